@@ -1,0 +1,3 @@
+#include "document/resource.h"
+
+CTResource::CTResource() : CTDocObject(nullptr, nullptr) { }
