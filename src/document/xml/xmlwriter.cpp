@@ -39,11 +39,8 @@ QString uuLine(const char *bytes, int n)
     return line;
 }
 
-int permissionDigit(QFileDevice::Permissions p, QFileDevice::Permission read,
-                    QFileDevice::Permission write, QFileDevice::Permission exe)
-{
-    return (p & read ? 4 : 0) + (p & write ? 2 : 0) + (p & exe ? 1 : 0);
-}
+// Qt keeps each class of permissions in one hex digit: read 4, write 2, execute 1.
+int permissionDigit(QFileDevice::Permissions p, int shift) { return (p.toInt() >> shift) & 7; }
 
 } // namespace
 
@@ -145,14 +142,8 @@ bool CTXmlWriter::uuencodeFile(const QString &fileName, QStringList &lines)
         return false;
 
     const QFileDevice::Permissions p = file.permissions();
-    const int mode = permissionDigit(p, QFileDevice::ReadOwner, QFileDevice::WriteOwner,
-                                     QFileDevice::ExeOwner)
-                    * 100
-            + permissionDigit(p, QFileDevice::ReadGroup, QFileDevice::WriteGroup,
-                              QFileDevice::ExeGroup)
-                    * 10
-            + permissionDigit(p, QFileDevice::ReadOther, QFileDevice::WriteOther,
-                              QFileDevice::ExeOther);
+    const int mode
+            = permissionDigit(p, 12) * 100 + permissionDigit(p, 4) * 10 + permissionDigit(p, 0);
     lines += QLatin1String("begin ") + NumberText::fromInt(mode) + QLatin1Char(' ')
             + QFileInfo(fileName).fileName();
     for (qsizetype at = 0; at < data.size(); at += uuLineBytes)
