@@ -85,6 +85,9 @@ CTUndoListBox *CTUndoStack::redoList() const { return m_redoList; }
 
 int CTUndoStack::append(CTUndoFrame *frame)
 {
+    // A frame appends itself when it opens; taking it twice would delete it twice.
+    if (m_frames.contains(frame) || m_parkedFrames.contains(frame))
+        return m_done;
     if (m_replaying) {
         // Replaying must not record; keeping the frame would discard the frames being replayed.
         m_parkedFrames.append(frame);
