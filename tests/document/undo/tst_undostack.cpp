@@ -110,7 +110,6 @@ void tst_UndoStack::undoAndRedoSeveralFrames()
     QCOMPARE(stack.doneCount(), 4);
     QCOMPARE(rows(stack.undoList()), actionNames({3, 2, 1, 0}));
     QCOMPARE(rows(stack.redoList()), actionNames({4}));
-    log.clear();
 }
 
 void tst_UndoStack::newActionDiscardsUndoneFrames()
@@ -210,7 +209,6 @@ void tst_UndoStack::setUndoLevel()
     QCOMPARE(host.redo->isEnabled(), redoCount > 0);
     if (cancelled)
         QCOMPARE(rows(stack.redoList()), actionNames({6, 7}));
-    log.clear();
 }
 
 void tst_UndoStack::warningTextAndParent()

@@ -3,13 +3,17 @@
 
 #include "document/undo/undobutton.h"
 #include "document/undo/undohost.h"
+#include "document/undo/undolistbox.h"
 #include "document/undo/undostack.h"
 #include "document/undo/undosubframe.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QStringList>
+#include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -96,6 +100,60 @@ inline void recordActions(QStringList *log, int count, FakeHost *host = nullptr)
         const QByteArray name = "Action " + QByteArray::number(i);
         new LoggingRecord(log, QString::number(i), true, name.constData());
     }
+}
+
+// A shown host window and a stack of the given number of done actions.
+struct UndoFixture
+{
+    explicit UndoFixture(int actions) : stack(30)
+    {
+        recordActions(&log, actions, &host);
+        host.window.show();
+    }
+    // Presses the button and holds it long enough to open its list.
+    void hold(CTUndoButton *button)
+    {
+        QTest::mousePress(button, Qt::LeftButton);
+        button->Timeout();
+    }
+
+    QStringList log;
+    FakeHost host;
+    CTUndoStack stack;
+};
+
+// Sends a left-button mouse event as Qt delivers it while the list is the active popup.
+inline void sendMouse(QWidget *target, QEvent::Type type, QPoint pos)
+{
+    const bool move = type == QEvent::MouseMove;
+    const bool held = move || type == QEvent::MouseButtonPress;
+    QMouseEvent event(type, pos, target->mapToGlobal(pos), move ? Qt::NoButton : Qt::LeftButton,
+                      held ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &event);
+}
+
+// The middle of a row, in the list's viewport.
+inline QPoint rowPoint(const CTUndoListBox *list, int row)
+{
+    return list->visualItemRect(list->item(row)).center();
+}
+
+inline QList<int> selectedRows(const CTUndoListBox *list)
+{
+    QList<int> rows;
+    for (int row = 0; row < list->count(); ++row) {
+        if (list->item(row)->isSelected())
+            rows.append(row);
+    }
+    return rows;
+}
+
+inline QList<int> rowRange(int first, int last)
+{
+    QList<int> rows;
+    for (int row = first; row <= last; ++row)
+        rows.append(row);
+    return rows;
 }
 
 #endif
