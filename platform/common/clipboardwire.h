@@ -17,7 +17,8 @@ namespace ClipboardWire {
 
 // Where client and server meet when nothing else is said.
 constexpr char defaultFolder[] = "/var/tmp/BXClipboard/";
-// The server's key file; each client's key file is the prefix followed by a decimal number.
+// The server's key file, holding the server's process id in decimal; each client's key file is
+// the prefix followed by a decimal number.
 constexpr char serverKeyFile[] = "BXNamespc.srv";
 constexpr char keyFilePrefix[] = "BXNamespc";
 constexpr int projectId = 'A';

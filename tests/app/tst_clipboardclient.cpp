@@ -20,15 +20,16 @@ using namespace ClipboardWire;
 
 namespace {
 
-// Waits, with a bound, until the child has ended and collects it.
-bool reap(pid_t child)
+// Waits, with a bound, until the child has ended and collects it; -1 when it has not ended.
+int reap(pid_t child)
 {
     for (int i = 0; i < 500; ++i) {
-        if (waitpid(child, nullptr, WNOHANG) == child)
-            return true;
+        int status = 0;
+        if (waitpid(child, &status, WNOHANG) == child)
+            return status;
         QTest::qSleep(10);
     }
-    return false;
+    return -1;
 }
 
 QByteArray bytesUpTo(int length)
@@ -122,7 +123,10 @@ void tst_ClipboardClient::stopServers()
     for (pid_t server : std::as_const(m_servers)) {
         kill(server, SIGCONT);
         kill(server, SIGTERM);
-        QVERIFY(reap(server));
+        // A clean end, with no sanitizer report from the server.
+        const int status = reap(server);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
     }
     m_servers.clear();
     // A server that ends cleans up after itself.
@@ -282,7 +286,7 @@ void tst_ClipboardClient::killedClientLeavesServerServing()
         }
         QCOMPARE(info.msg_qnum, msgqnum_t(1));
         kill(child, SIGKILL);
-        QVERIFY(reap(child));
+        QVERIFY(reap(child) != -1);
     } else if (way == 2) {
         msgctl(rawQueue, IPC_RMID, nullptr);
         m_queues.removeOne(rawQueue);
@@ -466,7 +470,7 @@ void tst_ClipboardClient::zombieServerIsNotTakenForRunning()
     QVERIFY(isZombie);
 
     auto client = newClient();
-    QVERIFY(reap(zombie));
+    QVERIFY(reap(zombie) != -1);
     QVERIFY(client->ready);
     QVERIFY(client->serverPid() != zombie);
     QCOMPARE(client->contentLength(), 0);
