@@ -56,15 +56,19 @@ pid_t startProgram(const QString &program, const QStringList &arguments)
     return pid;
 }
 
-void stopViewer(pid_t pid)
+// Stops the viewer this process started last, also one that has not reached its exec yet and
+// so does not show in /proc under its name. waitpid() proves the id is still our child: an id
+// that ended and was reaped may already belong to someone else.
+void stopOwnViewer()
 {
+    const pid_t pid = ownViewerPid();
+    ownViewerPid() = 0;
+    if (pid <= 0 || ::waitpid(pid, nullptr, WNOHANG) != 0)
+        return;
     if (!ProcessTable::signal(pid, SIGKILL))
         return;
-    if (pid != ownViewerPid())
-        return;
-    // Our own child is reaped, so that it no longer counts as a running viewer. The wait is
-    // bounded: with SIGCHLD ignored there would be nothing to reap.
-    ownViewerPid() = 0;
+    // Reaped, so that it no longer counts as a running viewer. The wait is bounded: with
+    // SIGCHLD ignored there would be nothing to reap.
     for (int tries = 0; tries < reapTries; ++tries) {
         if (::waitpid(pid, nullptr, WNOHANG) != 0)
             return;
@@ -92,8 +96,9 @@ pid_t helpViewerPid() { return viewerPid(); }
 
 bool showHelpPage(const QString &page)
 {
+    stopOwnViewer();
     if (findHelpViewer())
-        stopViewer(viewerPid());
+        ProcessTable::signal(viewerPid(), SIGKILL);
     const QString program = Paths::helpdeckProgram();
     const pid_t pid = startProgram(program, {program, Paths::docsFolder(), page});
     if (pid < 0)

@@ -122,6 +122,23 @@ void setSymbol(QPushButton *button, const QBitmap &symbol)
     button->setIconSize(symbol.size());
 }
 
+// Emits one family of signals: the forms with the state first (when wanted), then the plain
+// ones; each as double, as int truncated toward zero and as the value text.
+template<typename Emit>
+void emitFamily(Emit emitOne, double value, const QString &valueText, CTSpinBox::State state,
+                bool withState)
+{
+    const int whole = CTSpinBox::truncated(value);
+    if (withState) {
+        emitOne(value, state);
+        emitOne(whole, state);
+        emitOne(valueText, state);
+    }
+    emitOne(value);
+    emitOne(whole);
+    emitOne(valueText);
+}
+
 } // namespace
 
 CTSpinBox::CTSpinBox(QWidget *parent, const char *name)
@@ -452,28 +469,14 @@ void CTSpinBox::textChanged()
 
 void CTSpinBox::emitValueChanged()
 {
-    const int whole = truncated(m_value);
-    if (!m_checkInput) {
-        emit valueChanged(m_value, m_state);
-        emit valueChanged(whole, m_state);
-        emit valueChanged(m_valueText, m_state);
-    }
-    emit valueChanged(m_value);
-    emit valueChanged(whole);
-    emit valueChanged(m_valueText);
+    emitFamily([this](const auto &...args) { emit valueChanged(args...); }, m_value, m_valueText,
+               m_state, !m_checkInput);
 }
 
 void CTSpinBox::emitLeaveValue()
 {
-    const int whole = truncated(m_value);
-    if (!m_checkInput) {
-        emit leaveValue(m_value, m_state);
-        emit leaveValue(whole, m_state);
-        emit leaveValue(m_valueText, m_state);
-    }
-    emit leaveValue(m_value);
-    emit leaveValue(whole);
-    emit leaveValue(m_valueText);
+    emitFamily([this](const auto &...args) { emit leaveValue(args...); }, m_value, m_valueText,
+               m_state, !m_checkInput);
 }
 
 void CTSpinBox::leaveField()
