@@ -208,6 +208,38 @@ int findNth(const QString &text, QChar c, int n)
 
 int countChar(const QString &text, QChar c) { return int(text.count(c)); }
 
+void decodeCharacterEntities(QString &text)
+{
+    qsizetype next = text.indexOf(QLatin1String("&#"));
+    if (next < 0)
+        return;
+    QString decoded;
+    decoded.reserve(text.size());
+    qsizetype copied = 0;
+    while (next >= 0) {
+        QChar c;
+        const QStringView reference = QStringView(text).mid(next, 5);
+        if (reference == QLatin1String("&#38;"))
+            c = QLatin1Char('&');
+        else if (reference == QLatin1String("&#60;"))
+            c = QLatin1Char('<');
+        else if (reference == QLatin1String("&#62;"))
+            c = QLatin1Char('>');
+        else if (reference == QLatin1String("&#34;"))
+            c = doubleQuote;
+        if (c.isNull()) {
+            next = text.indexOf(QLatin1String("&#"), next + 1);
+            continue;
+        }
+        decoded.append(QStringView(text).mid(copied, next - copied));
+        decoded.append(c);
+        copied = next + 5;
+        next = text.indexOf(QLatin1String("&#"), copied);
+    }
+    decoded.append(QStringView(text).mid(copied));
+    text = decoded;
+}
+
 QString appendPosition(const QString &message, int line, int position)
 {
     QString result = message;

@@ -30,6 +30,10 @@ void removeBlanks(QString &text);
 int findNth(const QString &text, QChar c, int n);
 int countChar(const QString &text, QChar c);
 
+// Replaces "&#38;", "&#60;", "&#62;" and "&#34;" by "&", "<", ">" and a double quote, left to
+// right in one pass, so that a decoded "&" never starts another reference.
+void decodeCharacterEntities(QString &text);
+
 // message + " Line:   " + line (unless -1) + "   Position:   " + position (unless -1).
 QString appendPosition(const QString &message, int line, int position);
 // Prefixes each string with "(" + its index + ")".
