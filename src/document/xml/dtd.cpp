@@ -1,8 +1,11 @@
 #include "document/xml/dtd.h"
 
+#include "document/xml/parsertree.h"
 #include "document/xml/xmltext.h"
 
 #include <QFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -25,11 +28,8 @@ bool isQuoted(const QString &text)
 
 QString unquoted(const QString &text) { return text.mid(1, text.size() - 2); }
 
-bool isNameChar(QChar c)
-{
-    return c.isLetter() || c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.')
-            || c == QLatin1Char(':') || c == QLatin1Char('_');
-}
+// Content model names may also hold "#" (as in "#PCDATA").
+bool isNameChar(QChar c) { return isXmlNameChar(c) || c == QLatin1Char('#'); }
 
 // The text inside the angle brackets of a declaration item.
 QStringView innerText(const QString &declaration)
@@ -72,10 +72,9 @@ bool tokenize(const QString &specification, std::vector<CTChildItemToken> &token
         if (single.contains(c)) {
             token.text = c;
             ++i;
-        } else if (isNameChar(c) || c == QLatin1Char('#')) {
+        } else if (isNameChar(c)) {
             const qsizetype start = i;
-            while (i < specification.size()
-                   && (isNameChar(specification[i]) || specification[i] == QLatin1Char('#')))
+            while (i < specification.size() && isNameChar(specification[i]))
                 ++i;
             token.text = specification.mid(start, i - start);
         } else {
@@ -148,6 +147,187 @@ bool readGroup(const std::vector<CTChildItemToken> &raw, std::vector<CTChildItem
     // Tokens after the first complete group are kept unexamined.
     tokens.insert(tokens.end(), raw.begin() + qsizetype(i), raw.end());
     return true;
+}
+
+// A content model as a nondeterministic automaton over child names, built and run without
+// recursion so that neither deep nesting nor long child lists can exhaust the stack.
+class ContentAutomaton
+{
+public:
+    // Builds from the annotated tokens of the first group; false when they are not well formed.
+    bool build(const std::vector<CTChildItemToken> &tokens);
+    bool accepts(const QStringList &children) const;
+
+private:
+    struct State
+    {
+        QString label; // the child name that leads on to next
+        int next = -1;
+        std::vector<int> empty; // moves that consume nothing
+    };
+    struct Fragment
+    {
+        int start;
+        int end;
+    };
+    int addState();
+    Fragment repeated(Fragment f, int occurrence);
+    Fragment joined(const std::vector<Fragment> &parts, int connector);
+    void closure(std::vector<int> &states, std::vector<char> &seen) const;
+
+    std::vector<State> m_states;
+    Fragment m_whole {-1, -1};
+};
+
+int ContentAutomaton::addState()
+{
+    m_states.emplace_back();
+    return int(m_states.size()) - 1;
+}
+
+ContentAutomaton::Fragment ContentAutomaton::repeated(Fragment f, int occurrence)
+{
+    if (occurrence == CTChildItemToken::Once)
+        return f;
+    const Fragment outer {addState(), addState()};
+    m_states[outer.start].empty.push_back(f.start);
+    m_states[f.end].empty.push_back(outer.end);
+    if (occurrence != CTChildItemToken::OneOrMore)
+        m_states[outer.start].empty.push_back(outer.end);
+    if (occurrence != CTChildItemToken::Optional)
+        m_states[f.end].empty.push_back(f.start);
+    return outer;
+}
+
+ContentAutomaton::Fragment ContentAutomaton::joined(const std::vector<Fragment> &parts,
+                                                    int connector)
+{
+    const Fragment whole {addState(), addState()};
+    if (connector == CTChildItemToken::Choice) {
+        for (const Fragment &part : parts) {
+            m_states[whole.start].empty.push_back(part.start);
+            m_states[part.end].empty.push_back(whole.end);
+        }
+        if (parts.empty())
+            m_states[whole.start].empty.push_back(whole.end);
+        return whole;
+    }
+    int last = whole.start;
+    for (const Fragment &part : parts) {
+        m_states[last].empty.push_back(part.start);
+        last = part.end;
+    }
+    m_states[last].empty.push_back(whole.end);
+    return whole;
+}
+
+bool ContentAutomaton::build(const std::vector<CTChildItemToken> &tokens)
+{
+    struct Group
+    {
+        const CTChildItemToken *open;
+        std::vector<Fragment> parts;
+    };
+    std::vector<Group> groups;
+    for (const CTChildItemToken &token : tokens) {
+        if (token.text == QLatin1String("(")) {
+            groups.push_back({&token, {}});
+        } else if (token.text == QLatin1String(")")) {
+            if (groups.empty())
+                return false;
+            const Group group = std::move(groups.back());
+            groups.pop_back();
+            const Fragment f
+                    = repeated(joined(group.parts, group.open->kind), group.open->occurrence);
+            if (groups.empty()) {
+                m_whole = f;
+                return true;
+            }
+            groups.back().parts.push_back(f);
+        } else if (token.text != QLatin1String("\"") && !groups.empty()) {
+            const Fragment f {addState(), addState()};
+            m_states[f.start].label = token.text;
+            m_states[f.start].next = f.end;
+            // Character data may be absent or split by elements, whatever its indicator.
+            const bool text = token.text == QLatin1String("#PCDATA");
+            groups.back().parts.push_back(
+                    repeated(f, text ? int(CTChildItemToken::ZeroOrMore) : token.occurrence));
+        }
+    }
+    return false;
+}
+
+void ContentAutomaton::closure(std::vector<int> &states, std::vector<char> &seen) const
+{
+    std::vector<int> pending = states;
+    while (!pending.empty()) {
+        const int s = pending.back();
+        pending.pop_back();
+        for (int t : m_states[s].empty) {
+            if (!seen[t]) {
+                seen[t] = 1;
+                states.push_back(t);
+                pending.push_back(t);
+            }
+        }
+    }
+}
+
+bool ContentAutomaton::accepts(const QStringList &children) const
+{
+    if (m_whole.start < 0)
+        return false;
+    std::vector<char> seen(m_states.size(), 0);
+    std::vector<int> states {m_whole.start};
+    seen[m_whole.start] = 1;
+    closure(states, seen);
+    for (const QString &child : children) {
+        std::vector<int> nextStates;
+        std::fill(seen.begin(), seen.end(), 0);
+        for (int s : states) {
+            const State &state = m_states[s];
+            if (state.next >= 0 && state.label == child && !seen[state.next]) {
+                seen[state.next] = 1;
+                nextStates.push_back(state.next);
+            }
+        }
+        closure(nextStates, seen);
+        states = std::move(nextStates);
+        if (states.empty())
+            return false;
+    }
+    return std::find(states.begin(), states.end(), m_whole.end) != states.end();
+}
+
+// The children of an item as the content model sees them: element names, "#PCDATA" for text;
+// closing items are not children of their own.
+QStringList childNames(const CTParserTreeItem &item)
+{
+    QStringList names;
+    if (const CTParserTreeItemList *children = item.children()) {
+        for (const auto &child : *children) {
+            const CTXmlElement *element = child->element();
+            if (element->kind() == CTXmlElement::Text)
+                names.append(QStringLiteral("#PCDATA"));
+            else if (!element->name().startsWith(QLatin1Char('/')))
+                names.append(element->name());
+        }
+    }
+    return names;
+}
+
+bool matchesContent(const CTDtdElement &element, const CTParserTreeItem &item)
+{
+    switch (element.contentKind) {
+    case CTDtdElement::Any:
+        return true;
+    case CTDtdElement::Empty:
+        return childNames(item).isEmpty();
+    default: {
+        ContentAutomaton automaton;
+        return automaton.build(element.tokens) && automaton.accepts(childNames(item));
+    }
+    }
 }
 
 } // namespace
@@ -312,31 +492,12 @@ void CTDtd::decodeEntities(QString &text) { decodeCharacterEntities(text); }
 
 void CTDtd::expandParameterEntities(QString &text) const
 {
-    qsizetype percent = text.indexOf(QLatin1Char('%'));
-    if (percent < 0 || m_entities.empty())
+    if (m_entities.empty())
         return;
-    QString expanded;
-    qsizetype copied = 0;
-    while (percent >= 0) {
-        qsizetype end = percent + 1;
-        while (end < text.size() && isNameChar(text[end]))
-            ++end;
-        const CTDtdEntity *entity = nullptr;
-        if (end > percent + 1 && end < text.size() && text[end] == QLatin1Char(';'))
-            entity = findEntity(text.mid(percent + 1, end - percent - 1), CTDtdEntity::Parameter);
-        if (entity
-            && expanded.size() + (percent - copied) + entity->value.size() + text.size() - end
-                    <= maxExpandedItemLength) {
-            expanded.append(QStringView(text).mid(copied, percent - copied));
-            expanded.append(entity->value);
-            copied = end + 1;
-        }
-        percent = text.indexOf(QLatin1Char('%'), entity ? end : percent + 1);
-    }
-    if (copied == 0)
-        return;
-    expanded.append(QStringView(text).mid(copied));
-    text = expanded;
+    expandReferences(text, QLatin1Char('%'), maxExpandedItemLength, [this](const QString &name) {
+        const CTDtdEntity *entity = findEntity(name, CTDtdEntity::Parameter);
+        return entity ? &entity->value : nullptr;
+    });
 }
 
 int CTDtd::declarationKind(const QString &keyword)
@@ -493,6 +654,18 @@ bool CTDtd::parseNotation(const QString &declaration, CTDtdNotation &notation)
     notation.identifier = fields.value(field);
     if (notation.identifier.isEmpty())
         return fail(7);
+    return true;
+}
+
+bool CTDtd::checkTree(CTParserTree &tree)
+{
+    for (const auto &element : m_elements) {
+        const CTParserTreeItem *item = tree.find(element->name, true);
+        if (item && !matchesContent(*element, *item)) {
+            raise(10, -1);
+            return false;
+        }
+    }
     return true;
 }
 

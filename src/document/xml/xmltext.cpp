@@ -240,6 +240,42 @@ void decodeCharacterEntities(QString &text)
     text = decoded;
 }
 
+bool isXmlNameChar(QChar c)
+{
+    return c.isLetter() || c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.')
+            || c == QLatin1Char(':') || c == QLatin1Char('_');
+}
+
+void expandReferences(QString &text, QChar marker, qsizetype maxLength,
+                      const std::function<const QString *(const QString &name)> &lookup)
+{
+    qsizetype next = text.indexOf(marker);
+    if (next < 0)
+        return;
+    QString expanded;
+    qsizetype copied = 0;
+    while (next >= 0) {
+        qsizetype end = next + 1;
+        while (end < text.size() && isXmlNameChar(text[end]))
+            ++end;
+        const QString *value = nullptr;
+        if (end > next + 1 && end < text.size() && text[end] == QLatin1Char(';'))
+            value = lookup(text.mid(next + 1, end - next - 1));
+        const qsizetype length = expanded.size() + (next - copied) + (value ? value->size() : 0)
+                + text.size() - end;
+        if (value && length <= maxLength) {
+            expanded.append(QStringView(text).mid(copied, next - copied));
+            expanded.append(*value);
+            copied = end + 1;
+        }
+        next = text.indexOf(marker, value ? end : next + 1);
+    }
+    if (copied == 0)
+        return;
+    expanded.append(QStringView(text).mid(copied));
+    text = expanded;
+}
+
 QString appendPosition(const QString &message, int line, int position)
 {
     QString result = message;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Text helpers of the XML and DTD readers. With quote mode 1, separators inside quotes do not
 // split; the quote characters stay part of the field or span.
 
@@ -33,6 +35,15 @@ int countChar(const QString &text, QChar c);
 // Replaces "&#38;", "&#60;", "&#62;" and "&#34;" by "&", "<", ">" and a double quote, left to
 // right in one pass, so that a decoded "&" never starts another reference.
 void decodeCharacterEntities(QString &text);
+
+// Letters, digits, "-", ".", ":" and "_": the characters of an entity name.
+bool isXmlNameChar(QChar c);
+
+// Replaces each marker + name + ";" whose name lookup knows (non-null) by its value, in one pass:
+// inserted values are not scanned again. A reference that would make the text longer than
+// maxLength stays as it is.
+void expandReferences(QString &text, QChar marker, qsizetype maxLength,
+                      const std::function<const QString *(const QString &name)> &lookup);
 
 // message + " Line:   " + line (unless -1) + "   Position:   " + position (unless -1).
 QString appendPosition(const QString &message, int line, int position);
