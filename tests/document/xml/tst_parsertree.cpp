@@ -387,5 +387,5 @@ void tst_ParserTree::clearStartsOver()
     QCOMPARE(nameOf(tree.toTop()), QStringLiteral("Fresh"));
 }
 
-QTEST_MAIN(tst_ParserTree)
+QTEST_GUILESS_MAIN(tst_ParserTree)
 #include "tst_parsertree.moc"
