@@ -129,6 +129,45 @@ void embeddedFile(RoundTripBuilder &b)
     b.close();
 }
 
+QList<CTXmlAttribute> intAttributes(const QList<std::pair<const char *, int>> &values)
+{
+    QList<CTXmlAttribute> attributes;
+    for (const auto &[name, value] : values)
+        attributes << *CTXmlWriter::attribute(QString::fromLatin1(name), value);
+    return attributes;
+}
+
+void outlineShapes(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("Shape"), intAttributes({{"cX", 59}, {"cY", 44}}));
+    for (const QString &type : {QStringLiteral("Corner"), QStringLiteral("Symmetrical")}) {
+        QList<CTXmlAttribute> node = intAttributes({{"X", 10},
+                                                    {"Y", 20},
+                                                    {"alphaX", 43},
+                                                    {"alphaY", 20},
+                                                    {"betaX", 10},
+                                                    {"betaY", 36}});
+        node << *CTXmlWriter::attribute(QStringLiteral("type"), type)
+             << *CTXmlWriter::attribute(QStringLiteral("state"), 1);
+        b.open(QStringLiteral("Node"), node);
+        b.close();
+    }
+    b.close();
+}
+
+void rectShape(RoundTripBuilder &b)
+{
+    QList<CTXmlAttribute> rect = intAttributes({{"cX", 60},
+                                                {"cY", 45},
+                                                {"topLeftX", 10},
+                                                {"topLeftY", 20},
+                                                {"botRightX", 109},
+                                                {"botRightY", 69}});
+    rect << *CTXmlWriter::attribute(QStringLiteral("angle"), 0.5);
+    b.open(QStringLiteral("RectShape"), rect);
+    b.close();
+}
+
 struct RoundTripRow
 {
     const char *name;
@@ -141,6 +180,8 @@ const RoundTripRow roundTripRows[] = {
         {"nested elements with attributes", false, nestedElements},
         {"escaped text", false, escapedText},
         {"embedded file", false, embeddedFile},
+        {"outline shape with nodes", true, outlineShapes},
+        {"rotated rectangle", true, rectShape},
 };
 
 // Walks the tree as the element readers do and lists it in the builder's form. Text lines lose
