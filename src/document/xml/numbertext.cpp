@@ -1,0 +1,62 @@
+#include "document/xml/numbertext.h"
+
+#include <QByteArray>
+
+#include <charconv>
+#include <cmath>
+
+namespace NumberText {
+
+namespace {
+
+template<typename T>
+QString format(T value, auto... style)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, style...);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+template<typename T>
+T parse(QStringView text, bool *ok)
+{
+    const QByteArray bytes = text.toLatin1();
+    const char *end = bytes.constData() + bytes.size();
+    T value {};
+    const auto result = std::from_chars(bytes.constData(), end, value);
+    const bool good = !bytes.isEmpty() && result.ec == std::errc() && result.ptr == end;
+    if (ok)
+        *ok = good;
+    return good ? value : T {};
+}
+
+} // namespace
+
+QString fromInt(int value) { return format(value); }
+
+QString fromUInt(uint value) { return format(value); }
+
+QString fromDouble(double value)
+{
+    // to_chars with a precision is defined as printf's "%.6g" in the C locale.
+    return format(value, std::chars_format::general, 6);
+}
+
+int toInt(QStringView text, bool *ok) { return parse<int>(text, ok); }
+
+uint toUInt(QStringView text, bool *ok) { return parse<uint>(text, ok); }
+
+double toDouble(QStringView text, bool *ok)
+{
+    bool good = false;
+    double value = parse<double>(text, &good);
+    if (good && !std::isfinite(value)) {
+        good = false;
+        value = 0;
+    }
+    if (ok)
+        *ok = good;
+    return value;
+}
+
+} // namespace NumberText

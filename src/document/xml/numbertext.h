@@ -1,0 +1,25 @@
+#ifndef PARVANE_NUMBERTEXT_H
+#define PARVANE_NUMBERTEXT_H
+
+#include <QString>
+#include <QStringView>
+
+// Numbers as they appear in files and payloads. Always the C locale, whatever the process
+// locale is, so that a file written in one locale reads back in another.
+namespace NumberText {
+
+QString fromInt(int value);
+QString fromUInt(uint value);
+// "%g" with 6 significant digits: "0.5", "20", "1.23457e+06", "1e-05".
+QString fromDouble(double value);
+
+// The whole text must be the number: no blanks, no sign on unsigned values, in range.
+// On failure *ok is false and the result 0.
+int toInt(QStringView text, bool *ok = nullptr);
+uint toUInt(QStringView text, bool *ok = nullptr);
+// Infinity and NaN are refused: no stored value holds them.
+double toDouble(QStringView text, bool *ok = nullptr);
+
+} // namespace NumberText
+
+#endif

@@ -1,0 +1,165 @@
+#include "document/xml/parsertree.h"
+
+CTParserTreeItem::CTParserTreeItem(std::unique_ptr<CTXmlElement> element, CTParserTreeItem *parent)
+    : m_element(std::move(element)), m_parent(parent)
+{ }
+
+CTParserTreeItem *CTParserTreeItem::appendChild(std::unique_ptr<CTXmlElement> element)
+{
+    if (!m_children)
+        m_children = std::make_unique<CTParserTreeItemList>();
+    auto item = std::make_unique<CTParserTreeItem>(std::move(element), this);
+    item->m_index = int(m_children->size());
+    m_children->push_back(std::move(item));
+    return m_children->back().get();
+}
+
+CTParserTreeItem *CTParserTreeItem::childAt(int i) const
+{
+    if (!m_children || i < 0 || size_t(i) >= m_children->size())
+        return nullptr;
+    return (*m_children)[size_t(i)].get();
+}
+
+CTParserTree::CTParserTree() { clear(); }
+
+CTParserTree::~CTParserTree() = default;
+
+void CTParserTree::clear()
+{
+    auto rootElement = std::make_unique<CTXmlElement>();
+    rootElement->setName(QStringLiteral("ROOT"));
+    m_root = std::make_unique<CTParserTreeItem>(std::move(rootElement), nullptr);
+    m_parent = m_root.get();
+    m_current = nullptr;
+    m_itemCount = 0;
+}
+
+CTParserTreeItem *CTParserTree::insert(std::unique_ptr<CTXmlElement> element)
+{
+    // After "up" from a top-level item the cursor has no level to append to.
+    if (!element || !m_parent)
+        return nullptr;
+    ++m_itemCount;
+    return setCurrent(m_parent->appendChild(std::move(element)));
+}
+
+bool CTParserTree::down()
+{
+    if (!m_current)
+        return false;
+    m_parent = m_current;
+    m_current = m_parent->childAt(0);
+    ++m_depth;
+    return true;
+}
+
+bool CTParserTree::up()
+{
+    if (!m_parent)
+        return false;
+    m_current = m_parent;
+    m_parent = m_parent->parent();
+    --m_depth;
+    return true;
+}
+
+CTParserTreeItem *CTParserTree::setCurrent(CTParserTreeItem *item)
+{
+    m_current = item;
+    return item;
+}
+
+int CTParserTree::levelCount() const
+{
+    const CTParserTreeItemList *level = m_parent ? m_parent->children() : nullptr;
+    return level ? int(level->size()) : 0;
+}
+
+CTParserTreeItem *CTParserTree::first() { return itemAt(0); }
+
+CTParserTreeItem *CTParserTree::last() { return itemAt(levelCount() - 1); }
+
+CTParserTreeItem *CTParserTree::next()
+{
+    return setCurrent(m_current ? itemAt(m_current->m_index + 1) : nullptr);
+}
+
+CTParserTreeItem *CTParserTree::prev()
+{
+    return setCurrent(m_current ? itemAt(m_current->m_index - 1) : nullptr);
+}
+
+CTParserTreeItem *CTParserTree::itemAt(int i)
+{
+    return setCurrent(m_parent ? m_parent->childAt(i) : nullptr);
+}
+
+bool CTParserTree::child(int i)
+{
+    CTParserTreeItem *item = m_parent ? m_parent->childAt(i) : nullptr;
+    if (!item)
+        return false;
+    m_current = item;
+    return true;
+}
+
+CTParserTreeItem *CTParserTree::toTop()
+{
+    while (up()) { }
+    down();
+    return m_current;
+}
+
+// Pre-order from the current item: the item, its children, its following siblings, then the
+// following siblings of each ancestor. The root itself is never matched.
+template<typename Match>
+CTParserTreeItem *CTParserTree::walkTo(Match matches, bool fromTop)
+{
+    if (fromTop)
+        toTop();
+    CTParserTreeItem *item = m_current;
+    while (item) {
+        if (item != m_root.get() && matches(*item->element())) {
+            m_parent = item->parent();
+            return setCurrent(item);
+        }
+        if (CTParserTreeItem *firstChild = item->childAt(0)) {
+            item = firstChild;
+            continue;
+        }
+        while (item != m_root.get()) {
+            CTParserTreeItem *sibling = item->parent()->childAt(item->m_index + 1);
+            if (sibling) {
+                item = sibling;
+                break;
+            }
+            item = item->parent();
+        }
+        if (item == m_root.get())
+            break;
+    }
+    return nullptr;
+}
+
+CTParserTreeItem *CTParserTree::find(const QString &name, bool fromTop)
+{
+    return walkTo([&](const CTXmlElement &e) { return e.name() == name; }, fromTop);
+}
+
+CTParserTreeItem *CTParserTree::findElement(const CTXmlElement *element, bool fromTop)
+{
+    if (!element)
+        return nullptr;
+    return walkTo([&](const CTXmlElement &e) { return e == *element; }, fromTop);
+}
+
+CTXmlAttribute *CTParserTree::attribute(int i) const
+{
+    return m_current ? m_current->attribute(i) : nullptr;
+}
+
+int CTParserTree::currentAttributeCount() const
+{
+    return m_current ? m_current->attributeCount() : -1;
+}

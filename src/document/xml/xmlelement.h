@@ -1,0 +1,75 @@
+#ifndef PARVANE_XMLELEMENT_H
+#define PARVANE_XMLELEMENT_H
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+// One attribute of a tag: its name and its value text, without the enclosing quotes.
+class CTXmlAttribute
+{
+public:
+    CTXmlAttribute() = default;
+    CTXmlAttribute(const QString &name, const QString &value) : m_name(name), m_value(value) { }
+
+    QString name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    QString value() const { return m_value; }
+    void setValue(const QString &value) { m_value = value; }
+
+private:
+    QString m_name;
+    QString m_value;
+};
+
+// Attributes in the order they were added, which is the order they are written and read.
+using CTXmlAttributeList = std::vector<std::unique_ptr<CTXmlAttribute>>;
+
+// The content of one tree node: a named element with its attributes, or a text element with its
+// lines. It owns its name, its attributes and its lines.
+class CTXmlElement
+{
+public:
+    enum Kind { Text = 0, Named = 1 };
+
+    CTXmlElement() = default;
+    CTXmlElement(const CTXmlElement &) = delete;
+    CTXmlElement &operator=(const CTXmlElement &) = delete;
+
+    void setKind(int kind) { m_kind = kind; }
+    int kind() const { return m_kind; }
+
+    // Makes this a named element. A null string means "no name".
+    void setName(const QString &name);
+    QString name() const { return m_name ? *m_name : QString(); }
+
+    // Makes this a text element holding these lines.
+    void setText(std::unique_ptr<QStringList> lines);
+    const QStringList *text() const { return m_text.get(); }
+    void addText(const QString &line);
+
+    bool addAttribute(std::unique_ptr<CTXmlAttribute> attribute);
+    const CTXmlAttributeList *attributes() const { return m_attributes.get(); }
+    void setAttributes(std::unique_ptr<CTXmlAttributeList> attributes);
+    int attributeCount() const;
+    CTXmlAttribute *attribute(int i) const;
+    CTXmlAttribute *attribute(const QString &name) const;
+
+    // Identity of the held name and lists, not equality of their contents: used to find the
+    // node that holds a given element.
+    friend bool operator==(const CTXmlElement &a, const CTXmlElement &b)
+    {
+        return a.m_kind == b.m_kind && a.m_name == b.m_name && a.m_text == b.m_text
+                && a.m_attributes == b.m_attributes;
+    }
+
+private:
+    int m_kind = Text;
+    std::unique_ptr<CTXmlAttributeList> m_attributes;
+    std::unique_ptr<QString> m_name;
+    std::unique_ptr<QStringList> m_text;
+};
+
+#endif

@@ -1,0 +1,56 @@
+#ifndef PARVANE_XMLWRITER_H
+#define PARVANE_XMLWRITER_H
+
+#include "document/xml/parsertree.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// Turns the elements handed to it into XML lines, one tag per line, indented by TABs. It mirrors
+// what it writes in an element tree, so that it knows the depth and whether an element it closes
+// has children. One writer serves one task: one document file or one copied block.
+class CTXmlWriter
+{
+public:
+    CTXmlWriter();
+    ~CTXmlWriter();
+    CTXmlWriter(const CTXmlWriter &) = delete;
+    CTXmlWriter &operator=(const CTXmlWriter &) = delete;
+
+    // The element becomes the last child of the innermost element still open.
+    CTParserTreeItem *addElement(std::unique_ptr<CTXmlElement> element);
+    const QStringList &writeStartTag(const CTParserTreeItem *item);
+    // Closes the current element; a childless one with attributes ends its start tag in " />".
+    const QStringList &writeEndTag();
+
+    bool up() { return m_tree.up(); }
+    bool down() { return m_tree.down(); }
+    bool child(int i) { return m_tree.child(i); }
+    CTParserTreeItem *current() const { return m_tree.current(); }
+    const QStringList &lines() const { return m_lines; }
+
+    bool addAttribute(CTParserTreeItem *item, std::unique_ptr<CTXmlAttribute> attribute);
+
+    static std::unique_ptr<CTXmlAttribute> attribute(const QString &name, const QString &value);
+    static std::unique_ptr<CTXmlAttribute> attribute(const QString &name, int value);
+    static std::unique_ptr<CTXmlAttribute> attribute(const QString &name, uint value);
+    static std::unique_ptr<CTXmlAttribute> attribute(const QString &name, float value);
+    static std::unique_ptr<CTXmlAttribute> attribute(const QString &name, double value);
+
+    // For text lines: "&", "<", ">" and the double quote as "&#NN;".
+    static QString escape(const QString &text);
+    // Appends the file uuencoded, one entry per line without line feeds. False, with nothing
+    // appended, when the file cannot be read.
+    static bool uuencodeFile(const QString &fileName, QStringList &lines);
+
+    // The whole document file: a line feed before each of the prologue lines and the output
+    // lines, in ISO 8859-1. The target is replaced only when the file was written completely.
+    bool writeFile(const QString &fileName) const;
+
+private:
+    QStringList m_lines;
+    CTParserTree m_tree;
+};
+
+#endif

@@ -1,0 +1,134 @@
+#include "geometry/rectshape.h"
+
+#include "document/rounding.h"
+#include "geometry/geometryhelpers.h"
+#include "geometry/prlgramm.h"
+#include "geometry/shapeoutline.h"
+
+#include <QPainter>
+
+CTRectShape::CTRectShape() { m_outline = std::make_unique<CTShapeOutline>(this); }
+
+CTRectShape::CTRectShape(const QRect &r) : m_rect(r.normalized())
+{
+    m_center = QPoint((m_rect.left() + m_rect.right()) / 2, (m_rect.top() + m_rect.bottom()) / 2);
+    m_outline = std::make_unique<CTShapeOutline>(this);
+}
+
+CTRectShape::CTRectShape(const CTRectShape &other, bool withOutline)
+    : m_rect(other.m_rect), m_angle(other.m_angle)
+{
+    m_center = other.m_center;
+    if (withOutline)
+        m_outline = std::make_unique<CTShapeOutline>(this);
+}
+
+CTRectShape::~CTRectShape() = default;
+
+// The angle test is exact: only an untouched rectangle skips the rotation.
+QPoint CTRectShape::corner(int index) const
+{
+    const QPoint topLeft(m_rect.left(), m_rect.top());
+    QPoint p;
+    switch (index) {
+    case 1:
+        p = QPoint(m_rect.right(), m_rect.top());
+        break;
+    case 2:
+        p = QPoint(m_rect.right(), m_rect.bottom());
+        break;
+    case 3:
+        p = QPoint(m_rect.left(), m_rect.bottom());
+        break;
+    default:
+        return topLeft;
+    }
+    return m_angle == 0 ? p : rotatePoint(p, topLeft, float(m_angle));
+}
+
+void CTRectShape::draw(QPainter *painter) const
+{
+    if (m_angle == 0) {
+        const QRect r = m_rect.normalized();
+        drawPixelRect(painter, r.left(), r.top(), r.right() - r.left() + 1,
+                      r.bottom() - r.top() + 1);
+        return;
+    }
+    painter->drawPolygon(polygon(), Qt::OddEvenFill);
+}
+
+QPolygon CTRectShape::polygon() const
+{
+    return QPolygon({corner(0), corner(1), corner(2), corner(3)});
+}
+
+QList<QPoint> CTRectShape::pointList() const { return polygon(); }
+
+QList<CTNode *> CTRectShape::nodes()
+{
+    QList<CTNode *> result;
+    for (int i = 0; i < 4; ++i) {
+        m_cornerNodes[i] = CTNode(corner(i));
+        result.append(&m_cornerNodes[i]);
+    }
+    return result;
+}
+
+std::unique_ptr<CTGShape> CTRectShape::clone(bool withOutline) const
+{
+    return std::make_unique<CTRectShape>(*this, withOutline);
+}
+
+bool CTRectShape::isRectShape() const { return true; }
+
+void CTRectShape::resizeBy(int dw, int dh)
+{
+    m_rect.setRight(m_rect.right() + dw);
+    m_rect.setBottom(m_rect.bottom() + dh);
+}
+
+void CTRectShape::setSize(int w, int h)
+{
+    m_rect.setRight(m_rect.left() + w - 1);
+    m_rect.setBottom(m_rect.top() + h - 1);
+}
+
+void CTRectShape::moveBy(int dx, int dy)
+{
+    m_rect.translate(dx, dy);
+    m_center += QPoint(dx, dy);
+}
+
+void CTRectShape::moveTo(QPoint p)
+{
+    m_center += p - m_rect.topLeft();
+    m_rect.moveTopLeft(p);
+}
+
+void CTRectShape::resize(const CTPrlgramm &frame, double sx, double sy)
+{
+    m_rect.moveTopLeft(frame.scalePoint(m_rect.topLeft(), sx, sy));
+    const int width = roundHalfAwayFromZero(sx * (m_rect.right() - m_rect.left()) + 1);
+    const int height = roundHalfAwayFromZero(sy * (m_rect.bottom() - m_rect.top()) + 1);
+    m_rect.setRight(m_rect.left() + width - 1);
+    m_rect.setBottom(m_rect.top() + height - 1);
+    m_center = frame.scalePoint(m_center, sx, sy);
+    if (frame.rotation() == 0 && sx * sy < 0)
+        m_angle = -m_angle; // a mirror turns the other way
+}
+
+void CTRectShape::rotate(QPoint center, double angle)
+{
+    m_rect.moveTopLeft(rotatePoint(m_rect.topLeft(), center, float(angle)));
+    m_center = rotatePoint(m_center, center, float(angle));
+    m_angle += angle;
+    normalizeAngle(m_angle);
+}
+
+QPoint CTRectShape::firstPoint() const { return corner(0); }
+
+QPoint CTRectShape::secondPoint() const { return corner(1); }
+
+double CTRectShape::angle() const { return m_angle; }
+
+QRect CTRectShape::boundingRect() const { return m_angle == 0 ? m_rect : CTGShape::boundingRect(); }
