@@ -1,5 +1,8 @@
 #include "document/colorvalue.h"
 
+#include "document/xml/numbertext.h"
+#include "document/xml/xmltext.h"
+
 namespace {
 
 int hexDigit(QChar c)
@@ -39,6 +42,13 @@ QColor colorFromPixel(quint32 pixel)
 QString colorToRgbText(const QColor &color)
 {
     return QStringLiteral("%1,%2,%3").arg(color.red()).arg(color.green()).arg(color.blue());
+}
+
+QColor colorFromRgbText(const QString &text)
+{
+    const auto field
+            = [&](int i) { return NumberText::toInt(fieldAt(text, i, QLatin1Char(','), 1)); };
+    return colorFromRgb(field(0), field(1), field(2));
 }
 
 QString colorToHexText(const QColor &color)

@@ -19,8 +19,9 @@ constexpr quint32 noColorPixel = 0x1ffffff;
 quint32 colorToPixel(const QColor &color);
 QColor colorFromPixel(quint32 pixel);
 
-// "r,g,b" in decimal with no blanks.
+// "r,g,b" in decimal with no blanks, and back: a field that is missing or not a number is 0.
 QString colorToRgbText(const QColor &color);
+QColor colorFromRgbText(const QString &text);
 
 // "#rrggbb" in lower-case hexadecimal, and back; false for text of another form.
 QString colorToHexText(const QColor &color);

@@ -8,12 +8,6 @@ bool isEmpty(int w, int h) { return w < 1 || h < 1; }
 
 } // namespace
 
-void drawPixelRect(QPainter *painter, int x, int y, int w, int h)
-{
-    if (!isEmpty(w, h))
-        painter->drawRect(x, y, w - 1, h - 1);
-}
-
 void drawPixelEllipse(QPainter *painter, int x, int y, int w, int h)
 {
     if (!isEmpty(w, h))

@@ -2,6 +2,7 @@
 
 #include "document/colorvalue.h"
 #include "document/pixelshapes.h"
+#include "geometry/geometryhelpers.h"
 
 #include <QPainter>
 
@@ -181,6 +182,8 @@ void Gradient::drawRings(QPainter *painter, int x1, int y1, int x2, int y2, bool
     const int py = p.y();
     QPen pen = solidPen(2);
     const auto ring = [&](const QColor &color, int left, int top, int size) {
+        if (size < 1)
+            return;
         pen.setColor(color);
         painter->setPen(pen);
         if (squares)

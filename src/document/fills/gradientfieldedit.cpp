@@ -1,5 +1,11 @@
 #include "document/fills/gradientfieldedit.h"
 
+#include "document/colorvalue.h"
+#include "document/fills/fillxml.h"
+#include "document/xml/numbertext.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlwriter.h"
+
 #include <QPainter>
 #include <QPolygon>
 
@@ -165,4 +171,74 @@ void CTGradientFieldEdit::renderCache(QPainter *, int left, int top, int right, 
     m_cache.fill(Qt::white);
     QPainter painter(&m_cache);
     drawCells(&painter, left, top, right, bottom, clip);
+}
+
+void CTGradientFieldEdit::writeXml(CTXmlWriter *writer) const
+{
+    using NumberText::fromInt;
+    auto field = FillXml::element("GradientField",
+                                  {{"ColumnField", fromInt(m_columns)},
+                                   {"RowField", fromInt(m_rows)},
+                                   {"NameField", m_name}});
+    writer->writeStartTag(writer->addElement(std::move(field)));
+    const Gradient fallback;
+    for (int i = 0; i < m_columns; ++i) {
+        for (int j = 0; j < m_rows; ++j) {
+            const Gradient &c = m_cells[i][j] ? *m_cells[i][j] : fallback;
+            const QRect &r = m_cellRects[i][j];
+            const QString rect = FillXml::pointText(r.topLeft()) + QLatin1Char(',')
+                    + FillXml::pointText(QPoint(r.width(), r.height()));
+            FillXml::writeEmpty(writer,
+                                FillXml::element("Gradient",
+                                                 {{"Rect", rect},
+                                                  {"Color_1", colorToRgbText(c.Color_1)},
+                                                  {"Color_2", colorToRgbText(c.Color_2)},
+                                                  {"Angle", fromInt(c.Angle)},
+                                                  {"Offset", fromInt(c.Offset)},
+                                                  {"Style", fromInt(c.Style)},
+                                                  {"Width", fromInt(c.Width)},
+                                                  {"Point", FillXml::pointText(c.Point)}}));
+        }
+    }
+    writer->writeEndTag();
+}
+
+void CTGradientFieldEdit::readXml(CTOpen *reader)
+{
+    const FillXml::Values values(reader->openElement());
+    m_columns = qBound(1, values.number(0), maxCells);
+    m_rows = qBound(1, values.number(1), maxCells);
+    m_name = values.text(2);
+    if (const CTParserTreeItemList *children = reader->children()) {
+        for (size_t c = 0; c < children->size(); ++c) {
+            const CTParserTreeItem *item = (*children)[c].get();
+            if (!CTOpen::isElement(item) || !CTOpen::isNotClosingTag(item))
+                continue;
+            // Children fill the grid column by column, as they were written.
+            const size_t column = c / size_t(m_rows);
+            if (column >= size_t(m_columns))
+                break;
+            reader->child(int(c));
+            readCell(reader, int(column), int(c % size_t(m_rows)));
+        }
+    }
+    reader->up();
+    fillGrid();
+}
+
+void CTGradientFieldEdit::readCell(CTOpen *reader, int column, int row)
+{
+    const FillXml::Values values(reader->openElement());
+    const int left = values.field(0, 0);
+    const int top = values.field(0, 1);
+    setCellRect(left, top, left + values.field(0, 2) - 1, top + values.field(0, 3) - 1, column,
+                row);
+    Gradient *c = createCell(column, row);
+    c->Color_1 = colorFromRgbText(values.text(1));
+    c->Color_2 = colorFromRgbText(values.text(2));
+    c->Angle = values.number(3);
+    c->Offset = values.number(4);
+    c->Style = values.number(5);
+    c->Width = values.number(6);
+    c->Point = QPoint(values.field(7, 0), values.field(7, 1));
 }

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class CTOpen;
+class CTXmlWriter;
 class QPolygon;
 
 // The gradient fill of a block: a named grid of up to 4 x 4 gradient cells. Cell rectangles are
@@ -51,9 +53,16 @@ public:
     void renderCache(QPainter *painter, int left, int top, int right, int bottom, bool clip);
     const QImage &cache() const { return m_cache; }
 
+    // The element "GradientField" with one "Gradient" child per cell, column by column.
+    void writeXml(CTXmlWriter *writer) const;
+    // Counts outside 1..4 are clamped; children beyond the grid are passed over, and positions
+    // no child fills keep their cell (a default one where there was none).
+    void readXml(CTOpen *reader);
+
 private:
     static bool inGrid(int column, int row);
     void fillGrid();
+    void readCell(CTOpen *reader, int column, int row);
     void drawCells(QPainter *painter, int x1, int y1, int x2, int y2, bool clip) const;
 
     QString m_name;

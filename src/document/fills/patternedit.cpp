@@ -1,7 +1,11 @@
 #include "document/fills/patternedit.h"
 
 #include "document/colorvalue.h"
+#include "document/fills/fillxml.h"
 #include "document/pixelshapes.h"
+#include "document/xml/numbertext.h"
+#include "document/xml/open.h"
+#include "geometry/geometryhelpers.h"
 
 #include <QPainter>
 #include <QPolygon>
@@ -135,6 +139,38 @@ QImage CTPatternEdit::pixmap(int w, int h) const
     drawPattern(&painter, QRect(0, 0, w, h), true);
     painter.end();
     return image;
+}
+
+void CTPatternEdit::writeXml(CTXmlWriter *writer) const
+{
+    using NumberText::fromInt;
+    FillXml::writeEmpty(writer,
+                        FillXml::element("Pattern",
+                                         {{"col_Bkg", colorToRgbText(col_Bkg)},
+                                          {"col_PenF", colorToRgbText(col_PenF)},
+                                          {"col_PenS", colorToRgbText(col_PenS)},
+                                          {"Style", fromInt(Style)},
+                                          {"ThickF", fromInt(ThickF)},
+                                          {"ThickS", fromInt(ThickS)},
+                                          {"Width", fromInt(Width)}}));
+}
+
+void CTPatternEdit::readXml(CTOpen *reader)
+{
+    const FillXml::Values values(reader->openElement());
+    QColor *const colours[] = {&col_Bkg, &col_PenF, &col_PenS};
+    int *const numbers[] = {&Style, &ThickF, &ThickS, &Width};
+    int i = 0;
+    for (QColor *colour : colours) {
+        if (values.has(i))
+            *colour = colorFromRgbText(values.text(i));
+        ++i;
+    }
+    for (int *number : numbers) {
+        if (values.has(i))
+            *number = values.number(i);
+        ++i;
+    }
 }
 
 void CTPatternEdit::drawStyle(QPainter *painter, const HatchArea &area) const

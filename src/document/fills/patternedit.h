@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class CTOpen;
+class CTXmlWriter;
 class QPainter;
 class QPolygon;
 class QRect;
@@ -31,6 +33,11 @@ public:
     void fillPolygon(QPainter *painter, const QPolygon &points, int dx = 0, int dy = 0) const;
     // A new image of w x h holding the pattern.
     QImage pixmap(int w, int h) const;
+
+    // The element "Pattern": seven attributes, no children. The reader takes the values by
+    // position; attributes missing at the end leave their fields unchanged.
+    void writeXml(CTXmlWriter *writer) const;
+    void readXml(CTOpen *reader);
 
     QColor bkgColor() const { return col_Bkg; }
     void setBkgColor(const QColor &color) { col_Bkg = color; }

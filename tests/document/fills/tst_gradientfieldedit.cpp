@@ -1,5 +1,7 @@
 #include "document/fills/gradientfieldedit.h"
 
+#include "xmlfixture.h"
+
 #include <QPainter>
 #include <QPolygon>
 #include <QTest>
@@ -50,6 +52,10 @@ private slots:
     void equality();
     void drawKeepsPainterState();
     void polygonClipsToInside();
+    void writesDefault();
+    void roundTrip();
+    void readsGrid_data();
+    void readsGrid();
 };
 
 void tst_GradientFieldEdit::defaultField()
@@ -265,6 +271,121 @@ void tst_GradientFieldEdit::polygonClipsToInside()
     painter.end();
     QCOMPARE(image.pixel(15, 15), red);
     QCOMPARE(image.pixel(45, 45), qRgb(0, 255, 0));
+}
+
+void tst_GradientFieldEdit::writesDefault()
+{
+    QCOMPARE(writtenLines(CTGradientFieldEdit()),
+             QStringList({"<GradientField ColumnField=\"1\" RowField=\"1\" NameField=\"default\">",
+                          "\t<Gradient Rect=\"200,50,180,180\" Color_1=\"255,255,255\" "
+                          "Color_2=\"0,0,0\" Angle=\"0\" Offset=\"50\" Style=\"0\" Width=\"70\" "
+                          "Point=\"50,50\" />",
+                          "</GradientField>"}));
+}
+
+void tst_GradientFieldEdit::roundTrip()
+{
+    CTGradientFieldEdit field;
+    field.setName("Evening sky");
+    field.setGrid(2, 3);
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            field.setCellRect(200 + 90 * i, 50 + 60 * j, 289 + 90 * i, 109 + 60 * j, i, j);
+            Gradient *c = field.cell(i, j);
+            c->Angle = 10 * i + j;
+            c->Style = j;
+            c->Offset = 20 + i;
+            c->Width = 40 + j;
+            c->Point = QPoint(i, j);
+            c->Color_1 = QColor(i, j, 7);
+        }
+    }
+    CTXmlWriter writer;
+    field.writeXml(&writer);
+    CTOpen reader;
+    QVERIFY(openWritten(reader, writer));
+    CTGradientFieldEdit read;
+    read.readXml(&reader);
+    QCOMPARE(read, field);
+    QCOMPARE(read.cellRect(1, 2), QRect(290, 170, 90, 60));
+}
+
+namespace {
+
+// A "Gradient" child telling its place in the file by its angle.
+TestElement cellElement(int angle)
+{
+    return {"Gradient",
+            {{"Rect", "200,50,90,90"},
+             {"Color_1", "1,2,3"},
+             {"Color_2", "4,5,6"},
+             {"Angle", QString::number(angle)},
+             {"Offset", "50"},
+             {"Style", "1"},
+             {"Width", "70"},
+             {"Point", "10,20"}},
+            {}};
+}
+
+} // namespace
+
+void tst_GradientFieldEdit::readsGrid_data()
+{
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("rows");
+    QTest::addColumn<int>("childCount");
+    QTest::addColumn<QSize>("grid");
+    // The angle read at each position, column by column; 0 is a default cell.
+    QTest::addColumn<QList<int>>("angles");
+    QTest::newRow("2 x 2") << "2"
+                           << "2" << 4 << QSize(2, 2) << QList<int> {1, 2, 3, 4};
+    // Counts outside 1..4 are clamped; cells beyond the grid are passed over.
+    QTest::newRow("no rows") << "1"
+                             << "0" << 2 << QSize(1, 1) << QList<int> {1};
+    QTest::newRow("negative columns") << "-3"
+                                      << "2" << 3 << QSize(1, 2) << QList<int> {1, 2};
+    QTest::newRow("not numbers") << "x"
+                                 << "" << 1 << QSize(1, 1) << QList<int> {1};
+    QList<int> sixteen;
+    for (int i = 1; i <= 16; ++i)
+        sixteen.append(i);
+    QTest::newRow("too many") << "9"
+                              << "5" << 20 << QSize(4, 4) << sixteen;
+    // Positions no child reaches get default cells.
+    QTest::newRow("too few children") << "2"
+                                      << "2" << 1 << QSize(2, 2) << QList<int> {1, 0, 0, 0};
+}
+
+void tst_GradientFieldEdit::readsGrid()
+{
+    QFETCH(QString, columns);
+    QFETCH(QString, rows);
+    QFETCH(int, childCount);
+    QFETCH(QSize, grid);
+    QFETCH(QList<int>, angles);
+    TestElement element {"GradientField",
+                         {{"ColumnField", columns}, {"RowField", rows}, {"NameField", "n"}},
+                         {}};
+    for (int c = 1; c <= childCount; ++c)
+        element.children.append(cellElement(c));
+    CTOpen reader;
+    putElement(reader, element);
+    const CTParserTreeItem *fieldItem = reader.current();
+    CTGradientFieldEdit field;
+    field.readXml(&reader);
+    QCOMPARE(reader.current(), fieldItem);
+    QCOMPARE(QSize(field.columns(), field.rows()), grid);
+    QList<int> read;
+    for (int i = 0; i < field.columns(); ++i)
+        for (int j = 0; j < field.rows(); ++j)
+            read.append(field.cell(i, j) ? field.cell(i, j)->Angle : -1);
+    QCOMPARE(read, angles);
+    const Gradient *first = field.cell(0, 0);
+    QCOMPARE(first->Color_1, QColor(1, 2, 3));
+    QCOMPARE(first->Color_2, QColor(4, 5, 6));
+    QCOMPARE(first->Style, 1);
+    QCOMPARE(first->Point, QPoint(10, 20));
+    QCOMPARE(field.cellRect(0, 0), QRect(200, 50, 90, 90));
 }
 
 QTEST_MAIN(tst_GradientFieldEdit)

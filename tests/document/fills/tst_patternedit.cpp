@@ -1,5 +1,7 @@
 #include "document/fills/patternedit.h"
 
+#include "xmlfixture.h"
+
 #include <QPainter>
 #include <QPolygon>
 #include <QTest>
@@ -68,6 +70,11 @@ private slots:
     void polygonClipsToInside();
     void equality_data();
     void equality();
+    void writesAttributesInOrder();
+    void roundTrip_data();
+    void roundTrip();
+    void readsByPosition_data();
+    void readsByPosition();
 };
 
 void tst_PatternEdit::defaultIsWhite()
@@ -259,6 +266,77 @@ void tst_PatternEdit::equality()
     CTPatternEdit copy;
     copy = other;
     QVERIFY(copy == other);
+}
+
+void tst_PatternEdit::writesAttributesInOrder()
+{
+    QCOMPARE(writtenLines(CTPatternEdit()),
+             QStringList("<Pattern col_Bkg=\"255,255,255\" col_PenF=\"0,0,0\" col_PenS=\"0,0,0\" "
+                         "Style=\"0\" ThickF=\"1\" ThickS=\"1\" Width=\"4\" />"));
+}
+
+void tst_PatternEdit::roundTrip_data()
+{
+    QTest::addColumn<CTPatternEdit>("value");
+    QTest::newRow("default") << CTPatternEdit();
+    CTPatternEdit p;
+    p.setBkgColor(QColor(1, 2, 3));
+    p.setPenFColor(QColor(250, 128, 0));
+    p.setPenSColor(QColor(9, 99, 199));
+    p.setPatternStyle(22);
+    p.setThickF(3);
+    p.setThickS(2);
+    p.setPatternWidth(12);
+    QTest::newRow("every field changed") << p;
+}
+
+void tst_PatternEdit::roundTrip()
+{
+    QFETCH(CTPatternEdit, value);
+    CTXmlWriter writer;
+    value.writeXml(&writer);
+    CTOpen reader;
+    QVERIFY(openWritten(reader, writer));
+    CTPatternEdit read;
+    read.setPatternStyle(5);
+    read.readXml(&reader);
+    QCOMPARE(read, value);
+}
+
+void tst_PatternEdit::readsByPosition_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QStringList>("expected"); // the value written back after reading
+    const QStringList order {"9,8,7", "6,5,4", "3,2,1", "13", "2", "3", "7"};
+    QTest::newRow("in order") << order << order;
+    // Not a number reads as 0, and so does a missing colour field.
+    QTest::newRow("broken numbers") << QStringList {"x,1", "1,2", "\"3,4\",5", "1x", "", "-", "1 "}
+                                    << QStringList {"0,1,0", "1,2,0", "0,5,0", "0", "0", "0", "0"};
+    // Attributes missing at the end leave their fields as they were.
+    QTest::newRow("only three") << QStringList {"1,1,1", "2,2,2", "3,3,3"}
+                                << QStringList {"1,1,1", "2,2,2", "3,3,3", "0", "1", "1", "4"};
+    QTest::newRow("components wrap")
+            << QStringList {"256,257,-1", "0,0,0", "0,0,0", "0", "1", "1", "4"}
+            << QStringList {"0,1,255", "0,0,0", "0,0,0", "0", "1", "1", "4"};
+}
+
+void tst_PatternEdit::readsByPosition()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QStringList, expected);
+    // Names are made up: the reader goes by position only.
+    TestElement element {"Pattern", {}, {}};
+    for (const QString &v : values)
+        element.attributes.append({QStringLiteral("a%1").arg(element.attributes.size()), v});
+    CTOpen reader;
+    putElement(reader, element);
+    CTPatternEdit read;
+    read.readXml(&reader);
+    const QString line = writtenLines(read).value(0);
+    QStringList written;
+    for (const QString &part : line.split(' ').mid(1, 7))
+        written.append(part.section('"', 1, 1));
+    QCOMPARE(written, expected);
 }
 
 QTEST_MAIN(tst_PatternEdit)
