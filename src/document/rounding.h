@@ -1,7 +1,22 @@
 #ifndef PARVANE_ROUNDING_H
 #define PARVANE_ROUNDING_H
 
-// The one rounding rule of the program: half away from zero (2.5 -> 3, -2.5 -> -3).
-inline int roundHalfAwayFromZero(double v) { return v > 0 ? int(v + 0.5) : int(v - 0.5); }
+#include <climits>
+#include <cmath>
 
-#endif // PARVANE_ROUNDING_H
+// The program's one rounding rule: half away from zero (0.5 is added to a positive value and
+// subtracted from any other, then the value is truncated). Values beyond the int range saturate
+// and NaN gives 0, so a wild length typed or read never turns into undefined behaviour.
+inline int roundHalfAwayFromZero(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    const double shifted = value > 0 ? value + 0.5 : value - 0.5;
+    if (shifted >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (shifted <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(shifted);
+}
+
+#endif

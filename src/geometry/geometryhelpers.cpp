@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 double vectorAngle(QPoint a, QPoint b)
@@ -78,6 +79,12 @@ QPoint midPoint(QPoint a, QPoint b)
 QPoint roundedPoint(double x, double y)
 {
     return QPoint(roundHalfAwayFromZero(x), roundHalfAwayFromZero(y));
+}
+
+QRect normalizedRect(const QRect &r)
+{
+    return QRect(QPoint(std::min(r.left(), r.right()), std::min(r.top(), r.bottom())),
+                 QPoint(std::max(r.left(), r.right()), std::max(r.top(), r.bottom())));
 }
 
 void drawPixelRect(QPainter *painter, int x, int y, int w, int h)

@@ -2,6 +2,7 @@
 #define PARVANE_GEOMETRYHELPERS_H
 
 #include <QPoint>
+#include <QRect>
 
 class QPainter;
 
@@ -26,6 +27,10 @@ QPoint midPoint(QPoint a, QPoint b);
 
 // A page point from double coordinates, each rounded half away from zero.
 QPoint roundedPoint(double x, double y);
+
+// r with its corners swapped so that left <= right and top <= bottom. QRect::normalized()
+// also moves the swapped edges by one pixel, which stored rectangles must not see.
+QRect normalizedRect(const QRect &r);
 
 // Draws the outline of a rectangle that covers exactly w x h pixels (Qt strokes w+1 x h+1).
 void drawPixelRect(QPainter *painter, int x, int y, int w, int h);

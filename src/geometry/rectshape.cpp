@@ -9,7 +9,7 @@
 
 CTRectShape::CTRectShape() { m_outline = std::make_unique<CTShapeOutline>(this); }
 
-CTRectShape::CTRectShape(const QRect &r) : m_rect(r.normalized())
+CTRectShape::CTRectShape(const QRect &r) : m_rect(normalizedRect(r))
 {
     m_center = QPoint((m_rect.left() + m_rect.right()) / 2, (m_rect.top() + m_rect.bottom()) / 2);
     m_outline = std::make_unique<CTShapeOutline>(this);
@@ -49,7 +49,7 @@ QPoint CTRectShape::corner(int index) const
 void CTRectShape::draw(QPainter *painter) const
 {
     if (m_angle == 0) {
-        const QRect r = m_rect.normalized();
+        const QRect r = normalizedRect(m_rect);
         drawPixelRect(painter, r.left(), r.top(), r.right() - r.left() + 1,
                       r.bottom() - r.top() + 1);
         return;

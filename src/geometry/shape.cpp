@@ -117,12 +117,7 @@ bool CTShape::isStraight(const CTNode &from, const CTNode &to)
     return from.alpha() == from.position() && to.beta() == to.position();
 }
 
-void CTShape::draw(QPainter *painter) const
-{
-    const int n = nodeCount();
-    for (int i = 0; i < n; ++i)
-        drawSegment(painter, *m_nodes.at(i), *m_nodes.at(nextNodeIndex(i)));
-}
+void CTShape::draw(QPainter *painter) const { drawRun(painter, 0, nodeCount()); }
 
 QPolygon CTShape::polygon() const
 {
@@ -395,7 +390,7 @@ int CTShape::outlineStepAt(QPoint p) const
     const QPoint margin(3, 3);
     for (qsizetype k = 0; k < n; ++k) {
         const QRect box
-                = QRect(points.at(k) - margin, points.at((k + 1) % n) + margin).normalized();
+                = normalizedRect(QRect(points.at(k) - margin, points.at((k + 1) % n) + margin));
         if (box.contains(p))
             return int(k);
     }
@@ -405,18 +400,14 @@ int CTShape::outlineStepAt(QPoint p) const
 void CTShape::drawSegments(QPainter *painter, int from, int to) const
 {
     const int n = nodeCount();
-    auto segment = [&](int i) { drawSegment(painter, *m_nodes.at(i), *m_nodes.at((i + 1) % n)); };
-    if (from == 0 && to == 0) {
+    if (n == 0)
+        return;
+    if (from == 0 && to == 0)
         draw(painter);
-    } else if (from == 0 || from < to) {
-        for (int i = from; i < to && i < n; ++i)
-            segment(i);
-    } else {
-        for (int i = from; i < n; ++i)
-            segment(i);
-        for (int i = 0; i < to && i < n; ++i)
-            segment(i);
-    }
+    else if (from == 0 || from < to)
+        drawRun(painter, from, std::min(to, n) - from);
+    else if (from < n)
+        drawRun(painter, from, (n - from) + std::min(to, n));
 }
 
 void CTShape::drawPath(QPainter *painter, bool closed) const
@@ -424,22 +415,50 @@ void CTShape::drawPath(QPainter *painter, bool closed) const
     const int n = nodeCount();
     if (n == 0)
         return;
-    const int segments = closed ? n : n - 1;
-    for (int i = 0; i < segments; ++i)
-        drawSegment(painter, *m_nodes.at(i), *m_nodes.at(nextNodeIndex(i)));
+    drawRun(painter, 0, closed ? n : n - 1);
     m_nodes.last()->draw(painter);
     const QPoint first = m_nodes.first()->position();
     drawPixelRect(painter, first.x() - 5, first.y() - 5, 10, 10);
 }
 
-// Flattened by hand and drawn as one polyline, so that exclusive-or drawing never hits a pixel
-// twice and drawing again erases exactly.
-void CTShape::drawSegment(QPainter *painter, const CTNode &a, const CTNode &b)
+QPolygon CTShape::segmentPoints(const CTNode &a, const CTNode &b)
 {
     QPolygon points;
     points.reserve(kSegmentSteps + 1);
     for (int j = 0; j <= kSegmentSteps; ++j)
         points.append(bezierAt(a.position(), a.alpha(), b.beta(), b.position(),
                                j / double(kSegmentSteps)));
-    painter->drawPolyline(points);
+    return points;
+}
+
+// Consecutive segments are drawn as one polyline, so that exclusive-or drawing never hits a
+// joint twice and drawing again erases exactly.
+void CTShape::drawRun(QPainter *painter, int from, int count) const
+{
+    const int n = nodeCount();
+    if (count <= 0 || n == 0)
+        return;
+    QPolygon points;
+    for (int k = 0; k < count; ++k) {
+        const int i = (from + k) % n;
+        QPolygon segment = segmentPoints(*m_nodes.at(i), *m_nodes.at((i + 1) % n));
+        if (!points.isEmpty())
+            segment.removeFirst();
+        points += segment;
+    }
+    if (count == n && points.size() > 1 && points.first() == points.last()) {
+        points.removeLast();
+        // Closed, so the start pixel is not hit again; an outline, never a fill.
+        const QBrush brush = painter->brush();
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPolygon(points);
+        painter->setBrush(brush);
+    } else {
+        painter->drawPolyline(points);
+    }
+}
+
+void CTShape::drawSegment(QPainter *painter, const CTNode &a, const CTNode &b)
+{
+    painter->drawPolyline(segmentPoints(a, b));
 }

@@ -71,6 +71,8 @@ private:
     // Scales the outline so that its bounding box grows to the given extent (right - left).
     void scaleBoundingBox(double newWidth, double newHeight);
     void reverseOrder();
+    void drawRun(QPainter *painter, int from, int count) const;
+    static QPolygon segmentPoints(const CTNode &a, const CTNode &b);
 };
 
 #endif // PARVANE_SHAPE_H
