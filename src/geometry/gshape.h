@@ -5,10 +5,13 @@
 #include <QPoint>
 #include <QPolygon>
 #include <QRect>
+#include <QStringList>
 
 #include <memory>
 
 class CTBlock;
+class CTOpen;
+class CTXmlWriter;
 class CTNode;
 class CTPrlgramm;
 class CTShapeOutline;
@@ -49,6 +52,11 @@ public:
     virtual QPoint secondPoint() const = 0;
     virtual double angle() const = 0;
     virtual bool intersects(const QRect &r) const;
+    // Adds the shape's element below the writer's current element; returns the writer's lines.
+    virtual const QStringList &writeXml(CTXmlWriter *writer) const = 0;
+    // Reads the element under the reader's cursor and leaves the cursor at its level. The
+    // outline object is not rebuilt: the owning block makes it after reading.
+    virtual void readXml(CTOpen *reader, bool flag) = 0;
 
     QRect boundingRect() const;
     // Needs the outline object; copies made without one must not be asked.

@@ -1,12 +1,18 @@
 #include "geometry/node.h"
 
+#include "document/xml/open.h"
+#include "document/xml/xmlwriter.h"
 #include "geometry/geometryhelpers.h"
+#include "geometry/geometryxml.h"
 
 #include <QPainter>
 
 #include <utility>
 
 namespace {
+
+// The stored names of the node types, by type value.
+const char *const typeNames[] = {"Corner", "Smooth", "Symmetrical"};
 
 double armLength(QPoint arm, QPoint position) { return pointDistance(arm, position); }
 
@@ -136,4 +142,39 @@ void CTNode::draw(QPainter *painter) const
     painter->setBrush(Qt::black);
     drawPixelRect(painter, m_position.x() - 3, m_position.y() - 3, 6, 6);
     painter->setBrush(saved);
+}
+
+void CTNode::writeXml(CTXmlWriter *writer) const
+{
+    auto element = namedElement(QStringLiteral("Node"),
+                                {{"X", m_position.x()},
+                                 {"Y", m_position.y()},
+                                 {"alphaX", m_alpha.x()},
+                                 {"alphaY", m_alpha.y()},
+                                 {"betaX", m_beta.x()},
+                                 {"betaY", m_beta.y()}});
+    const QString type = m_type >= Corner && m_type <= Symmetrical
+            ? QString::fromLatin1(typeNames[m_type])
+            : QString();
+    element->addAttribute(CTXmlWriter::attribute(QStringLiteral("type"), type));
+    element->addAttribute(CTXmlWriter::attribute(QStringLiteral("state"), int(m_state)));
+    writer->writeStartTag(writer->addElement(std::move(element)));
+    writer->writeEndTag();
+}
+
+void CTNode::readXml(CTOpen *reader)
+{
+    const CTXmlAttributeList *attributes = reader->openElement();
+    m_position = QPoint(attributeInt(attributes, 0), attributeInt(attributes, 1));
+    m_alpha = QPoint(attributeInt(attributes, 2), attributeInt(attributes, 3));
+    m_beta = QPoint(attributeInt(attributes, 4), attributeInt(attributes, 5));
+    const QString type = attributeText(attributes, 6);
+    for (int t = Corner; t <= Symmetrical; ++t) {
+        if (type == QLatin1String(typeNames[t]))
+            m_type = t; // exact words only: anything else keeps the type
+    }
+    if (attributeInt(attributes, 7) != 0)
+        m_state = true;
+    reader->children();
+    reader->up();
 }

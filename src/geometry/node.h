@@ -3,6 +3,8 @@
 
 #include <QPoint>
 
+class CTOpen;
+class CTXmlWriter;
 class QPainter;
 
 // One vertex of a free outline: its point on the outline and the Bezier control points of the
@@ -45,6 +47,8 @@ public:
     void setType(int type);
     void rotate(QPoint center, double angle);
     void draw(QPainter *painter) const;
+    void writeXml(CTXmlWriter *writer) const;
+    void readXml(CTOpen *reader);
 
     friend bool operator==(const CTNode &, const CTNode &) = default;
 

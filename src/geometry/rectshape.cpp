@@ -1,11 +1,16 @@
 #include "geometry/rectshape.h"
 
 #include "document/rounding.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlwriter.h"
 #include "geometry/geometryhelpers.h"
+#include "geometry/geometryxml.h"
 #include "geometry/prlgramm.h"
 #include "geometry/shapeoutline.h"
 
 #include <QPainter>
+
+#include <cmath>
 
 CTRectShape::CTRectShape() { m_outline = std::make_unique<CTShapeOutline>(this); }
 
@@ -132,3 +137,31 @@ QPoint CTRectShape::secondPoint() const { return corner(1); }
 double CTRectShape::angle() const { return m_angle; }
 
 QRect CTRectShape::boundingRect() const { return m_angle == 0 ? m_rect : CTGShape::boundingRect(); }
+
+const QStringList &CTRectShape::writeXml(CTXmlWriter *writer) const
+{
+    auto element = namedElement(QStringLiteral("RectShape"),
+                                {{"cX", m_center.x()},
+                                 {"cY", m_center.y()},
+                                 {"topLeftX", m_rect.left()},
+                                 {"topLeftY", m_rect.top()},
+                                 {"botRightX", m_rect.right()},
+                                 {"botRightY", m_rect.bottom()}});
+    element->addAttribute(CTXmlWriter::attribute(QStringLiteral("angle"), m_angle));
+    writer->writeStartTag(writer->addElement(std::move(element)));
+    return writer->writeEndTag();
+}
+
+// The corners are taken as stored, not normalized.
+void CTRectShape::readXml(CTOpen *reader, bool)
+{
+    const CTXmlAttributeList *attributes = reader->openElement();
+    m_center = QPoint(attributeInt(attributes, 0), attributeInt(attributes, 1));
+    m_rect = QRect(QPoint(attributeInt(attributes, 2), attributeInt(attributes, 3)),
+                   QPoint(attributeInt(attributes, 4), attributeInt(attributes, 5)));
+    m_angle = attributeDouble(attributes, 6);
+    if (std::abs(m_angle) > kTwoPi * 1000)
+        normalizeAngle(m_angle); // an absurd stored angle must not reach single precision
+    reader->children();
+    reader->up();
+}

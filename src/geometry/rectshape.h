@@ -34,6 +34,8 @@ public:
     QPoint firstPoint() const override;
     QPoint secondPoint() const override;
     double angle() const override;
+    const QStringList &writeXml(CTXmlWriter *writer) const override;
+    void readXml(CTOpen *reader, bool flag) override;
 
     // The stored rectangle as it is: not normalized, not turned.
     QRect rect() const { return m_rect; }

@@ -1,7 +1,10 @@
 #include "geometry/shape.h"
 
 #include "document/rounding.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlwriter.h"
 #include "geometry/geometryhelpers.h"
+#include "geometry/geometryxml.h"
 #include "geometry/node.h"
 #include "geometry/prlgramm.h"
 #include "geometry/shapeoutline.h"
@@ -461,4 +464,33 @@ void CTShape::drawRun(QPainter *painter, int from, int count) const
 void CTShape::drawSegment(QPainter *painter, const CTNode &a, const CTNode &b)
 {
     painter->drawPolyline(segmentPoints(a, b));
+}
+
+const QStringList &CTShape::writeXml(CTXmlWriter *writer) const
+{
+    auto element
+            = namedElement(QStringLiteral("Shape"), {{"cX", m_center.x()}, {"cY", m_center.y()}});
+    writer->writeStartTag(writer->addElement(std::move(element)));
+    for (const CTNode *node : m_nodes)
+        node->writeXml(writer);
+    return writer->writeEndTag();
+}
+
+// Appends the nodes it reads; the child elements' names are not looked at.
+void CTShape::readXml(CTOpen *reader, bool)
+{
+    const CTXmlAttributeList *attributes = reader->openElement();
+    m_center = QPoint(attributeInt(attributes, 0), attributeInt(attributes, 1));
+    const CTParserTreeItemList *children = reader->children();
+    const int count = children ? int(children->size()) : 0;
+    for (int k = 0; k < count; ++k) {
+        reader->child(k);
+        const CTParserTreeItem *item = (*children)[size_t(k)].get();
+        if (!CTOpen::isElement(item) || !CTOpen::isNotClosingTag(item))
+            continue;
+        auto *node = new CTNode;
+        node->readXml(reader);
+        m_nodes.append(node);
+    }
+    reader->up();
 }

@@ -37,6 +37,8 @@ public:
     QPoint firstPoint() const override;
     QPoint secondPoint() const override;
     double angle() const override;
+    const QStringList &writeXml(CTXmlWriter *writer) const override;
+    void readXml(CTOpen *reader, bool flag) override;
 
     int nodeCount() const { return int(m_nodes.size()); }
     const CTNode *node(int i) const { return m_nodes.at(i); }

@@ -1,4 +1,8 @@
 #include "document/xml/dtd.h"
+#include "document/xml/parsertree.h"
+#include "document/xml/xmlparser.h"
+
+#include "fixturefile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,21 +22,24 @@ private slots:
     void entities();
     void entityExpansionStaysBounded();
     void notations();
+    void checkTree_data();
+    void checkTree();
 
 private:
     // Writes the text (ISO 8859-1) to a file of this test and loads it.
     bool loadText(CTDtd &dtd, const QByteArray &text);
+    QString writeFile(const QString &name, const QByteArray &bytes);
     QTemporaryDir m_dir;
 };
 
+QString tst_Dtd::writeFile(const QString &name, const QByteArray &bytes)
+{
+    return writeFixture(m_dir, name, bytes);
+}
+
 bool tst_Dtd::loadText(CTDtd &dtd, const QByteArray &text)
 {
-    const QString path = m_dir.filePath(QStringLiteral("test.dtd"));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size())
-        qFatal("cannot write %s", qPrintable(path));
-    file.close();
-    return dtd.load(path);
+    return dtd.load(writeFile(QStringLiteral("test.dtd"), text));
 }
 
 void tst_Dtd::load_data()
@@ -264,6 +271,43 @@ void tst_Dtd::notations()
     CTDtd broken(true);
     QVERIFY(!loadText(broken, "<!NOTATION gif>"));
     QCOMPARE(broken.errors(), QStringList {"DTD Error:  'Unknown Entity Name' Line:   0"});
+}
+
+void tst_Dtd::checkTree_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("sequence") << QByteArray("<Section></Section><Section></Section><Guides/>")
+                              << true;
+    QTest::newRow("optional left out") << QByteArray("<Section></Section>") << true;
+    QTest::newRow("required child missing") << QByteArray("<Guides/>") << false;
+    QTest::newRow("wrong order") << QByteArray("<Guides/><Section></Section>") << false;
+    QTest::newRow("optional twice") << QByteArray("<Section></Section><Guides/><Guides/>") << false;
+    QTest::newRow("choice repeated")
+            << QByteArray("<Section><Page/><Border/><Page/></Section>") << true;
+    QTest::newRow("element where EMPTY")
+            << QByteArray("<Section><Page><Border/></Page></Section>") << false;
+    QTest::newRow("text") << QByteArray("<Section><Note>hello\nworld</Note></Section>") << true;
+    QTest::newRow("undeclared child") << QByteArray("<Section><Frame/></Section>") << false;
+}
+
+void tst_Dtd::checkTree()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, valid);
+    const QString dtdPath = writeFile(QStringLiteral("tree.dtd"),
+                                      "<!ELEMENT Document (Section+, Guides?)>\n"
+                                      "<!ELEMENT Section (Page | Border | Note)*>\n"
+                                      "<!ELEMENT Page EMPTY>\n<!ELEMENT Border EMPTY>\n"
+                                      "<!ELEMENT Guides EMPTY>\n<!ELEMENT Note (#PCDATA)>\n");
+    const QString docPath
+            = writeFile(QStringLiteral("tree.xml"),
+                        "\n<?XML?>\n<!DOCTYPE x>\n<?XML?>\n<Document>" + body + "</Document>");
+    CTXmlParser parser(true);
+    QVERIFY2(parser.load(docPath, dtdPath), qPrintable(parser.errors().join(u'\n')));
+    CTDtd *dtd = parser.dtd();
+    QCOMPARE(dtd->checkTree(*parser.tree()), valid);
+    QCOMPARE(dtd->errors().isEmpty(), valid);
 }
 
 QTEST_MAIN(tst_Dtd)

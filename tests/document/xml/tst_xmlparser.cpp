@@ -2,6 +2,8 @@
 #include "document/xml/parsertree.h"
 #include "document/xml/xmlparser.h"
 
+#include "fixturefile.h"
+
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -86,11 +88,7 @@ private:
 
 QString tst_XmlParser::writeFile(const QString &name, const QByteArray &bytes)
 {
-    const QString path = m_dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-    return path;
+    return writeFixture(m_dir, name, bytes);
 }
 
 void tst_XmlParser::load_data()
