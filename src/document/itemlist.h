@@ -1,6 +1,7 @@
 #ifndef PARVANE_ITEMLIST_H
 #define PARVANE_ITEMLIST_H
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 
@@ -27,13 +28,29 @@ public:
     bool remove(CTDocObject *object);
 
     // Registration order, or ascending identifiers after a sort.
-    const QList<CTDocObject *> &items() const { return m_items; }
+    const QList<CTDocObject *> &items() const;
 
 public slots:
     void slotSortList();
 
 private:
-    QList<CTDocObject *> m_items;
+    struct Entry
+    {
+        qsizetype slot; // position in m_items
+        unsigned int id; // the identifier the object is filed under
+    };
+
+    void file(CTDocObject *object, qsizetype slot, unsigned int id);
+    void unfile(const CTDocObject *object, unsigned int id);
+    void compact() const;
+
+    // A document registers and drops tens of thousands of objects, and the readers look up one
+    // identifier per link: the list keeps gaps where objects left (closed up now and then), and
+    // two hashes find an object's place and the objects of an identifier without a scan.
+    mutable QList<CTDocObject *> m_items;
+    mutable QHash<const CTDocObject *, Entry> m_entries;
+    QHash<unsigned int, QList<CTDocObject *>> m_byId; // each in list order
+    mutable qsizetype m_gaps = 0;
 };
 
 #endif

@@ -1,0 +1,20 @@
+#include "document/dialogexec.h"
+
+#include <QDialog>
+
+namespace {
+DialogExec &hook()
+{
+    static DialogExec exec;
+    return exec;
+}
+} // namespace
+
+int execDialog(QDialog *dialog)
+{
+    if (!dialog)
+        return QDialog::Rejected;
+    return hook() ? hook()(dialog) : dialog->exec();
+}
+
+void setDialogExec(DialogExec exec) { hook() = std::move(exec); }

@@ -1,0 +1,292 @@
+#include "document/section.h"
+
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/docundo.h"
+#include "document/fills/fillxml.h"
+#include "document/numberedlist.h"
+#include "document/page.h"
+#include "document/units.h"
+#include "document/xml/numbertext.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlwriter.h"
+
+#include <memory>
+
+namespace {
+
+CTDocAction pageAction(int code, CTPage *page, int index = 0, CTSection *section = nullptr)
+{
+    CTDocAction a;
+    a.code = code;
+    a.page = page;
+    a.index = index;
+    a.section = section;
+    return a;
+}
+
+CTTextBlock *defaultTextBlock(const CTPage *page)
+{
+    CTBlock *block = page->defaultBlock();
+    return block && block->isTextBlock() ? static_cast<CTTextBlock *>(block) : nullptr;
+}
+
+} // namespace
+
+CTSection::CTSection(CTDocument *document) : CTDocObject(nullptr, "Section"), m_document(document)
+{
+    setKind(KindSection);
+    if (CTSection *first = document ? document->firstSection() : nullptr) {
+        m_pageFormat = first->m_pageFormat;
+        m_orientation = first->m_orientation;
+        m_width = first->m_width;
+        m_height = first->m_height;
+        m_doubleSided = first->m_doubleSided;
+    }
+}
+
+CTSection::~CTSection()
+{
+    while (!m_pages.isEmpty())
+        delete m_pages.takeLast();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+CTPage *CTSection::appendPage(bool withDefaultBlock)
+{
+    return insertNewPage(pageCount(), withDefaultBlock);
+}
+
+CTPage *CTSection::insertNewPage(int index, bool withDefaultBlock)
+{
+    if (index < 0 || index > pageCount())
+        return nullptr;
+    m_document->setUndoName("Append page");
+    auto page = std::make_unique<CTPage>(this);
+    if (!insertPage(index, page.get()))
+        return nullptr;
+    CTPage *p = page.release();
+    // The first page of a new document gets its block once its margins are set.
+    if (withDefaultBlock && m_document->pageCount() >= 2)
+        p->createDefaultBlock();
+    return p;
+}
+
+bool CTSection::insertPage(int index, CTPage *page)
+{
+    if (!page || index < 0 || index > pageCount() || contains(page))
+        return false;
+    m_pages.insert(index, page);
+    page->setSection(this);
+    page->linkDefaultBlock();
+    m_document->recordChange(CTDocument::InsertPage, pageAction(CTDocument::RemovePage, page),
+                             pageAction(CTDocument::InsertPage, page, index, this));
+    m_document->documentChanged(CTDocument::PagesChanged);
+    return true;
+}
+
+CTPage *CTSection::takePage(int number)
+{
+    if (number <= 0 || number > pageCount())
+        return nullptr;
+    if (m_document->undoEnabled() && pageCount() == 1 && m_document->sectionCount() == 1)
+        return nullptr;
+    m_document->beginUpdate();
+    CTPage *page = m_pages.takeAt(number - 1);
+    m_document->recordChange(CTDocument::RemovePage,
+                             pageAction(CTDocument::InsertPage, page, number - 1, this),
+                             pageAction(CTDocument::RemovePage, page));
+    // Not recorded: inserting the page again links it again.
+    if (CTTextBlock *block = defaultTextBlock(page))
+        block->detach(true);
+    if (m_document->undoEnabled() && m_pages.isEmpty())
+        m_document->removeSection(this);
+    m_document->documentChanged(CTDocument::PagesChanged);
+    m_document->endUpdate();
+    return page;
+}
+
+CTPage *CTSection::takePage(CTPage *page) { return takePage(pageIndex(page)); }
+
+bool CTSection::removePage(int number)
+{
+    m_document->beginUpdate();
+    CTPage *page = takePage(number);
+    if (page && m_document->undoEnabled())
+        page->removeAllBlocks();
+    m_document->endUpdate();
+    return page != nullptr;
+}
+
+bool CTSection::removePage(CTPage *page) { return removePage(pageIndex(page)); }
+
+bool CTSection::movePage(CTPage *page, int index)
+{
+    if (!page || !contains(page) || index < 0 || index > pageCount())
+        return false;
+    m_document->beginUpdate();
+    m_document->setUndoName("Move page");
+    if (takePage(page)) {
+        // Taking the page out may have removed the section from the document as well; the
+        // page then goes back to where the index points in what is left.
+        insertPage(qMin(index, pageCount()), page);
+    }
+    m_document->endUpdate();
+    return true;
+}
+
+CTPage *CTSection::page(uint number) const { return itemAt(m_pages, number); }
+
+int CTSection::pageIndex(const CTPage *page) const { return numberOf(m_pages, page); }
+
+bool CTSection::contains(const CTPage *page) const { return page && m_pages.contains(page); }
+
+CTPage *CTSection::firstPage() const { return m_pages.isEmpty() ? nullptr : m_pages.first(); }
+
+CTPage *CTSection::lastPage() const { return m_pages.isEmpty() ? nullptr : m_pages.last(); }
+
+// ---------------------------------------------------------------------------------------------
+// Page settings
+
+template<typename T>
+bool CTSection::changeValue(int action, T &field, T value)
+{
+    if (field == value)
+        return false;
+    CTDocAction undo;
+    undo.code = action;
+    undo.section = this;
+    undo.value = int(field);
+    CTDocAction redo = undo;
+    redo.value = int(value);
+    m_document->recordChange(action, undo, redo);
+    field = value;
+    m_document->documentChanged(CTDocument::PagesChanged);
+    return true;
+}
+
+bool CTSection::setWidth(int width)
+{
+    if (!changeValue(CTDocument::SetWidth, m_width, width))
+        return false;
+    fitDefaultBlocks();
+    return true;
+}
+
+bool CTSection::setHeight(int height)
+{
+    if (!changeValue(CTDocument::SetHeight, m_height, height))
+        return false;
+    fitDefaultBlocks();
+    return true;
+}
+
+bool CTSection::setPageFormat(int format)
+{
+    return changeValue(CTDocument::SetPageFormat, m_pageFormat, format);
+}
+
+bool CTSection::setOrientation(int orientation)
+{
+    return changeValue(CTDocument::SetOrientation, m_orientation, orientation);
+}
+
+bool CTSection::setDoubleSided(bool on)
+{
+    if (!changeValue(CTDocument::SetDoubleSided, m_doubleSided, on))
+        return false;
+    mirrorPages();
+    return true;
+}
+
+void CTSection::fitDefaultBlocks()
+{
+    for (CTPage *p : std::as_const(m_pages))
+        p->fitDefaultBlock();
+}
+
+void CTSection::mirrorPages()
+{
+    for (CTPage *p : std::as_const(m_pages))
+        p->mirrorMargins();
+}
+
+void CTSection::detachDefaultBlocks()
+{
+    for (CTPage *p : std::as_const(m_pages)) {
+        CTTextBlock *block = defaultTextBlock(p);
+        if (block && (block->prevLinked(false) || block->nextLinked(false)))
+            block->detach(true);
+    }
+}
+
+void CTSection::relinkDefaultBlocks()
+{
+    // From the last page back: each page links before the page after it, which must already be
+    // in the chain.
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i)
+        m_pages.at(i)->linkDefaultBlock();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Storage
+
+void CTSection::writeXml(CTXmlWriter &writer, bool)
+{
+    auto element = FillXml::element("Section",
+                                    {{"ID", NumberText::fromUInt(id())},
+                                     {"PageSize", pageFormatName(m_pageFormat)},
+                                     {"Orientation", orientationName(m_orientation)},
+                                     {"Width", NumberText::fromInt(m_width)},
+                                     {"Height", NumberText::fromInt(m_height)},
+                                     {"DoubleSided", NumberText::fromInt(m_doubleSided ? 1 : 0)}});
+    writer.writeStartTag(writer.addElement(std::move(element)));
+    for (CTPage *p : std::as_const(m_pages))
+        p->writeXml(writer, true);
+    writer.writeEndTag();
+}
+
+void CTSection::readXml(CTOpen *reader)
+{
+    const FillXml::Values values(reader->openElement());
+    if (values.has(0))
+        setId(NumberText::toUInt(values.text(0)));
+    if (values.has(1)) {
+        // "Custom" has no size of its own: a section stored with it keeps the format it had.
+        for (int format = 0; format < customPageFormat; ++format) {
+            if (values.text(1) == pageFormatName(format)) {
+                setPageFormat(format);
+                break;
+            }
+        }
+    }
+    if (values.has(2)) {
+        for (int orientation = 0; orientation < 2; ++orientation) {
+            if (values.text(2) == orientationName(orientation))
+                setOrientation(orientation);
+        }
+    }
+    if (values.has(3))
+        setWidth(values.number(3));
+    if (values.has(4))
+        setHeight(values.number(4));
+    if (values.has(5))
+        setDoubleSided(values.number(5) != 0);
+
+    const CTParserTreeItemList *children = reader->children();
+    for (int k = 0; children && k < int(children->size()); ++k) {
+        reader->child(k);
+        const CTParserTreeItem *item = (*children)[size_t(k)].get();
+        if (!CTOpen::isElement(item) || !CTOpen::isNotClosingTag(item))
+            continue;
+        // Every child element is read as a page, whatever its name.
+        auto page = std::make_unique<CTPage>(this);
+        m_document->setUndoName("Append page");
+        if (!insertPage(pageCount(), page.get()))
+            continue;
+        page.release()->readXml(reader);
+    }
+    reader->up();
+}

@@ -1,0 +1,77 @@
+#ifndef PARVANE_SECTION_H
+#define PARVANE_SECTION_H
+
+#include "document/docobject.h"
+
+#include <QList>
+
+class CTDocument;
+class CTOpen;
+class CTPage;
+
+// A run of pages sharing one page size, format, orientation and double-sided setting. Sizes are
+// in document units (1/75 inch); orientation and format are kept for display and the dialogs.
+class CTSection : public CTDocObject
+{
+    Q_OBJECT
+public:
+    // Takes format, orientation, size and the double-sided flag of the document's first
+    // section, when there is one.
+    explicit CTSection(CTDocument *document);
+    ~CTSection() override;
+
+    // Page numbers count from 1, indices from 0.
+    CTPage *appendPage(bool withDefaultBlock);
+    CTPage *insertNewPage(int index, bool withDefaultBlock);
+    bool insertPage(int index, CTPage *page);
+    CTPage *takePage(int number);
+    CTPage *takePage(CTPage *page);
+    bool removePage(int number);
+    bool removePage(CTPage *page);
+    bool movePage(CTPage *page, int index);
+    CTPage *page(uint number) const;
+    int pageIndex(const CTPage *page) const;
+    bool contains(const CTPage *page) const;
+    const QList<CTPage *> &pages() const { return m_pages; }
+    int pageCount() const { return int(m_pages.size()); }
+    bool isEmpty() const { return m_pages.isEmpty(); }
+    CTPage *firstPage() const;
+    CTPage *lastPage() const;
+
+    bool setWidth(int width);
+    bool setHeight(int height);
+    bool setPageFormat(int format);
+    bool setOrientation(int orientation);
+    bool setDoubleSided(bool on);
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    int pageFormat() const { return m_pageFormat; }
+    int orientation() const { return m_orientation; }
+    bool isDoubleSided() const { return m_doubleSided; }
+    CTDocument *document() const { return m_document; }
+
+    void fitDefaultBlocks();
+    void mirrorPages();
+    // The default blocks of the pages leave the main text chain while the section is out of
+    // the document, and rejoin it in page order when it comes back.
+    void detachDefaultBlocks();
+    void relinkDefaultBlocks();
+
+    void writeXml(CTXmlWriter &writer, bool flag) override;
+    void readXml(CTOpen *reader);
+
+private:
+    // Records the change of a page setting, stores it and raises notice 1.
+    template<typename T>
+    bool changeValue(int action, T &field, T value);
+
+    CTDocument *m_document;
+    int m_pageFormat = 2;
+    int m_orientation = 0;
+    int m_width = 612;
+    int m_height = 792;
+    bool m_doubleSided = false;
+    QList<CTPage *> m_pages; // owned
+};
+
+#endif
