@@ -32,37 +32,27 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
 // The reading protocol, over every element, without recursion.
 void readAll(CTOpen &open)
 {
-    int depth = 0;
-    std::vector<int> next; // per open level, the next child to read
-    if (!open.current())
-        return;
-    open.openElement();
-    if (open.children()) {
-        next.push_back(0);
-        ++depth;
-    } else {
-        open.up();
-    }
-    while (depth > 0) {
-        const int k = next.back()++;
-        if (!open.child(k)) {
+    std::vector<int> next; // per level entered, the next child to read
+    const auto enter = [&] {
+        open.openElement();
+        if (open.children())
+            next.push_back(0);
+        else
+            open.up();
+    };
+    if (open.current())
+        enter();
+    while (!next.empty()) {
+        if (!open.child(next.back()++)) {
             next.pop_back();
-            --depth;
             open.up();
             continue;
         }
         CTParserTreeItem *item = open.current();
-        if (!CTOpen::isElement(item) || !CTOpen::isNotClosingTag(item)) {
+        if (CTOpen::isElement(item) && CTOpen::isNotClosingTag(item))
+            enter();
+        else
             CTOpen::text(item);
-            continue;
-        }
-        open.openElement();
-        if (open.children()) {
-            next.push_back(0);
-            ++depth;
-        } else {
-            open.up();
-        }
     }
 }
 
