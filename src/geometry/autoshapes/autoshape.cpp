@@ -1,8 +1,11 @@
 #include "geometry/autoshapes/autoshape.h"
 
 #include "document/rounding.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlwriter.h"
 #include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/geometryhelpers.h"
+#include "geometry/geometryxml.h"
 #include "geometry/node.h"
 #include "geometry/prlgramm.h"
 #include "geometry/shapeoutline.h"
@@ -159,6 +162,38 @@ void CTAutoShape::skew(const CTPrlgramm &frame, double sx, double sy)
 double CTAutoShape::angle() const
 {
     return vectorAngle(frameNodes.at(1)->position(), frameNodes.at(0)->position());
+}
+
+const QStringList &CTAutoShape::writeXml(CTXmlWriter *writer) const
+{
+    auto element
+            = namedElement(QStringLiteral("AutoShape"), {{"class", parametric ? typeId : -typeId}});
+    writer->writeStartTag(writer->addElement(std::move(element)));
+    for (const CTNode *node : frameNodes)
+        node->writeXml(writer);
+    for (const CTNode *node : parametric ? controlHandles : m_nodes)
+        node->writeXml(writer);
+    return writer->writeEndTag();
+}
+
+void CTAutoShape::readXml(CTOpen *reader, bool)
+{
+    const QList<CTNode *> &rest = parametric ? controlHandles : m_nodes;
+    const CTParserTreeItemList *children = reader->children();
+    const int count = children ? int(children->size()) : 0;
+    for (int i = 0; i < count; ++i) {
+        const CTParserTreeItem *item = (*children)[size_t(i)].get();
+        if (!CTOpen::isElement(item) || !CTOpen::isNotClosingTag(item))
+            continue;
+        CTNode *target = i < frameNodes.size()        ? frameNodes.at(i)
+                : i - frameNodes.size() < rest.size() ? rest.at(i - frameNodes.size())
+                                                      : nullptr;
+        if (!target)
+            continue;
+        reader->child(i);
+        target->readXml(reader);
+    }
+    reader->up();
 }
 
 void CTAutoShape::relayout(bool attach)

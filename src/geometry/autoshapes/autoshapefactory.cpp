@@ -1,13 +1,17 @@
 #include "geometry/autoshapes/autoshapefactory.h"
 
+#include "document/xml/open.h"
 #include "geometry/autoshapes/ellipse.h"
 #include "geometry/autoshapes/flower.h"
 #include "geometry/autoshapes/polygon.h"
 #include "geometry/autoshapes/star.h"
+#include "geometry/geometryxml.h"
 #include "geometry/shapeoutline.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -63,6 +67,15 @@ bool isFamilyMember(const CountedFamily &family, int typeId)
     return false;
 }
 
+// The last steps of making a shape: layout, centre and outline object.
+void finishLayout(CTAutoShape *shape)
+{
+    shape->relayout(true);
+    const QRect b = shape->boundingRect();
+    shape->setCenter(QPoint((b.left() + b.right()) / 2, (b.top() + b.bottom()) / 2));
+    shape->setOutline(std::make_unique<CTShapeOutline>(shape));
+}
+
 } // namespace
 
 QList<int> autoShapeCatalogue()
@@ -104,11 +117,26 @@ std::unique_ptr<CTAutoShape> createAutoShape(int typeId, const QRect &r, bool la
     for (const auto &[k, factory] : factories)
         if (k == kind)
             shape = factory(typeId, r, copy);
-    if (shape && layout) {
-        shape->relayout(true);
-        const QRect b = shape->boundingRect();
-        shape->setCenter(QPoint((b.left() + b.right()) / 2, (b.top() + b.bottom()) / 2));
-        shape->setOutline(std::make_unique<CTShapeOutline>(shape.get()));
+    if (shape && layout)
+        finishLayout(shape.get());
+    return shape;
+}
+
+std::unique_ptr<CTAutoShape> readAutoShape(CTOpen *reader)
+{
+    const int typeClass = attributeInt(reader->openElement(), 0);
+    // The class of a converted shape is its negated type id; the most negative int has none.
+    const int typeId = typeClass == std::numeric_limits<int>::min() ? 0 : std::abs(typeClass);
+    std::unique_ptr<CTAutoShape> shape
+            = createAutoShape(typeId, QRect(QPoint(0, 0), QPoint(0, 0)), false, nullptr);
+    if (!shape) {
+        reader->children();
+        reader->up();
+        return shape;
     }
+    if (typeClass < 0)
+        shape->convertToCurve(true);
+    shape->readXml(reader, true);
+    finishLayout(shape.get());
     return shape;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class CTAutoShape;
+class CTOpen;
 
 // The twenty kinds of auto-shapes; each catalogue type id makes one of them.
 enum class AutoShapeKind {
@@ -42,5 +43,9 @@ AutoShapeKind autoShapeKind(int typeId);
 // (the reader) or needs no layout (a copy). Null for a kind this build does not provide.
 std::unique_ptr<CTAutoShape> createAutoShape(int typeId, const QRect &r, bool layout,
                                              const CTAutoShape *copy);
+
+// Reads the element "AutoShape" under the cursor into a new shape, laid out, with its outline
+// object; null when its class names a kind this build does not provide.
+std::unique_ptr<CTAutoShape> readAutoShape(CTOpen *reader);
 
 #endif

@@ -168,6 +168,46 @@ void rectShape(RoundTripBuilder &b)
     b.close();
 }
 
+void patternFill(RoundTripBuilder &b)
+{
+    QList<CTXmlAttribute> pattern;
+    for (const char *colour : {"col_Bkg", "col_PenF", "col_PenS"})
+        pattern << *CTXmlWriter::attribute(QString::fromLatin1(colour), QStringLiteral("1,2,3"));
+    pattern << intAttributes({{"Style", 22}, {"ThickF", 1}, {"ThickS", 2}, {"Width", 4}});
+    b.open(QStringLiteral("Pattern"), pattern);
+    b.close();
+}
+
+void gradientField(RoundTripBuilder &b)
+{
+    QList<CTXmlAttribute> field = intAttributes({{"ColumnField", 1}, {"RowField", 1}});
+    field << *CTXmlWriter::attribute(QStringLiteral("NameField"), QStringLiteral("default"));
+    b.open(QStringLiteral("GradientField"), field);
+    QList<CTXmlAttribute> cell;
+    cell << *CTXmlWriter::attribute(QStringLiteral("Rect"), QStringLiteral("200,50,180,180"))
+         << *CTXmlWriter::attribute(QStringLiteral("Color_1"), QStringLiteral("255,255,255"))
+         << *CTXmlWriter::attribute(QStringLiteral("Color_2"), QStringLiteral("0,0,0"))
+         << intAttributes({{"Angle", 0}, {"Offset", 50}, {"Style", 0}, {"Width", 70}})
+         << *CTXmlWriter::attribute(QStringLiteral("Point"), QStringLiteral("50,50"));
+    b.open(QStringLiteral("Gradient"), cell);
+    b.close();
+    b.close();
+}
+
+void autoShape(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("AutoShape"), intAttributes({{"class", -2005}}));
+    for (int i = 0; i < 9; ++i) {
+        QList<CTXmlAttribute> node = intAttributes(
+                {{"X", i}, {"Y", 2}, {"alphaX", 3}, {"alphaY", 4}, {"betaX", 5}, {"betaY", 6}});
+        node << *CTXmlWriter::attribute(QStringLiteral("type"), QStringLiteral("Corner"))
+             << *CTXmlWriter::attribute(QStringLiteral("state"), 0);
+        b.open(QStringLiteral("Node"), node);
+        b.close();
+    }
+    b.close();
+}
+
 struct RoundTripRow
 {
     const char *name;
@@ -182,6 +222,9 @@ const RoundTripRow roundTripRows[] = {
         {"embedded file", false, embeddedFile},
         {"outline shape with nodes", true, outlineShapes},
         {"rotated rectangle", true, rectShape},
+        {"pattern fill", true, patternFill},
+        {"gradient field", true, gradientField},
+        {"auto-shape", true, autoShape},
 };
 
 // Walks the tree as the element readers do and lists it in the builder's form. Text lines lose

@@ -1,3 +1,7 @@
+#include "document/xml/dtd.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlparser.h"
+#include "document/xml/xmlwriter.h"
 #include "geometry/autoshapes/autoshape.h"
 #include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/autoshapes/polygon.h"
@@ -25,6 +29,30 @@ std::unique_ptr<CTAutoShape> shapeTo(int typeId, QPoint corner)
     return createAutoShape(typeId, QRect(QPoint(0, 0), corner - QPoint(1, 1)), true, nullptr);
 }
 
+QList<CTNode> copies(const QList<CTNode *> &nodes)
+{
+    QList<CTNode> result;
+    for (const CTNode *node : nodes)
+        result.append(*node);
+    return result;
+}
+
+// Writes the shape, parses the lines through the shipped DTD and reads them back.
+std::unique_ptr<CTAutoShape> writtenAndRead(const CTAutoShape &shape, QStringList *lines)
+{
+    CTXmlWriter writer;
+    *lines = shape.writeXml(&writer);
+    CTOpen reader;
+    if (!reader.parser()->dtd()->load(QStringLiteral(PARVANE_SHIPPED_DTD)))
+        return nullptr;
+    QStringList items = *lines;
+    reader.parser()->splitTags(items);
+    if (!reader.parser()->parse(items))
+        return nullptr;
+    reader.tree()->first();
+    return readAutoShape(&reader);
+}
+
 } // namespace
 
 class tst_AutoShape : public QObject
@@ -45,6 +73,8 @@ private slots:
     void moveKeepsLayout();
     void convertedShapeStopsFollowingKind();
     void cloneIsIndependent();
+    void storage_data();
+    void storage();
 };
 
 void tst_AutoShape::frameFromRect_data()
@@ -272,6 +302,39 @@ void tst_AutoShape::cloneIsIndependent()
     autoCopy->moveBy(5, 5);
     QCOMPARE(shape->frame().at(0)->position(), QPoint(0, 0));
     QVERIFY(!shape->clone(false)->outline());
+}
+
+void tst_AutoShape::storage_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<bool>("converted");
+    QTest::newRow("converted pentagon") << 2005 << true;
+    QTest::newRow("star with moved handle") << 2305 << false;
+    QTest::newRow("ellipse") << 1400 << false;
+}
+
+void tst_AutoShape::storage()
+{
+    QFETCH(int, typeId);
+    QFETCH(bool, converted);
+    const std::unique_ptr<CTAutoShape> shape = shapeTo(typeId, QPoint(100, 100));
+    shape->moveControlPoint(0, 30, 0, nullptr);
+    shape->rotate(QPoint(50, 50), 0.3);
+    shape->convertToCurve(converted);
+    QStringList lines;
+    const std::unique_ptr<CTAutoShape> read = writtenAndRead(*shape, &lines);
+    QVERIFY(read);
+    QCOMPARE(lines.first(),
+             QStringLiteral("<AutoShape class=\"%1\">").arg(converted ? -typeId : typeId));
+    // Frame nodes first, then the handles or the outline nodes.
+    const int children = 4 + (converted ? shape->nodes().size() : shape->handles().size());
+    QCOMPARE(lines.size(), children + 2);
+    QCOMPARE(read->isParametric(), !converted);
+    QCOMPARE(read->autoShapeType(), typeId);
+    QCOMPARE(copies(read->frame()), copies(shape->frame()));
+    QCOMPARE(read->controlPoints(), shape->controlPoints());
+    QCOMPARE(copies(read->nodes()), copies(shape->nodes()));
+    QVERIFY(read->outline());
 }
 
 QTEST_MAIN(tst_AutoShape)
