@@ -208,6 +208,18 @@ void autoShape(RoundTripBuilder &b)
     b.close();
 }
 
+void guides(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("Guides"));
+    for (int option : {1, 0}) {
+        QList<CTXmlAttribute> line = intAttributes({{"Option", option}, {"Position", -40}});
+        line << *CTXmlWriter::attribute(QStringLiteral("GuideColor"), QStringLiteral("0,0,255"));
+        b.open(QStringLiteral("GuideLine"), line);
+        b.close();
+    }
+    b.close();
+}
+
 struct RoundTripRow
 {
     const char *name;
@@ -225,6 +237,7 @@ const RoundTripRow roundTripRows[] = {
         {"pattern fill", true, patternFill},
         {"gradient field", true, gradientField},
         {"auto-shape", true, autoShape},
+        {"guides", true, guides},
 };
 
 // Walks the tree as the element readers do and lists it in the builder's form. Text lines lose
