@@ -220,6 +220,24 @@ void guides(RoundTripBuilder &b)
     b.close();
 }
 
+void textContainer(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("TextContainer"));
+    b.open(QStringLiteral("Paragraph"),
+           {*CTXmlWriter::attribute(QStringLiteral("TableID"), 0u),
+            *CTXmlWriter::attribute(QStringLiteral("DropCapData"), QStringLiteral("1,1,0,"))});
+    b.open(QStringLiteral("Titbit"), intAttributes({{"TitbitData", 9}}));
+    b.text({QStringLiteral("a <b>"), QStringLiteral("c\r")});
+    b.close();
+    for (const char *data : {"1,4,0", "0,1,0", "-2,1,-2", "0,1,0", "-3,1,-3"}) {
+        b.open(QStringLiteral("Word"),
+               {*CTXmlWriter::attribute(QStringLiteral("WordData"), QLatin1String(data))});
+        b.close();
+    }
+    b.close();
+    b.close();
+}
+
 struct RoundTripRow
 {
     const char *name;
@@ -238,6 +256,7 @@ const RoundTripRow roundTripRows[] = {
         {"gradient field", true, gradientField},
         {"auto-shape", true, autoShape},
         {"guides", true, guides},
+        {"text container", true, textContainer},
 };
 
 // Walks the tree as the element readers do and lists it in the builder's form. Text lines lose
