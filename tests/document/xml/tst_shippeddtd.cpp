@@ -238,6 +238,27 @@ void textContainer(RoundTripBuilder &b)
     b.close();
 }
 
+void pictureResource(RoundTripBuilder &b)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 70; ++i)
+        bytes += char(i * 61 % 256);
+    b.open(QStringLiteral("Resource"),
+           {*CTXmlWriter::attribute(QStringLiteral("ID"), 12u),
+            *CTXmlWriter::attribute(QStringLiteral("ImageAliasName"),
+                                    QStringLiteral("Timage12_PNG"))});
+    b.embedFile(QStringLiteral("Timage12_PNG"), bytes);
+    b.close();
+}
+
+void pictureReference(RoundTripBuilder &b, const QString &name)
+{
+    b.open(name,
+           {*CTXmlWriter::attribute(QStringLiteral("ImageAliasName"),
+                                    QStringLiteral("Timage3_BMP"))});
+    b.close();
+}
+
 struct RoundTripRow
 {
     const char *name;
@@ -257,6 +278,11 @@ const RoundTripRow roundTripRows[] = {
         {"auto-shape", true, autoShape},
         {"guides", true, guides},
         {"text container", true, textContainer},
+        {"picture resource", true, pictureResource},
+        {"held picture reference", true,
+         [](RoundTripBuilder &b) { pictureReference(b, QStringLiteral("ImageResource")); }},
+        {"picture fill reference", true,
+         [](RoundTripBuilder &b) { pictureReference(b, QStringLiteral("Picture")); }},
 };
 
 // Walks the tree as the element readers do and lists it in the builder's form. Text lines lose
