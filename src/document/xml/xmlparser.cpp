@@ -203,7 +203,7 @@ bool CTXmlParser::parseTag(const QString &item)
             inner.chop(1);
         inner.chop(1);
     }
-    // The tree releases its items recursively: a hostile nesting depth must not reach it.
+    // Element readers descend one call per level: a hostile nesting depth must not reach them.
     if (!empty && m_depth >= maxNesting)
         return fail(3);
     const QString name = firstField(inner);
