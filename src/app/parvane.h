@@ -1,0 +1,112 @@
+#ifndef PARVANE_PARVANE_H
+#define PARVANE_PARVANE_H
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <span>
+
+class QAction;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+// The program's one main window: menus, the file tool bar, the status bar and the commands
+// behind them. Lives for the whole run and is reached through instance().
+class CTParvane : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // One item of a menu table; a null text is a separator.
+    struct MenuEntry
+    {
+        enum Flag { Plain = 0, Disabled = 1, Checkable = 2, Checked = 4 };
+        const char *text;
+        int id;
+        QKeyCombination accel;
+        void (CTParvane::*command)();
+        int flags;
+    };
+
+    CTParvane();
+    ~CTParvane() override;
+
+    // The process-wide main window; null before main() stores it and after it is gone.
+    static CTParvane *instance();
+    static void setInstance(CTParvane *window);
+
+    QMenu *fileMenu() const { return m_fileMenu; }
+    QMenu *editMenu() const { return m_editMenu; }
+    QMenu *viewMenu() const { return m_viewMenu; }
+    QMenu *helpMenu() const { return m_helpMenu; }
+    QMenu *insertMenu() const { return m_insertMenu; }
+    QMenu *tableMenu() const { return m_tableMenu; }
+    QMenu *toolsMenu() const { return m_toolsMenu; }
+    QMenu *colorPalettesMenu() const { return m_colorPalettesMenu; }
+    QMenu *layoutMenu() const { return m_layoutMenu; }
+    QMenu *formatMenu() const { return m_formatMenu; }
+    QToolBar *fileToolBar() const { return m_fileToolBar; }
+    QToolButton *saveButton() const { return m_saveButton; }
+    int toolMode() const { return m_toolMode; }
+    bool showAll() const { return m_showAll; }
+    int measurementUnit() const { return m_unit; }
+    QString userFolder() const { return m_userFolder; }
+    QString tempFolder() const { return m_tempFolder; }
+
+    // The status-bar help text of a menu item; empty for an item without one.
+    static QString statusHelp(int id);
+
+signals:
+    void signalClipDataChanged();
+
+public slots:
+    void slotFileQuit();
+    void statusCallback(int id);
+    void slotStatusHelpMsg(const QString &text);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void slotMenuCommand(QAction *action);
+
+private:
+    void initStatusBar();
+    void initMenuBar();
+    void initFileToolBar();
+    void createCentralWidget();
+
+    QMenu *newMenu(const char *title, QWidget *parent);
+    void addEntries(QMenu *menu, std::span<const MenuEntry> entries);
+    // Top-level menus only: a submenu's triggered also reaches its parents.
+    void connectTopLevel(QMenu *menu);
+
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QMenu *m_insertMenu = nullptr;
+    QMenu *m_tableMenu = nullptr;
+    QMenu *m_toolsMenu = nullptr;
+    QMenu *m_colorPalettesMenu = nullptr;
+    QMenu *m_layoutMenu = nullptr;
+    QMenu *m_formatMenu = nullptr;
+    QToolBar *m_fileToolBar = nullptr;
+    QToolButton *m_saveButton = nullptr;
+
+    // Menu id -> the command it runs.
+    QHash<int, void (CTParvane::*)()> m_commands;
+
+    int m_toolMode = 100;
+    int m_textBlockOutline = 0;
+    int m_objectBlockOutline = 0;
+    bool m_showAll = false;
+    int m_objectBarWidth = -1;
+    int m_objectBarHeight = -1;
+    QString m_tempFolder;
+    QString m_userFolder;
+    // Inch; handed to every new document, never changed.
+    int m_unit = 2;
+};
+
+#endif

@@ -1,0 +1,8 @@
+#ifndef PARVANE_STARTUP_H
+#define PARVANE_STARTUP_H
+
+// The whole run of the program: start-up, the event loop and the exit. Returns the program's
+// result: the event loop's, or -1 when the shared clipboard could not be made ready.
+int runParvane(int argc, char **argv);
+
+#endif
