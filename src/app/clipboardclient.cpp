@@ -1,0 +1,542 @@
+#include "app/clipboardclient.h"
+
+#include "app/filedir.h"
+#include "app/messagebox.h"
+#include "app/processtable.h"
+#include "document/paths.h"
+
+#include <QClipboard>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/shm.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace ClipboardWire;
+
+namespace {
+
+int waitMillis = replyMillis;
+
+// Written in signal context, read by the waiting code.
+volatile sig_atomic_t signalSeen = 0;
+volatile sig_atomic_t startFailed = 0;
+
+// What the crash handler needs of the registered client, kept where a signal handler may read it.
+struct CrashState
+{
+    volatile sig_atomic_t registered = 0;
+    const CTClipboardClient *owner = nullptr;
+    int serverQueue = -1;
+    int ownQueue = -1;
+    pid_t ownPid = 0;
+    char keyFile[PATH_MAX] = {};
+};
+CrashState crashState;
+
+// Key file numbers start at 1; the bound only keeps a folder full of strangers' files finite.
+constexpr int maxKeyFileNumber = 100000;
+
+const QString serverName = QStringLiteral("pastehub");
+
+void showError(const QString &text)
+{
+    MessageBox::inform(QStringLiteral("Error ..."), text, QStringLiteral("OK"));
+}
+
+sigset_t serverSignals()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGUSR1);
+    sigaddset(&set, SIGUSR2);
+    return set;
+}
+
+void sleepBriefly()
+{
+    const timespec brief {0, 1000 * 1000};
+    nanosleep(&brief, nullptr);
+}
+
+// Collects a child that has ended, or will end at once; never waits beyond the limit.
+void reapChild(pid_t child)
+{
+    QDeadlineTimer deadline(waitMillis);
+    while (child > 0) {
+        const pid_t got = waitpid(child, nullptr, WNOHANG);
+        if (got != 0 || deadline.hasExpired())
+            return;
+        sleepBriefly();
+    }
+}
+
+// The process id the server wrote into its key file; 0 when there is none.
+pid_t readServerPid(const QString &keyFile)
+{
+    // Non-blocking and no links: the folder is shared, the file may be anything.
+    const int fd = ::open(QFile::encodeName(keyFile).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[32] = {};
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    int pid = 0;
+    if (n <= 0 || std::from_chars(text, text + n, pid).ec != std::errc())
+        return 0;
+    return pid > 0 ? pid : 0;
+}
+
+} // namespace
+
+CTClipboardClient::CTClipboardClient()
+{
+    std::memset(&m_received, 0, sizeof m_received);
+    m_folder = Paths::clipboardFolder();
+    m_serverKeyFile = QString::fromLatin1(ClipboardWire::serverKeyFile);
+    ready = true;
+
+    if (!isServerRunning() && !startServer())
+        return;
+    if (!QFileInfo(m_folder).isDir()) {
+        showError(QStringLiteral("Can not find directory ") + m_folder);
+        ready = false;
+        return;
+    }
+    if (!createOwnKeyFile()) {
+        showError(QStringLiteral("Can not create a file ") + m_ownKeyFile
+                  + QStringLiteral(".\n\nProbably there is not enough space on the disk"));
+        m_ownKeyFile.clear();
+        ready = false;
+        return;
+    }
+    if (!connectToServer() || !openOwnQueue()) {
+        stopServer();
+        return;
+    }
+    registerWithServer();
+}
+
+CTClipboardClient::~CTClipboardClient()
+{
+    if (crashState.owner == this) {
+        crashState.registered = 0;
+        crashState.owner = nullptr;
+    }
+    if (ready && m_ownPid > 0)
+        sendMessage(Unregister, m_serverQueue, m_ownQueue, nullptr, m_ownPid, 0);
+    // The key file and the queue are this client's alone; left behind they would only pile up.
+    if (!m_ownKeyFile.isEmpty())
+        CTFileDir().removeFile(m_ownKeyFile);
+    if (m_ownQueue >= 0)
+        msgctl(m_ownQueue, IPC_RMID, nullptr);
+}
+
+bool CTClipboardClient::isServerRunning()
+{
+    const pid_t pid = readServerPid(m_folder + m_serverKeyFile);
+    const ProcessStatus status = ProcessTable::status(pid);
+    if (status.pid == 0 || status.name != serverName.toLatin1() || status.isZombie())
+        return false;
+    m_serverPid = pid;
+    return true;
+}
+
+bool CTClipboardClient::startServer()
+{
+    const QString program = Paths::pastehubProgram();
+    if (!QFileInfo::exists(program)) {
+        showError(QStringLiteral("Can not find file \n\n ") + program);
+        ready = false;
+        return false;
+    }
+
+    // Everything the child needs is ready before the fork: it only calls exec and _exit.
+    const QByteArray path = QFile::encodeName(program);
+    const QByteArray folder = QFile::encodeName(m_folder);
+    const bool ownFolder = m_folder != QString::fromLatin1(defaultFolder);
+    char *arguments[] = {const_cast<char *>(path.constData()),
+                         ownFolder ? const_cast<char *>(folder.constData()) : nullptr, nullptr};
+
+    signalSeen = 0;
+    startFailed = 0;
+    installSignalHandler(SIGUSR2, serverSignalHandler);
+    installSignalHandler(SIGUSR1, serverSignalHandler);
+    // Held on this thread so that an answer that comes before the wait is kept for it.
+    const sigset_t answers = serverSignals();
+    sigset_t previousMask;
+    pthread_sigmask(SIG_BLOCK, &answers, &previousMask);
+
+    const pid_t child = fork();
+    if (child < 0) {
+        std::perror(" ");
+        std::exit(1);
+    }
+    if (child == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execv(arguments[0], arguments);
+        _exit(127);
+    }
+
+    m_serverPid = child;
+    const bool answered = waitForServerSignal(child);
+    pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+    if (!answered) {
+        kill(child, SIGKILL);
+        reapChild(child);
+        m_serverPid = 0;
+        showError(QStringLiteral("Can not start the daemon pastehub: \n\n it does not answer"));
+        ready = false;
+        return false;
+    }
+    if (startFailed) {
+        reapChild(child);
+        m_serverPid = 0;
+        reportStartFailure();
+        ready = false;
+        return false;
+    }
+    return true;
+}
+
+bool CTClipboardClient::waitForServerSignal(pid_t child)
+{
+    const sigset_t answers = serverSignals();
+    QDeadlineTimer deadline(waitMillis);
+    while (!signalSeen) {
+        siginfo_t info;
+        const timespec slice {0, 20 * 1000 * 1000};
+        const int signal = sigtimedwait(&answers, &info, &slice);
+        // Only the child's answer counts; a stray SIGUSR1 from elsewhere does not.
+        if (signal > 0 && info.si_pid == child)
+            serverSignalHandler(signal);
+        else if (deadline.hasExpired())
+            return false;
+    }
+    return true;
+}
+
+void CTClipboardClient::reportStartFailure()
+{
+    const QString folder = m_folder;
+    const QFileInfo folderInfo(folder);
+    QString parent = QDir::cleanPath(Paths::varTmp());
+    if (!QFileInfo::exists(parent))
+        parent = QFileInfo(parent).path();
+    const QString noSpace = QStringLiteral(".\n\nProbably there is not enough space on the disk");
+
+    if (folderInfo.exists()) {
+        if (!QFileInfo(QDir::cleanPath(folder)).isWritable())
+            showError(QStringLiteral(
+                              "Can not execute program! \n\n Permition denied for directory \n\n ")
+                      + folder);
+        else
+            showError(QStringLiteral("Can not create a file ") + m_serverKeyFile + noSpace);
+    } else if (!QFileInfo(parent).isWritable()) {
+        showError(QStringLiteral("Can not create a directory ") + folder
+                  + QStringLiteral("\n\nPermition denied"));
+    } else {
+        showError(QStringLiteral("Can not create a directory ") + folder + noSpace);
+    }
+}
+
+bool CTClipboardClient::createOwnKeyFile()
+{
+    // The lowest free number, taken atomically: two clients never share a key file, and a
+    // planted link is never followed.
+    for (int number = 1; number <= maxKeyFileNumber; ++number) {
+        m_ownKeyFile = m_folder + QString::fromLatin1(keyFilePrefix) + QString::number(number);
+        const int fd = ::open(QFile::encodeName(m_ownKeyFile).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return true;
+        }
+        if (errno != EEXIST)
+            return false;
+    }
+    return false;
+}
+
+bool CTClipboardClient::connectToServer()
+{
+    m_serverKey = keyOf(QFile::encodeName(m_folder + m_serverKeyFile).constData());
+    if (m_serverKey == -1)
+        return false;
+    m_semaphores = semget(m_serverKey, 1, 0666);
+    m_serverQueue = msgget(m_serverKey, 0);
+    return m_semaphores >= 0 && m_serverQueue >= 0;
+}
+
+bool CTClipboardClient::openOwnQueue()
+{
+    m_ownKey = keyOf(QFile::encodeName(m_ownKeyFile).constData());
+    if (m_ownKey == -1)
+        return false;
+    m_ownQueue = msgget(m_ownKey, IPC_CREAT | 0666);
+    return m_ownQueue >= 0;
+}
+
+void CTClipboardClient::registerWithServer()
+{
+    // A queue left by an earlier client of the same key may still hold its replies.
+    drainOwnQueue();
+    m_ownPid = getpid();
+    if (!sendMessage(Register, m_serverQueue, m_ownQueue, nullptr, m_ownPid, 0)) {
+        stopServer();
+        return;
+    }
+    if (crashState.owner)
+        return;
+    const QByteArray keyFile = QFile::encodeName(m_ownKeyFile);
+    if (keyFile.size() >= qsizetype(sizeof crashState.keyFile))
+        return;
+    std::memcpy(crashState.keyFile, keyFile.constData(), keyFile.size() + 1);
+    crashState.serverQueue = m_serverQueue;
+    crashState.ownQueue = m_ownQueue;
+    crashState.ownPid = m_ownPid;
+    crashState.owner = this;
+    crashState.registered = 1;
+}
+
+void CTClipboardClient::drainOwnQueue()
+{
+    Message stale;
+    while (receive(m_ownQueue, stale) == 1) { }
+}
+
+bool CTClipboardClient::putEntries(const char *data, int length)
+{
+    if (length < 1)
+        return true;
+    if (!request(Put, "Ok", length, entriesKind(data, length), PutReady, PutRefused)) {
+        showError(QStringLiteral(
+                "Can not put the data on the clipboard: \n\n the daemon pastehub does not answer"));
+        return false;
+    }
+    if (m_received.type == PutRefused) {
+        showError(QStringLiteral(
+                "Can not put the data on the clipboard: \n\n the daemon pastehub refused it"));
+        return false;
+    }
+    m_segment = m_received.body.value;
+    void *segment = shmat(m_segment, nullptr, 0);
+    // Without our copy the server waits out its bound and keeps the list it held.
+    if (segment == reinterpret_cast<void *>(-1)) {
+        showError(QStringLiteral(
+                "Can not put the data on the clipboard: \n\n the shared memory is not available"));
+        return false;
+    }
+    std::memcpy(segment, data, std::size_t(length));
+    const bool detached = shmdt(segment) == 0;
+    if (!endTransfer() || !detached) {
+        showError(QStringLiteral(
+                "Can not put the data on the clipboard: \n\n the daemon pastehub does not answer"));
+        return false;
+    }
+    return true;
+}
+
+int CTClipboardClient::getEntries(char *buffer, int size)
+{
+    const QString failure = QStringLiteral("Can not get the data from the clipboard: \n\n ");
+    const int length = contentLength();
+    if (length == 0)
+        return 0;
+    if (length < 0 || !request(Get, "OK", 0, 0, GetReady, GetRefused)) {
+        showError(failure + QStringLiteral("the daemon pastehub does not answer"));
+        return -1;
+    }
+    if (m_received.type == GetRefused) {
+        showError(failure + QStringLiteral("the daemon pastehub refused it"));
+        return -1;
+    }
+
+    // The list may have changed since the caller sized its buffer: the segment tells its size.
+    m_segment = shmget(m_serverKey, 0, 0);
+    shmid_ds info;
+    if (m_segment < 0 || shmctl(m_segment, IPC_STAT, &info) != 0) {
+        endTransfer();
+        showError(failure + QStringLiteral("the shared memory is not available"));
+        return -1;
+    }
+    const std::size_t held = info.shm_segsz;
+    if (!buffer || size < 0 || held > std::size_t(size)) {
+        endTransfer();
+        showError(failure + QStringLiteral("it changed while it was fetched"));
+        return -1;
+    }
+    const void *segment = shmat(m_segment, nullptr, SHM_RDONLY);
+    if (segment == reinterpret_cast<const void *>(-1)) {
+        endTransfer();
+        showError(failure + QStringLiteral("the shared memory is not available"));
+        return -1;
+    }
+    std::memcpy(buffer, segment, held);
+    shmdt(segment);
+    // The bytes are ours already; a server that has moved on costs nothing more.
+    endTransfer();
+    return int(held);
+}
+
+int CTClipboardClient::contentLength()
+{
+    return request(AskLength, "OK", 0, 0, Length) ? m_received.body.value : -1;
+}
+
+int CTClipboardClient::serverContentKind()
+{
+    return request(AskKind, "OK", 0, 0, Kind) ? m_received.body.value : -1;
+}
+
+int CTClipboardClient::clientCount()
+{
+    return request(AskClientCount, "OK", 0, 0, ClientCount) ? m_received.body.value : -1;
+}
+
+int CTClipboardClient::clipboardContentKind()
+{
+    const int kind = serverContentKind();
+    if (kind > 0)
+        return kind;
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (data && data->hasText())
+        return 3;
+    if (data && data->hasImage())
+        return 4;
+    return 0;
+}
+
+void CTClipboardClient::notifyClipboardChanged()
+{
+    if (ready)
+        sendMessage(Changed, m_serverQueue, m_ownQueue, "OK", 0, 0);
+}
+
+int CTClipboardClient::entriesKind(const char *data, int length)
+{
+    if (!data || length < 1)
+        return 1;
+    QByteArrayView text(data, length);
+    if (const qsizetype zero = text.indexOf('\0'); zero >= 0)
+        text.truncate(zero);
+    const qsizetype first = text.indexOf('#');
+    const qsizetype second = first < 0 ? -1 : text.indexOf('#', first + 1);
+    if (second < 0)
+        return 1;
+    const qsizetype comma = text.indexOf(',', second + 1);
+    const QByteArrayView kind
+            = text.sliced(second + 1, (comma < 0 ? text.size() : comma) - second - 1);
+    return kind == "Text" ? 2 : 1;
+}
+
+bool CTClipboardClient::sendMessage(long type, int targetQueue, int replyQueue, const char *text,
+                                    int value, int secondValue)
+{
+    return send(targetQueue, makeMessage(type, value, text, replyQueue, secondValue));
+}
+
+void CTClipboardClient::stopServer()
+{
+    // Only a known, positive process id is ever signalled.
+    if (m_serverPid > 0) {
+        kill(m_serverPid, SIGKILL);
+        reapChild(m_serverPid);
+    }
+    ready = false;
+}
+
+CTClipboardClient::SignalHandler CTClipboardClient::installSignalHandler(int signal,
+                                                                         SignalHandler handler)
+{
+    struct sigaction action = {};
+    struct sigaction previous = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = signal == SIGALRM ? 0 : SA_RESTART;
+    if (sigaction(signal, &action, &previous) != 0)
+        return SIG_ERR;
+    return previous.sa_handler;
+}
+
+void CTClipboardClient::serverSignalHandler(int signal)
+{
+    if (signal == SIGUSR2)
+        startFailed = 1;
+    signalSeen = 1;
+}
+
+void CTClipboardClient::blockServerSignals()
+{
+    const sigset_t answers = serverSignals();
+    sigprocmask(SIG_BLOCK, &answers, nullptr);
+}
+
+void CTClipboardClient::unregisterInSignalHandler()
+{
+    if (!crashState.registered)
+        return;
+    crashState.registered = 0;
+    Message goodbye;
+    for (std::size_t i = 0; i < sizeof goodbye; ++i)
+        reinterpret_cast<volatile char *>(&goodbye)[i] = 0;
+    goodbye.type = Unregister;
+    goodbye.body.value = crashState.ownPid;
+    goodbye.body.replyQueue = crashState.ownQueue;
+    msgsnd(crashState.serverQueue, &goodbye, bodySize, IPC_NOWAIT);
+    unlink(crashState.keyFile);
+    msgctl(crashState.ownQueue, IPC_RMID, nullptr);
+}
+
+void CTClipboardClient::setWaitLimit(int millis) { waitMillis = millis; }
+
+bool CTClipboardClient::request(long type, const char *text, int value, int secondValue,
+                                long answer, long refusal)
+{
+    // A server that once failed to answer counts as gone: no further waits on it.
+    if (!ready)
+        return false;
+    drainOwnQueue();
+    if (!sendMessage(type, m_serverQueue, m_ownQueue, text, value, secondValue)
+        || !awaitReply(answer, refusal)) {
+        ready = false;
+        return false;
+    }
+    return true;
+}
+
+bool CTClipboardClient::awaitReply(long answer, long refusal)
+{
+    QDeadlineTimer deadline(waitMillis);
+    for (;;) {
+        const int got = receive(m_ownQueue, m_received);
+        if (got < 0)
+            return false;
+        if (got == 1) {
+            if (m_received.type == answer || (refusal != 0 && m_received.type == refusal))
+                return true;
+            continue; // a reply of another type is dropped
+        }
+        if (deadline.hasExpired())
+            return false;
+        sleepBriefly();
+    }
+}
+
+bool CTClipboardClient::endTransfer() { return semaphoreOp(m_semaphores, -1, waitMillis); }

@@ -1,0 +1,90 @@
+#ifndef PARVANE_UNDOSTACK_H
+#define PARVANE_UNDOSTACK_H
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class CTUndoButton;
+class CTUndoFrame;
+class CTUndoListBox;
+class CTUndoSubFrame;
+class QMenu;
+class QToolBar;
+class QWidget;
+
+// The undo history of one document: frames oldest first, of which the first done ones can be
+// undone and the rest redone. Keeps the Edit menu items, the buttons and the two lists in step.
+class CTUndoStack : public QObject
+{
+    Q_OBJECT
+public:
+    // The new stack becomes the current one.
+    explicit CTUndoStack(int level);
+    ~CTUndoStack() override;
+
+    // The most recently constructed stack still alive; null when there is none.
+    static CTUndoStack *current();
+
+    // Takes the frame; returns the done count afterwards, 0 when the frame is not kept.
+    int append(CTUndoFrame *frame);
+    // Undoes the n + 1 newest done frames; n lies in 0 .. done - 1.
+    void undo(int n);
+    // Redoes the n + 1 oldest undone frames; n lies in 0 .. count - done - 1.
+    void redo(int n);
+    // Asks before frames would be lost; returns the level in force afterwards.
+    int setUndoLevel(int level, QWidget *parent);
+    void setUndoEnabled(bool enabled);
+    void setRedoEnabled(bool enabled);
+
+    // A record that does not open a frame joins the last one.
+    void join(CTUndoSubFrame *record);
+    // Called by a frame's destructor: drops the frame from the history if it is there.
+    void forgetFrame(CTUndoFrame *frame);
+
+    int undoLevel() const { return m_level; }
+    int frameCount() const { return int(m_frames.size()); }
+    int doneCount() const { return m_done; }
+    const CTUndoFrame *frame(int index) const { return m_frames.value(index); }
+    QToolBar *toolBar() const;
+    CTUndoButton *undoButton() const;
+    CTUndoButton *redoButton() const;
+    CTUndoListBox *undoList() const;
+    CTUndoListBox *redoList() const;
+
+public slots:
+    void slotUndo();
+    void slotRedo();
+
+signals:
+    void UndoRedoFinished(int toolMode);
+    void UndoRedoStarted();
+
+private:
+    void deleteFrameAt(int index);
+    void dropUndoneFrames();
+    void removeLastUndoRow();
+    void clearParked();
+
+    int m_level = 0;
+    // Owned by the main window, which may go first.
+    QPointer<QMenu> m_editMenu;
+    QPointer<QToolBar> m_toolBar;
+    QPointer<CTUndoButton> m_undoButton;
+    QPointer<CTUndoButton> m_redoButton;
+    // Owned by the stack, but children of the main window: QPointer sees if it deleted them.
+    QPointer<CTUndoListBox> m_undoList;
+    QPointer<CTUndoListBox> m_redoList;
+    QList<CTUndoFrame *> m_frames;
+    int m_done = 0;
+
+    // Frames and records the history does not keep (level 0, a record with no frame to join, a
+    // record made while undoing). The change they describe may still be under way, and a record
+    // may own what it took out of the document, so they live until the next action opens a frame
+    // (the previous one has ended by then) or until the stack goes.
+    QList<CTUndoFrame *> m_parkedFrames;
+    QList<CTUndoSubFrame *> m_parkedRecords;
+    bool m_replaying = false;
+};
+
+#endif
