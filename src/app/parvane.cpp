@@ -1,7 +1,14 @@
 #include "app/parvane.h"
 
+#include "app/clipboardclient.h"
+#include "app/messagebox.h"
+#include "app/processtable.h"
+#include "document/undo/undobutton.h"
+
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -14,6 +21,7 @@
 namespace {
 
 CTParvane *s_instance = nullptr;
+CTClipboardClient *s_clipboard = nullptr;
 
 constexpr int statusTimeout = 2000;
 
@@ -179,8 +187,18 @@ CTParvane *CTParvane::instance() { return s_instance; }
 
 void CTParvane::setInstance(CTParvane *window) { s_instance = window; }
 
+CTClipboardClient *CTParvane::clipboardClient() { return s_clipboard; }
+
 CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window)
 {
+    m_clipboard = std::make_unique<CTClipboardClient>();
+    if (!m_clipboard->ready) {
+        m_clipboard.reset();
+        return;
+    }
+    s_clipboard = m_clipboard.get();
+    withdrawStaleRegistrations();
+
     setWindowTitle(QStringLiteral("Parvane"));
     setMinimumSize(100, 100);
     setGeometry(0, 0, 500, 500);
@@ -188,12 +206,59 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window)
     initMenuBar();
     initFileToolBar();
     createCentralWidget();
+    UndoHost::setCurrent(this);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CTParvane::slotClrClp);
 }
 
 CTParvane::~CTParvane()
 {
+    if (UndoHost::current() == this)
+        UndoHost::setCurrent(nullptr);
+    // The view goes before the document and the client; menus and bars go with the window.
+    delete takeCentralWidget();
+    s_clipboard = nullptr;
+    m_clipboard.reset();
     if (s_instance == this)
         s_instance = nullptr;
+}
+
+int CTParvane::countRunningInstances(const QString &name)
+{
+    const QByteArray wanted = name.toLatin1();
+    int count = 0;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        bool ok = false;
+        const qint64 pid = entry.toLongLong(&ok);
+        if (!ok || pid <= 0)
+            continue;
+        const ProcessStatus status = ProcessTable::status(pid);
+        if (status.pid > 0 && status.name == wanted && !status.isZombie())
+            ++count;
+    }
+    return count;
+}
+
+void CTParvane::withdrawStaleRegistrations()
+{
+    const int instances = countRunningInstances(QStringLiteral("parvane"));
+    const int clients = m_clipboard->clientCount();
+    for (int i = instances; i < clients; ++i)
+        m_clipboard->sendMessage(ClipboardWire::Unregister, m_clipboard->serverQueue(),
+                                 m_clipboard->ownQueue(), nullptr, 0, 0);
+}
+
+QWidget *CTParvane::mainWidget() const { return const_cast<CTParvane *>(this); }
+
+bool CTParvane::confirm(QWidget *, const QString &title, const QString &text)
+{
+    MessageBoxRequest request;
+    request.icon = QMessageBox::Warning;
+    request.title = title;
+    request.text = text;
+    request.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    request.escapeButton = 1;
+    return MessageBox::ask(request) == 0;
 }
 
 QString CTParvane::statusHelp(int id)
@@ -323,6 +388,18 @@ void CTParvane::initFileToolBar()
     m_saveButton->setEnabled(false);
     m_fileToolBar->addSeparator();
 
+    // The document's undo stack connects and enables them.
+    m_undoButton = new CTUndoButton(style()->standardIcon(QStyle::SP_ArrowBack), "Undo", nullptr,
+                                    nullptr, nullptr, m_fileToolBar, nullptr);
+    m_undoButton->setWhatsThis(QStringLiteral("Undo previous operations"));
+    m_redoButton = new CTUndoButton(style()->standardIcon(QStyle::SP_ArrowForward), "Redo", nullptr,
+                                    nullptr, nullptr, m_fileToolBar, nullptr);
+    m_redoButton->setWhatsThis(QStringLiteral("Redo previously undone operations"));
+    for (CTUndoButton *button : {m_undoButton, m_redoButton}) {
+        button->setEnabled(false);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+
     QAction *whatsThis = QWhatsThis::createAction(m_fileToolBar);
     m_fileToolBar->addAction(whatsThis);
     if (QWidget *button = m_fileToolBar->widgetForAction(whatsThis))
@@ -348,6 +425,12 @@ void CTParvane::slotMenuCommand(QAction *action)
     const auto command = m_commands.value(actionId(action));
     if (command)
         (this->*command)();
+}
+
+void CTParvane::slotClrClp()
+{
+    m_clipboard->notifyClipboardChanged();
+    emit signalClipDataChanged();
 }
 
 void CTParvane::statusCallback(int id)

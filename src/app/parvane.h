@@ -1,11 +1,15 @@
 #ifndef PARVANE_PARVANE_H
 #define PARVANE_PARVANE_H
 
+#include "document/undo/undohost.h"
+
 #include <QHash>
 #include <QMainWindow>
 
+#include <memory>
 #include <span>
 
+class CTClipboardClient;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -13,7 +17,7 @@ class QToolButton;
 
 // The program's one main window: menus, the file tool bar, the status bar and the commands
 // behind them. Lives for the whole run and is reached through instance().
-class CTParvane : public QMainWindow
+class CTParvane : public QMainWindow, public UndoHost
 {
     Q_OBJECT
 public:
@@ -34,9 +38,24 @@ public:
     // The process-wide main window; null before main() stores it and after it is gone.
     static CTParvane *instance();
     static void setInstance(CTParvane *window);
+    // The process-wide clipboard client, owned by the main window; null when it could not be
+    // made ready (the window is then incomplete and the program ends).
+    static CTClipboardClient *clipboardClient();
+
+    // Running processes of that exact name, zombies left out.
+    static int countRunningInstances(const QString &name);
+
+    // UndoHost
+    QMenu *editMenu() const override { return m_editMenu; }
+    QToolBar *fileToolBar() const override { return m_fileToolBar; }
+    CTUndoButton *undoButton() const override { return m_undoButton; }
+    CTUndoButton *redoButton() const override { return m_redoButton; }
+    int toolMode() const override { return m_toolMode; }
+    int undoLevel() const override { return m_undoLevel; }
+    QWidget *mainWidget() const override;
+    bool confirm(QWidget *parent, const QString &title, const QString &text) override;
 
     QMenu *fileMenu() const { return m_fileMenu; }
-    QMenu *editMenu() const { return m_editMenu; }
     QMenu *viewMenu() const { return m_viewMenu; }
     QMenu *helpMenu() const { return m_helpMenu; }
     QMenu *insertMenu() const { return m_insertMenu; }
@@ -45,9 +64,7 @@ public:
     QMenu *colorPalettesMenu() const { return m_colorPalettesMenu; }
     QMenu *layoutMenu() const { return m_layoutMenu; }
     QMenu *formatMenu() const { return m_formatMenu; }
-    QToolBar *fileToolBar() const { return m_fileToolBar; }
     QToolButton *saveButton() const { return m_saveButton; }
-    int toolMode() const { return m_toolMode; }
     bool showAll() const { return m_showAll; }
     int measurementUnit() const { return m_unit; }
     QString userFolder() const { return m_userFolder; }
@@ -63,6 +80,8 @@ public slots:
     void slotFileQuit();
     void statusCallback(int id);
     void slotStatusHelpMsg(const QString &text);
+    // The system clipboard changed, here or in another program.
+    void slotClrClp();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -75,6 +94,8 @@ private:
     void initMenuBar();
     void initFileToolBar();
     void createCentralWidget();
+    // Registrations left at the server by instances that no longer run.
+    void withdrawStaleRegistrations();
 
     QMenu *newMenu(const char *title, QWidget *parent);
     void addEntries(QMenu *menu, std::span<const MenuEntry> entries);
@@ -93,6 +114,9 @@ private:
     QMenu *m_formatMenu = nullptr;
     QToolBar *m_fileToolBar = nullptr;
     QToolButton *m_saveButton = nullptr;
+    CTUndoButton *m_undoButton = nullptr;
+    CTUndoButton *m_redoButton = nullptr;
+    std::unique_ptr<CTClipboardClient> m_clipboard;
 
     // Menu id -> the command it runs.
     QHash<int, void (CTParvane::*)()> m_commands;
@@ -101,6 +125,7 @@ private:
     int m_textBlockOutline = 0;
     int m_objectBlockOutline = 0;
     bool m_showAll = false;
+    int m_undoLevel = 10;
     int m_objectBarWidth = -1;
     int m_objectBarHeight = -1;
     QString m_tempFolder;

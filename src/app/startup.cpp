@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "app/clipboardclient.h"
+#include "app/crashhandler.h"
 #include "app/parvane.h"
 #include "document/paths.h"
 
@@ -43,8 +45,10 @@ std::unique_ptr<QLabel> showSplash()
 
 } // namespace
 
-int runParvane(int argc, char **argv)
+int runParvane(int argc, char **argv, const std::function<void()> &beforeEventLoop)
 {
+    // Before the toolkit starts threads that could take the server's answer.
+    CTClipboardClient::blockServerSignals();
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QFont font(QStringLiteral("helvetica"), 12, QFont::Normal, false);
@@ -55,10 +59,17 @@ int runParvane(int argc, char **argv)
     auto window = std::make_unique<CTParvane>();
     CTParvane::setInstance(window.get());
 
+    // The client has told the user why; an incomplete window is never shown.
+    if (!CTParvane::clipboardClient())
+        return -1;
+
     std::this_thread::sleep_for(std::chrono::seconds(1));
     window->show();
     splash.reset();
 
+    installCrashHandler();
+    if (beforeEventLoop)
+        beforeEventLoop();
     const int result = QApplication::exec();
     window.reset();
     return result;

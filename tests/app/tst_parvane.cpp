@@ -1,4 +1,7 @@
+#include "app/messagebox.h"
 #include "app/parvane.h"
+#include "document/undo/undobutton.h"
+#include "serverfolder.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -55,6 +58,8 @@ class tst_Parvane : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
     void menuBarOrder();
     void menuLayout_data();
     void menuLayout();
@@ -69,7 +74,28 @@ private slots:
     void fileToolBar_data();
     void fileToolBar();
     void exitClosesTheWindow();
+    void undoHost();
+
+private:
+    ServerFolder m_server;
+    QStringList m_messages;
 };
+
+void tst_Parvane::initTestCase()
+{
+    QVERIFY(m_server.setUp());
+    MessageBox::setAnswerer([this](const MessageBoxRequest &request) {
+        m_messages.append(request.title + QLatin1Char('|') + request.text);
+        return 0;
+    });
+}
+
+void tst_Parvane::cleanupTestCase()
+{
+    QVERIFY(m_server.stopServer());
+    MessageBox::setAnswerer({});
+    QCOMPARE(m_messages, QStringList());
+}
 
 void tst_Parvane::menuBarOrder()
 {
@@ -410,6 +436,47 @@ void tst_Parvane::exitClosesTheWindow()
     exit.first()->trigger();
     QVERIFY(!window.isVisible());
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready."));
+}
+
+void tst_Parvane::undoHost()
+{
+    {
+        CTParvane gone;
+    }
+    QCOMPARE(UndoHost::current(), nullptr);
+    CTParvane window;
+    QCOMPARE(UndoHost::current(), &window);
+    QCOMPARE(window.toolMode(), 100);
+    QCOMPARE(window.undoLevel(), 10);
+    QCOMPARE(findMenuAction(window.editMenu(), 11010)->text(), QStringLiteral("&Undo"));
+    QToolBar *bar = window.fileToolBar();
+    QCOMPARE(window.undoButton()->parentWidget(), bar);
+    QCOMPARE(window.undoButton()->text(), QStringLiteral("Undo"));
+    QCOMPARE(window.undoButton()->whatsThis(), QStringLiteral("Undo previous operations"));
+    QCOMPARE(window.redoButton()->text(), QStringLiteral("Redo"));
+    QCOMPARE(window.redoButton()->whatsThis(), QStringLiteral("Redo previously undone operations"));
+    QVERIFY(!window.undoButton()->isEnabled());
+    QVERIFY(!window.redoButton()->isEnabled());
+    // New, Open, Save, separator, Undo, Redo, What's This.
+    const QList<QAction *> actions = bar->actions();
+    QCOMPARE(actions.size(), 7);
+    QCOMPARE(bar->widgetForAction(actions.at(4)), window.undoButton());
+    QCOMPARE(bar->widgetForAction(actions.at(5)), window.redoButton());
+    QCOMPARE(bar->widgetForAction(actions.at(6))->focusPolicy(), Qt::NoFocus);
+
+    MessageBoxRequest asked;
+    MessageBox::setAnswerer([&asked](const MessageBoxRequest &request) {
+        asked = request;
+        return 1;
+    });
+    QVERIFY(!window.confirm(&window, QStringLiteral("Warning"), QStringLiteral("Lose it?")));
+    MessageBox::setAnswerer([this](const MessageBoxRequest &request) {
+        m_messages.append(request.title + QLatin1Char('|') + request.text);
+        return 0;
+    });
+    QCOMPARE(asked.title, QStringLiteral("Warning"));
+    QCOMPARE(asked.text, QStringLiteral("Lose it?"));
+    QCOMPARE(asked.buttons, QStringList({"OK", "Cancel"}));
 }
 
 QTEST_MAIN(tst_Parvane)
