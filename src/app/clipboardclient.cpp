@@ -54,7 +54,7 @@ const QString serverName = QStringLiteral("pastehub");
 
 void showError(const QString &text)
 {
-    MessageBox::inform(QStringLiteral("Error ..."), text, QStringLiteral("OK"));
+    MessageBox::critical(nullptr, QStringLiteral("Error ..."), text);
 }
 
 sigset_t serverSignals()
@@ -149,8 +149,7 @@ CTClipboardClient::~CTClipboardClient()
 bool CTClipboardClient::isServerRunning()
 {
     const pid_t pid = readServerPid(m_folder + m_serverKeyFile);
-    const ProcessStatus status = ProcessTable::status(pid);
-    if (status.pid == 0 || status.name != serverName.toLatin1() || status.isZombie())
+    if (ProcessTable().liveness(pid, serverName.toLatin1()) != ProcessTable::Liveness::Running)
         return false;
     m_serverPid = pid;
     return true;

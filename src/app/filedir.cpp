@@ -25,7 +25,7 @@ bool isRealFolder(const QFileInfo &entry) { return entry.isDir() && !entry.isSym
 
 void showError(const QString &text)
 {
-    MessageBox::inform(QStringLiteral("Error ..."), text, QStringLiteral("&OK"));
+    MessageBox::critical(nullptr, QStringLiteral("Error ..."), text, QStringLiteral("&OK"));
 }
 
 // Whether folder is path itself or lies below it.
@@ -150,8 +150,8 @@ bool CTFileDir::remove(const QString &path, const QString &thirdButton)
     const QFileInfoList entries = m_lastListing;
     for (const QFileInfo &entry : entries) {
         if (!yesToAll) {
-            MessageBoxRequest question;
-            question.title = QStringLiteral("Warning ...");
+            MessageBox::Request question;
+            question.caption = QStringLiteral("Warning ...");
             question.text
                     = QStringLiteral("Are you sure you want to delete\n\n ") + entry.filePath();
             question.buttons = QStringList {QStringLiteral("&Yes"), QStringLiteral("Yes to All"),

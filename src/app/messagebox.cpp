@@ -1,23 +1,64 @@
 #include "app/messagebox.h"
 
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPushButton>
 
 namespace {
 
-MessageBox::Answerer &answerer()
+struct Hooks
 {
-    static MessageBox::Answerer a;
-    return a;
+    MessageBox::MessageHook message;
+    MessageBox::DialogHook dialog;
+    MessageBox::FileHook file;
+};
+
+Hooks &hooks()
+{
+    static Hooks h;
+    return h;
+}
+
+QMessageBox::Icon toolkitIcon(MessageBox::Icon icon)
+{
+    switch (icon) {
+    case MessageBox::Icon::Information:
+        return QMessageBox::Information;
+    case MessageBox::Icon::Warning:
+        return QMessageBox::Warning;
+    case MessageBox::Icon::Critical:
+        return QMessageBox::Critical;
+    case MessageBox::Icon::Question:
+        return QMessageBox::Question;
+    case MessageBox::Icon::NoIcon:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int oneButton(MessageBox::Icon icon, QWidget *parent, const QString &caption, const QString &text,
+              const QString &button)
+{
+    MessageBox::Request request;
+    request.icon = icon;
+    request.parent = parent;
+    request.caption = caption;
+    request.text = text;
+    request.buttons = QStringList {button};
+    request.escapeButton = 0;
+    return MessageBox::ask(request);
 }
 
 } // namespace
 
-int MessageBox::ask(const MessageBoxRequest &request)
+int MessageBox::ask(const Request &request)
 {
-    if (answerer())
-        return answerer()(request);
+    if (hooks().message)
+        return hooks().message(request);
 
-    QMessageBox box(request.icon, request.title, request.text, QMessageBox::NoButton, nullptr);
+    QMessageBox box(toolkitIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
+                    request.parent);
     QList<QPushButton *> buttons;
     for (const QString &text : request.buttons)
         buttons.append(box.addButton(text, QMessageBox::AcceptRole));
@@ -26,17 +67,45 @@ int MessageBox::ask(const MessageBoxRequest &request)
     if (request.escapeButton >= 0 && request.escapeButton < buttons.size())
         box.setEscapeButton(buttons.at(request.escapeButton));
     box.exec();
-    return int(buttons.indexOf(static_cast<QPushButton *>(box.clickedButton())));
+    const int pressed = buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
+    return pressed >= 0 ? pressed : request.escapeButton;
 }
 
-void MessageBox::inform(const QString &title, const QString &text, const QString &button)
+int MessageBox::information(QWidget *parent, const QString &caption, const QString &text,
+                            const QString &button)
 {
-    MessageBoxRequest request;
-    request.title = title;
-    request.text = text;
-    request.buttons = QStringList {button};
-    request.escapeButton = 0;
-    ask(request);
+    return oneButton(Icon::Information, parent, caption, text, button);
 }
 
-void MessageBox::setAnswerer(Answerer a) { answerer() = std::move(a); }
+int MessageBox::warning(QWidget *parent, const QString &caption, const QString &text,
+                        const QString &button)
+{
+    return oneButton(Icon::Warning, parent, caption, text, button);
+}
+
+int MessageBox::critical(QWidget *parent, const QString &caption, const QString &text,
+                         const QString &button)
+{
+    return oneButton(Icon::Critical, parent, caption, text, button);
+}
+
+int MessageBox::exec(QDialog *dialog)
+{
+    if (hooks().dialog)
+        return hooks().dialog(dialog);
+    return dialog->exec();
+}
+
+QString MessageBox::openFileName(const FileRequest &request)
+{
+    if (hooks().file)
+        return hooks().file(request);
+    return QFileDialog::getOpenFileName(request.parent, request.caption, request.folder,
+                                        request.filter);
+}
+
+void MessageBox::setMessageHook(MessageHook hook) { hooks().message = std::move(hook); }
+
+void MessageBox::setDialogHook(DialogHook hook) { hooks().dialog = std::move(hook); }
+
+void MessageBox::setFileHook(FileHook hook) { hooks().file = std::move(hook); }

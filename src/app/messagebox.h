@@ -1,37 +1,64 @@
 #ifndef PARVANE_MESSAGEBOX_H
 #define PARVANE_MESSAGEBOX_H
 
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-// One modal message box: title, text and the button texts, in order.
-struct MessageBoxRequest
-{
-    QMessageBox::Icon icon = QMessageBox::Information;
-    QString title;
-    QString text;
-    QStringList buttons;
-    int defaultButton = 0;
-    int escapeButton = -1; // -1: none
-};
+class QDialog;
+class QWidget;
 
-// The one road to a modal message box. The program shows a QMessageBox without parent; tests
-// install an answerer that sees the request and picks a button without opening a window.
+// The one way the program asks the user something modally: message boxes, modal dialogs and the
+// open-file dialog. Tests replace the hooks so that nothing blocks on the offscreen platform.
 class MessageBox
 {
 public:
-    using Answerer = std::function<int(const MessageBoxRequest &)>;
+    enum class Icon { NoIcon, Information, Warning, Critical, Question };
 
-    // Returns the index of the chosen button.
-    static int ask(const MessageBoxRequest &request);
-    // An information box with one button.
-    static void inform(const QString &title, const QString &text, const QString &button);
+    struct Request
+    {
+        Icon icon = Icon::NoIcon;
+        QWidget *parent = nullptr;
+        QString caption;
+        QString text;
+        QStringList buttons; // left to right; the answer is an index into this list
+        int defaultButton = 0;
+        int escapeButton = -1;
+    };
 
-    // An empty answerer brings the real boxes back.
-    static void setAnswerer(Answerer answerer);
+    struct FileRequest
+    {
+        QWidget *parent = nullptr;
+        QString caption;
+        QString folder;
+        QString filter;
+    };
+
+    using MessageHook = std::function<int(const Request &)>;
+    using DialogHook = std::function<int(QDialog *)>;
+    using FileHook = std::function<QString(const FileRequest &)>;
+
+    // Shows the box and returns the index of the button pressed (the escape button, or -1, when
+    // the box was closed otherwise).
+    static int ask(const Request &request);
+    static int information(QWidget *parent, const QString &caption, const QString &text,
+                           const QString &button = QStringLiteral("OK"));
+    static int warning(QWidget *parent, const QString &caption, const QString &text,
+                       const QString &button = QStringLiteral("OK"));
+    static int critical(QWidget *parent, const QString &caption, const QString &text,
+                        const QString &button = QStringLiteral("OK"));
+
+    // Runs a dialog modally and returns its result (QDialog::Accepted or Rejected).
+    static int exec(QDialog *dialog);
+
+    // An existing file to open, or an empty string when the user cancelled.
+    static QString openFileName(const FileRequest &request);
+
+    // Tests: replace (or, with an empty function, restore) what answers.
+    static void setMessageHook(MessageHook hook);
+    static void setDialogHook(DialogHook hook);
+    static void setFileHook(FileHook hook);
 };
 
 #endif

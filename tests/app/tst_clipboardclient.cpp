@@ -92,8 +92,8 @@ void tst_ClipboardClient::init()
     QVERIFY(QDir().mkpath(binFolder()));
     QVERIFY(QFile::link(QStringLiteral(PASTEHUB_PROGRAM), binFolder() + "/pastehub"));
     m_messages.clear();
-    MessageBox::setAnswerer([this](const MessageBoxRequest &request) {
-        m_messages.append(request.title + QLatin1Char('|') + request.text);
+    MessageBox::setMessageHook([this](const MessageBox::Request &request) {
+        m_messages.append(request.caption + QLatin1Char('|') + request.text);
         return 0;
     });
     CTClipboardClient::setWaitLimit(replyMillis);
@@ -105,7 +105,7 @@ void tst_ClipboardClient::cleanup()
     for (int queue : std::as_const(m_queues))
         msgctl(queue, IPC_RMID, nullptr);
     m_queues.clear();
-    MessageBox::setAnswerer({});
+    MessageBox::setMessageHook({});
     Paths::reset();
     m_root.reset();
 }

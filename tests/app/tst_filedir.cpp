@@ -49,8 +49,8 @@ void tst_FileDir::init()
     QVERIFY(m_dir->isValid());
     m_questions.clear();
     m_answers.clear();
-    MessageBox::setAnswerer([this](const MessageBoxRequest &request) {
-        m_questions.append(request.title + QLatin1Char('|') + request.text);
+    MessageBox::setMessageHook([this](const MessageBox::Request &request) {
+        m_questions.append(request.caption + QLatin1Char('|') + request.text);
         return m_answers.isEmpty() ? 0 : m_answers.takeFirst();
     });
     const CTFileDir resetYesToAll(QString(), false, false);
@@ -58,7 +58,7 @@ void tst_FileDir::init()
 
 void tst_FileDir::cleanup()
 {
-    MessageBox::setAnswerer({});
+    MessageBox::setMessageHook({});
     m_dir.reset();
 }
 

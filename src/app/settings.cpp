@@ -1,0 +1,134 @@
+#include "app/settings.h"
+
+#include "app/dialogs/preferences.h"
+#include "app/messagebox.h"
+#include "document/paths.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtDebug>
+
+namespace {
+
+const QString endOfBrowsers = QStringLiteral("End of web brousers");
+
+void prepare(QDataStream &stream)
+{
+    stream.setVersion(QDataStream::Qt_2_1);
+    stream.setByteOrder(QDataStream::BigEndian);
+}
+
+} // namespace
+
+Settings::Settings()
+    : m_geometry(0, 0, 500, 500),
+      m_undoLevel(10),
+      m_browsers {QStringLiteral("/usr/bin/netscape"), QStringLiteral("/usr/bin/mozilla"),
+                  QStringLiteral("/usr/bin/opera"), QStringLiteral("/usr/bin/Konqueror")},
+      m_defaultBrowser(QStringLiteral("/usr/bin/netscape"))
+{ }
+
+QString Settings::settingsFilePath()
+{
+    const QString user = Paths::userSettingsFile();
+    if (QFileInfo::exists(user))
+        return user;
+    const QString shared = Paths::sharedSettingsFile();
+    if (QFileInfo::exists(shared))
+        return shared;
+    return QString();
+}
+
+Settings::ReadResult Settings::readSettings()
+{
+    const QString path = settingsFilePath();
+    if (path.isEmpty())
+        return ReadResult::NoFile;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        writeSettings();
+        return ReadResult::Rewritten;
+    }
+    const ReadResult result = decode(file.readAll());
+    if (result == ReadResult::Damaged)
+        qDebug("Settings file %s is damaged; using the default settings", qPrintable(path));
+    return result;
+}
+
+Settings::ReadResult Settings::decode(const QByteArray &bytes)
+{
+    QDataStream in(bytes);
+    prepare(in);
+    Settings read = *this;
+    // A file may end between two fields (older writers); a field cut in half means damage.
+    auto complete = [&in] { return in.status() == QDataStream::Ok; };
+
+    if (!in.atEnd()) {
+        qint32 x = 0, y = 0, width = 0, height = 0;
+        in >> x >> y >> width >> height;
+        read.m_geometry = QRect(x, y, width, height);
+    }
+    if (complete() && !in.atEnd()) {
+        qint32 level = 0;
+        in >> level;
+        read.m_undoLevel = level;
+    }
+    if (complete() && !in.atEnd()) {
+        in >> read.m_defaultBrowser;
+        read.m_browsers.clear();
+    }
+    while (complete() && !in.atEnd()) {
+        QString browser;
+        in >> browser;
+        if (!complete() || browser == endOfBrowsers)
+            break;
+        read.m_browsers.append(browser);
+    }
+    if (!complete())
+        return ReadResult::Damaged;
+    *this = read;
+    return ReadResult::Read;
+}
+
+QByteArray Settings::encode() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    prepare(out);
+    out << qint32(m_geometry.x()) << qint32(m_geometry.y()) << qint32(m_geometry.width())
+        << qint32(m_geometry.height()) << qint32(m_undoLevel) << m_defaultBrowser;
+    for (const QString &browser : m_browsers)
+        out << browser;
+    out << endOfBrowsers;
+    return bytes;
+}
+
+bool Settings::writeSettings() const
+{
+    // Written aside and renamed, so that a failed write never leaves half a file.
+    QSaveFile file(Paths::userSettingsFile());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(encode());
+    return file.commit();
+}
+
+bool Settings::editPreferences(QWidget *parent, const std::function<int(int)> &applyUndoLevel)
+{
+    const int oldLevel = m_undoLevel;
+    CTPreferences dialog(parent);
+    dialog.setBrowserList(m_browsers);
+    dialog.setDefaultBrowser(m_defaultBrowser);
+    dialog.setUndoLevel(m_undoLevel);
+    if (MessageBox::exec(&dialog) != QDialog::Accepted)
+        return false;
+    m_browsers = dialog.browserList();
+    m_defaultBrowser = dialog.defaultBrowser();
+    m_undoLevel = dialog.undoLevel();
+    if (applyUndoLevel && m_undoLevel != oldLevel)
+        m_undoLevel = applyUndoLevel(m_undoLevel);
+    writeSettings();
+    return true;
+}

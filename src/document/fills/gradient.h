@@ -1,0 +1,47 @@
+#ifndef PARVANE_GRADIENT_H
+#define PARVANE_GRADIENT_H
+
+#include <QColor>
+#include <QPoint>
+
+class QPainter;
+class QRect;
+
+// One cell of a gradient fill: two colours blended linearly, in circles or in squares, drawn
+// as one line or outline per unit step inside a frame rotated by Angle degrees about Point.
+class Gradient
+{
+public:
+    Gradient();
+
+    bool operator==(const Gradient &other) const;
+    bool operator!=(const Gradient &other) const { return !(*this == other); }
+
+    // Draws over the target (inclusive corners). Keeps the painter's transform, pen and brush;
+    // with clip, the clip is left set to the target.
+    void draw(QPainter *painter, const QRect &target, bool clip) const;
+    // Draws over (x, y, width, height) and switches its own clipping off again; this form
+    // leaves the painter's transform replaced and its pen set.
+    void draw(QPainter *painter, int x, int y, int width, int height, bool clip) const;
+
+    int Angle = 0; // degrees, positive turning clockwise on the screen
+    QColor Color_2;
+    QColor Color_1;
+    int Style = 0; // 0 linear, 1 radial, 2 square
+    int Width = 70; // the colour band, in per cent of the full extent
+    int Offset = 50; // the mid colour's place in the band, per cent from Color_1
+    QPoint Point {50, 50}; // pivot and centre, per cent of the target's width and height
+
+private:
+    struct Band;
+
+    Band band(int x1, int y1, int x2, int y2) const;
+    void drawRotated(QPainter *painter, int x1, int y1, int x2, int y2) const;
+    void drawLinear(QPainter *painter, int x1, int y1, int x2, int y2) const;
+    void drawRadial(QPainter *painter, int x1, int y1, int x2, int y2) const;
+    void drawSquare(QPainter *painter, int x1, int y1, int x2, int y2) const;
+    void drawRings(QPainter *painter, int x1, int y1, int x2, int y2, bool squares) const;
+    QPoint pivot(int x1, int y1, int x2, int y2) const;
+};
+
+#endif

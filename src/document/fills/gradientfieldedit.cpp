@@ -1,0 +1,244 @@
+#include "document/fills/gradientfieldedit.h"
+
+#include "document/colorvalue.h"
+#include "document/fills/fillxml.h"
+#include "document/xml/numbertext.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlwriter.h"
+
+#include <QPainter>
+#include <QPolygon>
+
+namespace {
+
+// The editor's preview square, in which cell rectangles are laid out.
+constexpr int squareLeft = 200;
+constexpr int squareTop = 50;
+constexpr int squareSize = 180;
+
+} // namespace
+
+CTGradientFieldEdit::CTGradientFieldEdit() : m_name(QStringLiteral("default"))
+{
+    m_cells[0][0] = std::make_unique<Gradient>();
+    m_cellRects[0][0] = QRect(squareLeft, squareTop, squareSize, squareSize);
+}
+
+CTGradientFieldEdit::CTGradientFieldEdit(const CTGradientFieldEdit &other) : CTGradientFieldEdit()
+{
+    *this = other;
+}
+
+CTGradientFieldEdit::~CTGradientFieldEdit() = default;
+
+CTGradientFieldEdit &CTGradientFieldEdit::operator=(const CTGradientFieldEdit &other)
+{
+    if (this == &other)
+        return *this;
+    m_columns = other.m_columns;
+    m_rows = other.m_rows;
+    m_name = other.m_name;
+    for (int i = 0; i < m_columns; ++i) {
+        for (int j = 0; j < m_rows; ++j) {
+            m_cellRects[i][j] = other.m_cellRects[i][j];
+            const Gradient *source = other.m_cells[i][j].get();
+            m_cells[i][j]
+                    = source ? std::make_unique<Gradient>(*source) : std::make_unique<Gradient>();
+        }
+    }
+    return *this;
+}
+
+bool CTGradientFieldEdit::operator==(const CTGradientFieldEdit &other) const
+{
+    if (m_columns != other.m_columns || m_rows != other.m_rows || m_name != other.m_name)
+        return false;
+    for (int i = 0; i < m_columns; ++i) {
+        for (int j = 0; j < m_rows; ++j) {
+            const Gradient *a = m_cells[i][j].get();
+            const Gradient *b = other.m_cells[i][j].get();
+            if ((a && b) ? *a != *b : a != b)
+                return false;
+            if (m_cellRects[i][j] != other.m_cellRects[i][j])
+                return false;
+        }
+    }
+    return true;
+}
+
+void CTGradientFieldEdit::setGrid(int columns, int rows)
+{
+    m_columns = qBound(1, columns, maxCells);
+    m_rows = qBound(1, rows, maxCells);
+    fillGrid();
+}
+
+void CTGradientFieldEdit::fillGrid()
+{
+    for (int i = 0; i < m_columns; ++i)
+        for (int j = 0; j < m_rows; ++j)
+            if (!m_cells[i][j])
+                m_cells[i][j] = std::make_unique<Gradient>();
+}
+
+bool CTGradientFieldEdit::inGrid(int column, int row)
+{
+    return column >= 0 && column < maxCells && row >= 0 && row < maxCells;
+}
+
+QRect CTGradientFieldEdit::cellRect(int column, int row) const
+{
+    return inGrid(column, row) ? m_cellRects[column][row] : QRect();
+}
+
+void CTGradientFieldEdit::setCellRect(int left, int top, int right, int bottom, int column, int row)
+{
+    if (inGrid(column, row))
+        m_cellRects[column][row] = QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+Gradient *CTGradientFieldEdit::createCell(int column, int row)
+{
+    if (!inGrid(column, row))
+        return nullptr;
+    m_cells[column][row] = std::make_unique<Gradient>();
+    return m_cells[column][row].get();
+}
+
+Gradient *CTGradientFieldEdit::cell(int column, int row) const
+{
+    return inGrid(column, row) ? m_cells[column][row].get() : nullptr;
+}
+
+QRect CTGradientFieldEdit::cellTarget(int x1, int y1, int x2, int y2, int column, int row) const
+{
+    const QRect r = cellRect(column, row);
+    const int wa = x2 - x1 + 1;
+    const int ha = y2 - y1 + 1;
+    return QRect(x1 + ((r.left() - squareLeft) * wa) / squareSize,
+                 y1 + ((r.top() - squareTop) * ha) / squareSize, (wa * r.width()) / squareSize + 2,
+                 (ha * r.height()) / squareSize + 2);
+}
+
+void CTGradientFieldEdit::drawCells(QPainter *painter, int x1, int y1, int x2, int y2,
+                                    bool clip) const
+{
+    for (int i = 0; i < m_columns; ++i)
+        for (int j = 0; j < m_rows; ++j)
+            if (const Gradient *c = m_cells[i][j].get())
+                c->draw(painter, cellTarget(x1, y1, x2, y2, i, j), clip);
+}
+
+QImage CTGradientFieldEdit::pixmap(int width, int height) const
+{
+    if (width < 1 || height < 1)
+        return QImage();
+    QImage image(width, height, QImage::Format_RGB32);
+    // Cells whose rectangles leave part of the square uncovered show white there.
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    drawCells(&painter, 0, 0, width - 1, height - 1, true);
+    painter.end();
+    return image;
+}
+
+void CTGradientFieldEdit::fillRect(QPainter *painter, int left, int top, int right,
+                                   int bottom) const
+{
+    painter->drawImage(left, top, pixmap(right - left + 1, bottom - top + 1));
+}
+
+void CTGradientFieldEdit::fillPolygon(QPainter *painter, const QPolygon &points, int dx,
+                                      int dy) const
+{
+    const QRect b = points.boundingRect();
+    const QImage image = pixmap(b.width(), b.height());
+    painter->setClipRegion(QRegion(points.translated(dx, dy), Qt::OddEvenFill));
+    painter->drawImage(b.topLeft(), image);
+    painter->setClipping(false);
+}
+
+void CTGradientFieldEdit::renderCache(QPainter *, int left, int top, int right, int bottom,
+                                      bool clip)
+{
+    const int width = right - left + 1;
+    const int height = bottom - top + 1;
+    if (width < 1 || height < 1) {
+        m_cache = QImage();
+        return;
+    }
+    m_cache = QImage(width, height, QImage::Format_RGB32);
+    m_cache.fill(Qt::white);
+    QPainter painter(&m_cache);
+    drawCells(&painter, left, top, right, bottom, clip);
+}
+
+void CTGradientFieldEdit::writeXml(CTXmlWriter *writer) const
+{
+    using NumberText::fromInt;
+    auto field = FillXml::element("GradientField",
+                                  {{"ColumnField", fromInt(m_columns)},
+                                   {"RowField", fromInt(m_rows)},
+                                   {"NameField", m_name}});
+    writer->writeStartTag(writer->addElement(std::move(field)));
+    const Gradient fallback;
+    for (int i = 0; i < m_columns; ++i) {
+        for (int j = 0; j < m_rows; ++j) {
+            const Gradient &c = m_cells[i][j] ? *m_cells[i][j] : fallback;
+            const QRect &r = m_cellRects[i][j];
+            const QString rect = FillXml::pointText(r.topLeft()) + QLatin1Char(',')
+                    + FillXml::pointText(QPoint(r.width(), r.height()));
+            FillXml::writeEmpty(writer,
+                                FillXml::element("Gradient",
+                                                 {{"Rect", rect},
+                                                  {"Color_1", colorToRgbText(c.Color_1)},
+                                                  {"Color_2", colorToRgbText(c.Color_2)},
+                                                  {"Angle", fromInt(c.Angle)},
+                                                  {"Offset", fromInt(c.Offset)},
+                                                  {"Style", fromInt(c.Style)},
+                                                  {"Width", fromInt(c.Width)},
+                                                  {"Point", FillXml::pointText(c.Point)}}));
+        }
+    }
+    writer->writeEndTag();
+}
+
+void CTGradientFieldEdit::readXml(CTOpen *reader)
+{
+    const FillXml::Values values(reader->openElement());
+    m_columns = qBound(1, values.number(0), maxCells);
+    m_rows = qBound(1, values.number(1), maxCells);
+    m_name = values.text(2);
+    if (const CTParserTreeItemList *children = reader->children()) {
+        for (size_t c = 0; c < children->size(); ++c) {
+            const CTParserTreeItem *item = (*children)[c].get();
+            if (!CTOpen::isElement(item) || !CTOpen::isNotClosingTag(item))
+                continue;
+            // Children fill the grid column by column, as they were written.
+            const size_t column = c / size_t(m_rows);
+            if (column >= size_t(m_columns))
+                break;
+            reader->child(int(c));
+            readCell(reader, int(column), int(c % size_t(m_rows)));
+        }
+    }
+    reader->up();
+    fillGrid();
+}
+
+void CTGradientFieldEdit::readCell(CTOpen *reader, int column, int row)
+{
+    const FillXml::Values values(reader->openElement());
+    const int left = values.field(0, 0);
+    const int top = values.field(0, 1);
+    setCellRect(left, top, left + values.field(0, 2) - 1, top + values.field(0, 3) - 1, column,
+                row);
+    Gradient *c = createCell(column, row);
+    c->Color_1 = colorFromRgbText(values.text(1));
+    c->Color_2 = colorFromRgbText(values.text(2));
+    c->Angle = values.number(3);
+    c->Offset = values.number(4);
+    c->Style = values.number(5);
+    c->Width = values.number(6);
+    c->Point = QPoint(values.field(7, 0), values.field(7, 1));
+}

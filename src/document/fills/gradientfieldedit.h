@@ -1,0 +1,76 @@
+#ifndef PARVANE_GRADIENTFIELDEDIT_H
+#define PARVANE_GRADIENTFIELDEDIT_H
+
+#include "document/fills/gradient.h"
+
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+
+class CTOpen;
+class CTXmlWriter;
+class QPolygon;
+
+// The gradient fill of a block: a named grid of up to 4 x 4 gradient cells. Cell rectangles are
+// kept in the coordinates of the editor's preview square (200, 50, 180, 180) and mapped onto
+// whatever area the field is drawn over. The inherited cell values are not used.
+class CTGradientFieldEdit : public Gradient
+{
+public:
+    static constexpr int maxCells = 4;
+
+    CTGradientFieldEdit();
+    CTGradientFieldEdit(const CTGradientFieldEdit &other);
+    CTGradientFieldEdit &operator=(const CTGradientFieldEdit &other);
+    ~CTGradientFieldEdit();
+
+    bool operator==(const CTGradientFieldEdit &other) const;
+    bool operator!=(const CTGradientFieldEdit &other) const { return !(*this == other); }
+
+    QString name() const { return m_name; }
+    void setName(const QString &name) { m_name = name; }
+    int columns() const { return m_columns; }
+    int rows() const { return m_rows; }
+    // Both counts are kept within 1..4; every position inside the grid then holds a cell.
+    void setGrid(int columns, int rows);
+
+    // Column and row run from 0 to 3; outside that, no cell and the null rectangle.
+    QRect cellRect(int column, int row) const;
+    void setCellRect(int left, int top, int right, int bottom, int column, int row);
+    Gradient *createCell(int column, int row);
+    Gradient *cell(int column, int row) const;
+
+    // Where cell [column][row] is drawn within the area (x1, y1)-(x2, y2). Targets reach two
+    // units further so that neighbouring cells leave no gap.
+    QRect cellTarget(int x1, int y1, int x2, int y2, int column, int row) const;
+
+    QImage pixmap(int width, int height) const;
+    void fillRect(QPainter *painter, int left, int top, int right, int bottom) const;
+    // The clip follows the polygon moved by (dx, dy); the image stays at the polygon's place.
+    void fillPolygon(QPainter *painter, const QPolygon &points, int dx = 0, int dy = 0) const;
+    void renderCache(QPainter *painter, int left, int top, int right, int bottom, bool clip);
+    const QImage &cache() const { return m_cache; }
+
+    // The element "GradientField" with one "Gradient" child per cell, column by column.
+    void writeXml(CTXmlWriter *writer) const;
+    // Counts outside 1..4 are clamped; children beyond the grid are passed over, and positions
+    // no child fills keep their cell (a default one where there was none).
+    void readXml(CTOpen *reader);
+
+private:
+    static bool inGrid(int column, int row);
+    void fillGrid();
+    void readCell(CTOpen *reader, int column, int row);
+    void drawCells(QPainter *painter, int x1, int y1, int x2, int y2, bool clip) const;
+
+    QString m_name;
+    int m_rows = 1;
+    int m_columns = 1;
+    std::unique_ptr<Gradient> m_cells[maxCells][maxCells];
+    QRect m_cellRects[maxCells][maxCells];
+    QImage m_cache;
+};
+
+#endif

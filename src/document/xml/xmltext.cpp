@@ -1,0 +1,293 @@
+#include "document/xml/xmltext.h"
+
+namespace {
+
+constexpr QChar blank = QLatin1Char(' ');
+constexpr QChar doubleQuote = QLatin1Char('"');
+
+// Tracks whether a walk is inside quotes. fieldAt lets a double quote toggle even when other
+// quote chars are given; enclosedAt does not.
+class QuoteTracker
+{
+public:
+    QuoteTracker(int quoteMode, QChar open, QChar close, bool doubleQuoteAlways)
+        : m_active(quoteMode == 1),
+          m_open(open),
+          m_close(close),
+          m_doubleQuoteAlways(doubleQuoteAlways)
+    { }
+
+    // Returns true when c acted as a quote char.
+    bool feed(QChar c)
+    {
+        if (!m_active)
+            return false;
+        if (m_open == m_close) {
+            if (c == m_open || (m_doubleQuoteAlways && c == doubleQuote)) {
+                m_inside = !m_inside;
+                return true;
+            }
+            return false;
+        }
+        if (m_doubleQuoteAlways && c == doubleQuote) {
+            m_inside = !m_inside;
+            return true;
+        }
+        if (c == m_open) {
+            m_inside = true;
+            return true;
+        }
+        if (c == m_close) {
+            m_inside = false;
+            return true;
+        }
+        return false;
+    }
+    bool inside() const { return m_inside; }
+
+private:
+    bool m_active;
+    QChar m_open;
+    QChar m_close;
+    bool m_doubleQuoteAlways;
+    bool m_inside = false;
+};
+
+// Calls f(index, field) for each field until f returns false.
+template<typename F>
+void forEachField(QStringView text, QChar separator, int quoteMode, QChar openQuote,
+                  QChar closeQuote, F &&f)
+{
+    QuoteTracker quotes(quoteMode, openQuote, closeQuote, true);
+    qsizetype start = 0;
+    int index = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quotes.feed(c) || quotes.inside() || c != separator)
+            continue;
+        if (!f(index, text.mid(start, i - start)))
+            return;
+        ++index;
+        start = i + 1;
+    }
+    f(index, text.mid(start));
+}
+
+// Calls f(index, span) for each finished span until f returns false.
+template<typename F>
+void forEachSpan(QStringView text, QChar opening, QChar closing, int quoteMode, QChar openQuote,
+                 QChar closeQuote, F &&f)
+{
+    const bool doubleQuoteAlways = openQuote == doubleQuote && closeQuote == doubleQuote;
+    QuoteTracker quotes(quoteMode, openQuote, closeQuote, doubleQuoteAlways);
+    bool open = false;
+    qsizetype start = 0;
+    int index = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (quotes.feed(c) || quotes.inside())
+            continue;
+        if (open && c == closing) {
+            if (!f(index, text.mid(start, i - start)))
+                return;
+            ++index;
+            // Equal delimiters: the closing char opens the next span at once.
+            open = opening == closing;
+            start = i + 1;
+        } else if (c == opening) {
+            open = true;
+            start = i + 1;
+        }
+    }
+}
+
+// Walk callbacks: keep item number index and stop there, or keep every item.
+auto pickAt(int index, QString &result)
+{
+    return [index, &result](int i, QStringView item) {
+        if (i != index)
+            return true;
+        result = item.toString();
+        return false;
+    };
+}
+
+auto collectAll(QStringList &result)
+{
+    return [&result](int, QStringView item) {
+        result.append(item.toString());
+        return true;
+    };
+}
+
+} // namespace
+
+QString fieldAt(const QString &text, int index, QChar separator, int quoteMode, QChar openQuote,
+                QChar closeQuote)
+{
+    QString result;
+    forEachField(text, separator, quoteMode, openQuote, closeQuote, pickAt(index, result));
+    return result;
+}
+
+QStringList splitFields(QStringView text, QChar separator, int quoteMode, QChar openQuote,
+                        QChar closeQuote)
+{
+    QStringList result;
+    forEachField(text, separator, quoteMode, openQuote, closeQuote, collectAll(result));
+    return result;
+}
+
+QString enclosedAt(const QString &text, int index, QChar opening, QChar closing, int quoteMode,
+                   QChar openQuote, QChar closeQuote)
+{
+    QString result;
+    forEachSpan(text, opening, closing, quoteMode, openQuote, closeQuote, pickAt(index, result));
+    return result;
+}
+
+QStringList enclosedSpans(QStringView text, QChar opening, QChar closing, int quoteMode,
+                          QChar openQuote, QChar closeQuote)
+{
+    QStringList result;
+    forEachSpan(text, opening, closing, quoteMode, openQuote, closeQuote, collectAll(result));
+    return result;
+}
+
+void normaliseTag(QString &text)
+{
+    const qsizetype n = text.size();
+    QString collapsed;
+    collapsed.reserve(n);
+    bool inQuotes = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        QChar c = text[i];
+        if (c == QLatin1Char('\t'))
+            c = blank;
+        else if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] != QLatin1Char('\n'))
+            c = blank;
+        if (c == doubleQuote)
+            inQuotes = !inQuotes;
+        else if (c == blank && !inQuotes && (collapsed.isEmpty() || collapsed.back() == blank))
+            continue;
+        collapsed.append(c);
+    }
+
+    text.clear();
+    text.reserve(collapsed.size());
+    for (qsizetype i = 0; i < collapsed.size(); ++i) {
+        const QChar c = collapsed[i];
+        if (c != blank) {
+            text.append(c);
+            continue;
+        }
+        qsizetype end = i;
+        while (end < collapsed.size() && collapsed[end] == blank)
+            ++end;
+        const bool beforeEquals = end < collapsed.size() && collapsed[end] == QLatin1Char('=');
+        const bool afterEquals = !text.isEmpty() && text.back() == QLatin1Char('=');
+        if (!beforeEquals && !afterEquals)
+            text.append(QStringView(collapsed).mid(i, end - i));
+        i = end - 1;
+    }
+}
+
+void removeBlanks(QString &text) { text.remove(blank); }
+
+int findNth(const QString &text, QChar c, int n)
+{
+    if (n < 0)
+        return -1;
+    int seen = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == c && seen++ == n)
+            return int(i);
+    }
+    return -1;
+}
+
+int countChar(const QString &text, QChar c) { return int(text.count(c)); }
+
+void decodeCharacterEntities(QString &text)
+{
+    qsizetype next = text.indexOf(QLatin1String("&#"));
+    if (next < 0)
+        return;
+    QString decoded;
+    decoded.reserve(text.size());
+    qsizetype copied = 0;
+    while (next >= 0) {
+        QChar c;
+        const QStringView reference = QStringView(text).mid(next, 5);
+        if (reference == QLatin1String("&#38;"))
+            c = QLatin1Char('&');
+        else if (reference == QLatin1String("&#60;"))
+            c = QLatin1Char('<');
+        else if (reference == QLatin1String("&#62;"))
+            c = QLatin1Char('>');
+        else if (reference == QLatin1String("&#34;"))
+            c = doubleQuote;
+        if (c.isNull()) {
+            next = text.indexOf(QLatin1String("&#"), next + 1);
+            continue;
+        }
+        decoded.append(QStringView(text).mid(copied, next - copied));
+        decoded.append(c);
+        copied = next + 5;
+        next = text.indexOf(QLatin1String("&#"), copied);
+    }
+    decoded.append(QStringView(text).mid(copied));
+    text = decoded;
+}
+
+bool isXmlNameChar(QChar c)
+{
+    return c.isLetter() || c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.')
+            || c == QLatin1Char(':') || c == QLatin1Char('_');
+}
+
+void expandReferences(QString &text, QChar marker, qsizetype maxLength,
+                      const std::function<const QString *(const QString &name)> &lookup)
+{
+    qsizetype next = text.indexOf(marker);
+    if (next < 0)
+        return;
+    QString expanded;
+    qsizetype copied = 0;
+    while (next >= 0) {
+        qsizetype end = next + 1;
+        while (end < text.size() && isXmlNameChar(text[end]))
+            ++end;
+        const QString *value = nullptr;
+        if (end > next + 1 && end < text.size() && text[end] == QLatin1Char(';'))
+            value = lookup(text.mid(next + 1, end - next - 1));
+        const qsizetype length = expanded.size() + (next - copied) + (value ? value->size() : 0)
+                + text.size() - end;
+        if (value && length <= maxLength) {
+            expanded.append(QStringView(text).mid(copied, next - copied));
+            expanded.append(*value);
+            copied = end + 1;
+        }
+        next = text.indexOf(marker, value ? end : next + 1);
+    }
+    if (copied == 0)
+        return;
+    expanded.append(QStringView(text).mid(copied));
+    text = expanded;
+}
+
+QString appendPosition(const QString &message, int line, int position)
+{
+    QString result = message;
+    if (line != -1)
+        result += QStringLiteral(" Line:   ") + QString::number(line);
+    if (position != -1)
+        result += QStringLiteral("   Position:   ") + QString::number(position);
+    return result;
+}
+
+void numberLines(QStringList &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        lines[i].prepend(QLatin1Char('(') + QString::number(i) + QLatin1Char(')'));
+}

@@ -1,0 +1,53 @@
+#ifndef PARVANE_XMLTEXT_H
+#define PARVANE_XMLTEXT_H
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Text helpers of the XML and DTD readers. With quote mode 1, separators inside quotes do not
+// split; the quote characters stay part of the field or span.
+
+// Field number index (from 0) of the text split at separator; "" when there are fewer fields.
+QString fieldAt(const QString &text, int index, QChar separator, int quoteMode = 0,
+                QChar openQuote = QLatin1Char('"'), QChar closeQuote = QLatin1Char('"'));
+// Every field of the text, in one pass; fieldAt(text, i, ...) == splitFields(text, ...).value(i).
+QStringList splitFields(QStringView text, QChar separator, int quoteMode = 0,
+                        QChar openQuote = QLatin1Char('"'), QChar closeQuote = QLatin1Char('"'));
+
+// Span number index (from 0) between an opening and a closing char; "" when there are fewer.
+QString enclosedAt(const QString &text, int index, QChar opening, QChar closing, int quoteMode = 0,
+                   QChar openQuote = QLatin1Char('"'), QChar closeQuote = QLatin1Char('"'));
+// Every finished span of the text, in one pass.
+QStringList enclosedSpans(QStringView text, QChar opening, QChar closing, int quoteMode = 0,
+                          QChar openQuote = QLatin1Char('"'), QChar closeQuote = QLatin1Char('"'));
+
+// TABs and stray CRs become blanks, runs of blanks outside quotes become one, leading blanks
+// go, and blanks next to "=" go (inside quotes too).
+void normaliseTag(QString &text);
+void removeBlanks(QString &text);
+
+// Position of occurrence number n (from 0) of c; -1 when there are fewer.
+int findNth(const QString &text, QChar c, int n);
+int countChar(const QString &text, QChar c);
+
+// Replaces "&#38;", "&#60;", "&#62;" and "&#34;" by "&", "<", ">" and a double quote, left to
+// right in one pass, so that a decoded "&" never starts another reference.
+void decodeCharacterEntities(QString &text);
+
+// Letters, digits, "-", ".", ":" and "_": the characters of an entity name.
+bool isXmlNameChar(QChar c);
+
+// Replaces each marker + name + ";" whose name lookup knows (non-null) by its value, in one pass:
+// inserted values are not scanned again. A reference that would make the text longer than
+// maxLength stays as it is.
+void expandReferences(QString &text, QChar marker, qsizetype maxLength,
+                      const std::function<const QString *(const QString &name)> &lookup);
+
+// message + " Line:   " + line (unless -1) + "   Position:   " + position (unless -1).
+QString appendPosition(const QString &message, int line, int position);
+// Prefixes each string with "(" + its index + ")".
+void numberLines(QStringList &lines);
+
+#endif

@@ -1,0 +1,93 @@
+#include "geometry/geometryhelpers.h"
+
+#include "document/rounding.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+double vectorAngle(QPoint a, QPoint b)
+{
+    const int dx = a.x() - b.x();
+    const int dy = a.y() - b.y();
+    if (dy == 0)
+        return a.x() < b.x() ? kPi : 0.0;
+    if (dy > 0) {
+        if (dx == 0)
+            return kHalfPi;
+        const double angle = std::atan(double(dy) / dx);
+        return angle < 0 ? angle + kPi : angle;
+    }
+    if (dx == 0)
+        return -kHalfPi;
+    const double angle = std::atan(double(dy) / dx);
+    return angle >= 0 ? angle - kPi : angle;
+}
+
+QPoint rotatePoint(QPoint p, QPoint centre, float angle)
+{
+    const double c = std::cos(double(angle));
+    const double s = std::sin(double(angle));
+    const int px = p.x() - centre.x();
+    const int py = p.y() - centre.y();
+    return roundedPoint(px * c - py * s + centre.x(), px * s + py * c + centre.y());
+}
+
+double rotatedX(double x, double y, QPoint centre, double angle)
+{
+    return (x - centre.x()) * std::cos(angle) - (y - centre.y()) * std::sin(angle) + centre.x();
+}
+
+double rotatedY(double x, double y, QPoint centre, double angle)
+{
+    return (x - centre.x()) * std::sin(angle) + (y - centre.y()) * std::cos(angle) + centre.y();
+}
+
+void normalizeAngle(double &a)
+{
+    if (!std::isfinite(a))
+        return; // would never leave the loops below
+    if (std::abs(a) > 1e6)
+        a = std::fmod(a, kTwoPi); // keeps the loops short for absurd angles
+    while (a >= kTwoPi)
+        a -= kTwoPi;
+    while (a < 0)
+        a += kTwoPi;
+}
+
+double radToDeg(double a)
+{
+    normalizeAngle(a);
+    return a * 180.0 / kPi;
+}
+
+double degToRad(double d) { return d * kPi / 180.0; }
+
+double pointDistance(QPoint a, QPoint b)
+{
+    const double dx = a.x() - b.x();
+    const double dy = a.y() - b.y();
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+QPoint midPoint(QPoint a, QPoint b)
+{
+    return roundedPoint((a.x() + b.x()) * 0.5, (a.y() + b.y()) * 0.5);
+}
+
+QPoint roundedPoint(double x, double y)
+{
+    return QPoint(roundHalfAwayFromZero(x), roundHalfAwayFromZero(y));
+}
+
+QRect normalizedRect(const QRect &r)
+{
+    return QRect(QPoint(std::min(r.left(), r.right()), std::min(r.top(), r.bottom())),
+                 QPoint(std::max(r.left(), r.right()), std::max(r.top(), r.bottom())));
+}
+
+void drawPixelRect(QPainter *painter, int x, int y, int w, int h)
+{
+    painter->drawRect(x, y, w - 1, h - 1);
+}

@@ -1,0 +1,31 @@
+#include "geometry/geometryxml.h"
+
+#include "document/xml/numbertext.h"
+#include "document/xml/xmlwriter.h"
+
+QString attributeText(const CTXmlAttributeList *attributes, int position)
+{
+    if (!attributes || position < 0 || size_t(position) >= attributes->size())
+        return QString();
+    return (*attributes)[size_t(position)]->value();
+}
+
+int attributeInt(const CTXmlAttributeList *attributes, int position)
+{
+    return NumberText::toInt(attributeText(attributes, position));
+}
+
+double attributeDouble(const CTXmlAttributeList *attributes, int position)
+{
+    return NumberText::toDouble(attributeText(attributes, position));
+}
+
+std::unique_ptr<CTXmlElement> namedElement(const QString &name,
+                                           std::initializer_list<IntAttribute> attributes)
+{
+    auto element = std::make_unique<CTXmlElement>();
+    element->setName(name);
+    for (const IntAttribute &a : attributes)
+        element->addAttribute(CTXmlWriter::attribute(QString::fromLatin1(a.name), a.value));
+    return element;
+}

@@ -1,0 +1,26 @@
+#ifndef PARVANE_GEOMETRYXML_H
+#define PARVANE_GEOMETRYXML_H
+
+#include "document/xml/xmlelement.h"
+
+#include <initializer_list>
+
+class CTXmlWriter;
+class CTParserTreeItem;
+
+// Attribute values taken by position, as the outline readers take them: a missing attribute
+// reads as an empty text, a text that is no number as 0.
+QString attributeText(const CTXmlAttributeList *attributes, int position);
+int attributeInt(const CTXmlAttributeList *attributes, int position);
+double attributeDouble(const CTXmlAttributeList *attributes, int position);
+
+// A named element with integer attributes, in the order given (the order readers rely on).
+struct IntAttribute
+{
+    const char *name;
+    int value;
+};
+std::unique_ptr<CTXmlElement> namedElement(const QString &name,
+                                           std::initializer_list<IntAttribute> attributes);
+
+#endif // PARVANE_GEOMETRYXML_H

@@ -1,0 +1,167 @@
+#include "geometry/rectshape.h"
+
+#include "document/rounding.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlwriter.h"
+#include "geometry/geometryhelpers.h"
+#include "geometry/geometryxml.h"
+#include "geometry/prlgramm.h"
+#include "geometry/shapeoutline.h"
+
+#include <QPainter>
+
+#include <cmath>
+
+CTRectShape::CTRectShape() { m_outline = std::make_unique<CTShapeOutline>(this); }
+
+CTRectShape::CTRectShape(const QRect &r) : m_rect(normalizedRect(r))
+{
+    m_center = QPoint((m_rect.left() + m_rect.right()) / 2, (m_rect.top() + m_rect.bottom()) / 2);
+    m_outline = std::make_unique<CTShapeOutline>(this);
+}
+
+CTRectShape::CTRectShape(const CTRectShape &other, bool withOutline)
+    : m_rect(other.m_rect), m_angle(other.m_angle)
+{
+    m_center = other.m_center;
+    if (withOutline)
+        m_outline = std::make_unique<CTShapeOutline>(this);
+}
+
+CTRectShape::~CTRectShape() = default;
+
+// The angle test is exact: only an untouched rectangle skips the rotation.
+QPoint CTRectShape::corner(int index) const
+{
+    const QPoint topLeft(m_rect.left(), m_rect.top());
+    QPoint p;
+    switch (index) {
+    case 1:
+        p = QPoint(m_rect.right(), m_rect.top());
+        break;
+    case 2:
+        p = QPoint(m_rect.right(), m_rect.bottom());
+        break;
+    case 3:
+        p = QPoint(m_rect.left(), m_rect.bottom());
+        break;
+    default:
+        return topLeft;
+    }
+    return m_angle == 0 ? p : rotatePoint(p, topLeft, float(m_angle));
+}
+
+void CTRectShape::draw(QPainter *painter) const
+{
+    if (m_angle == 0) {
+        const QRect r = normalizedRect(m_rect);
+        drawPixelRect(painter, r.left(), r.top(), r.right() - r.left() + 1,
+                      r.bottom() - r.top() + 1);
+        return;
+    }
+    painter->drawPolygon(polygon(), Qt::OddEvenFill);
+}
+
+QPolygon CTRectShape::polygon() const
+{
+    return QPolygon({corner(0), corner(1), corner(2), corner(3)});
+}
+
+QList<QPoint> CTRectShape::pointList() const { return polygon(); }
+
+QList<CTNode *> CTRectShape::nodes()
+{
+    QList<CTNode *> result;
+    for (int i = 0; i < 4; ++i) {
+        m_cornerNodes[i] = CTNode(corner(i));
+        result.append(&m_cornerNodes[i]);
+    }
+    return result;
+}
+
+std::unique_ptr<CTGShape> CTRectShape::clone(bool withOutline) const
+{
+    return std::make_unique<CTRectShape>(*this, withOutline);
+}
+
+bool CTRectShape::isRectShape() const { return true; }
+
+void CTRectShape::resizeBy(int dw, int dh)
+{
+    m_rect.setRight(m_rect.right() + dw);
+    m_rect.setBottom(m_rect.bottom() + dh);
+}
+
+void CTRectShape::setSize(int w, int h)
+{
+    m_rect.setRight(m_rect.left() + w - 1);
+    m_rect.setBottom(m_rect.top() + h - 1);
+}
+
+void CTRectShape::moveBy(int dx, int dy)
+{
+    m_rect.translate(dx, dy);
+    m_center += QPoint(dx, dy);
+}
+
+void CTRectShape::moveTo(QPoint p)
+{
+    m_center += p - m_rect.topLeft();
+    m_rect.moveTopLeft(p);
+}
+
+void CTRectShape::resize(const CTPrlgramm &frame, double sx, double sy)
+{
+    m_rect.moveTopLeft(frame.scalePoint(m_rect.topLeft(), sx, sy));
+    const int width = roundHalfAwayFromZero(sx * (m_rect.right() - m_rect.left()) + 1);
+    const int height = roundHalfAwayFromZero(sy * (m_rect.bottom() - m_rect.top()) + 1);
+    m_rect.setRight(m_rect.left() + width - 1);
+    m_rect.setBottom(m_rect.top() + height - 1);
+    m_center = frame.scalePoint(m_center, sx, sy);
+    if (frame.rotation() == 0 && sx * sy < 0)
+        m_angle = -m_angle; // a mirror turns the other way
+}
+
+void CTRectShape::rotate(QPoint center, double angle)
+{
+    m_rect.moveTopLeft(rotatePoint(m_rect.topLeft(), center, float(angle)));
+    m_center = rotatePoint(m_center, center, float(angle));
+    m_angle += angle;
+    normalizeAngle(m_angle);
+}
+
+QPoint CTRectShape::firstPoint() const { return corner(0); }
+
+QPoint CTRectShape::secondPoint() const { return corner(1); }
+
+double CTRectShape::angle() const { return m_angle; }
+
+QRect CTRectShape::boundingRect() const { return m_angle == 0 ? m_rect : CTGShape::boundingRect(); }
+
+const QStringList &CTRectShape::writeXml(CTXmlWriter *writer) const
+{
+    auto element = namedElement(QStringLiteral("RectShape"),
+                                {{"cX", m_center.x()},
+                                 {"cY", m_center.y()},
+                                 {"topLeftX", m_rect.left()},
+                                 {"topLeftY", m_rect.top()},
+                                 {"botRightX", m_rect.right()},
+                                 {"botRightY", m_rect.bottom()}});
+    element->addAttribute(CTXmlWriter::attribute(QStringLiteral("angle"), m_angle));
+    writer->writeStartTag(writer->addElement(std::move(element)));
+    return writer->writeEndTag();
+}
+
+// The corners are taken as stored, not normalized.
+void CTRectShape::readXml(CTOpen *reader, bool)
+{
+    const CTXmlAttributeList *attributes = reader->openElement();
+    m_center = QPoint(attributeInt(attributes, 0), attributeInt(attributes, 1));
+    m_rect = QRect(QPoint(attributeInt(attributes, 2), attributeInt(attributes, 3)),
+                   QPoint(attributeInt(attributes, 4), attributeInt(attributes, 5)));
+    m_angle = attributeDouble(attributes, 6);
+    if (std::abs(m_angle) > kTwoPi * 1000)
+        normalizeAngle(m_angle); // an absurd stored angle must not reach single precision
+    reader->children();
+    reader->up();
+}

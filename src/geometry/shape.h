@@ -1,0 +1,80 @@
+#ifndef PARVANE_SHAPE_H
+#define PARVANE_SHAPE_H
+
+#include "geometry/gshape.h"
+
+#include <QList>
+
+#include <functional>
+
+// A free closed outline of cubic Bezier segments: segment i runs from node i (its position and
+// alpha) to node i + 1 (its beta and position), the last one back to node 0. Nodes whose
+// corner flag is set are the reference corners that give the shape its own axis.
+class CTShape : public CTGShape
+{
+public:
+    CTShape();
+    // A rectangle or an ellipse in the box of p1 (top-left) and p2 (bottom-right).
+    CTShape(QPoint p1, QPoint p2, bool rectangle);
+    // Adopts the nodes; the shape owns them from then on.
+    explicit CTShape(const QList<CTNode *> &nodes);
+    CTShape(const CTShape &other, bool withOutline);
+    ~CTShape() override;
+
+    void draw(QPainter *painter) const override;
+    QPolygon polygon() const override;
+    QList<QPoint> pointList() const override;
+    QList<CTNode *> nodes() override;
+    std::unique_ptr<CTGShape> clone(bool withOutline) const override;
+    bool isRectShape() const override;
+    void resizeBy(int dw, int dh) override;
+    void setSize(int w, int h) override;
+    void moveBy(int dx, int dy) override;
+    void moveTo(QPoint p) override;
+    void resize(const CTPrlgramm &frame, double sx, double sy) override;
+    void rotate(QPoint center, double angle) override;
+    void skew(const CTPrlgramm &frame, double dx, double dy) override;
+    QPoint firstPoint() const override;
+    QPoint secondPoint() const override;
+    double angle() const override;
+    const QStringList &writeXml(CTXmlWriter *writer) const override;
+    void readXml(CTOpen *reader, bool flag) override;
+
+    int nodeCount() const { return int(m_nodes.size()); }
+    const CTNode *node(int i) const { return m_nodes.at(i); }
+    void appendNode(CTNode *node) { m_nodes.append(node); }
+    int nextNodeIndex(int i) const;
+    int prevNodeIndex(int i) const;
+    void moveNode(int i, int dx, int dy);
+    void moveNodeAlpha(int i, int dx, int dy);
+    void moveNodeBeta(int i, int dx, int dy);
+    void insertNode(int i, double t);
+    void setNodeType(int i, int type);
+    int nodeType(int i) const;
+    void removeNode(int i);
+    void setLineControlPoints();
+    void setCornerNodes();
+    int nearestCornerNode(int corner) const;
+    void updateCenter();
+    int outlineStepAt(QPoint p) const;
+    void drawSegments(QPainter *painter, int from, int to) const;
+    void drawPath(QPainter *painter, bool closed) const;
+    static void drawSegment(QPainter *painter, const CTNode &a, const CTNode &b);
+
+    // A segment is straight when neither end has a control arm on its side.
+    static bool isStraight(const CTNode &from, const CTNode &to);
+
+protected:
+    QList<CTNode *> m_nodes; // owned
+
+private:
+    void centerOnBoundingRect();
+    void transformPoints(const std::function<QPoint(QPoint)> &f);
+    // Scales the outline so that its bounding box grows to the given extent (right - left).
+    void scaleBoundingBox(double newWidth, double newHeight);
+    void reverseOrder();
+    void drawRun(QPainter *painter, int from, int count) const;
+    static QPolygon segmentPoints(const CTNode &a, const CTNode &b);
+};
+
+#endif // PARVANE_SHAPE_H

@@ -1,0 +1,336 @@
+#include "app/widgets/spinbox.h"
+
+#include <QLineEdit>
+#include <QPixmapCache>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+
+#include <limits>
+
+class tst_SpinBox : public QObject
+{
+    Q_OBJECT
+private slots:
+    void typing_data();
+    void typing();
+    void leavingForcesRange_data();
+    void leavingForcesRange();
+    void focusLossLeavesOnce();
+    void signalForms();
+    void stepping_data();
+    void stepping();
+    void decorations();
+    void specialValueText();
+    void dragHandle();
+    void decimalsAreBounded_data();
+    void decimalsAreBounded();
+    void hugeValueIntForm();
+    void childLayout_data();
+    void childLayout();
+};
+
+void tst_SpinBox::typing_data()
+{
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<double>("maximum");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("checkInput");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("text");
+
+    // The last digit makes 150 and is taken back.
+    QTest::newRow("10-100: 1 5 0") << 10.0 << 100.0 << 0 << true << "150"
+                                   << "15";
+    QTest::newRow("2 decimals: 1.5") << 0.0 << 99.0 << 2 << true << "1.5"
+                                     << "1.5";
+    QTest::newRow("2 decimals: second point") << 0.0 << 99.0 << 2 << true << "1.5."
+                                              << "1.5";
+    QTest::newRow("0 decimals: point") << 0.0 << 99.0 << 0 << true << "1.5"
+                                       << "15";
+    QTest::newRow("1-1000: zero first") << 1.0 << 1000.0 << 0 << true << "05"
+                                        << "5";
+    QTest::newRow("1-1000: zero later") << 1.0 << 1000.0 << 0 << true << "50"
+                                        << "50";
+    QTest::newRow("1-1000: minus") << 1.0 << 1000.0 << 0 << true << "-5"
+                                   << "5";
+    QTest::newRow("negative range: minus") << -10.0 << 10.0 << 0 << true << "-5"
+                                           << "-5";
+    QTest::newRow("negative range: below") << -10.0 << 10.0 << 0 << true << "-50"
+                                           << "-5";
+    QTest::newRow("all negative: plus and positive") << -100.0 << -1.0 << 0 << true << "+5"
+                                                     << "";
+    QTest::newRow("letters") << 0.0 << 99.0 << 0 << true << "1a2"
+                             << "12";
+    // Without checking, only the number validator stands in the way.
+    QTest::newRow("unchecked: out of range") << 1.0 << 1000.0 << 0 << false << "2000"
+                                             << "2000";
+    QTest::newRow("unchecked: zero and minus") << 1.0 << 1000.0 << 0 << false << "0"
+                                               << "0";
+}
+
+void tst_SpinBox::typing()
+{
+    QFETCH(double, minimum);
+    QFETCH(double, maximum);
+    QFETCH(int, decimals);
+    QFETCH(bool, checkInput);
+    QFETCH(QString, keys);
+    CTSpinBox box(minimum, maximum, 1, decimals, false, nullptr, "box");
+    box.setCheckInput(checkInput);
+    box.clearText();
+    QTest::keyClicks(box.editor(), keys);
+    QTEST(box.text(), "text");
+}
+
+void tst_SpinBox::leavingForcesRange_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("below") << "5" << 10.0 << "10";
+    QTest::newRow("empty") << "" << 10.0 << "10";
+    QTest::newRow("inside") << "42" << 42.0 << "42";
+}
+
+void tst_SpinBox::leavingForcesRange()
+{
+    QFETCH(QString, keys);
+    CTSpinBox box(10, 100, 1, 0, false, nullptr, "box");
+    box.setCheckInput(true);
+    box.setValue(50);
+    QSignalSpy left(&box, qOverload<double>(&CTSpinBox::leaveValue));
+    box.clearText();
+    QTest::keyClicks(box.editor(), keys);
+    QTest::keyClick(box.editor(), Qt::Key_Return);
+    QTEST(box.value(), "value");
+    QTEST(box.text(), "text");
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().first().toDouble(), box.value());
+}
+
+void tst_SpinBox::focusLossLeavesOnce()
+{
+    QWidget window;
+    auto *box = new CTSpinBox(10, 100, 1, 0, false, &window, "box");
+    auto *other = new QLineEdit(&window);
+    other->move(0, 40);
+    box->setCheckInput(true);
+    window.show();
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window))
+        QSKIP("the platform does not activate windows");
+    box->setFocus();
+    QVERIFY(box->editor()->hasFocus());
+    QSignalSpy left(box, qOverload<double>(&CTSpinBox::leaveValue));
+
+    box->clearText();
+    QTest::keyClicks(box->editor(), "7");
+    other->setFocus();
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(box->value(), 10.0);
+
+    // Return leaves through the focus change; the leaving steps must not run twice.
+    box->setFocus();
+    QTest::keyClick(box->editor(), Qt::Key_Return);
+    QCOMPARE(left.size(), 2);
+    QVERIFY(!box->editor()->hasFocus());
+}
+
+void tst_SpinBox::signalForms()
+{
+    CTSpinBox box(10, 100, 1, 0, false, nullptr, "box");
+    QSignalSpy withState(&box, qOverload<double, CTSpinBox::State>(&CTSpinBox::valueChanged));
+    QSignalSpy asInt(&box, qOverload<int>(&CTSpinBox::valueChanged));
+    QSignalSpy asText(&box, qOverload<const QString &>(&CTSpinBox::valueChanged));
+
+    box.clearText();
+    QTest::keyClicks(box.editor(), "5");
+    QCOMPARE(withState.last().at(1).value<CTSpinBox::State>(), CTSpinBox::TooSmall);
+    QTest::keyClick(box.editor(), Qt::Key_Backspace);
+    QCOMPARE(withState.last().at(1).value<CTSpinBox::State>(), CTSpinBox::Invalid);
+    QCOMPARE(asText.last().first().toString(), QString());
+
+    // The int forms truncate toward zero; the display rounds.
+    box.setDecimals(1);
+    box.setValue(-2.7);
+    QCOMPARE(asInt.last().first().toInt(), -2);
+    QCOMPARE(withState.last().at(1).value<CTSpinBox::State>(), CTSpinBox::TooSmall);
+
+    // New decorations on the same value report nothing.
+    const qsizetype before = asInt.size();
+    box.setSuffix("pt");
+    box.setPrefix("~");
+    QCOMPARE(asInt.size(), before);
+
+    // With checking on only the forms without state are sent.
+    box.setCheckInput(true);
+    const qsizetype stateForms = withState.size();
+    box.setValue(20);
+    QCOMPARE(withState.size(), stateForms);
+    QCOMPARE(asInt.last().first().toInt(), 20);
+}
+
+void tst_SpinBox::stepping_data()
+{
+    QTest::addColumn<bool>("wrapping");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("upEnabled");
+    QTest::addColumn<bool>("downEnabled");
+    QTest::newRow("up inside") << false << true << 10.0 << 12.5 << true << true;
+    QTest::newRow("up at maximum") << false << true << 20.0 << 20.0 << false << true;
+    QTest::newRow("up wraps") << true << true << 20.0 << 0.0 << true << true;
+    QTest::newRow("down at minimum") << false << false << 0.0 << 0.0 << true << false;
+    QTest::newRow("down wraps") << true << false << 0.0 << 20.0 << true << true;
+    QTest::newRow("down to minimum") << false << false << 1.0 << 0.0 << true << false;
+}
+
+void tst_SpinBox::stepping()
+{
+    QFETCH(bool, wrapping);
+    QFETCH(bool, up);
+    QFETCH(double, start);
+    CTSpinBox box(0, 20, 2.5, 1, false, nullptr, "box");
+    box.setWrapping(wrapping);
+    box.setValue(start);
+    QSignalSpy left(&box, qOverload<double>(&CTSpinBox::leaveValue));
+    QTest::keyClick(box.editor(), up ? Qt::Key_Up : Qt::Key_Down);
+    QTEST(box.value(), "value");
+    QTEST(box.upButton()->isEnabled(), "upEnabled");
+    QTEST(box.downButton()->isEnabled(), "downEnabled");
+    QCOMPARE(left.size(), 1);
+}
+
+void tst_SpinBox::decorations()
+{
+    CTSpinBox box(0, 99, 1, 0, false, nullptr, "box");
+    box.setCheckInput(true);
+    box.setSuffix("px");
+    box.setValue(12);
+    QCOMPARE(box.text(), QStringLiteral("12px"));
+    QCOMPARE(box.valueText(), QStringLiteral("12"));
+    QCOMPARE(box.state(), CTSpinBox::Valid);
+    box.setMinValue(20);
+    QTest::keyClick(box.editor(), Qt::Key_Return);
+    QCOMPARE(box.value(), 20.0);
+    QCOMPARE(box.text(), QStringLiteral("20px"));
+
+    // A prefix must not make the number unreadable when the field is left.
+    CTSpinBox priced(5, 100, 1, 0, false, nullptr, "priced");
+    priced.setCheckInput(true);
+    priced.setPrefix("$");
+    priced.setValue(12);
+    QTest::keyClick(priced.editor(), Qt::Key_Return);
+    QCOMPARE(priced.value(), 12.0);
+    QCOMPARE(priced.text(), QStringLiteral("$12"));
+}
+
+void tst_SpinBox::specialValueText()
+{
+    CTSpinBox box(0, 10, 1, 0, false, nullptr, "box");
+    box.setSpecialValueText("Auto");
+    QCOMPARE(box.text(), QStringLiteral("Auto"));
+    box.setValue(3);
+    QCOMPARE(box.text(), QStringLiteral("3"));
+    box.editor()->setText(" Auto ");
+    QCOMPARE(box.value(), 0.0);
+    QCOMPARE(box.valueText(), QStringLiteral("Auto"));
+}
+
+void tst_SpinBox::dragHandle()
+{
+    CTSpinBox box(0, 100, 0.5, 1, true, nullptr, "box");
+    box.setValue(10);
+    QPushButton *handle = box.spinHandle();
+    QVERIFY(handle);
+    auto send = [handle](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(1, 1), QPointF(global),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(handle, &event);
+    };
+    QSignalSpy changed(&box, qOverload<double>(&CTSpinBox::valueChanged));
+    send(QEvent::MouseButtonPress, {100, 200}, Qt::LeftButton);
+    send(QEvent::MouseMove, {140, 197}, Qt::LeftButton);
+    QCOMPARE(box.value(), 11.5);
+    QCOMPARE(box.text(), QStringLiteral("11.5"));
+    QCOMPARE(changed.last().first().toDouble(), 11.5);
+    send(QEvent::MouseMove, {140, 199}, Qt::LeftButton);
+    QCOMPARE(box.value(), 10.5);
+    QCOMPARE(box.text(), QStringLiteral("10.5"));
+    send(QEvent::MouseButtonRelease, {140, 199}, Qt::NoButton);
+    send(QEvent::MouseMove, {140, 100}, Qt::NoButton);
+    QCOMPARE(box.value(), 10.5);
+}
+
+void tst_SpinBox::decimalsAreBounded_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("nine") << 9 << 6;
+    QTest::newRow("six") << 6 << 6;
+    QTest::newRow("negative") << -1 << 0;
+}
+
+void tst_SpinBox::decimalsAreBounded()
+{
+    QFETCH(int, decimals);
+    CTSpinBox box;
+    box.setDecimals(decimals);
+    QTEST(box.decimals(), "stored");
+    box.setValue(1.0 / 3.0);
+    QCOMPARE(box.valueText(), CTSpinBox::formatValue(1.0 / 3.0, box.decimals()));
+}
+
+void tst_SpinBox::hugeValueIntForm()
+{
+    CTSpinBox box;
+    QSignalSpy asInt(&box, qOverload<int>(&CTSpinBox::valueChanged));
+    box.editor()->setText("1e300");
+    QCOMPARE(box.value(), 1e300);
+    QCOMPARE(asInt.last().first().toInt(), std::numeric_limits<int>::max());
+    box.editor()->setText("-1e300");
+    QCOMPARE(asInt.last().first().toInt(), std::numeric_limits<int>::min());
+}
+
+void tst_SpinBox::childLayout_data()
+{
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("handle");
+    QTest::addColumn<QRect>("up");
+    QTest::addColumn<QRect>("down");
+    QTest::addColumn<QRect>("editor");
+    // Windows style, 100 x 30, frame width 2.
+    QTest::newRow("stacked") << 0 << false << QRect(78, 2, 20, 13) << QRect(78, 15, 20, 13)
+                             << QRect(2, 2, 76, 26);
+    QTest::newRow("stacked with handle")
+            << 0 << true << QRect(81, 2, 17, 11) << QRect(81, 17, 17, 11) << QRect(2, 2, 79, 26);
+    QTest::newRow("side by side") << 1 << false << QRect(10, 2, 44, 28) << QRect(54, 2, 44, 28)
+                                  << QRect(2, 2, 8, 26);
+}
+
+void tst_SpinBox::childLayout()
+{
+    QFETCH(int, layout);
+    QFETCH(bool, handle);
+    std::unique_ptr<QStyle> windows(QStyleFactory::create("Windows"));
+    QVERIFY(windows);
+    CTSpinBox box(0, 99, 1, 0, handle, nullptr, "box");
+    box.setStyle(windows.get());
+    box.setButtonLayout(layout);
+    box.resize(100, 30);
+    box.show();
+    QTEST(box.upButton()->geometry(), "up");
+    QTEST(box.downButton()->geometry(), "down");
+    QTEST(box.editor()->geometry(), "editor");
+    // The arrows are drawn once per size and then shared.
+    QPixmap cached;
+    QVERIFY(QPixmapCache::find(QStringLiteral("^v%1$up").arg(box.upButton()->height()), &cached));
+}
+
+QTEST_MAIN(tst_SpinBox)
+#include "tst_spinbox.moc"

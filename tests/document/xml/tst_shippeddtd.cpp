@@ -1,0 +1,318 @@
+#include "document/xml/dtd.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlparser.h"
+#include "document/xml/xmlwriter.h"
+
+#include "fixturefile.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+namespace {
+
+// Declares what the fixture rows write; rows of real object kinds use the shipped DTD.
+const QByteArray fixtureDtd = "<!ELEMENT Document (Section | Text | Picture)*>\n"
+                              "<!ATTLIST Document Version CDATA #REQUIRED Name CDATA #IMPLIED>\n"
+                              "<!ELEMENT Section (Page*)>\n"
+                              "<!ATTLIST Section ID CDATA #REQUIRED>\n"
+                              "<!ELEMENT Page EMPTY>\n"
+                              "<!ATTLIST Page ID CDATA #REQUIRED Width CDATA #IMPLIED\n"
+                              "    Ratio CDATA #IMPLIED Count CDATA #IMPLIED>\n"
+                              "<!ELEMENT Text (#PCDATA)>\n"
+                              "<!ATTLIST Text ID CDATA #REQUIRED>\n"
+                              "<!ELEMENT Picture (#PCDATA)>\n"
+                              "<!ATTLIST Picture Name CDATA #REQUIRED>\n";
+
+// Writes elements through the writer following the write protocol, and records what a reader
+// must find: "Name a=1 b=2" per element and "| line" per text line, in pre-order.
+class RoundTripBuilder
+{
+public:
+    RoundTripBuilder(CTXmlWriter &writer, const QTemporaryDir &dir) : m_writer(writer), m_dir(dir)
+    { }
+
+    void open(const QString &name, const QList<CTXmlAttribute> &attributes = {})
+    {
+        auto element = std::make_unique<CTXmlElement>();
+        element->setName(name);
+        QString entry = name;
+        for (const CTXmlAttribute &a : attributes) {
+            element->addAttribute(std::make_unique<CTXmlAttribute>(a));
+            entry += QLatin1Char(' ') + a.name() + QLatin1Char('=') + a.value();
+        }
+        expected << entry;
+        m_writer.writeStartTag(m_writer.addElement(std::move(element)));
+    }
+    void close() { m_writer.writeEndTag(); }
+
+    // Text lines as the user typed them; they are escaped on the way out.
+    void text(const QStringList &lines)
+    {
+        auto element = std::make_unique<CTXmlElement>();
+        for (const QString &line : lines) {
+            element->addText(CTXmlWriter::escape(line));
+            expected << QStringLiteral("| ") + line;
+        }
+        m_writer.writeStartTag(m_writer.addElement(std::move(element)));
+        m_writer.up();
+    }
+
+    // Embeds a file of these bytes uuencoded, as a picture resource does.
+    void embedFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = writeFixture(m_dir, name, bytes);
+        QStringList lines;
+        QVERIFY(CTXmlWriter::uuencodeFile(path, lines));
+        text(lines);
+        embedded = bytes;
+    }
+
+    QStringList expected;
+    QByteArray embedded;
+
+private:
+    CTXmlWriter &m_writer;
+    const QTemporaryDir &m_dir;
+};
+
+void openDocument(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("Document"),
+           {*CTXmlWriter::attribute(QStringLiteral("Version"), 1),
+            *CTXmlWriter::attribute(QStringLiteral("Name"), QStringLiteral("Plan A"))});
+}
+
+void nestedElements(RoundTripBuilder &b)
+{
+    openDocument(b);
+    b.open(QStringLiteral("Section"), {*CTXmlWriter::attribute(QStringLiteral("ID"), 2)});
+    b.open(QStringLiteral("Page"),
+           {*CTXmlWriter::attribute(QStringLiteral("ID"), 3),
+            *CTXmlWriter::attribute(QStringLiteral("Width"), -5),
+            *CTXmlWriter::attribute(QStringLiteral("Ratio"), 0.1),
+            *CTXmlWriter::attribute(QStringLiteral("Count"), 4000000000u)});
+    b.close();
+    b.open(QStringLiteral("Page"),
+           {*CTXmlWriter::attribute(QStringLiteral("ID"), 4),
+            *CTXmlWriter::attribute(QStringLiteral("Width"), 0),
+            *CTXmlWriter::attribute(QStringLiteral("Ratio"), 123456789.0),
+            *CTXmlWriter::attribute(QStringLiteral("Count"), 0u)});
+    b.close();
+    b.close();
+    b.open(QStringLiteral("Section"), {*CTXmlWriter::attribute(QStringLiteral("ID"), 5)});
+    b.close();
+    b.close();
+}
+
+void escapedText(RoundTripBuilder &b)
+{
+    openDocument(b);
+    b.open(QStringLiteral("Text"), {*CTXmlWriter::attribute(QStringLiteral("ID"), 7)});
+    b.text({QStringLiteral("a<b>c"), QStringLiteral("say \"hi\""),
+            QStringLiteral("typed &#60; literally"), QStringLiteral("&#38; and & alone"), QString(),
+            QString::fromLatin1("\tcaf\xe9")});
+    b.close();
+    b.close();
+}
+
+void embeddedFile(RoundTripBuilder &b)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 100; ++i)
+        bytes += char(i * 37 % 256);
+    openDocument(b);
+    b.open(QStringLiteral("Picture"),
+           {*CTXmlWriter::attribute(QStringLiteral("Name"), QStringLiteral("pic.bin"))});
+    b.embedFile(QStringLiteral("pic.bin"), bytes);
+    b.close();
+    b.close();
+}
+
+QList<CTXmlAttribute> intAttributes(const QList<std::pair<const char *, int>> &values)
+{
+    QList<CTXmlAttribute> attributes;
+    for (const auto &[name, value] : values)
+        attributes << *CTXmlWriter::attribute(QString::fromLatin1(name), value);
+    return attributes;
+}
+
+void outlineShapes(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("Shape"), intAttributes({{"cX", 59}, {"cY", 44}}));
+    for (const QString &type : {QStringLiteral("Corner"), QStringLiteral("Symmetrical")}) {
+        QList<CTXmlAttribute> node = intAttributes({{"X", 10},
+                                                    {"Y", 20},
+                                                    {"alphaX", 43},
+                                                    {"alphaY", 20},
+                                                    {"betaX", 10},
+                                                    {"betaY", 36}});
+        node << *CTXmlWriter::attribute(QStringLiteral("type"), type)
+             << *CTXmlWriter::attribute(QStringLiteral("state"), 1);
+        b.open(QStringLiteral("Node"), node);
+        b.close();
+    }
+    b.close();
+}
+
+void rectShape(RoundTripBuilder &b)
+{
+    QList<CTXmlAttribute> rect = intAttributes({{"cX", 60},
+                                                {"cY", 45},
+                                                {"topLeftX", 10},
+                                                {"topLeftY", 20},
+                                                {"botRightX", 109},
+                                                {"botRightY", 69}});
+    rect << *CTXmlWriter::attribute(QStringLiteral("angle"), 0.5);
+    b.open(QStringLiteral("RectShape"), rect);
+    b.close();
+}
+
+void patternFill(RoundTripBuilder &b)
+{
+    QList<CTXmlAttribute> pattern;
+    for (const char *colour : {"col_Bkg", "col_PenF", "col_PenS"})
+        pattern << *CTXmlWriter::attribute(QString::fromLatin1(colour), QStringLiteral("1,2,3"));
+    pattern << intAttributes({{"Style", 22}, {"ThickF", 1}, {"ThickS", 2}, {"Width", 4}});
+    b.open(QStringLiteral("Pattern"), pattern);
+    b.close();
+}
+
+void gradientField(RoundTripBuilder &b)
+{
+    QList<CTXmlAttribute> field = intAttributes({{"ColumnField", 1}, {"RowField", 1}});
+    field << *CTXmlWriter::attribute(QStringLiteral("NameField"), QStringLiteral("default"));
+    b.open(QStringLiteral("GradientField"), field);
+    QList<CTXmlAttribute> cell;
+    cell << *CTXmlWriter::attribute(QStringLiteral("Rect"), QStringLiteral("200,50,180,180"))
+         << *CTXmlWriter::attribute(QStringLiteral("Color_1"), QStringLiteral("255,255,255"))
+         << *CTXmlWriter::attribute(QStringLiteral("Color_2"), QStringLiteral("0,0,0"))
+         << intAttributes({{"Angle", 0}, {"Offset", 50}, {"Style", 0}, {"Width", 70}})
+         << *CTXmlWriter::attribute(QStringLiteral("Point"), QStringLiteral("50,50"));
+    b.open(QStringLiteral("Gradient"), cell);
+    b.close();
+    b.close();
+}
+
+void autoShape(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("AutoShape"), intAttributes({{"class", -2005}}));
+    for (int i = 0; i < 9; ++i) {
+        QList<CTXmlAttribute> node = intAttributes(
+                {{"X", i}, {"Y", 2}, {"alphaX", 3}, {"alphaY", 4}, {"betaX", 5}, {"betaY", 6}});
+        node << *CTXmlWriter::attribute(QStringLiteral("type"), QStringLiteral("Corner"))
+             << *CTXmlWriter::attribute(QStringLiteral("state"), 0);
+        b.open(QStringLiteral("Node"), node);
+        b.close();
+    }
+    b.close();
+}
+
+struct RoundTripRow
+{
+    const char *name;
+    bool shippedDtd; // otherwise the fixture DTD above
+    void (*build)(RoundTripBuilder &);
+};
+
+// One line per case.
+const RoundTripRow roundTripRows[] = {
+        {"nested elements with attributes", false, nestedElements},
+        {"escaped text", false, escapedText},
+        {"embedded file", false, embeddedFile},
+        {"outline shape with nodes", true, outlineShapes},
+        {"rotated rectangle", true, rectShape},
+        {"pattern fill", true, patternFill},
+        {"gradient field", true, gradientField},
+        {"auto-shape", true, autoShape},
+};
+
+// Walks the tree as the element readers do and lists it in the builder's form. Text lines lose
+// the rest of the start tag's line (the first) and the indentation before the end tag (the last).
+void readBack(CTOpen &open, QStringList &found, QStringList &textLines)
+{
+    QString entry = CTOpen::name(open.current());
+    if (const CTXmlAttributeList *attributes = open.openElement()) {
+        for (const auto &a : *attributes)
+            entry += QLatin1Char(' ') + a->name() + QLatin1Char('=') + a->value();
+    }
+    found << entry;
+    const CTParserTreeItemList *children = open.children();
+    for (int k = 0; children && k < int(children->size()); ++k) {
+        open.child(k);
+        const CTParserTreeItem *item = (*children)[size_t(k)].get();
+        if (CTOpen::isElement(item) && CTOpen::isNotClosingTag(item)) {
+            readBack(open, found, textLines);
+        } else if (!CTOpen::isElement(item)) {
+            const QStringList lines = CTOpen::text(item);
+            for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+                QString line = lines[i];
+                line.chop(1);
+                found << QStringLiteral("| ") + line;
+                textLines << line;
+            }
+        }
+    }
+    open.up();
+}
+
+} // namespace
+
+class tst_ShippedDtd : public QObject
+{
+    Q_OBJECT
+private slots:
+    void shippedDtdLoads();
+    void roundTrip_data();
+    void roundTrip();
+};
+
+void tst_ShippedDtd::shippedDtdLoads()
+{
+    CTDtd dtd(true);
+    QVERIFY2(dtd.load(QStringLiteral(PARVANE_SHIPPED_DTD)), qPrintable(dtd.errors().join(u'\n')));
+    QVERIFY(dtd.errors().isEmpty());
+}
+
+void tst_ShippedDtd::roundTrip_data()
+{
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < int(std::size(roundTripRows)); ++i)
+        QTest::newRow(roundTripRows[i].name) << i;
+}
+
+void tst_ShippedDtd::roundTrip()
+{
+    QFETCH(int, row);
+    const RoundTripRow &r = roundTripRows[row];
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+
+    CTXmlWriter writer;
+    RoundTripBuilder builder(writer, dir);
+    r.build(builder);
+    const QString file = dir.filePath(QStringLiteral("roundtrip.xml"));
+    QVERIFY(writer.writeFile(file));
+
+    const QString dtd = r.shippedDtd ? QStringLiteral(PARVANE_SHIPPED_DTD)
+                                     : writeFixture(dir, QStringLiteral("fixture.dtd"), fixtureDtd);
+    CTOpen open;
+    QVERIFY2(open.open(file, dtd), qPrintable(open.parser()->errors().join(u'\n')));
+    QStringList found;
+    QStringList textLines;
+    readBack(open, found, textLines);
+    QCOMPARE(found, builder.expected);
+
+    if (!builder.embedded.isNull()) {
+        QString encoded = textLines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        QTextStream stream(&encoded, QIODevice::ReadOnly);
+        const QString decoded = dir.filePath(QStringLiteral("decoded.bin"));
+        QVERIFY(CTOpen::uudecodeToFile(&stream, decoded));
+        QFile in(decoded);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), builder.embedded);
+    }
+}
+
+QTEST_MAIN(tst_ShippedDtd)
+#include "tst_shippeddtd.moc"

@@ -1,0 +1,323 @@
+#include "document/xml/dtd.h"
+#include "document/xml/parsertree.h"
+#include "document/xml/xmlparser.h"
+
+#include "fixturefile.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QByteArray fixtureDtd = "<!ELEMENT Document (Section+)>\n"
+                              "<!ATTLIST Document Version CDATA #REQUIRED>\n"
+                              "<!ELEMENT Section (Page | Border)*>\n"
+                              "<!ELEMENT Page (Titbit?)>\n"
+                              "<!ATTLIST Page ID CDATA #REQUIRED TopMargin CDATA #IMPLIED \"20\"\n"
+                              "    Kind CDATA #FIXED \"plain\">\n"
+                              "<!ELEMENT Titbit (#PCDATA)>\n"
+                              "<!ELEMENT Border EMPTY>\n"
+                              "<!ATTLIST Border Width CDATA #IMPLIED Bottom CDATA #IMPLIED>\n";
+
+const QByteArray prologue = "\n<?XML VERSION=\"1.0\"  RMD=\"ALL\"?>\n"
+                            "<!DOCTYPE library SYSTEM  "
+                            "\"/usr/share/Brevoxa/Parvane/etc/parvane.dtd\">\n"
+                            "<?XML ENCODING=\"ISO-Latin -1\"?>\n";
+
+QString dumpText(const QStringList &lines)
+{
+    QString joined = lines.join(QLatin1Char('|'));
+    joined.replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    joined.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    return QLatin1Char('\'') + joined + QLatin1Char('\'');
+}
+
+// The items of a level in pre-order: "Name{a=1,b=2}[children]", text as 'line|line'.
+QString dumpLevel(const CTParserTreeItemList *items)
+{
+    QStringList parts;
+    for (const auto &item : *items) {
+        const CTXmlElement *e = item->element();
+        if (e->kind() == CTXmlElement::Text) {
+            parts << dumpText(e->text() ? *e->text() : QStringList());
+            continue;
+        }
+        QString part = e->name();
+        if (const CTXmlAttributeList *attributes = e->attributes()) {
+            QStringList pairs;
+            for (const auto &a : *attributes)
+                pairs << a->name() + QLatin1Char('=') + a->value();
+            part += QLatin1Char('{') + pairs.join(QLatin1Char(',')) + QLatin1Char('}');
+        }
+        if (item->children())
+            part += QLatin1Char('[') + dumpLevel(item->children()) + QLatin1Char(']');
+        parts << part;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+QString dumpTree(CTParserTree &tree)
+{
+    CTParserTreeItem *top = tree.toTop();
+    if (!top)
+        return QString();
+    return dumpLevel(top->parent()->children());
+}
+
+} // namespace
+
+class tst_XmlParser : public QObject
+{
+    Q_OBJECT
+private slots:
+    void load_data();
+    void load();
+    void loadLeavesTopElementCurrent();
+    void unusableDtdStopsLoad();
+    void progressSignals();
+    void clipboardLines();
+    void reportingOffGivesSameResult();
+    void expandEntities();
+    void nestingDepth_data();
+    void nestingDepth();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &bytes);
+    QTemporaryDir m_dir;
+};
+
+QString tst_XmlParser::writeFile(const QString &name, const QByteArray &bytes)
+{
+    return writeFixture(m_dir, name, bytes);
+}
+
+void tst_XmlParser::load_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QStringList>("errors");
+
+    const QByteArray doc = prologue + "<Document Version=\"1\">\n";
+    const QByteArray end = "</Document>";
+
+    QTest::newRow("written file")
+            << QByteArray(doc + "\t<Section>\n\t\t<Page ID=\"3\" TopMargin=\"5\" />\n\t</Section>\n"
+                          + end)
+            << true
+            << "Document{Version=1}[Section[Page{ID=3,TopMargin=5,Kind=plain}] /Section] "
+               "/Document"
+            << QStringList();
+    QTest::newRow("empty element without blank")
+            << QByteArray(doc + "<Section><Page ID=\"3\" TopMargin=\"20\"/></Section>" + end)
+            << true
+            << "Document{Version=1}[Section[Page{ID=3,TopMargin=20,Kind=plain}] /Section] "
+               "/Document"
+            << QStringList();
+    QTest::newRow("empty element without attributes")
+            << QByteArray(doc + "<Section><Border/></Section>" + end) << true
+            << "Document{Version=1}[Section[Border{Width=,Bottom=}] /Section] /Document"
+            << QStringList();
+    QTest::newRow("blanks around =")
+            << QByteArray(doc + "<Section><Border Width = \"1\" /></Section>" + end) << true
+            << "Document{Version=1}[Section[Border{Width=1,Bottom=}] /Section] /Document"
+            << QStringList();
+    QTest::newRow("Buttom read as Bottom")
+            << QByteArray(doc + "<Section><Border Buttom=\"4\" /></Section>" + end) << true
+            << "Document{Version=1}[Section[Border{Bottom=4,Width=}] /Section] /Document"
+            << QStringList();
+    QTest::newRow("text decoded in one pass")
+            << QByteArray(doc
+                          + "<Section><Page ID=\"1\"><Titbit>a &#60;b&#62; &amp; &#38;#60; "
+                            "&#34;q&#34;</Titbit></Page></Section>"
+                          + end)
+            << true
+            << "Document{Version=1}[Section[Page{ID=1,TopMargin=20,Kind=plain}[Titbit['a <b> "
+               "&amp; &#60; \"q\"'] /Titbit] /Page] /Section] /Document"
+            << QStringList();
+    QTest::newRow("text over lines keeps line feeds")
+            << QByteArray(doc
+                          + "<Section><Page ID=\"1\"><Titbit>\nline \xe9\n\t\t</Titbit>"
+                            "</Page></Section>"
+                          + end)
+            << true
+            << QString::fromLatin1("Document{Version=1}[Section[Page{ID=1,TopMargin=20,Kind=plain}"
+                                   "[Titbit['\\n|line \xe9\\n|\\t\\t'] /Titbit] /Page] /Section] "
+                                   "/Document")
+            << QStringList();
+    QTest::newRow("missing end tags at the end")
+            << QByteArray(doc + "<Section><Page ID=\"1\" />") << true
+            << "Document{Version=1}[Section[Page{ID=1,TopMargin=20,Kind=plain}]]" << QStringList();
+    QTest::newRow("cut inside a tag") << QByteArray(doc + "<Section><Page ID=\"1") << true
+                                      << "Document{Version=1}[Section]" << QStringList();
+    QTest::newRow("empty file") << QByteArray() << true << QString() << QStringList();
+    QTest::newRow("shorter than the prologue")
+            << QByteArray("<Document Version=\"1\">") << true << QString() << QStringList();
+    QTest::newRow("binary") << QByteArray("\x00\x01<\xff>\n<<>>\x00</>\n", 15) << true << QString()
+                            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   4"};
+
+    // Item numbers count from the top element's start tag (0), its line feed (1), then "" before
+    // each tag that directly follows another. A splitting error counts the prologue's items too.
+    QTest::newRow("wrong closing tag")
+            << QByteArray(doc + "<Section></Page></Section>" + end) << false << QString()
+            << QStringList {"XML Error:  'Invalid Tag Closed' Line:   5"};
+    QTest::newRow("closing tag with nothing open")
+            << QByteArray(prologue + "</Document>") << false << QString()
+            << QStringList {"XML Error:  'Invalid Tag Closed' Line:   0"};
+    QTest::newRow("unquoted value")
+            << QByteArray(doc + "<Section><Border Width=1 /></Section>" + end) << false
+            << "Document{Version=1}[Section[Border]]"
+            << QStringList {"XML Error:  'Invalid Value Of Attribute (\" Symbol Is Expecting)' "
+                            "Line:   5",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
+    QTest::newRow("required missing")
+            << QByteArray(doc + "<Section><Page TopMargin=\"1\" /></Section>" + end) << false
+            << "Document{Version=1}[Section[Page{TopMargin=1}]]"
+            << QStringList {"XML Error:  'Required Attribute Is Missing' Line:   5",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
+    QTest::newRow("fixed given")
+            << QByteArray(doc + "<Section><Page ID=\"1\" Kind=\"x\" /></Section>" + end) << false
+            << "Document{Version=1}[Section[Page{ID=1,Kind=x,TopMargin=20}]]"
+            << QStringList {"XML Error:  'Fixed Attribute Can Not Be Set' Line:   5",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
+    QTest::newRow("undeclared attribute")
+            << QByteArray(doc + "<Section><Border Color=\"1\" /></Section>" + end) << false
+            << "Document{Version=1}[Section[Border]]"
+            << QStringList {"XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
+    QTest::newRow("attribute on an element without list")
+            << QByteArray(doc + "<Section Id=\"1\"></Section>" + end) << false
+            << "Document{Version=1}[Section]"
+            << QStringList {"XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   3",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   3"};
+    QTest::newRow("text where not allowed")
+            << QByteArray(doc + "<Section>junk</Section>" + end) << false
+            << "Document{Version=1}[Section]"
+            << QStringList {"XML Error:  'Invalid Child Element' Line:   4"};
+    // The "<" ends the first item early; its rest then reads as text.
+    QTest::newRow("< inside a tag")
+            << QByteArray(doc + "<Section><Border Width=\"1\" <Border /></Section>" + end) << false
+            << "Document{Version=1}[Section]"
+            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   16",
+                            "XML Error:  'Invalid Child Element' Line:   5"};
+}
+
+void tst_XmlParser::load()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(bool, loaded);
+    QFETCH(QString, tree);
+    QFETCH(QStringList, errors);
+
+    CTXmlParser parser(true);
+    const bool ok = parser.load(writeFile(QStringLiteral("doc.xml"), document),
+                                writeFile(QStringLiteral("doc.dtd"), fixtureDtd));
+    QCOMPARE(parser.errors(), errors);
+    QCOMPARE(ok, loaded);
+    QCOMPARE(dumpTree(*parser.tree()), tree);
+}
+
+void tst_XmlParser::loadLeavesTopElementCurrent()
+{
+    CTXmlParser parser(true);
+    QVERIFY(parser.load(writeFile(QStringLiteral("doc.xml"),
+                                  prologue + "<Document Version=\"2\">\n</Document>"),
+                        writeFile(QStringLiteral("doc.dtd"), fixtureDtd)));
+    QCOMPARE(parser.items().value(0), QStringLiteral("<Document Version=\"2\">"));
+    QVERIFY(parser.tree()->current());
+    QCOMPARE(parser.tree()->current()->element()->name(), QStringLiteral("Document"));
+
+    // A second load starts afresh.
+    QVERIFY(!parser.load(writeFile(QStringLiteral("doc.xml"), prologue + "</Document>"),
+                         writeFile(QStringLiteral("doc.dtd"), fixtureDtd)));
+    QCOMPARE(parser.errors().size(), 1);
+    QVERIFY(!parser.tree()->toTop());
+}
+
+void tst_XmlParser::unusableDtdStopsLoad()
+{
+    CTXmlParser parser(true);
+    QVERIFY(!parser.load(writeFile(QStringLiteral("doc.xml"), prologue + "<Document/>"),
+                         writeFile(QStringLiteral("doc.dtd"), "<!-- comment -->")));
+    QVERIFY(parser.errors().isEmpty());
+    QCOMPARE(parser.dtd()->errors(), QStringList {"DTD Error:  'Unknown Command In' Line:   0"});
+    QVERIFY(parser.items().isEmpty());
+}
+
+void tst_XmlParser::progressSignals()
+{
+    CTXmlParser parser(true);
+    QSignalSpy range(&parser, &CTXmlParser::signalXmlOpenTickCount);
+    QSignalSpy ticks(&parser, &CTXmlParser::signalXmlOpenTick);
+    QVERIFY(parser.load(writeFile(QStringLiteral("doc.xml"),
+                                  prologue + "<Document Version=\"1\">\n</Document>"),
+                        writeFile(QStringLiteral("doc.dtd"), fixtureDtd)));
+    QCOMPARE(range.size(), 1);
+    QCOMPARE(range.at(0).at(0).toInt(), 6); // "", three prologue lines, two element lines
+    QCOMPARE(ticks.size(), parser.items().size());
+}
+
+void tst_XmlParser::clipboardLines()
+{
+    CTXmlParser parser(true);
+    QVERIFY(parser.dtd()->load(writeFile(QStringLiteral("doc.dtd"), fixtureDtd)));
+    QStringList lines {"<Page ID=\"1\">", "\t<Titbit>", "a &#60; b", "\t</Titbit>", "</Page>"};
+    parser.splitTags(lines);
+    QVERIFY(parser.parse(lines));
+    QVERIFY(parser.tree()->first());
+    QCOMPARE(dumpTree(*parser.tree()),
+             QStringLiteral("Page{ID=1,TopMargin=20,Kind=plain}[Titbit['|a < b|\\t'] /Titbit] "
+                            "/Page"));
+}
+
+void tst_XmlParser::reportingOffGivesSameResult()
+{
+    const QString doc = writeFile(QStringLiteral("doc.xml"),
+                                  prologue + "<Document Version=\"1\"><Section>x</Section>");
+    const QString dtd = writeFile(QStringLiteral("doc.dtd"), fixtureDtd);
+    CTXmlParser parser(false);
+    QVERIFY(!parser.load(doc, dtd));
+    QVERIFY(parser.errors().isEmpty());
+    parser.setReportErrors(true);
+    QVERIFY(!parser.load(doc, dtd));
+    QCOMPARE(parser.errors().size(), 1);
+}
+
+void tst_XmlParser::expandEntities()
+{
+    CTXmlParser parser(true);
+    QVERIFY(parser.dtd()->load(writeFile(QStringLiteral("doc.dtd"),
+                                         "<!ENTITY co \"Brand &#38;co;\">\n"
+                                         "<!ENTITY % co \"param\">")));
+    QString text = QStringLiteral("&co; & &unknown; &co");
+    parser.expandEntities(text);
+    // Values are not expanded again, and parameter entities are not general ones.
+    QCOMPARE(text, QStringLiteral("Brand &co; & &unknown; &co"));
+}
+
+void tst_XmlParser::nestingDepth_data()
+{
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("deep") << 10000 << QStringList();
+    // One level more would be released recursively by the tree: refused at its start tag.
+    QTest::newRow("hostile") << 10001
+                             << QStringList {"XML Error:  'Invalid Child Element' Line:   20000"};
+}
+
+void tst_XmlParser::nestingDepth()
+{
+    QFETCH(int, levels);
+    QFETCH(QStringList, errors);
+    CTXmlParser parser(true);
+    const bool ok = parser.load(
+            writeFile(QStringLiteral("doc.xml"), prologue + QByteArray("<Frame>").repeated(levels)),
+            writeFile(QStringLiteral("doc.dtd"), fixtureDtd));
+    QCOMPARE(ok, errors.isEmpty());
+    QCOMPARE(parser.errors(), errors);
+}
+
+QTEST_MAIN(tst_XmlParser)
+#include "tst_xmlparser.moc"

@@ -1,0 +1,341 @@
+#include "document/xml/dtd.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlparser.h"
+#include "document/xml/xmlwriter.h"
+#include "geometry/autoshapes/autoshape.h"
+#include "geometry/autoshapes/autoshapefactory.h"
+#include "geometry/autoshapes/polygon.h"
+#include "geometry/geometryhelpers.h"
+#include "geometry/node.h"
+#include "geometry/shapeoutline.h"
+
+#include <QTest>
+
+namespace {
+
+QList<QPoint> positions(const QList<CTNode *> &nodes)
+{
+    QList<QPoint> points;
+    for (const CTNode *node : nodes)
+        points.append(node->position());
+    return points;
+}
+
+QList<QPoint> outline(CTAutoShape &shape) { return positions(shape.nodes()); }
+
+// A laid-out shape whose frame runs from (0, 0) to the given corner.
+std::unique_ptr<CTAutoShape> shapeTo(int typeId, QPoint corner)
+{
+    return createAutoShape(typeId, QRect(QPoint(0, 0), corner - QPoint(1, 1)), true, nullptr);
+}
+
+QList<CTNode> copies(const QList<CTNode *> &nodes)
+{
+    QList<CTNode> result;
+    for (const CTNode *node : nodes)
+        result.append(*node);
+    return result;
+}
+
+// Writes the shape, parses the lines through the shipped DTD and reads them back.
+std::unique_ptr<CTAutoShape> writtenAndRead(const CTAutoShape &shape, QStringList *lines)
+{
+    CTXmlWriter writer;
+    *lines = shape.writeXml(&writer);
+    CTOpen reader;
+    if (!reader.parser()->dtd()->load(QStringLiteral(PARVANE_SHIPPED_DTD)))
+        return nullptr;
+    QStringList items = *lines;
+    reader.parser()->splitTags(items);
+    if (!reader.parser()->parse(items))
+        return nullptr;
+    reader.tree()->first();
+    return readAutoShape(&reader);
+}
+
+} // namespace
+
+class tst_AutoShape : public QObject
+{
+    Q_OBJECT
+private slots:
+    void frameFromRect_data();
+    void frameFromRect();
+    void catalogue_data();
+    void catalogue();
+    void layout_data();
+    void layout();
+    void controlPointsOfLayout();
+    void handlesStayInRange_data();
+    void handlesStayInRange();
+    void rotationIsPutBack();
+    void scalingLaysOutAgain();
+    void moveKeepsLayout();
+    void convertedShapeStopsFollowingKind();
+    void cloneIsIndependent();
+    void storage_data();
+    void storage();
+};
+
+void tst_AutoShape::frameFromRect_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QList<QPoint>>("frame");
+    QTest::newRow("even size") << QRect(QPoint(10, 20), QPoint(109, 69))
+                               << QList<QPoint> {{10, 20}, {110, 20}, {110, 70}, {10, 70}};
+    QTest::newRow("odd size") << QRect(QPoint(10, 20), QPoint(108, 68))
+                              << QList<QPoint> {{10, 20}, {108, 20}, {108, 68}, {10, 68}};
+    // Widths of -1 to 1 count as 2, so the frame never collapses.
+    QTest::newRow("width 1") << QRect(QPoint(10, 20), QPoint(10, 69))
+                             << QList<QPoint> {{10, 20}, {12, 20}, {12, 70}, {10, 70}};
+    QTest::newRow("width 0") << QRect(QPoint(10, 20), QPoint(9, 69))
+                             << QList<QPoint> {{10, 20}, {12, 20}, {12, 70}, {10, 70}};
+    // Given right to left, the frame is mirrored.
+    QTest::newRow("reversed") << QRect(QPoint(109, 20), QPoint(10, 69))
+                              << QList<QPoint> {{109, 20}, {11, 20}, {11, 70}, {109, 70}};
+}
+
+void tst_AutoShape::frameFromRect()
+{
+    QFETCH(QRect, rect);
+    QFETCH(QList<QPoint>, frame);
+    const std::unique_ptr<CTAutoShape> shape = createAutoShape(1400, rect, false, nullptr);
+    QCOMPARE(positions(shape->frame()), frame);
+}
+
+void tst_AutoShape::catalogue_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("storedType");
+    QTest::addColumn<int>("param1");
+    QTest::newRow("ellipse") << 1400 << int(AutoShapeKind::Ellipse) << 1400 << 0;
+    QTest::newRow("not catalogued") << 1600 << int(AutoShapeKind::Ellipse) << 1400 << 0;
+    QTest::newRow("negative") << -5 << int(AutoShapeKind::Ellipse) << 1400 << 0;
+    QTest::newRow("pentagon") << 2005 << int(AutoShapeKind::Poligon) << 2005 << 5;
+    QTest::newRow("16 corners") << 2016 << int(AutoShapeKind::Poligon) << 2016 << 16;
+    QTest::newRow("48 points") << 2348 << int(AutoShapeKind::Star) << 2348 << 48;
+    QTest::newRow("3 petals") << 1503 << int(AutoShapeKind::Flower) << 1503 << 3;
+    // A polygon of 9 corners is not offered.
+    QTest::newRow("2009") << 2009 << int(AutoShapeKind::Ellipse) << 1400 << 0;
+}
+
+void tst_AutoShape::catalogue()
+{
+    QFETCH(int, typeId);
+    QFETCH(int, kind);
+    QFETCH(int, storedType);
+    QFETCH(int, param1);
+    QCOMPARE(int(autoShapeKind(typeId)), kind);
+    const std::unique_ptr<CTAutoShape> shape = shapeTo(typeId, QPoint(100, 100));
+    QVERIFY(shape);
+    QCOMPARE(shape->autoShapeType(), storedType);
+    QCOMPARE(shape->parameter1(), param1);
+    QVERIFY(shape->outline());
+
+    const QList<int> ids = autoShapeCatalogue();
+    QCOMPARE(ids.size(), 71);
+    QCOMPARE(ids.contains(typeId), typeId == storedType);
+}
+
+void tst_AutoShape::layout_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QPoint>("corner");
+    QTest::addColumn<QList<QPoint>>("nodes");
+    QTest::newRow("ellipse") << 1400 << QPoint(100, 50)
+                             << QList<QPoint> {{14, 7},  {50, 0},  {85, 7},  {100, 25},
+                                               {85, 42}, {50, 50}, {14, 42}, {0, 25}};
+    QTest::newRow("diamond") << 2004 << QPoint(100, 100)
+                             << QList<QPoint> {{0, 50}, {50, 0}, {100, 50}, {50, 100}};
+    QTest::newRow("pentagon") << 2005 << QPoint(100, 100)
+                              << QList<QPoint> {{2, 35}, {50, 0}, {98, 35}, {79, 90}, {21, 90}};
+    // The triangle keeps four nodes, the first two on its top corner.
+    QTest::newRow("triangle") << 2003 << QPoint(100, 100)
+                              << QList<QPoint> {{50, 0}, {50, 0}, {93, 75}, {7, 75}};
+    QTest::newRow("star") << 2305 << QPoint(100, 100)
+                          << QList<QPoint> {{2, 35},  {36, 30}, {50, 0},  {64, 30}, {98, 35},
+                                            {73, 57}, {79, 90}, {50, 74}, {21, 90}, {27, 57}};
+    QTest::newRow("flower") << 1504 << QPoint(100, 100)
+                            << QList<QPoint> {{0, 50}, {50, 0}, {100, 50}, {50, 100}};
+}
+
+void tst_AutoShape::layout()
+{
+    QFETCH(int, typeId);
+    QFETCH(QPoint, corner);
+    QFETCH(QList<QPoint>, nodes);
+    const std::unique_ptr<CTAutoShape> shape = shapeTo(typeId, corner);
+    QCOMPARE(shape->frame().at(2)->position(), corner);
+    QCOMPARE(outline(*shape), nodes);
+}
+
+void tst_AutoShape::controlPointsOfLayout()
+{
+    const std::unique_ptr<CTAutoShape> ellipse = shapeTo(1400, QPoint(100, 50));
+    QCOMPARE(ellipse->nodes().at(1)->beta(), QPoint(36, 0));
+    QCOMPARE(ellipse->nodes().at(1)->alpha(), QPoint(63, 0));
+
+    const std::unique_ptr<CTAutoShape> flower = shapeTo(1504, QPoint(100, 100));
+    QCOMPARE(flower->nodes().at(0)->alpha(), QPoint(33, 33));
+    QCOMPARE(flower->nodes().at(0)->beta(), QPoint(33, 67));
+
+    // Straight sides get their control points a third of the way along.
+    const std::unique_ptr<CTAutoShape> diamond = shapeTo(2004, QPoint(100, 100));
+    QCOMPARE(diamond->nodes().at(0)->alpha(), QPoint(16, 34));
+    QCOMPARE(diamond->nodes().at(0)->beta(), QPoint(16, 66));
+}
+
+void tst_AutoShape::handlesStayInRange_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<QPoint>("dragTo");
+    QTest::addColumn<QPoint>("handleAt");
+    QTest::addColumn<int>("node");
+    QTest::addColumn<QPoint>("nodeAt");
+    // Beyond the right side: f = 1, each inner point turned a whole corner step on.
+    QTest::newRow("star turn, far right")
+            << 2304 << 0 << QPoint(500, 40) << QPoint(101, 0) << 1 << QPoint(75, 50);
+    // Left of the frame: f = 0, each inner point on the ray of its outer point.
+    QTest::newRow("star turn, far left")
+            << 2304 << 0 << QPoint(-30, 80) << QPoint(0, 0) << 1 << QPoint(25, 50);
+    // Below the bottom: g = 1, the inner points reach the outer circle.
+    QTest::newRow("star depth, below")
+            << 2304 << 1 << QPoint(30, 900) << QPoint(0, 101) << 1 << QPoint(15, 15);
+    // Below the bottom: f = 2, a full petal.
+    QTest::newRow("flower, below")
+            << 1504 << 0 << QPoint(5, 300) << QPoint(50, 101) << 0 << QPoint(0, 50);
+}
+
+void tst_AutoShape::handlesStayInRange()
+{
+    QFETCH(int, typeId);
+    QFETCH(int, handle);
+    QFETCH(QPoint, dragTo);
+    QFETCH(QPoint, handleAt);
+    QFETCH(int, node);
+    QFETCH(QPoint, nodeAt);
+    const std::unique_ptr<CTAutoShape> shape = shapeTo(typeId, QPoint(100, 100));
+    const QPoint before = shape->controlPoints().at(handle);
+    shape->moveControlPoint(handle, dragTo.x() - before.x(), dragTo.y() - before.y(), nullptr);
+    QCOMPARE(shape->controlPoints().at(handle), handleAt);
+    QCOMPARE(shape->nodes().at(node)->position(), nodeAt);
+}
+
+void tst_AutoShape::rotationIsPutBack()
+{
+    const std::unique_ptr<CTAutoShape> shape = shapeTo(2004, QPoint(100, 100));
+    shape->rotate(QPoint(50, 50), kHalfPi);
+    QVERIFY(qAbs(shape->angle() - kHalfPi) < 1e-9);
+    // The diamond turned by a quarter maps onto itself, one node on.
+    const QList<QPoint> turned = outline(*shape);
+    const QList<QPoint> expected {{50, 0}, {100, 50}, {50, 100}, {0, 50}};
+    QCOMPARE(turned.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        QVERIFY2((turned.at(i) - expected.at(i)).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("%1,%2").arg(turned.at(i).x()).arg(turned.at(i).y())));
+}
+
+void tst_AutoShape::scalingLaysOutAgain()
+{
+    const std::unique_ptr<CTAutoShape> shape = shapeTo(1400, QPoint(100, 50));
+    shape->setSize(201, 101);
+    const QList<QPoint> frame = positions(shape->frame());
+    QCOMPARE(frame.at(0), QPoint(0, 0));
+    QCOMPARE(frame.at(2), QPoint(200, 100));
+    // The extreme points sit on the middles of the frame's sides again.
+    QCOMPARE(shape->nodes().at(1)->position(), QPoint(100, 0));
+    QCOMPARE(shape->nodes().at(3)->position(), QPoint(200, 50));
+    QCOMPARE(shape->nodes().size(), 8);
+}
+
+void tst_AutoShape::moveKeepsLayout()
+{
+    const std::unique_ptr<CTAutoShape> shape = shapeTo(2305, QPoint(100, 100));
+    QList<QPoint> expected = outline(*shape);
+    for (QPoint &p : expected)
+        p += QPoint(7, -3);
+    const QPolygon handles = shape->controlPoints();
+    shape->moveBy(7, -3);
+    QCOMPARE(outline(*shape), expected);
+    QCOMPARE(shape->controlPoints(), handles.translated(7, -3));
+    QCOMPARE(shape->frame().at(0)->position(), QPoint(7, -3));
+}
+
+void tst_AutoShape::convertedShapeStopsFollowingKind()
+{
+    const std::unique_ptr<CTAutoShape> shape = shapeTo(2305, QPoint(100, 100));
+    const QList<QPoint> nodes = outline(*shape);
+    const QPolygon handles = shape->controlPoints();
+    shape->convertToCurve(true);
+    QVERIFY(!shape->isParametric());
+    QVERIFY(shape->controlPoints().isEmpty());
+    shape->moveControlPoint(0, 30, 0, nullptr);
+    shape->moveControlPointTo(1, 0, 90);
+    QCOMPARE(outline(*shape), nodes);
+    shape->setSize(51, 51);
+    QCOMPARE(shape->nodes().size(), 10);
+
+    // Made parametric again, it follows its frame and handles, which moved along.
+    shape->convertToCurve(false);
+    shape->relayout(true);
+    QCOMPARE(shape->controlPoints().size(), handles.size());
+    QCOMPARE(shape->frame().at(2)->position(), QPoint(50, 50));
+    QCOMPARE(shape->nodes().at(2)->position(), QPoint(25, 0));
+}
+
+void tst_AutoShape::cloneIsIndependent()
+{
+    const std::unique_ptr<CTAutoShape> shape = shapeTo(1506, QPoint(80, 60));
+    const CTShapeOutline *outlineBefore = shape->outline();
+    const std::unique_ptr<CTGShape> copy = shape->clone(true);
+    auto *autoCopy = dynamic_cast<CTAutoShape *>(copy.get());
+    QVERIFY(autoCopy);
+    QVERIFY(autoCopy->outline());
+    QVERIFY(autoCopy->outline() != outlineBefore);
+    QCOMPARE(shape->outline(), outlineBefore);
+    QCOMPARE(autoCopy->autoShapeType(), 1506);
+    QCOMPARE(outline(*autoCopy), outline(*shape));
+    QCOMPARE(autoCopy->controlPoints(), shape->controlPoints());
+    QVERIFY(autoCopy->nodes().at(0) != shape->nodes().at(0));
+    autoCopy->moveBy(5, 5);
+    QCOMPARE(shape->frame().at(0)->position(), QPoint(0, 0));
+    QVERIFY(!shape->clone(false)->outline());
+}
+
+void tst_AutoShape::storage_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<bool>("converted");
+    QTest::newRow("converted pentagon") << 2005 << true;
+    QTest::newRow("star with moved handle") << 2305 << false;
+    QTest::newRow("ellipse") << 1400 << false;
+}
+
+void tst_AutoShape::storage()
+{
+    QFETCH(int, typeId);
+    QFETCH(bool, converted);
+    const std::unique_ptr<CTAutoShape> shape = shapeTo(typeId, QPoint(100, 100));
+    shape->moveControlPoint(0, 30, 0, nullptr);
+    shape->rotate(QPoint(50, 50), 0.3);
+    shape->convertToCurve(converted);
+    QStringList lines;
+    const std::unique_ptr<CTAutoShape> read = writtenAndRead(*shape, &lines);
+    QVERIFY(read);
+    QCOMPARE(lines.first(),
+             QStringLiteral("<AutoShape class=\"%1\">").arg(converted ? -typeId : typeId));
+    // Frame nodes first, then the handles or the outline nodes.
+    const int children = 4 + (converted ? shape->nodes().size() : shape->handles().size());
+    QCOMPARE(lines.size(), children + 2);
+    QCOMPARE(read->isParametric(), !converted);
+    QCOMPARE(read->autoShapeType(), typeId);
+    QCOMPARE(copies(read->frame()), copies(shape->frame()));
+    QCOMPARE(read->controlPoints(), shape->controlPoints());
+    QCOMPARE(copies(read->nodes()), copies(shape->nodes()));
+    QVERIFY(read->outline());
+}
+
+QTEST_MAIN(tst_AutoShape)
+#include "tst_autoshape.moc"
