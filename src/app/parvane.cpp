@@ -1,6 +1,8 @@
 #include "app/parvane.h"
 
 #include "app/clipboardclient.h"
+#include "app/dialogs/aboutdlg.h"
+#include "app/helplauncher.h"
 #include "app/messagebox.h"
 #include "app/processtable.h"
 #include "document/undo/undobutton.h"
@@ -8,7 +10,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -40,7 +41,7 @@ constexpr E fileEntries[] = {
     {"Page Set&up...", 10090, {}, nullptr, E::Plain},
     {"&Print...", 10080, Qt::CTRL | Qt::Key_P, nullptr, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"Pre&ferences...", 10110, {}, nullptr, E::Plain},
+    {"Pre&ferences...", 10110, {}, &CTParvane::slotFilePreferences, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
     {"E&xit", 10100, Qt::CTRL | Qt::Key_Q, &CTParvane::slotFileQuit, E::Plain},
 };
@@ -121,9 +122,9 @@ constexpr E toolsEntries[] = {
 };
 
 constexpr E helpEntries[] = {
-    {"Contents", 21010, {}, nullptr, E::Plain},
-    {"Brevoxa HomePage", 21020, {}, nullptr, E::Plain},
-    {"About...", 21030, {}, nullptr, E::Plain},
+    {"Contents", 21010, {}, &CTParvane::slotHelpContents, E::Plain},
+    {"Brevoxa HomePage", 21020, {}, &CTParvane::slotHomePage, E::Plain},
+    {"About...", 21030, {}, &CTParvane::slotHelpAbout, E::Plain},
 };
 
 struct StatusHelp
@@ -189,7 +190,7 @@ void CTParvane::setInstance(CTParvane *window) { s_instance = window; }
 
 CTClipboardClient *CTParvane::clipboardClient() { return s_clipboard; }
 
-CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window)
+CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
 {
     m_clipboard = std::make_unique<CTClipboardClient>();
     if (!m_clipboard->ready) {
@@ -206,6 +207,9 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window)
     initMenuBar();
     initFileToolBar();
     createCentralWidget();
+    Folders::sweepStaleTempFolders();
+    m_folders.createUserFolders();
+    readSettings();
     UndoHost::setCurrent(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CTParvane::slotClrClp);
 }
@@ -224,19 +228,7 @@ CTParvane::~CTParvane()
 
 int CTParvane::countRunningInstances(const QString &name)
 {
-    const QByteArray wanted = name.toLatin1();
-    int count = 0;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-    for (const QString &entry : entries) {
-        bool ok = false;
-        const qint64 pid = entry.toLongLong(&ok);
-        if (!ok || pid <= 0)
-            continue;
-        const ProcessStatus status = ProcessTable::status(pid);
-        if (status.pid > 0 && status.name == wanted && !status.isZombie())
-            ++count;
-    }
-    return count;
+    return int(ProcessTable().find(name.toLatin1()).size());
 }
 
 void CTParvane::withdrawStaleRegistrations()
@@ -250,15 +242,34 @@ void CTParvane::withdrawStaleRegistrations()
 
 QWidget *CTParvane::mainWidget() const { return const_cast<CTParvane *>(this); }
 
-bool CTParvane::confirm(QWidget *, const QString &title, const QString &text)
+bool CTParvane::confirm(QWidget *parent, const QString &title, const QString &text)
 {
-    MessageBoxRequest request;
-    request.icon = QMessageBox::Warning;
-    request.title = title;
+    MessageBox::Request request;
+    request.icon = MessageBox::Icon::Warning;
+    request.parent = parent;
+    request.caption = title;
     request.text = text;
     request.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
     request.escapeButton = 1;
     return MessageBox::ask(request) == 0;
+}
+
+void CTParvane::readSettings()
+{
+    if (m_settings.readSettings() != Settings::ReadResult::Read || isVisible())
+        return;
+    // x and y place the frame, width and height the inside, as pos() and size() give them.
+    const QRect geometry = m_settings.geometry();
+    move(geometry.topLeft());
+    resize(geometry.size());
+}
+
+void CTParvane::rememberGeometry() { m_settings.setGeometry(QRect(pos(), size())); }
+
+void CTParvane::writeSettings()
+{
+    rememberGeometry();
+    m_settings.writeSettings();
 }
 
 QString CTParvane::statusHelp(int id)
@@ -452,4 +463,22 @@ void CTParvane::slotFileQuit()
     statusBar()->showMessage(QStringLiteral("Ready."));
 }
 
-void CTParvane::closeEvent(QCloseEvent *event) { event->accept(); }
+void CTParvane::closeEvent(QCloseEvent *event)
+{
+    m_folders.tempFolder(false);
+    event->accept();
+    writeSettings();
+}
+
+void CTParvane::slotFilePreferences()
+{
+    // The file written after the dialog holds the window's present geometry.
+    rememberGeometry();
+    m_settings.editPreferences(this);
+}
+
+void CTParvane::slotHelpContents() { showHelpPage(QString()); }
+
+void CTParvane::slotHomePage() { openHomePage(m_settings.defaultBrowser()); }
+
+void CTParvane::slotHelpAbout() { showAboutBox(); }

@@ -1,6 +1,8 @@
 #ifndef PARVANE_PARVANE_H
 #define PARVANE_PARVANE_H
 
+#include "app/folders.h"
+#include "app/settings.h"
 #include "document/undo/undohost.h"
 
 #include <QHash>
@@ -51,7 +53,7 @@ public:
     CTUndoButton *undoButton() const override { return m_undoButton; }
     CTUndoButton *redoButton() const override { return m_redoButton; }
     int toolMode() const override { return m_toolMode; }
-    int undoLevel() const override { return m_undoLevel; }
+    int undoLevel() const override { return m_settings.undoLevel(); }
     QWidget *mainWidget() const override;
     bool confirm(QWidget *parent, const QString &title, const QString &text) override;
 
@@ -67,8 +69,9 @@ public:
     QToolButton *saveButton() const { return m_saveButton; }
     bool showAll() const { return m_showAll; }
     int measurementUnit() const { return m_unit; }
-    QString userFolder() const { return m_userFolder; }
-    QString tempFolder() const { return m_tempFolder; }
+    QString userFolder() const { return m_folders.userFolder(); }
+    QString tempFolder() const { return m_folders.tempFolderPath(); }
+    const Settings &settings() const { return m_settings; }
 
     // The status-bar help text of a menu item; empty for an item without one.
     static QString statusHelp(int id);
@@ -78,6 +81,10 @@ signals:
 
 public slots:
     void slotFileQuit();
+    void slotFilePreferences();
+    void slotHelpContents();
+    void slotHomePage();
+    void slotHelpAbout();
     void statusCallback(int id);
     void slotStatusHelpMsg(const QString &text);
     // The system clipboard changed, here or in another program.
@@ -96,6 +103,9 @@ private:
     void createCentralWidget();
     // Registrations left at the server by instances that no longer run.
     void withdrawStaleRegistrations();
+    void readSettings();
+    void rememberGeometry();
+    void writeSettings();
 
     QMenu *newMenu(const char *title, QWidget *parent);
     void addEntries(QMenu *menu, std::span<const MenuEntry> entries);
@@ -125,11 +135,10 @@ private:
     int m_textBlockOutline = 0;
     int m_objectBlockOutline = 0;
     bool m_showAll = false;
-    int m_undoLevel = 10;
     int m_objectBarWidth = -1;
     int m_objectBarHeight = -1;
-    QString m_tempFolder;
-    QString m_userFolder;
+    Settings m_settings;
+    Folders m_folders;
     // Inch; handed to every new document, never changed.
     int m_unit = 2;
 };

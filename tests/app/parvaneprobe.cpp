@@ -33,8 +33,8 @@ int main(int argc, char *argv[])
     Paths::setVarTmp(QString::fromLocal8Bit(argv[2]));
     Paths::setHome(QString::fromLocal8Bit(argv[3]));
     const QByteArray action = argv[4];
-    MessageBox::setAnswerer([](const MessageBoxRequest &request) {
-        say(request.title + QLatin1Char('|') + request.text);
+    MessageBox::setMessageHook([](const MessageBox::Request &request) {
+        say(request.caption + QLatin1Char('|') + request.text);
         return 0;
     });
     int qtArgc = 1;

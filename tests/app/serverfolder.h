@@ -10,8 +10,8 @@
 
 #include <csignal>
 
-// A data root with the real pastehub linked in and a /var/tmp of the test's own, so that a
-// main window can start its clipboard server there. Stops that server again.
+// A data root with the real pastehub linked in, a /var/tmp and a home of the test's own, so
+// that a main window can start its clipboard server there. Stops that server again.
 class ServerFolder
 {
 public:
@@ -22,14 +22,17 @@ public:
         if (!QFile::link(QStringLiteral(PASTEHUB_PROGRAM), dataRoot() + "/bin/pastehub"))
             return false;
         QDir().mkpath(varTmp());
+        QDir().mkpath(home());
         Paths::setDataRoot(dataRoot());
         Paths::setVarTmp(varTmp());
+        Paths::setHome(home());
         return true;
     }
 
     QString path(const QString &relative) const { return m_root.filePath(relative); }
     QString dataRoot() const { return path(QStringLiteral("share")); }
     QString varTmp() const { return path(QStringLiteral("vartmp")); }
+    QString home() const { return path(QStringLiteral("home")); }
     QString clipboardFolder() const { return varTmp() + "/BXClipboard/"; }
 
     // The key files in the clipboard folder, sorted.

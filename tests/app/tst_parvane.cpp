@@ -3,6 +3,7 @@
 #include "document/undo/undobutton.h"
 #include "serverfolder.h"
 
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -10,6 +11,10 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +80,9 @@ private slots:
     void fileToolBar();
     void exitClosesTheWindow();
     void undoHost();
+    void countsRunningInstances();
+    void preferencesAndAbout_data();
+    void preferencesAndAbout();
 
 private:
     ServerFolder m_server;
@@ -84,8 +92,8 @@ private:
 void tst_Parvane::initTestCase()
 {
     QVERIFY(m_server.setUp());
-    MessageBox::setAnswerer([this](const MessageBoxRequest &request) {
-        m_messages.append(request.title + QLatin1Char('|') + request.text);
+    MessageBox::setMessageHook([this](const MessageBox::Request &request) {
+        m_messages.append(request.caption + QLatin1Char('|') + request.text);
         return 0;
     });
 }
@@ -93,7 +101,7 @@ void tst_Parvane::initTestCase()
 void tst_Parvane::cleanupTestCase()
 {
     QVERIFY(m_server.stopServer());
-    MessageBox::setAnswerer({});
+    MessageBox::setMessageHook({});
     QCOMPARE(m_messages, QStringList());
 }
 
@@ -464,19 +472,75 @@ void tst_Parvane::undoHost()
     QCOMPARE(bar->widgetForAction(actions.at(5)), window.redoButton());
     QCOMPARE(bar->widgetForAction(actions.at(6))->focusPolicy(), Qt::NoFocus);
 
-    MessageBoxRequest asked;
-    MessageBox::setAnswerer([&asked](const MessageBoxRequest &request) {
+    MessageBox::Request asked;
+    MessageBox::setMessageHook([&asked](const MessageBox::Request &request) {
         asked = request;
         return 1;
     });
     QVERIFY(!window.confirm(&window, QStringLiteral("Warning"), QStringLiteral("Lose it?")));
-    MessageBox::setAnswerer([this](const MessageBoxRequest &request) {
-        m_messages.append(request.title + QLatin1Char('|') + request.text);
+    MessageBox::setMessageHook([this](const MessageBox::Request &request) {
+        m_messages.append(request.caption + QLatin1Char('|') + request.text);
         return 0;
     });
-    QCOMPARE(asked.title, QStringLiteral("Warning"));
+    QCOMPARE(asked.caption, QStringLiteral("Warning"));
     QCOMPARE(asked.text, QStringLiteral("Lose it?"));
     QCOMPARE(asked.buttons, QStringList({"OK", "Cancel"}));
+}
+
+// The own process counts; a zombie does not.
+void tst_Parvane::countsRunningInstances()
+{
+    const QString name = QStringLiteral("tst_parvane");
+    const int before = CTParvane::countRunningInstances(name);
+    QVERIFY(before >= 1);
+    QCOMPARE(CTParvane::countRunningInstances(QStringLiteral("tst_parvan")), 0);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        pause();
+        _exit(0);
+    }
+    QVERIFY(child > 0);
+    QCOMPARE(CTParvane::countRunningInstances(name), before + 1);
+
+    kill(child, SIGKILL);
+    // Waits until the child is a zombie, and leaves it one.
+    siginfo_t info = {};
+    QCOMPARE(waitid(P_PID, child, &info, WEXITED | WNOWAIT), 0);
+    QCOMPARE(CTParvane::countRunningInstances(name), before);
+    waitpid(child, nullptr, 0);
+}
+
+// Both run their dialog through the message-box layer.
+void tst_Parvane::preferencesAndAbout_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("dialogTitle");
+    QTest::addColumn<bool>("writesSettings");
+    QTest::newRow("Preferences") << 10110 << "Preferences" << true;
+    QTest::newRow("About") << 21030 << "About Parvane" << false;
+}
+
+void tst_Parvane::preferencesAndAbout()
+{
+    QFETCH(int, id);
+    QFETCH(QString, dialogTitle);
+    QFETCH(bool, writesSettings);
+    const QString settingsFile = m_server.home() + "/Brevoxa/Parvane/etc/parvane.ini";
+    QFile::remove(settingsFile);
+
+    CTParvane window;
+    QString shown;
+    MessageBox::setDialogHook([&shown](QDialog *dialog) {
+        shown = dialog->windowTitle();
+        return int(QDialog::Accepted);
+    });
+    const QList<QAction *> found = actionsWithId(window, id);
+    QCOMPARE(found.size(), 1);
+    found.first()->trigger();
+    MessageBox::setDialogHook({});
+    QCOMPARE(shown, dialogTitle);
+    QCOMPARE(QFileInfo::exists(settingsFile), writesSettings);
 }
 
 QTEST_MAIN(tst_Parvane)

@@ -1,8 +1,12 @@
 #include "app/processtable.h"
+#include "app/settings.h"
 #include "serverfolder.h"
 
 #include <QProcess>
 #include <QTest>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Runs the whole program (through the probe) as a child process.
 class tst_Startup : public QObject
@@ -14,6 +18,7 @@ private slots:
     void missingServerProgramEndsTheProgram();
     void runEndsCleanly_data();
     void runEndsCleanly();
+    void startUpPreparesFolders();
 
 private:
     // Runs the probe; false when it did not end within the bound.
@@ -29,8 +34,7 @@ void tst_Startup::cleanupTestCase() { QVERIFY(m_server.stopServer()); }
 bool tst_Startup::run(const QString &dataRoot, const QString &action, QProcess *probe)
 {
     probe->setProgram(QStringLiteral(PARVANE_PROBE));
-    probe->setArguments(
-            {dataRoot, m_server.varTmp(), m_server.path(QStringLiteral("home")), action});
+    probe->setArguments({dataRoot, m_server.varTmp(), m_server.home(), action});
     probe->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     probe->start();
     return probe->waitForFinished(120000);
@@ -63,6 +67,8 @@ void tst_Startup::runEndsCleanly()
 {
     QFETCH(QString, action);
     QFETCH(bool, crashes);
+    const QString settingsFile = m_server.home() + "/Brevoxa/Parvane/etc/parvane.ini";
+    QFile::remove(settingsFile);
     QProcess probe;
     QVERIFY(run(m_server.dataRoot(), action, &probe));
     QCOMPARE(probe.exitStatus(), crashes ? QProcess::CrashExit : QProcess::NormalExit);
@@ -72,7 +78,39 @@ void tst_Startup::runEndsCleanly()
              QStringLiteral("running BXNamespc.srv BXNamespc1\n"));
     // The client's key file is gone; the server serves on for other instances.
     QCOMPARE(m_server.keyFiles(), QStringList({"BXNamespc.srv"}));
-    QCOMPARE(ProcessTable::status(m_server.serverPid()).name, QByteArray("pastehub"));
+    QCOMPARE(ProcessTable().liveness(m_server.serverPid(), "pastehub"),
+             ProcessTable::Liveness::Running);
+
+    // With no settings file anywhere, closing writes the defaults; a crash writes nothing.
+    QFile written(settingsFile);
+    QCOMPARE(written.open(QIODevice::ReadOnly), !crashes);
+    if (!crashes) {
+        const QByteArray bytes = written.readAll();
+        QCOMPARE(bytes.size(), 246);
+        QCOMPARE(bytes, Settings().encode());
+    }
+}
+
+void tst_Startup::startUpPreparesFolders()
+{
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    QVERIFY(gone > 0);
+    waitpid(gone, nullptr, 0);
+    const QString stale = m_server.varTmp() + QStringLiteral("/Parvane_%1").arg(gone);
+    const QString notOurs = m_server.varTmp() + "/MyParvane_old";
+    QVERIFY(QDir().mkpath(stale));
+    QVERIFY(QDir().mkpath(notOurs));
+
+    QProcess probe;
+    QVERIFY(run(m_server.dataRoot(), QStringLiteral("close"), &probe));
+    QCOMPARE(probe.exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(stale));
+    QVERIFY(QFileInfo(notOurs).isDir());
+    for (const char *folder : {"Parvane/etc", "Parvane/images", "fonts", "palettes", "patterns",
+                               "gradients", "images/raster", "images/vector"})
+        QVERIFY2(QFileInfo(m_server.home() + "/Brevoxa/" + folder).isDir(), folder);
 }
 
 QTEST_MAIN(tst_Startup)
