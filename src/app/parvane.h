@@ -132,11 +132,7 @@ private:
     QHash<int, void (CTParvane::*)()> m_commands;
 
     int m_toolMode = 100;
-    int m_textBlockOutline = 0;
-    int m_objectBlockOutline = 0;
     bool m_showAll = false;
-    int m_objectBarWidth = -1;
-    int m_objectBarHeight = -1;
     Settings m_settings;
     Folders m_folders;
     // Inch; handed to every new document, never changed.

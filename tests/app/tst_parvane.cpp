@@ -1,5 +1,6 @@
 #include "app/messagebox.h"
 #include "app/parvane.h"
+#include "app/settings.h"
 #include "document/undo/undobutton.h"
 #include "serverfolder.h"
 
@@ -65,6 +66,7 @@ class tst_Parvane : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase();
+    void init();
     void menuBarOrder();
     void menuLayout_data();
     void menuLayout();
@@ -81,10 +83,13 @@ private slots:
     void exitClosesTheWindow();
     void undoHost();
     void countsRunningInstances();
+    void settingsGeometryIsApplied();
     void preferencesAndAbout_data();
     void preferencesAndAbout();
 
 private:
+    QString settingsFile() const { return m_server.home() + "/Brevoxa/Parvane/etc/parvane.ini"; }
+
     ServerFolder m_server;
     QStringList m_messages;
 };
@@ -97,6 +102,9 @@ void tst_Parvane::initTestCase()
         return 0;
     });
 }
+
+// Each window starts from the defaults, whatever the window before it wrote.
+void tst_Parvane::init() { QFile::remove(settingsFile()); }
 
 void tst_Parvane::cleanupTestCase()
 {
@@ -511,6 +519,19 @@ void tst_Parvane::countsRunningInstances()
     waitpid(child, nullptr, 0);
 }
 
+void tst_Parvane::settingsGeometryIsApplied()
+{
+    Settings stored;
+    stored.setGeometry(QRect(10, 20, 300, 200));
+    stored.setUndoLevel(7);
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).path()));
+    QVERIFY(stored.writeSettings());
+    CTParvane window;
+    QCOMPARE(window.pos(), QPoint(10, 20));
+    QCOMPARE(window.size(), QSize(300, 200));
+    QCOMPARE(window.undoLevel(), 7);
+}
+
 // Both run their dialog through the message-box layer.
 void tst_Parvane::preferencesAndAbout_data()
 {
@@ -526,9 +547,6 @@ void tst_Parvane::preferencesAndAbout()
     QFETCH(int, id);
     QFETCH(QString, dialogTitle);
     QFETCH(bool, writesSettings);
-    const QString settingsFile = m_server.home() + "/Brevoxa/Parvane/etc/parvane.ini";
-    QFile::remove(settingsFile);
-
     CTParvane window;
     QString shown;
     MessageBox::setDialogHook([&shown](QDialog *dialog) {
@@ -540,7 +558,7 @@ void tst_Parvane::preferencesAndAbout()
     found.first()->trigger();
     MessageBox::setDialogHook({});
     QCOMPARE(shown, dialogTitle);
-    QCOMPARE(QFileInfo::exists(settingsFile), writesSettings);
+    QCOMPARE(QFileInfo::exists(settingsFile()), writesSettings);
 }
 
 QTEST_MAIN(tst_Parvane)
