@@ -23,6 +23,23 @@ CTParserTreeItem *CTParserTreeItem::childAt(int i) const
 
 CTParserTree::CTParserTree() { clear(); }
 
+// Releases the subtree without recursion: a file may nest elements deeper than the stack allows.
+CTParserTreeItem::~CTParserTreeItem()
+{
+    if (!m_children)
+        return;
+    CTParserTreeItemList pending = std::move(*m_children);
+    while (!pending.empty()) {
+        std::unique_ptr<CTParserTreeItem> item = std::move(pending.back());
+        pending.pop_back();
+        if (item->m_children) {
+            for (auto &child : *item->m_children)
+                pending.push_back(std::move(child));
+            item->m_children.reset();
+        }
+    }
+}
+
 CTParserTree::~CTParserTree() = default;
 
 void CTParserTree::clear()

@@ -14,6 +14,7 @@ class CTParserTreeItem
 {
 public:
     CTParserTreeItem(std::unique_ptr<CTXmlElement> element, CTParserTreeItem *parent);
+    ~CTParserTreeItem();
     CTParserTreeItem(const CTParserTreeItem &) = delete;
     CTParserTreeItem &operator=(const CTParserTreeItem &) = delete;
 

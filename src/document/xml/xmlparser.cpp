@@ -15,6 +15,9 @@ constexpr QChar doubleQuote = QLatin1Char('"');
 // The empty first line and the three prologue lines of a document file.
 constexpr qsizetype prologueItems = 11;
 
+// Far deeper than any document the program writes.
+constexpr int maxNesting = 10000;
+
 // General entities are expanded once; a value is not scanned again, so nothing can recurse,
 // but an item still may not grow without bound.
 constexpr qsizetype maxExpandedLength = qsizetype(1) << 20;
@@ -158,6 +161,7 @@ void CTXmlParser::splitTags(QStringList &lines)
 
 bool CTXmlParser::parse(QStringList &items)
 {
+    m_depth = 0;
     for (m_itemIndex = 0; m_itemIndex < items.size(); ++m_itemIndex) {
         emit signalXmlOpenTick();
         const bool ok = isTag(items[m_itemIndex]) ? parseTag(items[m_itemIndex]) : parseText(items);
@@ -183,6 +187,7 @@ bool CTXmlParser::parseTag(const QString &item)
             return false;
         }
         m_tree->up();
+        --m_depth;
         auto element = std::make_unique<CTXmlElement>();
         element->setName(closingName);
         CTParserTreeItem *closing = m_tree->insert(std::move(element));
@@ -198,12 +203,17 @@ bool CTXmlParser::parseTag(const QString &item)
             inner.chop(1);
         inner.chop(1);
     }
+    // Element readers descend one call per level: a hostile nesting depth must not reach them.
+    if (!empty && m_depth >= maxNesting)
+        return fail(3);
     const QString name = firstField(inner);
     auto element = std::make_unique<CTXmlElement>();
     element->setName(name);
     CTParserTreeItem *inserted = m_tree->insert(std::move(element));
-    if (!empty)
+    if (!empty) {
         m_tree->down();
+        ++m_depth;
+    }
     if (!parseAttributes(inner, m_dtd->findAtlist(name), inserted))
         return fail(2);
     return true;

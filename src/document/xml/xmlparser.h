@@ -55,6 +55,7 @@ private:
     std::unique_ptr<CTParserTree> m_tree;
     std::unique_ptr<CTDtd> m_dtd;
     int m_itemIndex = 0; // counted in items, shown as the line of XML messages
+    int m_depth = 0; // elements open while parsing
 };
 
 #endif

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 std::unique_ptr<CTXmlElement> named(const QString &name)
@@ -60,6 +62,7 @@ private slots:
     void findLeavesAConsistentCursor();
     void findElementMatchesIdentity();
     void clearStartsOver();
+    void deepTreeIsReleasedWithoutRecursion();
 };
 
 void tst_ParserTree::elementAttributes()
@@ -385,6 +388,18 @@ void tst_ParserTree::clearStartsOver()
     QVERIFY(!tree.find(QStringLiteral("A"), true));
     tree.insert(named("Fresh"));
     QCOMPARE(nameOf(tree.toTop()), QStringLiteral("Fresh"));
+}
+
+void tst_ParserTree::deepTreeIsReleasedWithoutRecursion()
+{
+    // Deeper than any stack would take one call per level.
+    auto tree = std::make_unique<CTParserTree>();
+    for (int level = 0; level < 500000; ++level) {
+        tree->insert(named("A"));
+        tree->down();
+    }
+    QCOMPARE(tree->depth(), 500000);
+    tree.reset();
 }
 
 QTEST_GUILESS_MAIN(tst_ParserTree)

@@ -80,6 +80,8 @@ private slots:
     void clipboardLines();
     void reportingOffGivesSameResult();
     void expandEntities();
+    void nestingDepth_data();
+    void nestingDepth();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -293,6 +295,28 @@ void tst_XmlParser::expandEntities()
     parser.expandEntities(text);
     // Values are not expanded again, and parameter entities are not general ones.
     QCOMPARE(text, QStringLiteral("Brand &co; & &unknown; &co"));
+}
+
+void tst_XmlParser::nestingDepth_data()
+{
+    QTest::addColumn<int>("levels");
+    QTest::addColumn<QStringList>("errors");
+    QTest::newRow("deep") << 10000 << QStringList();
+    // One level more would be released recursively by the tree: refused at its start tag.
+    QTest::newRow("hostile") << 10001
+                             << QStringList {"XML Error:  'Invalid Child Element' Line:   20000"};
+}
+
+void tst_XmlParser::nestingDepth()
+{
+    QFETCH(int, levels);
+    QFETCH(QStringList, errors);
+    CTXmlParser parser(true);
+    const bool ok = parser.load(
+            writeFile(QStringLiteral("doc.xml"), prologue + QByteArray("<Frame>").repeated(levels)),
+            writeFile(QStringLiteral("doc.dtd"), fixtureDtd));
+    QCOMPARE(ok, errors.isEmpty());
+    QCOMPARE(parser.errors(), errors);
 }
 
 QTEST_MAIN(tst_XmlParser)
