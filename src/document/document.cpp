@@ -4,6 +4,7 @@
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
 #include "document/docundo.h"
+#include "document/freetext.h"
 #include "document/itemlist.h"
 #include "document/numberedlist.h"
 #include "document/page.h"
@@ -12,7 +13,6 @@
 #include "document/units.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
-#include "document/xml/xmltext.h"
 #include "document/xml/xmlwriter.h"
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
@@ -603,7 +603,7 @@ const QStringList *CTDocument::writeXml(CTXmlWriter *writer)
     add("Version", QLatin1String(fileVersion));
     add("DocType", documentTypeName(m_docType));
     // A typed name may hold anything, quotes and angle brackets included.
-    add("DocName", CTXmlWriter::escape(docName()));
+    add("DocName", encodeAttributeText(docName()));
     add("Column", NumberText::fromUInt(uint(m_columns)));
     add("Row", NumberText::fromUInt(uint(m_rows)));
     add("Arrange", NumberText::fromInt(m_arrange ? 1 : 0));
@@ -687,9 +687,7 @@ void CTDocument::readAttributes(CTOpen *reader, bool *oldFile, bool *any)
         }
     }
     if ((a = next())) {
-        QString name = a->value();
-        decodeCharacterEntities(name);
-        setDocName(name);
+        setDocName(decodeAttributeText(a->value()));
     }
     if ((a = next()))
         setColumns(NumberText::toInt(a->value()));

@@ -8,6 +8,7 @@
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
 #include "document/xml/open.h"
+#include "document/xml/xmlparser.h"
 #include "geometry/rectshape.h"
 
 #include <QCoreApplication>

@@ -259,6 +259,66 @@ void pictureReference(RoundTripBuilder &b, const QString &name)
     b.close();
 }
 
+void border(RoundTripBuilder &b)
+{
+    QList<CTXmlAttribute> attributes = intAttributes({{"Width", 6}, {"Style", 3}});
+    attributes << *CTXmlWriter::attribute(QStringLiteral("Color"), QStringLiteral("#ff0000"));
+    b.open(QStringLiteral("Border"), attributes);
+    b.close();
+}
+
+void textBlock(RoundTripBuilder &b, int id, int prev, int next, bool withText)
+{
+    QList<CTXmlAttribute> attributes = intAttributes(
+            {{"ID", id}, {"PrevID", prev}, {"NextID", next}, {"Flags", 10}});
+    attributes << *CTXmlWriter::attribute(QStringLiteral("BkgColor"), QStringLiteral("#ffffff"));
+    b.open(QStringLiteral("TextBlock"), attributes);
+    rectShape(b);
+    border(b);
+    patternFill(b);
+    if (withText)
+        textContainer(b);
+}
+
+void documentTree(RoundTripBuilder &b)
+{
+    QList<CTXmlAttribute> document;
+    for (const auto &[name, value] : QList<std::pair<const char *, const char *>> {
+                 {"Version", "1.05-00003"},
+                 {"DocType", "TextDocument"},
+                 {"DocName", "a &#60;b&#62; &#61; &#34;c&#34;"},
+                 {"Column", "1"},
+                 {"Row", "1"},
+                 {"Arrange", "0"},
+                 {"BorderColor", "#000000"},
+                 {"BackgroundColor", "#ffffff"},
+                 {"BackgroundColorType", "33554431"},
+                 {"BlockCount", "2"}})
+        document << *CTXmlWriter::attribute(QLatin1String(name), QLatin1String(value));
+    b.open(QStringLiteral("Document"), document);
+    QList<CTXmlAttribute> section = intAttributes({{"ID", 1}});
+    section << *CTXmlWriter::attribute(QStringLiteral("PageSize"), QStringLiteral("Letter"))
+            << *CTXmlWriter::attribute(QStringLiteral("Orientation"), QStringLiteral("Portrait"))
+            << intAttributes({{"Width", 612}, {"Height", 792}, {"DoubleSided", 0}});
+    b.open(QStringLiteral("Section"), section);
+    b.open(QStringLiteral("Page"),
+           intAttributes({{"ID", 2},
+                          {"TopMargin", 38},
+                          {"BottomMargin", 38},
+                          {"LeftMargin", 38},
+                          {"RightMargin", 38}}));
+    textBlock(b, 3, 0, 5, true);
+    textBlock(b, 4, 0, 0, true); // a child block
+    b.close();
+    b.close();
+    textBlock(b, 5, 3, 0, false);
+    b.close();
+    b.close();
+    b.close();
+    guides(b);
+    b.close();
+}
+
 struct RoundTripRow
 {
     const char *name;
@@ -283,6 +343,8 @@ const RoundTripRow roundTripRows[] = {
          [](RoundTripBuilder &b) { pictureReference(b, QStringLiteral("ImageResource")); }},
         {"picture fill reference", true,
          [](RoundTripBuilder &b) { pictureReference(b, QStringLiteral("Picture")); }},
+        {"border", true, border},
+        {"document with a section, a page and text blocks", true, documentTree},
 };
 
 // Walks the tree as the element readers do and lists it in the builder's form. Text lines lose
