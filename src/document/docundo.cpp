@@ -4,31 +4,67 @@
 #include "document/page.h"
 #include "document/section.h"
 
+#include <QVariant>
+
 CTDocUndo::CTDocUndo(bool newFrame, const char *name, CTDocument *document)
     : CTUndoSubFrame(newFrame, name), m_document(document)
 { }
 
+namespace {
+
+// How many records hold a section or page they insert or remove. The count lives on the object,
+// so that it goes with it.
+constexpr char holdsProperty[] = "recordHolds";
+
+CTDocObject *subjectOf(const CTDocAction &action)
+{
+    switch (action.code) {
+    case CTDocument::InsertSection:
+    case CTDocument::RemoveSection:
+        return action.section;
+    case CTDocument::InsertPage:
+    case CTDocument::RemovePage:
+        return action.page;
+    default:
+        return nullptr;
+    }
+}
+
+int addHolds(CTDocObject *object, int n)
+{
+    const int holds = object->property(holdsProperty).toInt() + n;
+    object->setProperty(holdsProperty, holds);
+    return holds;
+}
+
+} // namespace
+
 CTDocUndo::~CTDocUndo()
 {
-    // Only the section or page the action inserts or removes is this record's to free, and only
-    // while it is out of the document. A section that an older record merely refers to (a size
-    // change, say) may be held by a newer removal that can still be undone.
-    for (const CTDocAction *action : {&m_redo, &m_undo}) {
-        switch (action->code) {
-        case CTDocument::InsertSection:
-        case CTDocument::RemoveSection:
-            if (action->section)
-                m_document->deleteIfDetached(action->section);
-            break;
-        case CTDocument::InsertPage:
-        case CTDocument::RemovePage:
-            if (action->page)
-                m_document->deleteIfDetached(action->page);
-            break;
-        default:
-            break;
-        }
-    }
+    release(m_redo);
+    release(m_undo);
+}
+
+void CTDocUndo::setUndo(const CTDocAction &action) { store(m_undo, action); }
+
+void CTDocUndo::setRedo(const CTDocAction &action) { store(m_redo, action); }
+
+void CTDocUndo::store(CTDocAction &slot, const CTDocAction &action)
+{
+    release(slot);
+    slot = action;
+    if (CTDocObject *subject = subjectOf(slot))
+        addHolds(subject, 1);
+}
+
+void CTDocUndo::release(const CTDocAction &action)
+{
+    // A section or page out of the document is freed with the last record that could bring it
+    // back. Freeing it with any record that merely names it would take it from a newer removal
+    // that can still be undone.
+    CTDocObject *subject = subjectOf(action);
+    if (subject && addHolds(subject, -1) <= 0)
+        m_document->deleteIfDetached(subject);
 }
 
 void CTDocUndo::undo() { run(m_undo); }

@@ -31,8 +31,8 @@ public:
     CTDocUndo(bool newFrame, const char *name, CTDocument *document);
     ~CTDocUndo() override;
 
-    void setUndo(const CTDocAction &action) { m_undo = action; }
-    void setRedo(const CTDocAction &action) { m_redo = action; }
+    void setUndo(const CTDocAction &action);
+    void setRedo(const CTDocAction &action);
     const CTDocAction &undoAction() const { return m_undo; }
     const CTDocAction &redoAction() const { return m_redo; }
 
@@ -42,6 +42,8 @@ public:
 
 private:
     void run(const CTDocAction &action);
+    void store(CTDocAction &slot, const CTDocAction &action);
+    void release(const CTDocAction &action);
 
     CTDocAction m_undo;
     CTDocAction m_redo;

@@ -74,16 +74,28 @@ std::unique_ptr<CTDocument> reopen(std::unique_ptr<CTDocument> document, const Q
     return saved ? readDocument(fileName) : nullptr;
 }
 
-std::unique_ptr<CTDocument> readDocument(const QString &fileName)
+std::unique_ptr<CTDocument> readDocument(const QString &fileName, const QString &dtd)
 {
     CTOpen reader;
-    if (!reader.open(fileName, Paths::dtdFile())) {
+    if (!reader.open(fileName, dtd.isEmpty() ? Paths::dtdFile() : dtd)) {
         qWarning() << reader.parser()->errors();
         return nullptr;
     }
     auto copy = std::make_unique<CTDocument>(QString());
     copy->readXml(&reader);
     return copy;
+}
+
+bool writeDocumentFile(const QString &fileName, const QStringList &lines)
+{
+    QStringList all {QString(), QStringLiteral("<?XML VERSION=\"1.0\"  RMD=\"ALL\"?>"),
+                     QStringLiteral("<!DOCTYPE library SYSTEM  "
+                                    "\"/usr/share/Brevoxa/Parvane/etc/parvane.dtd\">"),
+                     QStringLiteral("<?XML ENCODING=\"ISO-Latin -1\"?>")};
+    all += lines;
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly)
+            && file.write(all.join(QLatin1Char('\n')).toLatin1()) > 0;
 }
 
 QByteArray fileBytes(const QString &fileName)

@@ -42,7 +42,9 @@ QStringList frameNames(const CTUndoStack *stack);
 // Saves the document, closes it and reads the file into a new document through the DTD check,
 // as the program does: one document at a time. Null when saving or reading failed.
 std::unique_ptr<CTDocument> reopen(std::unique_ptr<CTDocument> document, const QString &fileName);
-std::unique_ptr<CTDocument> readDocument(const QString &fileName);
+std::unique_ptr<CTDocument> readDocument(const QString &fileName, const QString &dtd = QString());
 QByteArray fileBytes(const QString &fileName);
+// Writes a document file of these element lines behind the standard prologue.
+bool writeDocumentFile(const QString &fileName, const QStringList &lines);
 
 #endif

@@ -1,0 +1,205 @@
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/docundo.h"
+#include "document/page.h"
+#include "document/section.h"
+#include "document/undo/undostack.h"
+
+#include "documentfixture.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+class tst_DocUndo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rowsUndoAndRedo();
+    void insertedOnlySectionUndoesAndRedoes();
+    void removedPageComesBackLinked();
+    void marginsAreOneRecord();
+    void doubleSidedUndoSwapsBack();
+    void droppedInsertionFreesThePage();
+    void droppedRecordsOfSectionAndOnlyPage_data();
+    void droppedRecordsOfSectionAndOnlyPage();
+    void olderRecordDoesNotFreeAHeldSection();
+    void undoneSectionsLeaveTheMainChain();
+
+private:
+    DocumentEnvironment m_environment;
+};
+
+void tst_DocUndo::rowsUndoAndRedo()
+{
+    auto doc = newTextDocument(1);
+    QVERIFY(doc->setRows(2));
+    QVERIFY(doc->setRows(5));
+    QSignalSpy spy(doc.get(), &CTDocument::signalDocumentChanged);
+    doc->undoStack()->undo(0);
+    QCOMPARE(doc->rows(), 2);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toInt(), int(CTDocument::SectionsChanged));
+    QVERIFY(doc->undoEnabled());
+    doc->undoStack()->redo(0);
+    QCOMPARE(doc->rows(), 5);
+    QCOMPARE(frameNames(doc->undoStack()), (QStringList {"Set Row", "Set Row"}));
+}
+
+void tst_DocUndo::insertedOnlySectionUndoesAndRedoes()
+{
+    CTDocument doc;
+    doc.connectSignals();
+    CTSection *section = doc.appendSection();
+    QCOMPARE(frameNames(doc.undoStack()), QStringList {QStringLiteral("Insert section")});
+    doc.undoStack()->undo(0);
+    QCOMPARE(doc.sectionCount(), 0);
+    doc.undoStack()->redo(0);
+    QCOMPARE(doc.section(1), section);
+}
+
+void tst_DocUndo::removedPageComesBackLinked()
+{
+    auto doc = newTextDocument(3);
+    CTPage *page = doc->page(2);
+    CTTextBlock *user = drawTextBlock(page, QRect(50, 50, 100, 100));
+    const QList<CTTextBlock *> chain = defaultBlocks(*doc);
+
+    QVERIFY(doc->section(1)->removePage(2));
+    QCOMPARE(chainOf(chain.first()), (QList<CTTextBlock *> {chain.at(0), chain.at(2)}));
+    QVERIFY(!page->contains(user));
+
+    doc->undoStack()->undo(0);
+    QCOMPARE(doc->page(2), page);
+    QCOMPARE(page->blocks(), (QList<CTBlock *> {chain.at(1), user}));
+    QCOMPARE(chainOf(chain.first()), chain);
+    QCOMPARE(page->objectName(), QStringLiteral("Page 1.2"));
+}
+
+void tst_DocUndo::marginsAreOneRecord()
+{
+    auto doc = newTextDocument(1);
+    CTPage *page = doc->page(1);
+    QVERIFY(page->setMargins(50, 60, 70, 80));
+    QCOMPARE(page->defaultBlock()->boundingRect(), QRect(70, 50, 638 - 150, 825 - 110));
+    QCOMPARE(frameNames(doc->undoStack()), QStringList {QStringLiteral("Set Margins")});
+    doc->undoStack()->undo(0);
+    QCOMPARE(page->contentRect(), QRect(38, 38, 562, 749));
+    QCOMPARE(page->defaultBlock()->boundingRect(), page->contentRect());
+}
+
+void tst_DocUndo::doubleSidedUndoSwapsBack()
+{
+    auto doc = newTextDocument(2);
+    CTPage *second = doc->page(2);
+    QVERIFY(second->setMargins(-1, -1, 10, 90));
+    QVERIFY(doc->section(1)->setDoubleSided(true));
+    QCOMPARE(second->leftMargin(), 90);
+    doc->undoStack()->undo(0);
+    QVERIFY(!doc->section(1)->isDoubleSided());
+    QCOMPARE(second->leftMargin(), 10);
+    QCOMPARE(second->rightMargin(), 90);
+}
+
+void tst_DocUndo::droppedInsertionFreesThePage()
+{
+    auto doc = newTextDocument(1);
+    QPointer<CTPage> inserted = doc->section(1)->appendPage(true);
+    doc->undoStack()->undo(0);
+    QVERIFY(inserted);
+    QVERIFY(doc->setRows(4)); // discards the undone frame and its page
+    QVERIFY(!inserted);
+
+    // A frame that falls out of the history leaves the page it inserted where it is.
+    doc->undoStack()->setUndoLevel(1, nullptr);
+    QPointer<CTPage> kept = doc->section(1)->appendPage(true);
+    QVERIFY(doc->setRows(5));
+    QVERIFY(kept);
+    QCOMPARE(doc->page(2), kept.data());
+}
+
+void tst_DocUndo::droppedRecordsOfSectionAndOnlyPage_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("document closed") << 0;
+    QTest::newRow("frame falls out of the history") << 1;
+    QTest::newRow("undone and discarded") << 2;
+}
+
+void tst_DocUndo::droppedRecordsOfSectionAndOnlyPage()
+{
+    QFETCH(int, how);
+    auto doc = newTextDocument(1);
+    QVERIFY(doc->insertSections(1, 1));
+    QPointer<CTSection> section = doc->section(2);
+    QPointer<CTPage> page = section->page(1);
+
+    // The section goes with its only page, in one frame.
+    QVERIFY(doc->removePages(2, 1) == 1);
+    QCOMPARE(doc->sectionCount(), 1);
+    QCOMPARE(frameNames(doc->undoStack()).last(), QStringLiteral("Remove page(s)"));
+
+    switch (how) {
+    case 0:
+        doc.reset(); // the sanitizers watch the records free section and page
+        QVERIFY(!section && !page);
+        return;
+    case 1:
+        doc->undoStack()->setUndoLevel(1, nullptr);
+        QVERIFY(doc->setRows(3));
+        QVERIFY(!section && !page);
+        break;
+    default:
+        doc->undoStack()->undo(0);
+        QCOMPARE(doc->section(2), section.data());
+        QCOMPARE(section->page(1), page.data());
+        QCOMPARE(chainOf(defaultBlocks(*doc).first()), defaultBlocks(*doc));
+        doc->undoStack()->undo(0);
+        QVERIFY(doc->setRows(3));
+        QVERIFY(!section && !page);
+        break;
+    }
+    QCOMPARE(doc->pageCount(), 1);
+}
+
+void tst_DocUndo::olderRecordDoesNotFreeAHeldSection()
+{
+    auto doc = newTextDocument(1);
+    QVERIFY(doc->insertSections(1, 1));
+    CTSection *section = doc->section(2);
+    QVERIFY(section->setWidth(700));
+    QVERIFY(doc->removeSection(2u));
+    // Only the removal's frame remains; the width record goes, and the section must stay.
+    doc->undoStack()->setUndoLevel(1, nullptr);
+    QCOMPARE(doc->undoStack()->frameCount(), 1);
+    doc->undoStack()->undo(0);
+    QCOMPARE(doc->section(2), section);
+    QCOMPARE(section->width(), 700);
+}
+
+void tst_DocUndo::undoneSectionsLeaveTheMainChain()
+{
+    auto doc = newTextDocument(2);
+    QVERIFY(doc->insertSections(1, 2));
+    QCOMPARE(chainOf(defaultBlocks(*doc).first()).size(), 4);
+    doc->undoStack()->undo(0);
+    QCOMPARE(chainOf(defaultBlocks(*doc).first()), defaultBlocks(*doc));
+    QVERIFY(doc->setRows(2));
+
+    // What is saved holds only the pages still in the document.
+    auto copy = reopen(std::move(doc), m_environment.path(QStringLiteral("chain.xml")));
+    QVERIFY(copy);
+    QCOMPARE(copy->pageCount(), 2);
+    QCOMPARE(chainOf(defaultBlocks(*copy).first()), defaultBlocks(*copy));
+
+    // Redone, the sections' blocks join again in page order.
+    copy->undoStack()->setUndoLevel(10, nullptr);
+    QVERIFY(copy->insertSections(1, 2));
+    copy->undoStack()->undo(0);
+    copy->undoStack()->redo(0);
+    QCOMPARE(copy->pageCount(), 4);
+    QCOMPARE(chainOf(defaultBlocks(*copy).first()), defaultBlocks(*copy));
+}
+
+QTEST_MAIN(tst_DocUndo)
+#include "tst_docundo.moc"
