@@ -618,6 +618,8 @@ void CTBlock::moveToPage(CTPage *page, bool internal)
     leaveContainer(page->rect().topLeft());
     m_parent = page;
     setFlags(ChildFlag, false);
+    // Judged on the way, against the old parent; the new one decides.
+    updateDesktopState();
     if (!internal)
         page->insertBlock(this, true);
     repaint();
@@ -633,6 +635,7 @@ void CTBlock::moveIntoBlock(CTTextBlock *parent, bool internal)
     leaveContainer(parent->documentRect().topLeft());
     m_parent = parent;
     setFlags(ChildFlag, true);
+    updateDesktopState();
     if (!internal)
         parent->addChild(this);
     repaint();
