@@ -1,0 +1,108 @@
+#include "document/blocks/textblock.h"
+#include "document/blocks/textblockundo.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/undo/undoframe.h"
+#include "document/undo/undostack.h"
+#include "geometry/rectshape.h"
+#include "text/textcontainer.h"
+#include "views/documentview.h"
+
+#include "../documentfixture.h"
+
+#include <QTest>
+
+class tst_TextBlockUndo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void removedChainedChildReturnsIntoItsChain();
+    void removedBlockReturnsIntoItsChain();
+    void linkUndoneAndDiscarded();
+
+private:
+    CTTextBlock *block(CTTextBlock *parent, int x);
+
+    DocumentEnvironment m_environment;
+    std::unique_ptr<CTDocument> m_doc;
+    std::unique_ptr<CTDocumentView> m_view;
+    CTPage *m_page = nullptr;
+};
+
+void tst_TextBlockUndo::init()
+{
+    m_doc = newTextDocument(1);
+    m_page = m_doc->page(1);
+    m_view = std::make_unique<CTDocumentView>();
+}
+
+void tst_TextBlockUndo::cleanup()
+{
+    m_view.reset();
+    m_doc.reset();
+}
+
+CTTextBlock *tst_TextBlockUndo::block(CTTextBlock *parent, int x)
+{
+    if (!parent)
+        return drawTextBlock(m_page, QRect(x, 100, 50, 50));
+    return new CTTextBlock(std::make_unique<CTRectShape>(QRect(x, 5, 10, 10)), parent, 0);
+}
+
+void tst_TextBlockUndo::removedChainedChildReturnsIntoItsChain()
+{
+    CTTextBlock *parent = block(nullptr, 10);
+    CTTextBlock *a = block(parent, 0);
+    CTTextBlock *b = block(parent, 20);
+    CTTextBlock *c = block(parent, 40);
+    a->insertAfter(b);
+    b->insertAfter(c);
+    parent->removeChild(b, true, true);
+    QCOMPARE(chainOf(a), (QList<CTTextBlock *> {a, c}));
+    QCOMPARE(chainOf(b), QList<CTTextBlock *> {b});
+    const CTUndoFrame *frame = m_doc->undoStack()->frame(m_doc->undoStack()->frameCount() - 1);
+    QCOMPARE(frame->name(), QByteArray("Remove Child"));
+    QCOMPARE(frame->recordCount(), 2);
+
+    m_doc->undoStack()->undo(0);
+    QCOMPARE(parent->children(), (QList<CTBlock *> {a, b, c}));
+    QCOMPARE(chainOf(a), (QList<CTTextBlock *> {a, b, c}));
+    QCOMPARE(b->textContainer(), a->textContainer());
+    m_doc->undoStack()->redo(0);
+    QCOMPARE(chainOf(a), (QList<CTTextBlock *> {a, c}));
+}
+
+void tst_TextBlockUndo::removedBlockReturnsIntoItsChain()
+{
+    CTTextBlock *a = block(nullptr, 10);
+    CTTextBlock *b = block(nullptr, 100);
+    a->insertAfter(b);
+    QVERIFY(m_page->removeBlock(b, true));
+    QCOMPARE(m_doc->undoStack()->frame(m_doc->undoStack()->frameCount() - 1)->recordCount(), 2);
+    QCOMPARE(chainOf(a), QList<CTTextBlock *> {a});
+    m_doc->undoStack()->undo(0);
+    QCOMPARE(chainOf(a), (QList<CTTextBlock *> {a, b}));
+    QVERIFY(m_page->contains(b));
+}
+
+void tst_TextBlockUndo::linkUndoneAndDiscarded()
+{
+    CTTextBlock *a = block(nullptr, 10);
+    CTTextBlock *b = block(nullptr, 100);
+    CTTextContainer *own = b->textContainer();
+    b->slotLinkBefore();
+    b->linkTo(a);
+    QCOMPARE(chainOf(b), (QList<CTTextBlock *> {b, a}));
+    QCOMPARE(m_view->activeBlockCalls(), QList<CTBlock *>());
+    m_doc->undoStack()->undo(0);
+    QCOMPARE(b->textContainer(), own);
+    QCOMPARE(m_view->activeBlockCalls(), QList<CTBlock *> {nullptr});
+    // The discarded record holds the container the redo would drop; nothing leaks.
+    QVERIFY(m_doc->setRows(3));
+    QCOMPARE(b->textContainer(), own);
+}
+
+QTEST_MAIN(tst_TextBlockUndo)
+#include "tst_textblockundo.moc"
