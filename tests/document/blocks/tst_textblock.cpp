@@ -88,6 +88,7 @@ CTTextBlock *tst_TextBlock::textBlock(int x, const QString &text)
     block->setTextContainer(nullptr);
     block->textContainer()->paragraphs().clear();
     block->textContainer()->appendPlainText(text);
+    block->resetFlowState();
     return block;
 }
 

@@ -1,0 +1,338 @@
+#include "document/blocks/border.h"
+#include "document/blocks/textblock.h"
+#include "document/colorvalue.h"
+#include "document/dialogexec.h"
+#include "document/document.h"
+#include "document/fills/patternedit.h"
+#include "document/itemlist.h"
+#include "document/page.h"
+#include "document/section.h"
+#include "document/undo/undostack.h"
+#include "document/xml/xmlwriter.h"
+#include "geometry/autoshapes/autoshape.h"
+#include "geometry/autoshapes/autoshapefactory.h"
+#include "geometry/rectshape.h"
+#include "geometry/shape.h"
+#include "pictures/imageresource.h"
+#include "pictures/pixmap.h"
+#include "text/textcontainer.h"
+#include "tools/guides.h"
+
+#include "documentfixture.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const QString documentHead = QStringLiteral(
+        "<Document %1DocType=\"Book\" DocName=\"old\" Column=\"2\" Row=\"3\" Arrange=\"1\" "
+        "BorderColor=\"#102030\" BackgroundColor=\"#405060\" BackgroundColorType=\"%2\" "
+        "BlockCount=\"0\">");
+
+QStringList sectionLines(int id)
+{
+    return {QStringLiteral("<Section ID=\"%1\" PageSize=\"A4\" Orientation=\"Portrait\" "
+                           "Width=\"210\" Height=\"297\" DoubleSided=\"0\">")
+                    .arg(id),
+            QStringLiteral("<Page ID=\"%1\" TopMargin=\"10\" BottomMargin=\"11\" LeftMargin=\"12\" "
+                           "RightMargin=\"13\" />")
+                    .arg(id + 1),
+            QStringLiteral("</Section>")};
+}
+
+QString textOf(CTTextBlock *block) { return block->textContainer()->plainText(); }
+
+int ellipseType()
+{
+    for (int id : autoShapeCatalogue()) {
+        if (autoShapeKind(id) == AutoShapeKind::Ellipse)
+            return id;
+    }
+    return 0;
+}
+
+} // namespace
+
+class tst_DocumentStorage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void writtenAttributesAndChildren();
+    void readVersions_data();
+    void readVersions();
+    void resourcesAreReadFromTheEnd();
+    void identifiersContinueAboveTheLargestRead();
+    void namesSurvive_data();
+    void namesSurvive();
+    void failedSaveKeepsDocumentAndFile_data();
+    void failedSaveKeepsDocumentAndFile();
+    void everyKindOfObjectRoundTrips();
+
+private:
+    DocumentEnvironment m_environment;
+};
+
+void tst_DocumentStorage::cleanup()
+{
+    setDialogExec(nullptr);
+    CTPixmap::setLibraryChooser(nullptr);
+}
+
+void tst_DocumentStorage::writtenAttributesAndChildren()
+{
+    auto doc = newTextDocument(2);
+    doc->guides()->addGuide(1, 40, Qt::blue);
+    QSignalSpy started(doc.get(), &CTDocument::signalProgressStarted);
+    QSignalSpy progress(doc.get(), &CTDocument::signalProgress);
+    CTXmlWriter writer;
+    const QStringList *lines = doc->writeXml(&writer);
+    QVERIFY(lines);
+    QCOMPARE(lines->first(),
+             QStringLiteral("<Document Version=\"1.05-00003\" DocType=\"TextDocument\" "
+                            "DocName=\"Document 1\" Column=\"1\" Row=\"1\" Arrange=\"0\" "
+                            "BorderColor=\"#000000\" BackgroundColor=\"#ffffff\" "
+                            "BackgroundColorType=\"16777215\" BlockCount=\"2\">"));
+    QStringList children;
+    for (const QString &line : *lines) {
+        if (line.startsWith(QLatin1Char('\t')) && !line.startsWith(QLatin1String("\t\t")))
+            children << line.section(QLatin1Char(' '), 0, 0).mid(1);
+    }
+    QCOMPARE(children, (QStringList {"<Section", "</Section>", "<Guides>", "</Guides>"}));
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(started.first().first().toInt(), 2);
+    QCOMPARE(progress.count(), 2);
+    QCOMPARE(doc->writeXml(nullptr), nullptr);
+    QVERIFY(doc->undoEnabled());
+}
+
+void tst_DocumentStorage::readVersions_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("scale");
+    QTest::newRow("current") << QStringLiteral("Version=\"1.05-00003\" ") << 1;
+    QTest::newRow("another version text is current too") << QStringLiteral("Version=\"0.9\" ") << 1;
+    // Older files store millimetres.
+    QTest::newRow("without Version") << QString() << 3;
+}
+
+void tst_DocumentStorage::readVersions()
+{
+    QFETCH(QString, version);
+    QFETCH(int, scale);
+    const QString file = m_environment.path(QStringLiteral("version.xml"));
+    QStringList lines {documentHead.arg(version).arg(noColorPixel)};
+    lines += sectionLines(1);
+    lines << QStringLiteral("</Document>");
+    QVERIFY(writeDocumentFile(file, lines));
+    auto doc = readDocument(file);
+    QVERIFY(doc);
+    QCOMPARE(doc->docType(), 2);
+    QCOMPARE(doc->columns(), 2);
+    QCOMPARE(doc->rows(), 3);
+    QVERIFY(doc->arrange());
+    QCOMPARE(doc->color(1), QColor(0x10, 0x20, 0x30));
+    QVERIFY(isNoColor(doc->color(2)));
+    QCOMPARE(doc->color(2).rgb() & 0xffffff, 0x405060u);
+    CTSection *section = doc->section(1);
+    QCOMPARE(section->width(), 210 * scale);
+    QCOMPARE(section->height(), 297 * scale);
+    const CTPage *page = section->page(1);
+    QCOMPARE(page->contentRect(),
+             QRect(12 * scale, 10 * scale, (210 - 25) * scale, (297 - 21) * scale));
+    QVERIFY(!doc->isModified());
+    QCOMPARE(doc->undoStack()->frameCount(), 0);
+    QVERIFY(doc->undoEnabled());
+}
+
+void tst_DocumentStorage::resourcesAreReadFromTheEnd()
+{
+    QImage image(3, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString png = m_environment.path(QStringLiteral("red.png"));
+    QVERIFY(image.save(png));
+    QStringList encoded;
+    QVERIFY(CTXmlWriter::uuencodeFile(png, encoded));
+    const auto resource = [&encoded](int id) {
+        QStringList lines {
+                QStringLiteral("<Resource ID=\"%1\" ImageAliasName=\"Timage%1_PNG\">").arg(id)};
+        for (const QString &line : std::as_const(encoded))
+            lines << CTXmlWriter::escape(line);
+        return lines << QStringLiteral("</Resource>");
+    };
+
+    const QString file = m_environment.path(QStringLiteral("resources.xml"));
+    // A resource before the first section ends the walk over the sections at once.
+    QStringList lines {documentHead.arg(QStringLiteral("Version=\"1\" ")).arg(0)};
+    lines += resource(50);
+    lines += sectionLines(1);
+    lines << QStringLiteral("<Guides>") << QStringLiteral("</Guides>");
+    lines += resource(60);
+    lines << QStringLiteral("</Document>");
+    QVERIFY(writeDocumentFile(file, lines));
+    auto doc = readDocument(file);
+    QVERIFY(doc);
+    QCOMPARE(doc->sectionCount(), 0);
+    QCOMPARE(doc->images()->entries().size(), size_t(1));
+    QCOMPARE(doc->images()->entries().front()->alias, QStringLiteral("Timage60_PNG"));
+}
+
+void tst_DocumentStorage::identifiersContinueAboveTheLargestRead()
+{
+    const QString file = m_environment.path(QStringLiteral("ids.xml"));
+    QStringList lines {documentHead.arg(QStringLiteral("Version=\"1\" ")).arg(0)};
+    lines += sectionLines(39);
+    lines += sectionLines(7);
+    lines << QStringLiteral("</Document>");
+    QVERIFY(writeDocumentFile(file, lines));
+    auto doc = readDocument(file);
+    QVERIFY(doc);
+    QCOMPARE(doc->itemList()->find(40), doc->page(1));
+    CTTextBlock *block = drawTextBlock(doc->page(1), QRect(1, 1, 5, 5));
+    QCOMPARE(block->id(), 41u);
+}
+
+void tst_DocumentStorage::namesSurvive_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("Plan A");
+    QTest::newRow("angle brackets and quotes") << QStringLiteral("a <b> \"c\" & d");
+    QTest::newRow("equals signs and blanks") << QStringLiteral("x = y  =z");
+    QTest::newRow("a code typed literally") << QStringLiteral("&#60; stays &#60;");
+    QTest::newRow("tab and latin-1") << QString::fromLatin1("caf\xe9\tbar");
+    QTest::newRow("a path") << QStringLiteral("/home/u/letter.old.xml");
+}
+
+void tst_DocumentStorage::namesSurvive()
+{
+    QFETCH(QString, name);
+    auto doc = newTextDocument(1);
+    doc->setDocName(name);
+    auto copy = reopen(std::move(doc), m_environment.path(QStringLiteral("name.xml")));
+    QVERIFY(copy);
+    QCOMPARE(copy->docName(), name);
+}
+
+void tst_DocumentStorage::failedSaveKeepsDocumentAndFile_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("folder that does not exist") << QStringLiteral("missing/doc.xml");
+    // No room for the temporary file's suffix beside a name of the longest length.
+    QTest::newRow("name too long for a temporary copy") << QString(255, QLatin1Char('n'));
+}
+
+void tst_DocumentStorage::failedSaveKeepsDocumentAndFile()
+{
+    QFETCH(QString, target);
+    const QString file = m_environment.path(target);
+    QFile previous(file);
+    const bool existing = previous.open(QIODevice::WriteOnly);
+    if (existing) {
+        previous.write("previous");
+        previous.close();
+    }
+    auto doc = newTextDocument(1);
+    QVERIFY(doc->setRows(2));
+    QVERIFY(doc->isModified());
+    QVERIFY(!doc->save(file));
+    QVERIFY(doc->isModified());
+    if (existing)
+        QCOMPARE(fileBytes(file), QByteArray("previous"));
+    QVERIFY(doc->save(m_environment.path(QStringLiteral("good.xml"))));
+    QVERIFY(!doc->isModified());
+}
+
+void tst_DocumentStorage::everyKindOfObjectRoundTrips()
+{
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    const QString png = m_environment.path(QStringLiteral("fill.png"));
+    QVERIFY(picture.save(png));
+    CTPixmap::setLibraryChooser([png] { return png; });
+    setDialogExec([](QDialog *) { return int(QDialog::Accepted); });
+
+    auto doc = newTextDocument(3);
+    doc->setDocName(QStringLiteral("All \"kinds\" <of> & objects"));
+    QVERIFY(doc->setColumns(2));
+    QVERIFY(doc->setArrange(true));
+    doc->slotDocColorChanged(1, QColor(0x12, 0x34, 0x56));
+    doc->slotDocColorChanged(2, noColor());
+    QVERIFY(doc->insertSections(1, 1));
+    CTSection *second = doc->section(2);
+    QVERIFY(second->setOrientation(1));
+    QVERIFY(second->setPageFormat(0));
+    QVERIFY(second->setWidth(877));
+    QVERIFY(second->setDoubleSided(true));
+    second->appendPage(true)->setMargins(20, 30, 40, 50);
+    doc->guides()->addGuide(0, 120, Qt::red);
+    doc->guides()->addGuide(1, -15, QColor(1, 2, 3));
+
+    CTPage *page = doc->page(1);
+    page->createHeader();
+    page->createFooter();
+    doc->page(2)->createHeader();
+    auto *mainText = static_cast<CTTextBlock *>(page->defaultBlock());
+    mainText->textContainer()->appendPlainText(
+            QStringLiteral("First paragraph\rSecond <one> \"q\"\r"));
+
+    // A chain of three user blocks with a turned rectangle, an ellipse and an auto-shape.
+    auto *rect = new CTTextBlock(std::make_unique<CTRectShape>(QRect(50, 60, 120, 80)), page, 0);
+    rect->rotate(QPoint(50, 60), 0.25);
+    auto *curve = new CTTextBlock(
+            std::make_unique<CTShape>(QPoint(200, 200), QPoint(300, 260), false), page, 0);
+    auto *parametric = new CTTextBlock(
+            createAutoShape(ellipseType(), QRect(300, 400, 80, 60), true, nullptr), doc->page(3),
+            0);
+    page->insertBlock(rect, false);
+    page->insertBlock(curve, false);
+    doc->page(3)->insertBlock(parametric, false);
+    curve->slotLinkAfter();
+    curve->linkTo(rect);
+    parametric->slotLinkAfter();
+    parametric->linkTo(curve);
+    rect->textContainer()->appendPlainText(QStringLiteral("chained\r"));
+
+    // Borders, fills and flags.
+    rect->setBorderWidth(4);
+    rect->setBorderStyle(Qt::DashLine);
+    curve->slotGradient();
+    parametric->slotPicture();
+    rect->slotPattern();
+    rect->patternFill()->setPatternStyle(12);
+    curve->transparent();
+    parametric->setDownResizable();
+
+    // Children: a text block and one of its own, inside the rectangle.
+    auto *child = new CTTextBlock(std::make_unique<CTRectShape>(QRect(5, 5, 30, 20)), rect, 0);
+    child->textContainer()->appendPlainText(QStringLiteral("child text"));
+    new CTTextBlock(std::make_unique<CTRectShape>(QRect(2, 2, 5, 5)), child, 0);
+
+    const QString first = m_environment.path(QStringLiteral("first.xml"));
+    const QString second2 = m_environment.path(QStringLiteral("second.xml"));
+    auto copy = reopen(std::move(doc), first);
+    QVERIFY(copy);
+    QVERIFY(!copy->isModified());
+    QCOMPARE(copy->undoStack()->frameCount(), 0);
+    QCOMPARE(copy->sectionCount(), 2);
+    QCOMPARE(copy->pageCount(), 5);
+    QCOMPARE(copy->docName(), QStringLiteral("All \"kinds\" <of> & objects"));
+    QCOMPARE(chainOf(defaultBlocks(*copy).first()), defaultBlocks(*copy));
+    QVERIFY(textOf(defaultBlocks(*copy).last()).contains(QStringLiteral("Second <one> \"q\"\r")));
+    QCOMPARE(copy->images()->entries().size(), size_t(1));
+
+    QVERIFY(copy->save(second2));
+    const QByteArray bytes = fileBytes(first);
+    QVERIFY(bytes.size() > 2000);
+    QCOMPARE(fileBytes(second2), bytes);
+    // The chain of user blocks, the picture fill and the transparent block all came back.
+    for (const char *expected : {"<AutoShape", "<Shape", "<Picture ImageAliasName=\"Timage",
+                                 "<GradientField", "<Resource", "Style=\"12\"", "<GuideLine"})
+        QVERIFY2(bytes.contains(expected), expected);
+}
+
+QTEST_MAIN(tst_DocumentStorage)
+#include "tst_documentstorage.moc"
