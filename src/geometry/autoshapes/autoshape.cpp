@@ -33,6 +33,13 @@ QPoint thirdTowards(QPoint a, QPoint b)
 
 int CTAutoShape::frameExtent(int extent) { return extent >= -1 && extent <= 1 ? 2 : extent; }
 
+int CTAutoShape::clampBetween(int v, int a, int b)
+{
+    return std::clamp(v, std::min(a, b), std::max(a, b));
+}
+
+double CTAutoShape::quarterArcFactor() { return (std::sqrt(2.0) - 1.0) * 4.0 / 3.0; }
+
 CTAutoShape::CTAutoShape(const QRect &r)
 {
     const int w = frameExtent(r.right() - r.left() + 1);
@@ -351,10 +358,8 @@ void CTAutoShape::clampToFrame(QPoint *p) const
     if (!p)
         return;
     const LayoutFrame f = layoutFrame();
-    const auto clamp
-            = [](int v, int a, int b) { return std::clamp(v, std::min(a, b), std::max(a, b)); };
-    p->setX(clamp(p->x(), f.left, f.left + f.width));
-    p->setY(clamp(p->y(), f.top, f.top + f.height));
+    p->setX(clampBetween(p->x(), f.left, f.left + f.width));
+    p->setY(clampBetween(p->y(), f.top, f.top + f.height));
 }
 
 CTPrlgramm CTAutoShape::skewFrame(double *shear) const

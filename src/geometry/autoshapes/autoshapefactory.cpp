@@ -1,9 +1,15 @@
 #include "geometry/autoshapes/autoshapefactory.h"
 
 #include "document/xml/open.h"
+#include "geometry/autoshapes/clock.h"
 #include "geometry/autoshapes/ellipse.h"
 #include "geometry/autoshapes/flower.h"
+#include "geometry/autoshapes/mol.h"
+#include "geometry/autoshapes/moon.h"
+#include "geometry/autoshapes/pergament.h"
+#include "geometry/autoshapes/pie.h"
 #include "geometry/autoshapes/polygon.h"
+#include "geometry/autoshapes/sector.h"
 #include "geometry/autoshapes/star.h"
 #include "geometry/geometryxml.h"
 #include "geometry/shapeoutline.h"
@@ -111,6 +117,12 @@ std::unique_ptr<CTAutoShape> createAutoShape(int typeId, const QRect &r, bool la
             {AutoShapeKind::Flower, &makeAutoShape<CTAutoShape_Flower>},
             {AutoShapeKind::Poligon, &makeAutoShape<CTAutoShape_Poligon>},
             {AutoShapeKind::Star, &makeAutoShape<CTAutoShape_Star>},
+            {AutoShapeKind::Clock, &makeAutoShape<CTAutoShape_Clock>},
+            {AutoShapeKind::Mol, &makeAutoShape<CTAutoShape_Mol>},
+            {AutoShapeKind::Moon, &makeAutoShape<CTAutoShape_Moon>},
+            {AutoShapeKind::Pergament, &makeAutoShape<CTAutoShape_Pergament>},
+            {AutoShapeKind::Pie, &makeAutoShape<CTAutoShape_Pie>},
+            {AutoShapeKind::Sector, &makeAutoShape<CTAutoShape_Sector>},
     };
     const AutoShapeKind kind = autoShapeKind(typeId);
     std::unique_ptr<CTAutoShape> shape;

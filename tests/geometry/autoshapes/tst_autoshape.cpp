@@ -1,7 +1,5 @@
-#include "document/xml/dtd.h"
-#include "document/xml/open.h"
-#include "document/xml/xmlparser.h"
-#include "document/xml/xmlwriter.h"
+#include "autoshapefixture.h"
+
 #include "geometry/autoshapes/autoshape.h"
 #include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/autoshapes/polygon.h"
@@ -13,44 +11,12 @@
 
 namespace {
 
-QList<QPoint> positions(const QList<CTNode *> &nodes)
-{
-    QList<QPoint> points;
-    for (const CTNode *node : nodes)
-        points.append(node->position());
-    return points;
-}
-
 QList<QPoint> outline(CTAutoShape &shape) { return positions(shape.nodes()); }
 
 // A laid-out shape whose frame runs from (0, 0) to the given corner.
 std::unique_ptr<CTAutoShape> shapeTo(int typeId, QPoint corner)
 {
     return createAutoShape(typeId, QRect(QPoint(0, 0), corner - QPoint(1, 1)), true, nullptr);
-}
-
-QList<CTNode> copies(const QList<CTNode *> &nodes)
-{
-    QList<CTNode> result;
-    for (const CTNode *node : nodes)
-        result.append(*node);
-    return result;
-}
-
-// Writes the shape, parses the lines through the shipped DTD and reads them back.
-std::unique_ptr<CTAutoShape> writtenAndRead(const CTAutoShape &shape, QStringList *lines)
-{
-    CTXmlWriter writer;
-    *lines = shape.writeXml(&writer);
-    CTOpen reader;
-    if (!reader.parser()->dtd()->load(QStringLiteral(PARVANE_SHIPPED_DTD)))
-        return nullptr;
-    QStringList items = *lines;
-    reader.parser()->splitTags(items);
-    if (!reader.parser()->parse(items))
-        return nullptr;
-    reader.tree()->first();
-    return readAutoShape(&reader);
 }
 
 } // namespace
@@ -75,6 +41,10 @@ private slots:
     void cloneIsIndependent();
     void storage_data();
     void storage();
+    void everyTypeRoundTrips_data();
+    void everyTypeRoundTrips();
+    void handlesAnywhere_data();
+    void handlesAnywhere();
 };
 
 void tst_AutoShape::frameFromRect_data()
@@ -335,6 +305,70 @@ void tst_AutoShape::storage()
     QCOMPARE(read->controlPoints(), shape->controlPoints());
     QCOMPARE(copies(read->nodes()), copies(shape->nodes()));
     QVERIFY(read->outline());
+}
+
+void tst_AutoShape::everyTypeRoundTrips_data()
+{
+    QTest::addColumn<int>("typeId");
+    for (int id : autoShapeCatalogue())
+        QTest::addRow("%d", id) << id;
+}
+
+void tst_AutoShape::everyTypeRoundTrips()
+{
+    QFETCH(int, typeId);
+    const std::unique_ptr<CTAutoShape> shape = shapeTo(typeId, QPoint(300, 150));
+    if (!shape)
+        QSKIP("this kind is not built");
+    // Moved handles must come back from the file, not from the kind's constructor.
+    for (int i = 0; i < shape->handles().size(); ++i)
+        shape->moveControlPoint(i, 9 + 4 * i, 13 - 5 * i, nullptr);
+    QStringList lines;
+    const std::unique_ptr<CTAutoShape> read = writtenAndRead(*shape, &lines);
+    QVERIFY(read);
+    QCOMPARE(read->autoShapeType(), typeId);
+    QCOMPARE(read->isParametric(), true);
+    QCOMPARE(copies(read->frame()), copies(shape->frame()));
+    QCOMPARE(read->controlPoints(), shape->controlPoints());
+    QCOMPARE(copies(read->nodes()), copies(shape->nodes()));
+}
+
+void tst_AutoShape::handlesAnywhere_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QPoint>("bottomRight");
+    QTest::addColumn<QPoint>("handle");
+    // A frame of 300 x 150 and one collapsed onto its first corner, as a file may hold it.
+    const QPoint frames[] = {{300, 150}, {5, 5}};
+    const QPoint handles[] = {{-100000, -100000}, {100000, 100000}, {5, 5}, {100000, -3}};
+    for (int id : autoShapeCatalogue())
+        for (const QPoint &corner : frames)
+            for (const QPoint &handle : handles)
+                QTest::addRow("%d in %dx%d, handles at %d,%d", id, corner.x(), corner.y(),
+                              handle.x(), handle.y())
+                        << id << corner << handle;
+}
+
+// Wherever its handles are, a shape lays out within reach of its frame: nothing divides by a
+// collapsed side or runs away with a far handle.
+void tst_AutoShape::handlesAnywhere()
+{
+    QFETCH(int, typeId);
+    QFETCH(QPoint, bottomRight);
+    QFETCH(QPoint, handle);
+    const QPoint topLeft(5, 5);
+    const std::unique_ptr<CTAutoShape> probe = shapeTo(typeId, QPoint(10, 10));
+    if (!probe)
+        QSKIP("this kind is not built");
+    const QList<QPoint> handles(probe->handles().size(), handle);
+    const std::unique_ptr<CTAutoShape> shape = shapeInFrame(typeId, topLeft, bottomRight, handles);
+    // The moon keeps its handles 10 units apart even in a frame narrower than that.
+    const QRect reach = QRect(topLeft, bottomRight).adjusted(-12, -12, 12, 12);
+    for (const QPoint &p : outline(*shape))
+        QVERIFY2(reach.contains(p), qPrintable(QStringLiteral("node %1,%2").arg(p.x()).arg(p.y())));
+    for (const QPoint &p : shape->controlPoints())
+        QVERIFY2(reach.contains(p),
+                 qPrintable(QStringLiteral("handle %1,%2").arg(p.x()).arg(p.y())));
 }
 
 QTEST_MAIN(tst_AutoShape)
