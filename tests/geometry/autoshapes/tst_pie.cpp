@@ -48,6 +48,7 @@ private slots:
     void arcShapes_data();
     void arcShapes();
     void startOnAxisCopiesAxisEnd();
+    void angleHandleDraggedFromArc();
     void sectorThickness_data();
     void sectorThickness();
     void sectorOutline();
@@ -166,6 +167,23 @@ void tst_Pie::startOnAxisCopiesAxisEnd()
     QCOMPARE(start->position(), QPoint(400, 275));
     QCOMPARE(start->alpha(), QPoint(400, 316));
     QCOMPARE(pie->nodes().at(1)->position(), QPoint(250, 350));
+}
+
+// The handle is dragged from the arc's end, where it is shown; the point it is dropped on is
+// kept, so that undoing the drag gives back the same outline.
+void tst_Pie::angleHandleDraggedFromArc()
+{
+    const std::unique_ptr<CTAutoShape> pie = inFrame(1900, {{175, 312}, {325, 312}});
+    const QList<CTNode> before = copies(pie->nodes());
+    const QPoint anchor = pie->handles().at(0)->position();
+    pie->moveControlPoint(0, 4, -50, nullptr);
+    QCOMPARE(pie->handles().at(0)->position(), QPoint(150, 278));
+    const std::unique_ptr<CTAutoShape> dropped = inFrame(1900, {{150, 278}, {325, 312}});
+    QCOMPARE(copies(pie->nodes()), copies(dropped->nodes()));
+    QCOMPARE(pie->controlPoints(), dropped->controlPoints());
+
+    pie->moveControlPointTo(0, anchor.x(), anchor.y());
+    QCOMPARE(copies(pie->nodes()), before);
 }
 
 void tst_Pie::sectorThickness_data()
