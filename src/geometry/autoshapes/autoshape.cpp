@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 const QPoint autoShapeCorners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
 const QPoint autoShapeSideDirections[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
@@ -288,7 +289,18 @@ void CTAutoShape::moveNodeTo(int i, int x, int y) { moveNodeTo(m_nodes.at(i), x,
 
 void CTAutoShape::moveNodeTo(CTNode *node, int x, int y)
 {
-    node->moveBy(x - node->position().x(), y - node->position().y());
+    // In 64 bits: a handle read from a file may lie at the other end of the int range.
+    const qint64 dx = qint64(x) - node->position().x();
+    const qint64 dy = qint64(y) - node->position().y();
+    const auto shifted = [dx, dy](QPoint p) {
+        const auto saturated = [](qint64 v) {
+            return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max()));
+        };
+        return QPoint(saturated(p.x() + dx), saturated(p.y() + dy));
+    };
+    node->setControlPoints(shifted(node->alpha()), shifted(node->beta()));
+    node->setPosition(QPoint(x, y));
 }
 
 void CTAutoShape::setOutgoingOffset(int i, int dx, int dy)

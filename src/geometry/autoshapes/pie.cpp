@@ -3,6 +3,7 @@
 #include "geometry/geometryhelpers.h"
 #include "geometry/node.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -45,9 +46,39 @@ double CTAutoShape_Pie::handleAngle(QPoint handle) const
     return a;
 }
 
+// A handle outside the frame is pulled in along its ray from the angle centre: its angle hardly
+// changes, and the kept point stays within the shape's bounds.
+void CTAutoShape_Pie::pullIntoFrame(CTNode *handle)
+{
+    const QPoint p = handle->position();
+    QPoint inside = p;
+    clampToFrame(&inside);
+    if (inside == p)
+        return;
+    const LayoutFrame f = layoutFrame();
+    const QPoint c(f.centerX, f.centerY);
+    const double dx = double(p.x()) - c.x();
+    const double dy = double(p.y()) - c.y();
+    const auto reach = [](double d, int centre, int a, int b) {
+        if (d > 0)
+            return (std::max(a, b) - centre) / d;
+        if (d < 0)
+            return (std::min(a, b) - centre) / d;
+        return 1.0;
+    };
+    const double s = std::clamp(std::min(reach(dx, c.x(), f.left, f.left + f.width),
+                                         reach(dy, c.y(), f.top, f.top + f.height)),
+                                0.0, 1.0);
+    QPoint pulled(c.x() + int(dx * s), c.y() + int(dy * s));
+    clampToFrame(&pulled);
+    moveNodeTo(handle, pulled.x(), pulled.y());
+}
+
 void CTAutoShape_Pie::layoutNodes()
 {
     const LayoutFrame f = layoutFrame();
+    pullIntoFrame(controlHandles.at(0));
+    pullIntoFrame(controlHandles.at(1));
     startAngle = handleAngle(controlHandles.at(0)->position());
     endAngle = handleAngle(controlHandles.at(1)->position());
 

@@ -42,6 +42,7 @@ protected:
     int arcEndNode = -1; // where handle 1 is shown; -1 until the first layout
 
 private:
+    void pullIntoFrame(CTNode *handle);
     void placeArcEnds();
 };
 

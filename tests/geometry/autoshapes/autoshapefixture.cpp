@@ -33,10 +33,15 @@ std::unique_ptr<CTAutoShape> shapeInFrame(int typeId, QPoint topLeft, QPoint bot
         return shape;
     const QPoint corners[4] = {topLeft, QPoint(bottomRight.x(), topLeft.y()), bottomRight,
                                QPoint(topLeft.x(), bottomRight.y())};
+    // Placed as a reader places them, without moving from where the constructor put them.
+    const auto put = [](CTNode *node, QPoint p) {
+        node->setPosition(p);
+        node->setControlPoints(p, p);
+    };
     for (int i = 0; i < 4; ++i)
-        CTAutoShape::moveNodeTo(shape->frame().at(i), corners[i].x(), corners[i].y());
+        put(shape->frame().at(i), corners[i]);
     for (int i = 0; i < handles.size() && i < shape->handles().size(); ++i)
-        CTAutoShape::moveNodeTo(shape->handles().at(i), handles.at(i).x(), handles.at(i).y());
+        put(shape->handles().at(i), handles.at(i));
     shape->relayout(true);
     return shape;
 }

@@ -9,6 +9,8 @@
 
 #include <QTest>
 
+#include <climits>
+
 namespace {
 
 QList<QPoint> outline(CTAutoShape &shape) { return positions(shape.nodes()); }
@@ -323,6 +325,8 @@ void tst_AutoShape::everyTypeRoundTrips()
     // Moved handles must come back from the file, not from the kind's constructor.
     for (int i = 0; i < shape->handles().size(); ++i)
         shape->moveControlPoint(i, 9 + 4 * i, 13 - 5 * i, nullptr);
+    shape->moveBy(-60, 25);
+    shape->setSize(250, 190);
     QStringList lines;
     const std::unique_ptr<CTAutoShape> read = writtenAndRead(*shape, &lines);
     QVERIFY(read);
@@ -340,7 +344,8 @@ void tst_AutoShape::handlesAnywhere_data()
     QTest::addColumn<QPoint>("handle");
     // A frame of 300 x 150 and one collapsed onto its first corner, as a file may hold it.
     const QPoint frames[] = {{300, 150}, {5, 5}};
-    const QPoint handles[] = {{-100000, -100000}, {100000, 100000}, {5, 5}, {100000, -3}};
+    const QPoint handles[]
+            = {{-100000, -100000}, {100000, 100000}, {5, 5}, {100000, -3}, {INT_MIN, INT_MAX}};
     for (int id : autoShapeCatalogue())
         for (const QPoint &corner : frames)
             for (const QPoint &handle : handles)

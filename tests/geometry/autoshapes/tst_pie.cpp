@@ -7,6 +7,7 @@
 
 #include <QTest>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -49,6 +50,8 @@ private slots:
     void arcShapes();
     void startOnAxisCopiesAxisEnd();
     void angleHandleDraggedFromArc();
+    void farHandleIsPulledIn_data();
+    void farHandleIsPulledIn();
     void sectorThickness_data();
     void sectorThickness();
     void sectorOutline();
@@ -184,6 +187,29 @@ void tst_Pie::angleHandleDraggedFromArc()
 
     pie->moveControlPointTo(0, anchor.x(), anchor.y());
     QCOMPARE(copies(pie->nodes()), before);
+}
+
+void tst_Pie::farHandleIsPulledIn_data()
+{
+    QTest::addColumn<QPoint>("handle");
+    QTest::addColumn<QPoint>("kept");
+    QTest::newRow("far left") << QPoint(-851, 274) << QPoint(100, 274);
+    QTest::newRow("far down the frame's diagonal")
+            << angleCentre + QPoint(1500, 750) << QPoint(400, 349);
+    QTest::newRow("at the end of the int range") << QPoint(INT_MIN, 274) << QPoint(100, 274);
+}
+
+// A handle outside the frame keeps its direction from the angle centre but comes inside, so
+// that it does not stretch the shape's bounds.
+void tst_Pie::farHandleIsPulledIn()
+{
+    QFETCH(QPoint, handle);
+    QFETCH(QPoint, kept);
+    const std::unique_ptr<CTAutoShape> pie = inFrame(1900, {handle, {325, 312}});
+    QCOMPARE(pie->handles().at(0)->position(), kept);
+    const std::unique_ptr<CTAutoShape> inside = inFrame(1900, {kept, {325, 312}});
+    QCOMPARE(copies(pie->nodes()), copies(inside->nodes()));
+    QCOMPARE(pie->center(), inside->center());
 }
 
 void tst_Pie::sectorThickness_data()
