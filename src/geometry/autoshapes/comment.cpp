@@ -46,23 +46,30 @@ void CTAutoShape_Comment::layoutNodes()
     const LayoutFrame f = layoutFrame();
     AutoShapeLayout layout(*this);
     const int bottom = f.top + f.height;
-    // The base corners keep their order on the bottom side, the right one before the lower right
-    // arc. The bound is saturated: a handle read from a file may lie at the end of the int range.
+    // Both base corners stay on the bottom side's straight part, the left one at least
+    // minimumTailBase before the right one. Clamping the left corner against the right one as it
+    // was dragged, wherever that is, would let a pair dragged (or read from a file) beyond either
+    // end of the straight part stay out there, off the body.
+    const int straightStart = f.left + x0;
+    const int straightEnd = m_nodes.at(6)->position().x();
     const int rightX = controlHandles.at(1)->position().x();
-    const int leftX = AutoShapeLayout::clampBetween(
-            controlHandles.at(3)->position().x(), f.left + x0,
-            std::max(rightX, INT_MIN + minimumTailBase) - minimumTailBase);
+    // Saturated: a file may put the right corner at the end of the int range.
+    const int leftLimit = std::max(
+            straightStart,
+            std::max(std::min(rightX, straightEnd), INT_MIN + minimumTailBase) - minimumTailBase);
+    const int leftX = std::clamp(controlHandles.at(3)->position().x(), straightStart, leftLimit);
     layout.moveHandleTo(3, leftX, bottom);
-    const int rightEnd = m_nodes.at(6)->position().x();
-    layout.moveHandleTo(1, AutoShapeLayout::clampBetween(rightX, leftX + minimumTailBase, rightEnd),
-                        bottom);
+    // On a body too narrow for the base, the right corner keeps the base and passes the end.
+    layout.moveHandleTo(
+            1, AutoShapeLayout::clampBetween(rightX, leftX + minimumTailBase, straightEnd), bottom);
     copyNode(13, 11);
     copyNode(12, 10);
     copyNode(11, 9);
     copyNode(10, 8);
+    // Set rather than moved by the difference: the tip may lie anywhere a file puts it.
     for (int k = 7; k <= 9; ++k) {
-        resetControlPoints(k);
         const QPoint handle = controlHandles.at(k - 6)->position();
-        moveNodeTo(k, handle.x(), handle.y());
+        m_nodes.at(k)->setPosition(handle);
+        m_nodes.at(k)->setControlPoints(handle, handle);
     }
 }

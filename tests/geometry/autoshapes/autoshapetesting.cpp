@@ -10,25 +10,18 @@
 #include "geometry/node.h"
 
 #include <QRect>
+#include <QTest>
 
 #include <algorithm>
+#include <climits>
+
+namespace {
 
 QList<QPoint> positions(const QList<CTNode *> &nodes)
 {
     QList<QPoint> points;
     for (const CTNode *node : nodes)
         points.append(node->position());
-    return points;
-}
-
-QList<QPoint> outlinePositions(CTAutoShape &shape) { return positions(shape.nodes()); }
-
-QList<QPoint> flaggedPositions(CTAutoShape &shape)
-{
-    QList<QPoint> points;
-    for (const CTNode *node : shape.nodes())
-        if (node->state())
-            points.append(node->position());
     return points;
 }
 
@@ -53,34 +46,6 @@ std::unique_ptr<CTAutoShape> readShapeLines(const QStringList &lines)
     return readAutoShape(&reader);
 }
 
-std::unique_ptr<CTAutoShape> shapeInFrame(int typeId, QPoint topLeft, QPoint bottomRight,
-                                          const QList<QPoint> &handles)
-{
-    CTXmlWriter writer;
-    writer.writeStartTag(
-            writer.addElement(namedElement(QStringLiteral("AutoShape"), {{"class", typeId}})));
-    const QList<QPoint> frame = {topLeft, QPoint(bottomRight.x(), topLeft.y()), bottomRight,
-                                 QPoint(topLeft.x(), bottomRight.y())};
-    for (const QPoint &p : frame + handles)
-        CTNode(p).writeXml(&writer);
-    return readShapeLines(writer.writeEndTag());
-}
-
-void dragHandlesTo(CTAutoShape &shape, const QList<QPoint> &points)
-{
-    for (int k = 0; k < points.size(); ++k) {
-        const QPoint from = shape.controlPoints().at(k);
-        shape.moveControlPoint(k, points[k].x() - from.x(), points[k].y() - from.y(), nullptr);
-    }
-}
-
-std::unique_ptr<CTAutoShape> savedAndReloaded(const CTAutoShape &shape, QStringList *lines)
-{
-    CTXmlWriter writer;
-    *lines = shape.writeXml(&writer);
-    return readShapeLines(*lines);
-}
-
 QList<QPoint> mirrored(const QList<QPoint> &points, Mirror mirror, QSize extent)
 {
     QList<QPoint> result;
@@ -95,22 +60,18 @@ QList<QPoint> mirrored(const QList<QPoint> &points, Mirror mirror, QSize extent)
         case Mirror::Diagonal:
             result.append(p.transposed());
             break;
-        case Mirror::None:
-            result.append(p);
-            break;
         }
     }
     return result;
 }
 
+// Sorted, so that outlines compare whatever node they start from and whichever way they run.
 QList<QPoint> sortedPoints(QList<QPoint> points)
 {
     std::sort(points.begin(), points.end(),
               [](QPoint a, QPoint b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
     return points;
 }
-
-namespace {
 
 qint64 cross(QPoint o, QPoint a, QPoint b)
 {
@@ -137,8 +98,8 @@ bool segmentsMeet(QPoint a, QPoint b, QPoint c, QPoint d)
             || (d3 == 0 && onSegment(c, a, b)) || (d4 == 0 && onSegment(d, a, b));
 }
 
-} // namespace
-
+// The first pair of sides that cross or touch without being neighbours; empty when the closed
+// polygon through the points is simple.
 QString crossingSides(const QList<QPoint> &points)
 {
     const int n = int(points.size());
@@ -153,6 +114,7 @@ QString crossingSides(const QList<QPoint> &points)
     return QString();
 }
 
+// Twice the signed area; positive when the outline runs clockwise on the screen.
 qint64 doubleSignedArea(const QList<QPoint> &points)
 {
     qint64 sum = 0;
@@ -161,18 +123,6 @@ qint64 doubleSignedArea(const QList<QPoint> &points)
         sum += qint64(points[i].x()) * points[(i + 1) % n].y()
                 - qint64(points[(i + 1) % n].x()) * points[i].y();
     return sum;
-}
-
-namespace {
-
-QString pointText(QPoint p) { return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()); }
-
-QString listText(const QList<QPoint> &points)
-{
-    QStringList texts;
-    for (const QPoint &p : points)
-        texts.append(pointText(p));
-    return texts.join(QStringLiteral(", "));
 }
 
 // The box in which a layout places its nodes: from frame node 0 to frame node 0 + (W, H), a unit
@@ -185,76 +135,217 @@ QRect frameBox(const CTAutoShape &shape)
     return QRect(topLeft, topLeft + QPoint(extent(size.x()), extent(size.y())));
 }
 
+QString pointText(QPoint p) { return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()); }
+
 } // namespace
 
-QString storageDifference(CTAutoShape &shape)
+QList<QPoint> outlinePositions(CTAutoShape &shape) { return positions(shape.nodes()); }
+
+QList<QPoint> flaggedPositions(CTAutoShape &shape)
 {
-    QStringList lines;
-    const std::unique_ptr<CTAutoShape> read = savedAndReloaded(shape, &lines);
-    if (!read)
-        return QStringLiteral("not read back: ") + lines.join(QLatin1Char(' '));
-    if (read->autoShapeType() != shape.autoShapeType())
-        return QStringLiteral("type %1 read as %2")
-                .arg(shape.autoShapeType())
-                .arg(read->autoShapeType());
-    if (nodeCopies(read->frame()) != nodeCopies(shape.frame()))
-        return QStringLiteral("frame differs");
-    if (read->controlPoints() != shape.controlPoints())
-        return QStringLiteral("handles differ");
-    const QList<CTNode> before = nodeCopies(shape.nodes());
-    const QList<CTNode> after = nodeCopies(read->nodes());
-    if (before.size() != after.size())
-        return QStringLiteral("%1 nodes read as %2").arg(before.size()).arg(after.size());
-    for (int i = 0; i < before.size(); ++i)
-        if (!(before[i] == after[i]))
-            return QStringLiteral("node %1 differs").arg(i);
-    return QString();
+    QList<QPoint> points;
+    for (const CTNode *node : shape.nodes())
+        if (node->state())
+            points.append(node->position());
+    return points;
 }
 
-QString outlineFault(CTAutoShape &shape)
+std::unique_ptr<CTAutoShape> shapeInFrame(int typeId, QPoint topLeft, QPoint bottomRight,
+                                          const QList<QPoint> &handles)
 {
-    const QList<QPoint> points = outlinePositions(shape);
-    const QString crossing = crossingSides(points);
-    if (!crossing.isEmpty())
-        return QStringLiteral("crossing ") + crossing + QStringLiteral(": ") + listText(points);
-    if (doubleSignedArea(points) <= 0)
-        return QStringLiteral("not clockwise: ") + listText(points);
-    return escapesFrame(shape);
+    CTXmlWriter writer;
+    writer.writeStartTag(
+            writer.addElement(namedElement(QStringLiteral("AutoShape"), {{"class", typeId}})));
+    const QList<QPoint> frame = {topLeft, QPoint(bottomRight.x(), topLeft.y()), bottomRight,
+                                 QPoint(topLeft.x(), bottomRight.y())};
+    for (const QPoint &p : frame + handles)
+        CTNode(p).writeXml(&writer);
+    return readShapeLines(writer.writeEndTag());
 }
 
-QString escapesFrame(CTAutoShape &shape, int freeHandle)
+std::unique_ptr<CTAutoShape> exampleShape(int typeId, const QList<QPoint> &handles)
 {
-    const QRect box = frameBox(shape);
-    const QList<QPoint> handles = shape.controlPoints();
-    for (int k = 0; k < handles.size(); ++k)
-        if (k != freeHandle && !box.contains(handles[k]))
-            return QStringLiteral("handle %1 at %2").arg(k).arg(pointText(handles[k]));
-    const QList<QPoint> points = outlinePositions(shape);
-    for (int i = 0; i < points.size(); ++i)
-        if (!box.contains(points[i]))
-            return QStringLiteral("node %1 at %2").arg(i).arg(pointText(points[i]));
-    return QString();
+    return shapeInFrame(typeId, QPoint(100, 200), QPoint(399, 349), handles);
 }
 
-QString mirrorMismatch(int typeA, int typeB, Mirror mirror, QSize extent,
-                       const QList<QPoint> &handles)
+void dragHandlesTo(CTAutoShape &shape, const QList<QPoint> &points)
 {
+    for (int k = 0; k < points.size(); ++k) {
+        const QPoint from = shape.controlPoints().at(k);
+        shape.moveControlPoint(k, points[k].x() - from.x(), points[k].y() - from.y(), nullptr);
+    }
+}
+
+void addKindColumns()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("param1");
+    QTest::addColumn<int>("param2");
+    QTest::addColumn<int>("nodes");
+    QTest::addColumn<int>("handles");
+}
+
+void checkKind()
+{
+    QFETCH(int, typeId);
+    QFETCH(int, kind);
+    QFETCH(int, param1);
+    QFETCH(int, param2);
+    QFETCH(int, nodes);
+    QFETCH(int, handles);
+    QCOMPARE(int(autoShapeKind(typeId)), kind);
+    const auto shape = createAutoShape(typeId, QRect(0, 0, 200, 100), true, nullptr);
+    QVERIFY(shape);
+    QCOMPARE(shape->autoShapeType(), typeId);
+    QCOMPARE(shape->parameter1(), param1);
+    QCOMPARE(shape->parameter2(), param2);
+    QCOMPARE(shape->nodes().size(), nodes);
+    QCOMPARE(shape->controlPoints().size(), handles);
+    QVERIFY(shape->outline());
+}
+
+void addFirstHandleColumns()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QRect>("drawn");
+    QTest::addColumn<QPoint>("frameCorner");
+    QTest::addColumn<QList<QPoint>>("handles");
+}
+
+void checkFirstHandles()
+{
+    QFETCH(int, typeId);
+    QFETCH(QRect, drawn);
+    QFETCH(QPoint, frameCorner);
+    QFETCH(QList<QPoint>, handles);
+    const auto shape = createAutoShape(typeId, drawn, true, nullptr);
+    QVERIFY(shape);
+    QCOMPARE(shape->frame().at(2)->position(), frameCorner);
+    QCOMPARE(QList<QPoint>(shape->controlPoints()), handles);
+    const QList<QPoint> outline = outlinePositions(*shape);
+    const QString crossing = crossingSides(outline);
+    QVERIFY2(crossing.isEmpty(), qPrintable(crossing));
+    QVERIFY(doubleSignedArea(outline) > 0);
+}
+
+void addLayoutColumns()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QList<QPoint>>("handles");
+    QTest::addColumn<QList<QPoint>>("nodes");
+}
+
+void checkLayout()
+{
+    QFETCH(int, typeId);
+    QFETCH(QList<QPoint>, handles);
+    QFETCH(QList<QPoint>, nodes);
+    const auto shape = exampleShape(typeId, handles);
+    QVERIFY(shape);
+    QCOMPARE(outlinePositions(*shape), nodes);
+}
+
+void addMirrorColumns()
+{
+    QTest::addColumn<int>("typeA");
+    QTest::addColumn<int>("typeB");
+    QTest::addColumn<Mirror>("mirror");
+    QTest::addColumn<QSize>("extent");
+    QTest::addColumn<QList<QPoint>>("handles");
+}
+
+void checkMirrorImage()
+{
+    QFETCH(int, typeA);
+    QFETCH(int, typeB);
+    QFETCH(Mirror, mirror);
+    QFETCH(QSize, extent);
+    QFETCH(QList<QPoint>, handles);
     const QPoint bottomRight(extent.width() - 1, extent.height() - 1);
-    const std::unique_ptr<CTAutoShape> a = shapeInFrame(typeA, QPoint(0, 0), bottomRight, handles);
-    const std::unique_ptr<CTAutoShape> b
-            = shapeInFrame(typeB, QPoint(0, 0), bottomRight, mirrored(handles, mirror, extent));
-    if (!a || !b)
-        return QStringLiteral("not made");
-    const QList<QPoint> expected = sortedPoints(mirrored(outlinePositions(*a), mirror, extent));
-    const QList<QPoint> outline = sortedPoints(outlinePositions(*b));
-    if (outline != expected)
-        return QStringLiteral("outline %1, mirror image %2")
-                .arg(listText(outline), listText(expected));
-    const QList<QPoint> expectedFlags
-            = sortedPoints(mirrored(flaggedPositions(*a), mirror, extent));
-    const QList<QPoint> flags = sortedPoints(flaggedPositions(*b));
-    if (flags != expectedFlags)
-        return QStringLiteral("flagged %1, mirror image %2")
-                .arg(listText(flags), listText(expectedFlags));
-    return QString();
+    const auto a = shapeInFrame(typeA, QPoint(0, 0), bottomRight, handles);
+    const QList<QPoint> handlesB = typeA == typeB ? handles : mirrored(handles, mirror, extent);
+    const auto b = shapeInFrame(typeB, QPoint(0, 0), bottomRight, handlesB);
+    QVERIFY(a && b);
+    QCOMPARE(sortedPoints(outlinePositions(*b)),
+             sortedPoints(mirrored(outlinePositions(*a), mirror, extent)));
+    QCOMPARE(sortedPoints(flaggedPositions(*b)),
+             sortedPoints(mirrored(flaggedPositions(*a), mirror, extent)));
+}
+
+void addHandleRangeColumns()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QList<QPoint>>("handles");
+    QTest::addColumn<QList<QPoint>>("kept");
+}
+
+void checkHandleRanges()
+{
+    QFETCH(int, typeId);
+    QFETCH(QList<QPoint>, handles);
+    QFETCH(QList<QPoint>, kept);
+    const auto shape = exampleShape(typeId, handles);
+    QVERIFY(shape);
+    QCOMPARE(QList<QPoint>(shape->controlPoints()), kept);
+}
+
+void addHandlesFromFileRows(const QList<int> &typeIds)
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QPoint>("bottomRight");
+    QTest::addColumn<QPoint>("handle");
+    for (int id : typeIds) {
+        const QByteArray name = QByteArray::number(id);
+        QTest::newRow(name + ", far outside") << id << QPoint(399, 349) << QPoint(-90000, 70000);
+        QTest::newRow(name + ", at the ends of the int range")
+                << id << QPoint(399, 349) << QPoint(INT_MIN, INT_MAX);
+        QTest::newRow(name + ", zero-size frame") << id << QPoint(100, 200) << QPoint(INT_MAX, 0);
+    }
+}
+
+void checkHandlesFromFile(int freeHandle, int margin)
+{
+    QFETCH(int, typeId);
+    QFETCH(QPoint, bottomRight);
+    QFETCH(QPoint, handle);
+    QList<QPoint> handles(4, handle);
+    if (freeHandle >= 0)
+        handles[freeHandle] = QPoint(100, 200);
+    const auto shape = shapeInFrame(typeId, QPoint(100, 200), bottomRight, handles);
+    QVERIFY(shape);
+    const QRect box = frameBox(*shape).adjusted(-margin, -margin, margin, margin);
+    const QList<QPoint> kept = shape->controlPoints();
+    for (int k = 0; k < kept.size(); ++k)
+        QVERIFY2(k == freeHandle || box.contains(kept[k]),
+                 qPrintable(QStringLiteral("handle %1 at %2").arg(k).arg(pointText(kept[k]))));
+    const QList<QPoint> outline = outlinePositions(*shape);
+    for (int i = 0; i < outline.size(); ++i)
+        QVERIFY2(box.contains(outline[i]),
+                 qPrintable(QStringLiteral("node %1 at %2").arg(i).arg(pointText(outline[i]))));
+}
+
+void addStorageRows(const QList<int> &typeIds)
+{
+    QTest::addColumn<int>("typeId");
+    for (int id : typeIds)
+        QTest::newRow(QByteArray::number(id)) << id;
+}
+
+void checkStorage()
+{
+    QFETCH(int, typeId);
+    const auto shape = createAutoShape(typeId, QRect(40, 30, 301, 151), true, nullptr);
+    QVERIFY(shape);
+    shape->moveControlPoint(0, 17, 9, nullptr);
+    shape->moveBy(-60, 25);
+    shape->setSize(250, 190);
+    CTXmlWriter writer;
+    const QStringList lines = shape->writeXml(&writer);
+    const auto read = readShapeLines(lines);
+    QVERIFY2(read, qPrintable(lines.join(QLatin1Char(' '))));
+    QCOMPARE(read->autoShapeType(), typeId);
+    QCOMPARE(nodeCopies(read->frame()), nodeCopies(shape->frame()));
+    QCOMPARE(read->controlPoints(), shape->controlPoints());
+    QCOMPARE(nodeCopies(read->nodes()), nodeCopies(shape->nodes()));
 }
