@@ -208,6 +208,57 @@ void autoShape(RoundTripBuilder &b)
     b.close();
 }
 
+void guides(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("Guides"));
+    for (int option : {1, 0}) {
+        QList<CTXmlAttribute> line = intAttributes({{"Option", option}, {"Position", -40}});
+        line << *CTXmlWriter::attribute(QStringLiteral("GuideColor"), QStringLiteral("0,0,255"));
+        b.open(QStringLiteral("GuideLine"), line);
+        b.close();
+    }
+    b.close();
+}
+
+void textContainer(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("TextContainer"));
+    b.open(QStringLiteral("Paragraph"),
+           {*CTXmlWriter::attribute(QStringLiteral("TableID"), 0u),
+            *CTXmlWriter::attribute(QStringLiteral("DropCapData"), QStringLiteral("1,1,0,"))});
+    b.open(QStringLiteral("Titbit"), intAttributes({{"TitbitData", 9}}));
+    b.text({QStringLiteral("a <b>"), QStringLiteral("c\r")});
+    b.close();
+    for (const char *data : {"1,4,0", "0,1,0", "-2,1,-2", "0,1,0", "-3,1,-3"}) {
+        b.open(QStringLiteral("Word"),
+               {*CTXmlWriter::attribute(QStringLiteral("WordData"), QLatin1String(data))});
+        b.close();
+    }
+    b.close();
+    b.close();
+}
+
+void pictureResource(RoundTripBuilder &b)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 70; ++i)
+        bytes += char(i * 61 % 256);
+    b.open(QStringLiteral("Resource"),
+           {*CTXmlWriter::attribute(QStringLiteral("ID"), 12u),
+            *CTXmlWriter::attribute(QStringLiteral("ImageAliasName"),
+                                    QStringLiteral("Timage12_PNG"))});
+    b.embedFile(QStringLiteral("Timage12_PNG"), bytes);
+    b.close();
+}
+
+void pictureReference(RoundTripBuilder &b, const QString &name)
+{
+    b.open(name,
+           {*CTXmlWriter::attribute(QStringLiteral("ImageAliasName"),
+                                    QStringLiteral("Timage3_BMP"))});
+    b.close();
+}
+
 struct RoundTripRow
 {
     const char *name;
@@ -225,6 +276,13 @@ const RoundTripRow roundTripRows[] = {
         {"pattern fill", true, patternFill},
         {"gradient field", true, gradientField},
         {"auto-shape", true, autoShape},
+        {"guides", true, guides},
+        {"text container", true, textContainer},
+        {"picture resource", true, pictureResource},
+        {"held picture reference", true,
+         [](RoundTripBuilder &b) { pictureReference(b, QStringLiteral("ImageResource")); }},
+        {"picture fill reference", true,
+         [](RoundTripBuilder &b) { pictureReference(b, QStringLiteral("Picture")); }},
 };
 
 // Walks the tree as the element readers do and lists it in the builder's form. Text lines lose

@@ -306,14 +306,20 @@ void tst_XmlWriter::failedSaveKeepsPreviousFile()
         path = dir.filePath("sub");
         QVERIFY(QDir(dir.path()).mkdir("sub"));
     } else {
-        if (geteuid() == 0)
-            QSKIP("permissions do not stop root from writing");
-        QVERIFY(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(QFile::setPermissions(dir.path(),
+                                      QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                              | QFile::ExeOther));
     }
 
     CTXmlWriter writer;
     runScript(writer, {"+Document Name=new", "-"});
+    // Permissions do not stop root: save as an ordinary user then.
+    const bool asRoot = how == "read-only" && geteuid() == 0;
+    if (asRoot)
+        QVERIFY(seteuid(65534) == 0);
     const bool saved = writer.writeFile(path);
+    if (asRoot)
+        QVERIFY(seteuid(0) == 0);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!saved);
     QCOMPARE(readAll(dir.filePath("doc.xml")), previous);

@@ -1,0 +1,484 @@
+#include "app/parvane.h"
+
+#include "app/clipboardclient.h"
+#include "app/dialogs/aboutdlg.h"
+#include "app/helplauncher.h"
+#include "app/messagebox.h"
+#include "app/processtable.h"
+#include "document/undo/undobutton.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPalette>
+#include <QStatusBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWhatsThis>
+
+namespace {
+
+CTParvane *s_instance = nullptr;
+CTClipboardClient *s_clipboard = nullptr;
+
+constexpr int statusTimeout = 2000;
+
+using E = CTParvane::MenuEntry;
+
+// Commands whose subsystems are not built yet have no handler: their items do nothing.
+// clang-format off
+constexpr E fileEntries[] = {
+    {"&New...", 10020, Qt::CTRL | Qt::Key_N, nullptr, E::Plain},
+    {"&Open...", 10030, Qt::CTRL | Qt::Key_O, nullptr, E::Plain},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"&Save", 10050, Qt::CTRL | Qt::Key_S, nullptr, E::Plain},
+    {"Save &as...", 10060, {}, nullptr, E::Plain},
+    {"&Close", 10070, Qt::CTRL | Qt::Key_W, nullptr, E::Plain},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"Page Set&up...", 10090, {}, nullptr, E::Plain},
+    {"&Print...", 10080, Qt::CTRL | Qt::Key_P, nullptr, E::Plain},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"Pre&ferences...", 10110, {}, &CTParvane::slotFilePreferences, E::Plain},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"E&xit", 10100, Qt::CTRL | Qt::Key_Q, &CTParvane::slotFileQuit, E::Plain},
+};
+
+// Undo and Redo get no command here: the document's undo stack connects them.
+constexpr E editEntries[] = {
+    {"&Undo", 11010, Qt::CTRL | Qt::Key_Z, nullptr, E::Disabled},
+    {"R&edo", 11020, Qt::CTRL | Qt::Key_Y, nullptr, E::Disabled},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"Cu&t", 11040, Qt::CTRL | Qt::Key_X, nullptr, E::Plain},
+    {"&Copy", 11030, Qt::CTRL | Qt::Key_C, nullptr, E::Plain},
+    {"&Paste", 11050, Qt::CTRL | Qt::Key_V, nullptr, E::Plain},
+    {"&Select All", 11070, Qt::CTRL | Qt::Key_A, nullptr, E::Plain},
+    {"&Delete", 11060, {}, nullptr, E::Plain},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"&Find...", 11080, Qt::CTRL | Qt::Key_F, nullptr, E::Plain},
+    {"&Replace...", 11090, Qt::CTRL | Qt::Key_H, nullptr, E::Plain},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"&Object", 11100, {}, nullptr, E::Disabled},
+};
+
+constexpr E viewEntries[] = {
+    {"&Rulers", 12050, {}, nullptr, E::Checkable},
+    {"&Grid", 12040, {}, nullptr, E::Checkable},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"Stan&dardbar", 12010, {}, nullptr, E::Checkable | E::Checked},
+    {"&Mainbar", 12060, {}, nullptr, E::Checkable},
+    {"&Objectbar", 12030, {}, nullptr, E::Checkable},
+    {"&Statusbar", 12020, {}, nullptr, E::Checkable | E::Checked},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"Show &All", 12070, {}, nullptr, E::Checkable},
+};
+
+constexpr E layoutEntries[] = {
+    {"&Aligment...", 22010, {}, nullptr, E::Plain},
+    {"&Send Behind", 22020, {}, nullptr, E::Plain},
+    {"&Bring Front", 22030, {}, nullptr, E::Plain},
+    {"Level Ba&ckward", 22040, {}, nullptr, E::Plain},
+    {"Level Fo&rward", 22050, {}, nullptr, E::Plain},
+};
+
+constexpr E formatEntries[] = {
+    {"&Font...", 15040, {}, nullptr, E::Plain},
+    {"&Paragraph...", 15010, {}, nullptr, E::Plain},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"&Tabs...", 15020, {}, nullptr, E::Plain},
+    {"&Drop Cap...", 15030, {}, nullptr, E::Plain},
+    {"&Margins...", 15050, {}, nullptr, E::Plain},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"&Block", 15060, {}, nullptr, E::Disabled},
+};
+
+constexpr E insertEntries[] = {
+    {"&Page... ", 14050, {}, nullptr, E::Plain},
+    {"&Section...", 14060, {}, nullptr, E::Plain},
+    {nullptr, 0, {}, nullptr, E::Plain},
+};
+
+// Each is meant to run slotInsertObject(int) with its own id.
+constexpr E insertObjectEntries[] = {
+    {"&Chart", 14020, {}, nullptr, E::Plain},
+    {"&Image", 14010, {}, nullptr, E::Plain},
+    {"Art&Text", 14040, {}, nullptr, E::Plain},
+    {"Ca&lendar", 14030, {}, nullptr, E::Plain},
+};
+
+constexpr E colorPalettesEntries[] = {
+    {"&Palette Editor...", 19010, Qt::CTRL | Qt::Key_E, nullptr, E::Plain},
+    {"&Open Palette File...", 19030, Qt::CTRL | Qt::ALT | Qt::Key_O, nullptr, E::Plain},
+    {"&Default Palette", 19020, Qt::CTRL | Qt::Key_D, nullptr, E::Plain},
+};
+
+constexpr E toolsEntries[] = {
+    {"&Pattern Editor...", 20010, {}, nullptr, E::Plain},
+    {"&Gradient Editor...", 20020, {}, nullptr, E::Plain},
+    {"G&rid...", 20030, {}, nullptr, E::Plain},
+    {"Guide&lines...", 20040, {}, nullptr, E::Plain},
+};
+
+constexpr E helpEntries[] = {
+    {"Contents", 21010, {}, &CTParvane::slotHelpContents, E::Plain},
+    {"Brevoxa HomePage", 21020, {}, &CTParvane::slotHomePage, E::Plain},
+    {"About...", 21030, {}, &CTParvane::slotHelpAbout, E::Plain},
+};
+
+struct StatusHelp
+{
+    int id;
+    const char *text;
+};
+
+constexpr StatusHelp statusHelpTexts[] = {
+    {10020, "Creates a new document"},
+    {10030, "Opens an existing document"},
+    {10050, "Saves the actual document"},
+    {10060, "Saves the actual document as..."},
+    {10070, "Closes the actual document"},
+    {10080, "Prints out the actual document"},
+    {10090, "Sets options for the active document"},
+    {10100, "Quits the application"},
+    {11030, "Copies the selected section to the clipboard"},
+    {11040, "Cuts the selected section and puts it to the clipboard"},
+    {11050, "Pastes the clipboard contents to actual position"},
+    {11060, "Deletes the selected section"},
+    {11070, "Selects the whole document contents"},
+    {11080, "Searches for the specified text"},
+    {11090, "Searches for and replaces the specified text"},
+    {12010, "Enables/disables the Standard toolbar"},
+    {12020, "Enables/disables the statusbar"},
+    {12030, "Enables/disables the objectbar"},
+    {12040, "Enables/disables the grid"},
+    {12050, "Enables/disables rulers"},
+    {12060, "Enables/disables main bar"},
+    {13010, "Inserts a table into the document."},
+    {13100, "Automatically adjusts the table width and height"},
+    {13110, "Combines the number of cells you selected into a single cell"},
+    {13150, "Sets various options to the table"},
+    {14010, "Inserts an image into the selected image block"},
+    {14020, "Inserts a chart into the selected image block"},
+    {14030, "Inserts a calendar into the selected image block"},
+    {14040, "Inserts an artistic text into the selected image block"},
+    {14050, "Inserts pages into the actual document"},
+    {14060, "Inserts sections into the actual document"},
+    {15010, "Changes the properties of the current paragraph"},
+    {15020, "Sets tabs to indent paragraph text"},
+    {15030, "Enlarges the initial letter and inserts into the body of text"},
+    {15040, "Changes the format of characters you select"},
+    {20030, "Opens dialog box, providing properties for grid"},
+    {21010, "Opens help of the program"},
+    {21030, "Shows an about box"},
+};
+// clang-format on
+
+int actionId(const QAction *action)
+{
+    bool ok = false;
+    const int id = action->data().toInt(&ok);
+    return ok ? id : 0;
+}
+
+} // namespace
+
+CTParvane *CTParvane::instance() { return s_instance; }
+
+void CTParvane::setInstance(CTParvane *window) { s_instance = window; }
+
+CTClipboardClient *CTParvane::clipboardClient() { return s_clipboard; }
+
+CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
+{
+    m_clipboard = std::make_unique<CTClipboardClient>();
+    if (!m_clipboard->ready) {
+        m_clipboard.reset();
+        return;
+    }
+    s_clipboard = m_clipboard.get();
+    withdrawStaleRegistrations();
+
+    setWindowTitle(QStringLiteral("Parvane"));
+    setMinimumSize(100, 100);
+    setGeometry(0, 0, 500, 500);
+    initStatusBar();
+    initMenuBar();
+    initFileToolBar();
+    createCentralWidget();
+    Folders::sweepStaleTempFolders();
+    m_folders.createUserFolders();
+    readSettings();
+    UndoHost::setCurrent(this);
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CTParvane::slotClrClp);
+}
+
+CTParvane::~CTParvane()
+{
+    if (UndoHost::current() == this)
+        UndoHost::setCurrent(nullptr);
+    // The view goes before the document and the client; menus and bars go with the window.
+    delete takeCentralWidget();
+    s_clipboard = nullptr;
+    m_clipboard.reset();
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+int CTParvane::countRunningInstances(const QString &name)
+{
+    return int(ProcessTable().find(name.toLatin1()).size());
+}
+
+void CTParvane::withdrawStaleRegistrations()
+{
+    const int instances = countRunningInstances(QStringLiteral("parvane"));
+    const int clients = m_clipboard->clientCount();
+    for (int i = instances; i < clients; ++i)
+        m_clipboard->sendMessage(ClipboardWire::Unregister, m_clipboard->serverQueue(),
+                                 m_clipboard->ownQueue(), nullptr, 0, 0);
+}
+
+QWidget *CTParvane::mainWidget() const { return const_cast<CTParvane *>(this); }
+
+bool CTParvane::confirm(QWidget *parent, const QString &title, const QString &text)
+{
+    MessageBox::Request request;
+    request.icon = MessageBox::Icon::Warning;
+    request.parent = parent;
+    request.caption = title;
+    request.text = text;
+    request.buttons = {QStringLiteral("OK"), QStringLiteral("Cancel")};
+    request.escapeButton = 1;
+    return MessageBox::ask(request) == 0;
+}
+
+void CTParvane::readSettings()
+{
+    if (m_settings.readSettings() != Settings::ReadResult::Read || isVisible())
+        return;
+    // x and y place the frame, width and height the inside, as pos() and size() give them.
+    const QRect geometry = m_settings.geometry();
+    move(geometry.topLeft());
+    resize(geometry.size());
+}
+
+void CTParvane::rememberGeometry() { m_settings.setGeometry(QRect(pos(), size())); }
+
+void CTParvane::writeSettings()
+{
+    rememberGeometry();
+    m_settings.writeSettings();
+}
+
+QString CTParvane::statusHelp(int id)
+{
+    for (const StatusHelp &help : statusHelpTexts) {
+        if (help.id == id)
+            return QString::fromLatin1(help.text);
+    }
+    return QString();
+}
+
+void CTParvane::initStatusBar()
+{
+    statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+}
+
+QMenu *CTParvane::newMenu(const char *title, QWidget *parent)
+{
+    auto *menu = new QMenu(QString::fromLatin1(title), parent);
+    // Every menu, submenus too: a submenu's highlight does not reliably reach its parent.
+    connect(menu, &QMenu::hovered, this, [this](QAction *action) {
+        if (const int id = actionId(action))
+            statusCallback(id);
+    });
+    return menu;
+}
+
+void CTParvane::addEntries(QMenu *menu, std::span<const MenuEntry> entries)
+{
+    for (const MenuEntry &entry : entries) {
+        if (!entry.text) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction *action = menu->addAction(QString::fromLatin1(entry.text));
+        action->setData(entry.id);
+        if (entry.accel != QKeyCombination())
+            action->setShortcut(QKeySequence(entry.accel));
+        action->setEnabled(!(entry.flags & MenuEntry::Disabled));
+        action->setCheckable(entry.flags & MenuEntry::Checkable);
+        action->setChecked(entry.flags & MenuEntry::Checked);
+        if (entry.command)
+            m_commands.insert(entry.id, entry.command);
+    }
+}
+
+void CTParvane::connectTopLevel(QMenu *menu)
+{
+    connect(menu, &QMenu::triggered, this, &CTParvane::slotMenuCommand);
+}
+
+void CTParvane::initMenuBar()
+{
+    m_fileMenu = newMenu("&File", this);
+    addEntries(m_fileMenu, fileEntries);
+
+    m_editMenu = newMenu("&Edit", this);
+    addEntries(m_editMenu, editEntries);
+
+    m_viewMenu = newMenu("&View", this);
+    addEntries(m_viewMenu, viewEntries);
+
+    // Submenus are children of their menu, so that their items reach the menu's signals.
+    m_formatMenu = newMenu("F&ormat", this);
+    m_layoutMenu = newMenu("&Layout", m_formatMenu);
+    addEntries(m_layoutMenu, layoutEntries);
+    addEntries(m_formatMenu, formatEntries);
+    m_formatMenu->addMenu(m_layoutMenu);
+
+    m_insertMenu = newMenu("&Insert", this);
+    addEntries(m_insertMenu, insertEntries);
+    QMenu *objectMenu = newMenu("&Object", m_insertMenu);
+    addEntries(objectMenu, insertObjectEntries);
+    m_insertMenu->addMenu(objectMenu);
+
+    // Filled by the tables code.
+    m_tableMenu = newMenu("&Table", this);
+
+    m_toolsMenu = newMenu("Too&ls", this);
+    m_colorPalettesMenu = newMenu("&Color Palettes", m_toolsMenu);
+    addEntries(m_colorPalettesMenu, colorPalettesEntries);
+    m_toolsMenu->addMenu(m_colorPalettesMenu);
+    addEntries(m_toolsMenu, toolsEntries);
+
+    m_helpMenu = newMenu("&Help", this);
+    addEntries(m_helpMenu, helpEntries);
+
+    QMenuBar *bar = menuBar();
+    for (QMenu *menu : {m_fileMenu, m_editMenu, m_viewMenu, m_formatMenu, m_insertMenu, m_tableMenu,
+                        m_toolsMenu}) {
+        bar->addMenu(menu);
+        connectTopLevel(menu);
+    }
+    bar->addSeparator();
+    bar->addMenu(m_helpMenu);
+    connectTopLevel(m_helpMenu);
+}
+
+void CTParvane::initFileToolBar()
+{
+    m_fileToolBar = new QToolBar(QStringLiteral("file operations"), this);
+    m_fileToolBar->setObjectName(QStringLiteral("file operations"));
+    m_fileToolBar->setFocusPolicy(Qt::NoFocus);
+    addToolBar(Qt::TopToolBarArea, m_fileToolBar);
+
+    auto addButton
+            = [this](QStyle::StandardPixmap picture, const char *label, const char *whatsThis) {
+                  auto *button = new QToolButton(m_fileToolBar);
+                  button->setIcon(style()->standardIcon(picture));
+                  button->setText(QString::fromLatin1(label));
+                  button->setToolTip(button->text());
+                  button->setWhatsThis(QString::fromLatin1(whatsThis));
+                  button->setFocusPolicy(Qt::NoFocus);
+                  m_fileToolBar->addWidget(button);
+                  return button;
+              };
+    addButton(QStyle::SP_FileIcon, "New File",
+              "Click this button to create a new file.\n\n"
+              "You can also select the New command from the File menu.");
+    addButton(QStyle::SP_DialogOpenButton, "Open File",
+              "Click this button to open a new file.\n\n"
+              "You can also select the Open command from the File menu.");
+    m_saveButton = addButton(QStyle::SP_DialogSaveButton, "Save File",
+                             "Click this button to save the file you are editing. You will be "
+                             "prompted for a file name.\n\n"
+                             "You can also select the Save command from the File menu.");
+    m_saveButton->setEnabled(false);
+    m_fileToolBar->addSeparator();
+
+    // The document's undo stack connects and enables them.
+    m_undoButton = new CTUndoButton(style()->standardIcon(QStyle::SP_ArrowBack), "Undo", nullptr,
+                                    nullptr, nullptr, m_fileToolBar, nullptr);
+    m_undoButton->setWhatsThis(QStringLiteral("Undo previous operations"));
+    m_redoButton = new CTUndoButton(style()->standardIcon(QStyle::SP_ArrowForward), "Redo", nullptr,
+                                    nullptr, nullptr, m_fileToolBar, nullptr);
+    m_redoButton->setWhatsThis(QStringLiteral("Redo previously undone operations"));
+    for (CTUndoButton *button : {m_undoButton, m_redoButton}) {
+        button->setEnabled(false);
+        button->setFocusPolicy(Qt::NoFocus);
+    }
+
+    QAction *whatsThis = QWhatsThis::createAction(m_fileToolBar);
+    m_fileToolBar->addAction(whatsThis);
+    if (QWidget *button = m_fileToolBar->widgetForAction(whatsThis))
+        button->setFocusPolicy(Qt::NoFocus);
+}
+
+void CTParvane::createCentralWidget()
+{
+    // Grey placeholder for the area where documents are shown.
+    auto *placeholder = new QWidget(this);
+    placeholder->setAutoFillBackground(true);
+    QPalette palette = placeholder->palette();
+    palette.setColor(QPalette::Window, QColor(160, 160, 160));
+    placeholder->setPalette(palette);
+    setCentralWidget(placeholder);
+}
+
+void CTParvane::slotMenuCommand(QAction *action)
+{
+    // A View item's check follows what its command did, not the click.
+    if (action->isCheckable() && m_viewMenu->actions().contains(action))
+        action->setChecked(!action->isChecked());
+    const auto command = m_commands.value(actionId(action));
+    if (command)
+        (this->*command)();
+}
+
+void CTParvane::slotClrClp()
+{
+    m_clipboard->notifyClipboardChanged();
+    emit signalClipDataChanged();
+}
+
+void CTParvane::statusCallback(int id)
+{
+    const QString text = statusHelp(id);
+    if (!text.isEmpty())
+        statusBar()->showMessage(text, statusTimeout);
+}
+
+void CTParvane::slotStatusHelpMsg(const QString &text)
+{
+    statusBar()->showMessage(text, statusTimeout);
+}
+
+void CTParvane::slotFileQuit()
+{
+    statusBar()->showMessage(QStringLiteral("Exiting application..."));
+    QApplication::closeAllWindows();
+    statusBar()->showMessage(QStringLiteral("Ready."));
+}
+
+void CTParvane::closeEvent(QCloseEvent *event)
+{
+    m_folders.tempFolder(false);
+    event->accept();
+    writeSettings();
+}
+
+void CTParvane::slotFilePreferences()
+{
+    // The file written after the dialog holds the window's present geometry.
+    rememberGeometry();
+    m_settings.editPreferences(this);
+}
+
+void CTParvane::slotHelpContents() { showHelpPage(QString()); }
+
+void CTParvane::slotHomePage() { openHomePage(m_settings.defaultBrowser()); }
+
+void CTParvane::slotHelpAbout() { showAboutBox(); }

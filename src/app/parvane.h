@@ -1,0 +1,142 @@
+#ifndef PARVANE_PARVANE_H
+#define PARVANE_PARVANE_H
+
+#include "app/folders.h"
+#include "app/settings.h"
+#include "document/undo/undohost.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <memory>
+#include <span>
+
+class CTClipboardClient;
+class QAction;
+class QMenu;
+class QToolBar;
+class QToolButton;
+
+// The program's one main window: menus, the file tool bar, the status bar and the commands
+// behind them. Lives for the whole run and is reached through instance().
+class CTParvane : public QMainWindow, public UndoHost
+{
+    Q_OBJECT
+public:
+    // One item of a menu table; a null text is a separator.
+    struct MenuEntry
+    {
+        enum Flag { Plain = 0, Disabled = 1, Checkable = 2, Checked = 4 };
+        const char *text;
+        int id;
+        QKeyCombination accel;
+        void (CTParvane::*command)();
+        int flags;
+    };
+
+    CTParvane();
+    ~CTParvane() override;
+
+    // The process-wide main window; null before main() stores it and after it is gone.
+    static CTParvane *instance();
+    static void setInstance(CTParvane *window);
+    // The process-wide clipboard client, owned by the main window; null when it could not be
+    // made ready (the window is then incomplete and the program ends).
+    static CTClipboardClient *clipboardClient();
+
+    // Running processes of that exact name, zombies left out.
+    static int countRunningInstances(const QString &name);
+
+    // UndoHost
+    QMenu *editMenu() const override { return m_editMenu; }
+    QToolBar *fileToolBar() const override { return m_fileToolBar; }
+    CTUndoButton *undoButton() const override { return m_undoButton; }
+    CTUndoButton *redoButton() const override { return m_redoButton; }
+    int toolMode() const override { return m_toolMode; }
+    int undoLevel() const override { return m_settings.undoLevel(); }
+    QWidget *mainWidget() const override;
+    bool confirm(QWidget *parent, const QString &title, const QString &text) override;
+
+    QMenu *fileMenu() const { return m_fileMenu; }
+    QMenu *viewMenu() const { return m_viewMenu; }
+    QMenu *helpMenu() const { return m_helpMenu; }
+    QMenu *insertMenu() const { return m_insertMenu; }
+    QMenu *tableMenu() const { return m_tableMenu; }
+    QMenu *toolsMenu() const { return m_toolsMenu; }
+    QMenu *colorPalettesMenu() const { return m_colorPalettesMenu; }
+    QMenu *layoutMenu() const { return m_layoutMenu; }
+    QMenu *formatMenu() const { return m_formatMenu; }
+    QToolButton *saveButton() const { return m_saveButton; }
+    bool showAll() const { return m_showAll; }
+    int measurementUnit() const { return m_unit; }
+    QString userFolder() const { return m_folders.userFolder(); }
+    QString tempFolder() const { return m_folders.tempFolderPath(); }
+    const Settings &settings() const { return m_settings; }
+
+    // The status-bar help text of a menu item; empty for an item without one.
+    static QString statusHelp(int id);
+
+signals:
+    void signalClipDataChanged();
+
+public slots:
+    void slotFileQuit();
+    void slotFilePreferences();
+    void slotHelpContents();
+    void slotHomePage();
+    void slotHelpAbout();
+    void statusCallback(int id);
+    void slotStatusHelpMsg(const QString &text);
+    // The system clipboard changed, here or in another program.
+    void slotClrClp();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private slots:
+    void slotMenuCommand(QAction *action);
+
+private:
+    void initStatusBar();
+    void initMenuBar();
+    void initFileToolBar();
+    void createCentralWidget();
+    // Registrations left at the server by instances that no longer run.
+    void withdrawStaleRegistrations();
+    void readSettings();
+    void rememberGeometry();
+    void writeSettings();
+
+    QMenu *newMenu(const char *title, QWidget *parent);
+    void addEntries(QMenu *menu, std::span<const MenuEntry> entries);
+    // Top-level menus only: a submenu's triggered also reaches its parents.
+    void connectTopLevel(QMenu *menu);
+
+    QMenu *m_fileMenu = nullptr;
+    QMenu *m_editMenu = nullptr;
+    QMenu *m_viewMenu = nullptr;
+    QMenu *m_helpMenu = nullptr;
+    QMenu *m_insertMenu = nullptr;
+    QMenu *m_tableMenu = nullptr;
+    QMenu *m_toolsMenu = nullptr;
+    QMenu *m_colorPalettesMenu = nullptr;
+    QMenu *m_layoutMenu = nullptr;
+    QMenu *m_formatMenu = nullptr;
+    QToolBar *m_fileToolBar = nullptr;
+    QToolButton *m_saveButton = nullptr;
+    CTUndoButton *m_undoButton = nullptr;
+    CTUndoButton *m_redoButton = nullptr;
+    std::unique_ptr<CTClipboardClient> m_clipboard;
+
+    // Menu id -> the command it runs.
+    QHash<int, void (CTParvane::*)()> m_commands;
+
+    int m_toolMode = 100;
+    bool m_showAll = false;
+    Settings m_settings;
+    Folders m_folders;
+    // Inch; handed to every new document, never changed.
+    int m_unit = 2;
+};
+
+#endif

@@ -1,0 +1,76 @@
+#include "app/startup.h"
+
+#include "app/clipboardclient.h"
+#include "app/crashhandler.h"
+#include "app/parvane.h"
+#include "document/paths.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFont>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyleFactory>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+namespace {
+
+// Borderless and on top of everything while the main window is built. A splash-screen window
+// rather than a popup: a popup would grab the pointer and keyboard from any message box shown
+// during construction.
+std::unique_ptr<QLabel> showSplash()
+{
+    const QString file = Paths::splashFile();
+    if (!QFileInfo::exists(file))
+        return nullptr;
+    QPixmap picture(file);
+    if (picture.isNull())
+        return nullptr;
+    auto splash = std::make_unique<QLabel>(
+            nullptr, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    splash->setPixmap(picture);
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    splash->setGeometry((desktop.width() - picture.width()) / 2,
+                        (desktop.height() - picture.height()) / 2, picture.width(),
+                        picture.height());
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+    return splash;
+}
+
+} // namespace
+
+int runParvane(int argc, char **argv, const std::function<void()> &beforeEventLoop)
+{
+    // Before the toolkit starts threads that could take the server's answer.
+    CTClipboardClient::blockServerSignals();
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    QFont font(QStringLiteral("helvetica"), 12, QFont::Normal, false);
+    QApplication::setFont(font);
+
+    std::unique_ptr<QLabel> splash = showSplash();
+
+    auto window = std::make_unique<CTParvane>();
+    CTParvane::setInstance(window.get());
+
+    // The client has told the user why; an incomplete window is never shown.
+    if (!CTParvane::clipboardClient())
+        return -1;
+
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    window->show();
+    splash.reset();
+
+    installCrashHandler();
+    if (beforeEventLoop)
+        beforeEventLoop();
+    const int result = QApplication::exec();
+    window.reset();
+    return result;
+}

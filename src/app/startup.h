@@ -1,0 +1,11 @@
+#ifndef PARVANE_STARTUP_H
+#define PARVANE_STARTUP_H
+
+#include <functional>
+
+// The whole run of the program: start-up, the event loop and the exit. Returns the program's
+// result: the event loop's, or -1 when the shared clipboard could not be made ready.
+// beforeEventLoop runs once the main window is shown (tests drive the run from there).
+int runParvane(int argc, char **argv, const std::function<void()> &beforeEventLoop = {});
+
+#endif

@@ -1,0 +1,78 @@
+#ifndef PARVANE_PIXMAP_H
+#define PARVANE_PIXMAP_H
+
+#include "document/resource.h"
+
+#include <QImage>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CTOpen;
+
+// A picture stored once per document and shared by its holders, who count their uses in the
+// document's picture list (CTImageResourceList). Its stored copy lies in the temporary folder
+// of the run, named by its alias. The display data is a QImage, so that no window system is
+// needed to hold or scale it.
+class CTPixmap : public CTResource
+{
+public:
+    // The raster file the user chose in the image library; empty when cancelled.
+    using LibraryChooser = std::function<QString()>;
+
+    CTPixmap();
+    ~CTPixmap() override;
+
+    // Reads a "Resource" element: the picture takes its identifier, its stored copy is decoded
+    // into the temporary folder and loaded, and it is listed with no use. False, with nothing
+    // listed or written, when no picture list is current or when the alias could name a file
+    // outside the temporary folder ("", ".", "..", a "/") or is listed already; the caller then
+    // deletes the picture.
+    bool readXml(CTOpen *reader, bool flag);
+    // "Resource" with the identifier, the alias and the stored copy uuencoded as its text.
+    void writeXml(CTXmlWriter &writer, bool flag) override;
+    // "ImageResource" (form true) or "Picture" (false) naming the picture by its alias; a null
+    // picture writes an empty alias, which no picture answers when read back.
+    static void writeReferenceXml(const CTPixmap *pixmap, CTXmlWriter *writer, bool form);
+    // The listed picture named by the first attribute of the current element, with one more
+    // use taken; null when none.
+    static CTPixmap *findResource(CTOpen *reader);
+
+    // Runs the image library and returns the chosen picture with one more use taken: the listed
+    // picture from the same file, or a new one copied into the temporary folder. Null when
+    // cancelled or without a picture list.
+    static CTPixmap *insertFromLibrary();
+    static void setLibraryChooser(LibraryChooser chooser);
+
+    // Gives up one use; the last one removes the stored copy, the entry and the picture, which
+    // the holder must not use afterwards.
+    void release();
+    // Frees the display data when exactly one use is left, keeping the picture listed.
+    void unload();
+    // Takes one more use and restores dropped display data.
+    void acquire();
+
+    // The display picture; a raster picture ignores the size. Null while the data is dropped.
+    const QImage *scaledPixmap(int width, int height, bool keepAspect);
+    const QImage *displayPixmap() const { return m_display.get(); }
+    bool isVector() const { return m_isVector; }
+    QString path() const { return m_path; }
+
+    // Loads the picture from a file and remembers the path. Vector pictures are not decoded
+    // yet: they load empty, as an undecodable one does.
+    void load(const QString &path, bool raster);
+    // The alias of this picture's entry: the one equal to the stored copy's file name.
+    QString aliasName() const;
+
+    static QString temporaryFolder();
+
+private:
+    void loadDisplay();
+
+    bool m_isVector = false;
+    std::unique_ptr<QImage> m_display;
+    QString m_path;
+};
+
+#endif

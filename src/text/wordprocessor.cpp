@@ -1,0 +1,65 @@
+#include "text/wordprocessor.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+CTWordProcessor *currentProcessor = nullptr;
+
+QPoint at(int x, int y) { return QPoint(x, y); }
+
+} // namespace
+
+CTWordProcessor::CTWordProcessor() { currentProcessor = this; }
+
+CTWordProcessor::~CTWordProcessor()
+{
+    // A word processor made after this one stays current; none is left dangling.
+    if (currentProcessor == this)
+        currentProcessor = nullptr;
+}
+
+CTWordProcessor *CTWordProcessor::current() { return currentProcessor; }
+
+void CTWordProcessor::activateBlock(CTTextBlock *block, QPoint point, bool relayout)
+{
+    m_activeBlock = block;
+    record({QStringLiteral("activateBlock"), block, point, {}, relayout, 0});
+}
+
+void CTWordProcessor::deactivateBlock(bool erase)
+{
+    m_activeBlock = nullptr;
+    record({QStringLiteral("deactivateBlock"), nullptr, {}, {}, erase, 0});
+}
+
+void CTWordProcessor::updateCaret(bool show)
+{
+    record({QStringLiteral("updateCaret"), m_activeBlock, {}, {}, show, 0});
+}
+
+void CTWordProcessor::blockKeyPress(QKeyEvent *event, CTTextBlock *block)
+{
+    record({QStringLiteral("blockKeyPress"), block, {}, {}, false, event ? event->key() : 0});
+}
+
+void CTWordProcessor::blockMousePress(QMouseEvent *, int x, int y, CTTextBlock *block)
+{
+    record({QStringLiteral("blockMousePress"), block, at(x, y), {}, false, 0});
+}
+
+void CTWordProcessor::blockMouseMove(QMouseEvent *, int x, int y, CTTextBlock *block)
+{
+    record({QStringLiteral("blockMouseMove"), block, at(x, y), {}, false, 0});
+}
+
+void CTWordProcessor::blockMouseDoubleClick(QMouseEvent *, int x, int y, CTTextBlock *block)
+{
+    record({QStringLiteral("blockMouseDoubleClick"), block, at(x, y), {}, false, 0});
+}
+
+void CTWordProcessor::drawSelection(CTTextBlock *block, QPainter *, const QRect &rect)
+{
+    record({QStringLiteral("drawSelection"), block, {}, rect, false, 0});
+}

@@ -1,0 +1,5 @@
+#include "text/wpinterface.h"
+
+CTWPInterface::CTWPInterface() = default;
+
+CTWPInterface::~CTWPInterface() = default;

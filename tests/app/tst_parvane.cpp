@@ -1,0 +1,565 @@
+#include "app/messagebox.h"
+#include "app/parvane.h"
+#include "app/settings.h"
+#include "document/undo/undobutton.h"
+#include "serverfolder.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Every action of the window that carries the id; exactly one is expected.
+QList<QAction *> actionsWithId(const QWidget &window, int id)
+{
+    QList<QAction *> found;
+    const QList<QAction *> all = window.findChildren<QAction *>();
+    for (QAction *action : all) {
+        bool ok = false;
+        if (action->data().toInt(&ok) == id && ok)
+            found.append(action);
+    }
+    return found;
+}
+
+// A menu's items in order: the text, "-" for a separator, the title after ">" for a submenu.
+QStringList layoutOf(const QMenu *menu)
+{
+    QStringList items;
+    const QList<QAction *> actions = menu->actions();
+    for (const QAction *action : actions) {
+        if (action->isSeparator())
+            items << QStringLiteral("-");
+        else if (action->menu())
+            items << QLatin1Char('>') + action->menu()->title();
+        else
+            items << action->text();
+    }
+    return items;
+}
+
+QString pathOf(const QAction *action)
+{
+    QStringList path;
+    for (const QObject *o = action->parent(); o; o = o->parent()) {
+        if (const auto *menu = qobject_cast<const QMenu *>(o))
+            path.prepend(menu->title());
+    }
+    return path.join(QLatin1Char('/'));
+}
+
+} // namespace
+
+class tst_Parvane : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void menuBarOrder();
+    void menuLayout_data();
+    void menuLayout();
+    void menuItems_data();
+    void menuItems();
+    void statusHelp_data();
+    void statusHelp();
+    void statusStartsReady();
+    void viewCheckFollowsCommand();
+    void submenuItemReachesTopLevel_data();
+    void submenuItemReachesTopLevel();
+    void fileToolBar_data();
+    void fileToolBar();
+    void exitClosesTheWindow();
+    void undoHost();
+    void countsRunningInstances();
+    void settingsGeometryIsApplied();
+    void preferencesAndAbout_data();
+    void preferencesAndAbout();
+
+private:
+    QString settingsFile() const { return m_server.home() + "/Brevoxa/Parvane/etc/parvane.ini"; }
+
+    ServerFolder m_server;
+    QStringList m_messages;
+};
+
+void tst_Parvane::initTestCase()
+{
+    QVERIFY(m_server.setUp());
+    MessageBox::setMessageHook([this](const MessageBox::Request &request) {
+        m_messages.append(request.caption + QLatin1Char('|') + request.text);
+        return 0;
+    });
+}
+
+// Each window starts from the defaults, whatever the window before it wrote.
+void tst_Parvane::init() { QFile::remove(settingsFile()); }
+
+void tst_Parvane::cleanupTestCase()
+{
+    QVERIFY(m_server.stopServer());
+    MessageBox::setMessageHook({});
+    QCOMPARE(m_messages, QStringList());
+}
+
+void tst_Parvane::menuBarOrder()
+{
+    CTParvane window;
+    QCOMPARE(window.windowTitle(), QStringLiteral("Parvane"));
+    QCOMPARE(window.geometry().size(), QSize(500, 500));
+    QStringList titles;
+    const QList<QAction *> actions = window.menuBar()->actions();
+    for (const QAction *action : actions)
+        titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(titles,
+             QStringList({"&File", "&Edit", "&View", "F&ormat", "&Insert", "&Table", "Too&ls", "-",
+                          "&Help"}));
+}
+
+void tst_Parvane::menuLayout_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("File") << "&File"
+                          << QStringList({"&New...", "&Open...", "-", "&Save", "Save &as...",
+                                          "&Close", "-", "Page Set&up...", "&Print...", "-",
+                                          "Pre&ferences...", "-", "E&xit"});
+    QTest::newRow("Edit") << "&Edit"
+                          << QStringList({"&Undo", "R&edo", "-", "Cu&t", "&Copy", "&Paste",
+                                          "&Select All", "&Delete", "-", "&Find...", "&Replace...",
+                                          "-", "&Object"});
+    QTest::newRow("View") << "&View"
+                          << QStringList({"&Rulers", "&Grid", "-", "Stan&dardbar", "&Mainbar",
+                                          "&Objectbar", "&Statusbar", "-", "Show &All"});
+    QTest::newRow("Format") << "F&ormat"
+                            << QStringList({"&Font...", "&Paragraph...", "-", "&Tabs...",
+                                            "&Drop Cap...", "&Margins...", "-", "&Block",
+                                            ">&Layout"});
+    QTest::newRow("Layout") << "&Layout"
+                            << QStringList({"&Aligment...", "&Send Behind", "&Bring Front",
+                                            "Level Ba&ckward", "Level Fo&rward"});
+    // "&Page... " keeps its trailing blank.
+    QTest::newRow("Insert") << "&Insert"
+                            << QStringList({"&Page... ", "&Section...", "-", ">&Object"});
+    QTest::newRow("Insert Object")
+            << "&Object" << QStringList({"&Chart", "&Image", "Art&Text", "Ca&lendar"});
+    QTest::newRow("Tools") << "Too&ls"
+                           << QStringList({">&Color Palettes", "&Pattern Editor...",
+                                           "&Gradient Editor...", "G&rid...", "Guide&lines..."});
+    QTest::newRow("Color Palettes")
+            << "&Color Palettes"
+            << QStringList({"&Palette Editor...", "&Open Palette File...", "&Default Palette"});
+    QTest::newRow("Help") << "&Help" << QStringList({"Contents", "Brevoxa HomePage", "About..."});
+}
+
+void tst_Parvane::menuLayout()
+{
+    QFETCH(QString, menu);
+    QFETCH(QStringList, items);
+    CTParvane window;
+    const QMenu *found = nullptr;
+    const QList<QMenu *> menus = window.findChildren<QMenu *>();
+    for (const QMenu *m : menus) {
+        if (m->title() == menu)
+            found = m;
+    }
+    QVERIFY(found);
+    QCOMPARE(layoutOf(found), items);
+}
+
+void tst_Parvane::menuItems_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QKeySequence>("accel");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<bool>("checkable");
+    QTest::addColumn<bool>("checked");
+
+    const QKeySequence none;
+    auto row = [](int id, const char *path, const char *text, const QKeySequence &accel,
+                  bool enabled = true, bool checkable = false, bool checked = false) {
+        QTest::addRow("%d", id) << id << QString::fromLatin1(path) << QString::fromLatin1(text)
+                                << accel << enabled << checkable << checked;
+    };
+    row(10020, "&File", "&New...", QKeySequence(Qt::CTRL | Qt::Key_N));
+    row(10030, "&File", "&Open...", QKeySequence(Qt::CTRL | Qt::Key_O));
+    row(10050, "&File", "&Save", QKeySequence(Qt::CTRL | Qt::Key_S));
+    row(10060, "&File", "Save &as...", none);
+    row(10070, "&File", "&Close", QKeySequence(Qt::CTRL | Qt::Key_W));
+    row(10090, "&File", "Page Set&up...", none);
+    row(10080, "&File", "&Print...", QKeySequence(Qt::CTRL | Qt::Key_P));
+    row(10110, "&File", "Pre&ferences...", none);
+    row(10100, "&File", "E&xit", QKeySequence(Qt::CTRL | Qt::Key_Q));
+    row(11010, "&Edit", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z), false);
+    row(11020, "&Edit", "R&edo", QKeySequence(Qt::CTRL | Qt::Key_Y), false);
+    row(11040, "&Edit", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X));
+    row(11030, "&Edit", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    row(11050, "&Edit", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    row(11070, "&Edit", "&Select All", QKeySequence(Qt::CTRL | Qt::Key_A));
+    row(11060, "&Edit", "&Delete", none);
+    row(11080, "&Edit", "&Find...", QKeySequence(Qt::CTRL | Qt::Key_F));
+    row(11090, "&Edit", "&Replace...", QKeySequence(Qt::CTRL | Qt::Key_H));
+    row(11100, "&Edit", "&Object", none, false);
+    row(12050, "&View", "&Rulers", none, true, true, false);
+    row(12040, "&View", "&Grid", none, true, true, false);
+    row(12010, "&View", "Stan&dardbar", none, true, true, true);
+    row(12060, "&View", "&Mainbar", none, true, true, false);
+    row(12030, "&View", "&Objectbar", none, true, true, false);
+    row(12020, "&View", "&Statusbar", none, true, true, true);
+    row(12070, "&View", "Show &All", none, true, true, false);
+    row(15040, "F&ormat", "&Font...", none);
+    row(15010, "F&ormat", "&Paragraph...", none);
+    row(15020, "F&ormat", "&Tabs...", none);
+    row(15030, "F&ormat", "&Drop Cap...", none);
+    row(15050, "F&ormat", "&Margins...", none);
+    row(15060, "F&ormat", "&Block", none, false);
+    row(22010, "F&ormat/&Layout", "&Aligment...", none);
+    row(22020, "F&ormat/&Layout", "&Send Behind", none);
+    row(22030, "F&ormat/&Layout", "&Bring Front", none);
+    row(22040, "F&ormat/&Layout", "Level Ba&ckward", none);
+    row(22050, "F&ormat/&Layout", "Level Fo&rward", none);
+    row(14050, "&Insert", "&Page... ", none);
+    row(14060, "&Insert", "&Section...", none);
+    row(14020, "&Insert/&Object", "&Chart", none);
+    row(14010, "&Insert/&Object", "&Image", none);
+    row(14040, "&Insert/&Object", "Art&Text", none);
+    row(14030, "&Insert/&Object", "Ca&lendar", none);
+    row(19010, "Too&ls/&Color Palettes", "&Palette Editor...", QKeySequence(Qt::CTRL | Qt::Key_E));
+    row(19030, "Too&ls/&Color Palettes", "&Open Palette File...",
+        QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
+    row(19020, "Too&ls/&Color Palettes", "&Default Palette", QKeySequence(Qt::CTRL | Qt::Key_D));
+    row(20010, "Too&ls", "&Pattern Editor...", none);
+    row(20020, "Too&ls", "&Gradient Editor...", none);
+    row(20030, "Too&ls", "G&rid...", none);
+    row(20040, "Too&ls", "Guide&lines...", none);
+    row(21010, "&Help", "Contents", none);
+    row(21020, "&Help", "Brevoxa HomePage", none);
+    row(21030, "&Help", "About...", none);
+}
+
+void tst_Parvane::menuItems()
+{
+    QFETCH(int, id);
+    QFETCH(QString, path);
+    QFETCH(QString, text);
+    QFETCH(QKeySequence, accel);
+    QFETCH(bool, enabled);
+    QFETCH(bool, checkable);
+    QFETCH(bool, checked);
+
+    CTParvane window;
+    const QList<QAction *> found = actionsWithId(window, id);
+    QCOMPARE(found.size(), 1);
+    const QAction *action = found.first();
+    QCOMPARE(pathOf(action), path);
+    QCOMPARE(action->text(), text);
+    QCOMPARE(action->shortcut(), accel);
+    QCOMPARE(action->isEnabled(), enabled);
+    QCOMPARE(action->isCheckable(), checkable);
+    QCOMPARE(action->isChecked(), checked);
+}
+
+void tst_Parvane::statusHelp_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("text"); // empty: the previous message stays
+
+    auto row = [](int id, const char *text) {
+        QTest::addRow("%d", id) << id << QString::fromLatin1(text);
+    };
+    row(10020, "Creates a new document");
+    row(10030, "Opens an existing document");
+    row(10050, "Saves the actual document");
+    row(10060, "Saves the actual document as...");
+    row(10070, "Closes the actual document");
+    row(10080, "Prints out the actual document");
+    row(10090, "Sets options for the active document");
+    row(10100, "Quits the application");
+    row(10110, "");
+    row(11010, "");
+    row(11020, "");
+    row(11030, "Copies the selected section to the clipboard");
+    row(11040, "Cuts the selected section and puts it to the clipboard");
+    row(11050, "Pastes the clipboard contents to actual position");
+    row(11060, "Deletes the selected section");
+    row(11070, "Selects the whole document contents");
+    row(11080, "Searches for the specified text");
+    row(11090, "Searches for and replaces the specified text");
+    row(11100, "");
+    row(12010, "Enables/disables the Standard toolbar");
+    row(12020, "Enables/disables the statusbar");
+    row(12030, "Enables/disables the objectbar");
+    row(12040, "Enables/disables the grid");
+    row(12050, "Enables/disables rulers");
+    row(12060, "Enables/disables main bar");
+    row(12070, "");
+    row(13010, "Inserts a table into the document.");
+    row(13100, "Automatically adjusts the table width and height");
+    row(13110, "Combines the number of cells you selected into a single cell");
+    row(13150, "Sets various options to the table");
+    row(14010, "Inserts an image into the selected image block");
+    row(14020, "Inserts a chart into the selected image block");
+    row(14030, "Inserts a calendar into the selected image block");
+    row(14040, "Inserts an artistic text into the selected image block");
+    row(14050, "Inserts pages into the actual document");
+    row(14060, "Inserts sections into the actual document");
+    row(15010, "Changes the properties of the current paragraph");
+    row(15020, "Sets tabs to indent paragraph text");
+    row(15030, "Enlarges the initial letter and inserts into the body of text");
+    row(15040, "Changes the format of characters you select");
+    row(15050, "");
+    row(15060, "");
+    row(19010, "");
+    row(20010, "");
+    row(20020, "");
+    row(20030, "Opens dialog box, providing properties for grid");
+    row(20040, "");
+    row(21010, "Opens help of the program");
+    row(21020, "");
+    row(21030, "Shows an about box");
+    row(22010, "");
+}
+
+void tst_Parvane::statusHelp()
+{
+    QFETCH(int, id);
+    QFETCH(QString, text);
+
+    CTParvane window;
+    const QString previous = QStringLiteral("previous");
+    window.statusBar()->showMessage(previous);
+    // Highlight the item the way a user does, when it exists; a submenu's item must reach the
+    // status bar through its top-level menu.
+    const QList<QAction *> found = actionsWithId(window, id);
+    if (found.isEmpty())
+        window.statusCallback(id);
+    else
+        found.first()->hover();
+    QCOMPARE(window.statusBar()->currentMessage(), text.isEmpty() ? previous : text);
+}
+
+void tst_Parvane::statusStartsReady()
+{
+    CTParvane window;
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready."));
+    window.slotStatusHelpMsg(QStringLiteral("Pasting..."));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Pasting..."));
+}
+
+// The old menus only showed checks; the View commands set them. A click alone must not flip one.
+void tst_Parvane::viewCheckFollowsCommand()
+{
+    CTParvane window;
+    const QList<QAction *> rulers = actionsWithId(window, 12050);
+    QCOMPARE(rulers.size(), 1);
+    rulers.first()->trigger();
+    QVERIFY(!rulers.first()->isChecked());
+}
+
+// Commands are dispatched from the top-level menus only, so a submenu item must arrive there.
+void tst_Parvane::submenuItemReachesTopLevel_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("topLevel");
+    QTest::newRow("Layout") << 22030 << "F&ormat";
+    QTest::newRow("Insert Object") << 14030 << "&Insert";
+    QTest::newRow("Color Palettes") << 19030 << "Too&ls";
+}
+
+void tst_Parvane::submenuItemReachesTopLevel()
+{
+    QFETCH(int, id);
+    QFETCH(QString, topLevel);
+    CTParvane window;
+    QMenu *menu = nullptr;
+    const QList<QAction *> titles = window.menuBar()->actions();
+    for (QAction *title : titles) {
+        if (title->menu() && title->text() == topLevel)
+            menu = title->menu();
+    }
+    QVERIFY(menu);
+    QSignalSpy triggered(menu, &QMenu::triggered);
+    const QList<QAction *> found = actionsWithId(window, id);
+    QCOMPARE(found.size(), 1);
+    found.first()->trigger();
+    QCOMPARE(triggered.size(), 1);
+    QCOMPARE(triggered.first().first().value<QAction *>(), found.first());
+}
+
+void tst_Parvane::fileToolBar_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("whatsThis");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("New") << 0 << "New File"
+                         << "Click this button to create a new file.\n\nYou can also select the "
+                            "New command from the File menu."
+                         << true;
+    QTest::newRow("Open") << 1 << "Open File"
+                          << "Click this button to open a new file.\n\nYou can also select the "
+                             "Open command from the File menu."
+                          << true;
+    QTest::newRow("Save") << 2 << "Save File"
+                          << "Click this button to save the file you are editing. You will be "
+                             "prompted for a file name.\n\nYou can also select the Save command "
+                             "from the File menu."
+                          << false;
+}
+
+void tst_Parvane::fileToolBar()
+{
+    QFETCH(int, index);
+    QFETCH(QString, label);
+    QFETCH(QString, whatsThis);
+    QFETCH(bool, enabled);
+
+    CTParvane window;
+    QToolBar *bar = window.fileToolBar();
+    QVERIFY(bar);
+    QCOMPARE(bar->windowTitle(), QStringLiteral("file operations"));
+    QCOMPARE(window.toolBarArea(bar), Qt::TopToolBarArea);
+    QCOMPARE(bar->focusPolicy(), Qt::NoFocus);
+    auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(bar->actions().at(index)));
+    QVERIFY(button);
+    QCOMPARE(button->text(), label);
+    QCOMPARE(button->toolTip(), label);
+    QCOMPARE(button->whatsThis(), whatsThis);
+    QCOMPARE(button->isEnabled(), enabled);
+    QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+}
+
+void tst_Parvane::exitClosesTheWindow()
+{
+    CTParvane window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QList<QAction *> exit = actionsWithId(window, 10100);
+    QCOMPARE(exit.size(), 1);
+    exit.first()->trigger();
+    QVERIFY(!window.isVisible());
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready."));
+}
+
+void tst_Parvane::undoHost()
+{
+    {
+        CTParvane gone;
+    }
+    QCOMPARE(UndoHost::current(), nullptr);
+    CTParvane window;
+    QCOMPARE(UndoHost::current(), &window);
+    QCOMPARE(window.toolMode(), 100);
+    QCOMPARE(window.undoLevel(), 10);
+    QCOMPARE(findMenuAction(window.editMenu(), 11010)->text(), QStringLiteral("&Undo"));
+    QToolBar *bar = window.fileToolBar();
+    QCOMPARE(window.undoButton()->parentWidget(), bar);
+    QCOMPARE(window.undoButton()->text(), QStringLiteral("Undo"));
+    QCOMPARE(window.undoButton()->whatsThis(), QStringLiteral("Undo previous operations"));
+    QCOMPARE(window.redoButton()->text(), QStringLiteral("Redo"));
+    QCOMPARE(window.redoButton()->whatsThis(), QStringLiteral("Redo previously undone operations"));
+    QVERIFY(!window.undoButton()->isEnabled());
+    QVERIFY(!window.redoButton()->isEnabled());
+    // New, Open, Save, separator, Undo, Redo, What's This.
+    const QList<QAction *> actions = bar->actions();
+    QCOMPARE(actions.size(), 7);
+    QCOMPARE(bar->widgetForAction(actions.at(4)), window.undoButton());
+    QCOMPARE(bar->widgetForAction(actions.at(5)), window.redoButton());
+    QCOMPARE(bar->widgetForAction(actions.at(6))->focusPolicy(), Qt::NoFocus);
+
+    MessageBox::Request asked;
+    MessageBox::setMessageHook([&asked](const MessageBox::Request &request) {
+        asked = request;
+        return 1;
+    });
+    QVERIFY(!window.confirm(&window, QStringLiteral("Warning"), QStringLiteral("Lose it?")));
+    MessageBox::setMessageHook([this](const MessageBox::Request &request) {
+        m_messages.append(request.caption + QLatin1Char('|') + request.text);
+        return 0;
+    });
+    QCOMPARE(asked.caption, QStringLiteral("Warning"));
+    QCOMPARE(asked.text, QStringLiteral("Lose it?"));
+    QCOMPARE(asked.buttons, QStringList({"OK", "Cancel"}));
+}
+
+// The own process counts; a zombie does not.
+void tst_Parvane::countsRunningInstances()
+{
+    const QString name = QStringLiteral("tst_parvane");
+    const int before = CTParvane::countRunningInstances(name);
+    QVERIFY(before >= 1);
+    QCOMPARE(CTParvane::countRunningInstances(QStringLiteral("tst_parvan")), 0);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        pause();
+        _exit(0);
+    }
+    QVERIFY(child > 0);
+    QCOMPARE(CTParvane::countRunningInstances(name), before + 1);
+
+    kill(child, SIGKILL);
+    // Waits until the child is a zombie, and leaves it one.
+    siginfo_t info = {};
+    QCOMPARE(waitid(P_PID, child, &info, WEXITED | WNOWAIT), 0);
+    QCOMPARE(CTParvane::countRunningInstances(name), before);
+    waitpid(child, nullptr, 0);
+}
+
+void tst_Parvane::settingsGeometryIsApplied()
+{
+    Settings stored;
+    stored.setGeometry(QRect(10, 20, 300, 200));
+    stored.setUndoLevel(7);
+    QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).path()));
+    QVERIFY(stored.writeSettings());
+    CTParvane window;
+    QCOMPARE(window.pos(), QPoint(10, 20));
+    QCOMPARE(window.size(), QSize(300, 200));
+    QCOMPARE(window.undoLevel(), 7);
+}
+
+// Both run their dialog through the message-box layer.
+void tst_Parvane::preferencesAndAbout_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("dialogTitle");
+    QTest::addColumn<bool>("writesSettings");
+    QTest::newRow("Preferences") << 10110 << "Preferences" << true;
+    QTest::newRow("About") << 21030 << "About Parvane" << false;
+}
+
+void tst_Parvane::preferencesAndAbout()
+{
+    QFETCH(int, id);
+    QFETCH(QString, dialogTitle);
+    QFETCH(bool, writesSettings);
+    CTParvane window;
+    QString shown;
+    MessageBox::setDialogHook([&shown](QDialog *dialog) {
+        shown = dialog->windowTitle();
+        return int(QDialog::Accepted);
+    });
+    const QList<QAction *> found = actionsWithId(window, id);
+    QCOMPARE(found.size(), 1);
+    found.first()->trigger();
+    MessageBox::setDialogHook({});
+    QCOMPARE(shown, dialogTitle);
+    QCOMPARE(QFileInfo::exists(settingsFile()), writesSettings);
+}
+
+QTEST_MAIN(tst_Parvane)
+#include "tst_parvane.moc"
