@@ -93,6 +93,7 @@ protected:
         int centerX, centerY;
     };
     LayoutFrame layoutFrame() const;
+    friend class AutoShapeLayout; // the kinds' layout helper works in this frame
 
     // Attaches, transforms and lays out again.
     void transformAndRelayout(const std::function<void()> &transform);

@@ -1,5 +1,6 @@
-#include "autoshapefixture.h"
+#include "autoshapetesting.h"
 
+#include "document/xml/xmlwriter.h"
 #include "geometry/autoshapes/autoshape.h"
 #include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/autoshapes/polygon.h"
@@ -9,16 +10,27 @@
 
 #include <QTest>
 
-#include <climits>
-
 namespace {
 
-QList<QPoint> outline(CTAutoShape &shape) { return positions(shape.nodes()); }
+QList<QPoint> outline(CTAutoShape &shape) { return outlinePositions(shape); }
 
 // A laid-out shape whose frame runs from (0, 0) to the given corner.
 std::unique_ptr<CTAutoShape> shapeTo(int typeId, QPoint corner)
 {
     return createAutoShape(typeId, QRect(QPoint(0, 0), corner - QPoint(1, 1)), true, nullptr);
+}
+
+// The kinds of the framework's own file; the other kinds are covered beside their layouts.
+QList<int> frameworkKindIds()
+{
+    QList<int> ids;
+    for (int id : autoShapeCatalogue()) {
+        const AutoShapeKind kind = autoShapeKind(id);
+        if (kind == AutoShapeKind::Ellipse || kind == AutoShapeKind::Flower
+            || kind == AutoShapeKind::Poligon || kind == AutoShapeKind::Star)
+            ids.append(id);
+    }
+    return ids;
 }
 
 } // namespace
@@ -43,10 +55,10 @@ private slots:
     void cloneIsIndependent();
     void storage_data();
     void storage();
-    void everyTypeRoundTrips_data();
-    void everyTypeRoundTrips();
-    void handlesAnywhere_data();
-    void handlesAnywhere();
+    void handlesReadFromFile_data() { addHandlesFromFileRows(frameworkKindIds()); }
+    void handlesReadFromFile();
+    void everyKindRoundTrips_data() { addStorageRows(frameworkKindIds()); }
+    void everyKindRoundTrips() { checkStorage(); }
 };
 
 void tst_AutoShape::frameFromRect_data()
@@ -72,7 +84,7 @@ void tst_AutoShape::frameFromRect()
     QFETCH(QRect, rect);
     QFETCH(QList<QPoint>, frame);
     const std::unique_ptr<CTAutoShape> shape = createAutoShape(1400, rect, false, nullptr);
-    QCOMPARE(positions(shape->frame()), frame);
+    QCOMPARE(nodePositions(shape->frame()), frame);
 }
 
 void tst_AutoShape::catalogue_data()
@@ -213,7 +225,7 @@ void tst_AutoShape::scalingLaysOutAgain()
 {
     const std::unique_ptr<CTAutoShape> shape = shapeTo(1400, QPoint(100, 50));
     shape->setSize(201, 101);
-    const QList<QPoint> frame = positions(shape->frame());
+    const QList<QPoint> frame = nodePositions(shape->frame());
     QCOMPARE(frame.at(0), QPoint(0, 0));
     QCOMPARE(frame.at(2), QPoint(200, 100));
     // The extreme points sit on the middles of the frame's sides again.
@@ -293,8 +305,9 @@ void tst_AutoShape::storage()
     shape->moveControlPoint(0, 30, 0, nullptr);
     shape->rotate(QPoint(50, 50), 0.3);
     shape->convertToCurve(converted);
-    QStringList lines;
-    const std::unique_ptr<CTAutoShape> read = writtenAndRead(*shape, &lines);
+    CTXmlWriter writer;
+    const QStringList lines = shape->writeXml(&writer);
+    const std::unique_ptr<CTAutoShape> read = readShapeLines(lines);
     QVERIFY(read);
     QCOMPARE(lines.first(),
              QStringLiteral("<AutoShape class=\"%1\">").arg(converted ? -typeId : typeId));
@@ -303,78 +316,15 @@ void tst_AutoShape::storage()
     QCOMPARE(lines.size(), children + 2);
     QCOMPARE(read->isParametric(), !converted);
     QCOMPARE(read->autoShapeType(), typeId);
-    QCOMPARE(copies(read->frame()), copies(shape->frame()));
+    QCOMPARE(nodeCopies(read->frame()), nodeCopies(shape->frame()));
     QCOMPARE(read->controlPoints(), shape->controlPoints());
-    QCOMPARE(copies(read->nodes()), copies(shape->nodes()));
+    QCOMPARE(nodeCopies(read->nodes()), nodeCopies(shape->nodes()));
     QVERIFY(read->outline());
 }
 
-void tst_AutoShape::everyTypeRoundTrips_data()
-{
-    QTest::addColumn<int>("typeId");
-    for (int id : autoShapeCatalogue())
-        QTest::addRow("%d", id) << id;
-}
-
-void tst_AutoShape::everyTypeRoundTrips()
-{
-    QFETCH(int, typeId);
-    const std::unique_ptr<CTAutoShape> shape = shapeTo(typeId, QPoint(300, 150));
-    if (!shape)
-        QSKIP("this kind is not built");
-    // Moved handles must come back from the file, not from the kind's constructor.
-    for (int i = 0; i < shape->handles().size(); ++i)
-        shape->moveControlPoint(i, 9 + 4 * i, 13 - 5 * i, nullptr);
-    shape->moveBy(-60, 25);
-    shape->setSize(250, 190);
-    QStringList lines;
-    const std::unique_ptr<CTAutoShape> read = writtenAndRead(*shape, &lines);
-    QVERIFY(read);
-    QCOMPARE(read->autoShapeType(), typeId);
-    QCOMPARE(read->isParametric(), true);
-    QCOMPARE(copies(read->frame()), copies(shape->frame()));
-    QCOMPARE(read->controlPoints(), shape->controlPoints());
-    QCOMPARE(copies(read->nodes()), copies(shape->nodes()));
-}
-
-void tst_AutoShape::handlesAnywhere_data()
-{
-    QTest::addColumn<int>("typeId");
-    QTest::addColumn<QPoint>("bottomRight");
-    QTest::addColumn<QPoint>("handle");
-    // A frame of 300 x 150 and one collapsed onto its first corner, as a file may hold it.
-    const QPoint frames[] = {{300, 150}, {5, 5}};
-    const QPoint handles[]
-            = {{-100000, -100000}, {100000, 100000}, {5, 5}, {100000, -3}, {INT_MIN, INT_MAX}};
-    for (int id : autoShapeCatalogue())
-        for (const QPoint &corner : frames)
-            for (const QPoint &handle : handles)
-                QTest::addRow("%d in %dx%d, handles at %d,%d", id, corner.x(), corner.y(),
-                              handle.x(), handle.y())
-                        << id << corner << handle;
-}
-
-// Wherever its handles are, a shape lays out within reach of its frame: nothing divides by a
-// collapsed side or runs away with a far handle.
-void tst_AutoShape::handlesAnywhere()
-{
-    QFETCH(int, typeId);
-    QFETCH(QPoint, bottomRight);
-    QFETCH(QPoint, handle);
-    const QPoint topLeft(5, 5);
-    const std::unique_ptr<CTAutoShape> probe = shapeTo(typeId, QPoint(10, 10));
-    if (!probe)
-        QSKIP("this kind is not built");
-    const QList<QPoint> handles(probe->handles().size(), handle);
-    const std::unique_ptr<CTAutoShape> shape = shapeInFrame(typeId, topLeft, bottomRight, handles);
-    // The moon keeps its handles 10 units apart even in a frame narrower than that.
-    const QRect reach = QRect(topLeft, bottomRight).adjusted(-12, -12, 12, 12);
-    for (const QPoint &p : outline(*shape))
-        QVERIFY2(reach.contains(p), qPrintable(QStringLiteral("node %1,%2").arg(p.x()).arg(p.y())));
-    for (const QPoint &p : shape->controlPoints())
-        QVERIFY2(reach.contains(p),
-                 qPrintable(QStringLiteral("handle %1,%2").arg(p.x()).arg(p.y())));
-}
+// Corners are placed about ((L + R) / 2, (T + B) / 2), half a unit before the frame's middle:
+// the top corner of a polygon lies a unit above the frame.
+void tst_AutoShape::handlesReadFromFile() { checkHandlesFromFile(-1, 1); }
 
 QTEST_MAIN(tst_AutoShape)
 #include "tst_autoshape.moc"

@@ -1,4 +1,4 @@
-#include "autoshapefixture.h"
+#include "autoshapetesting.h"
 
 #include "geometry/autoshapes/autoshape.h"
 #include "geometry/autoshapes/autoshapefactory.h"
@@ -6,41 +6,9 @@
 
 #include <QTest>
 
-#include <algorithm>
-
 namespace {
 
-// The frame of the worked examples: W 300, H 150.
-constexpr QPoint topLeft(100, 200);
-constexpr QPoint bottomRight(399, 349);
-
-std::unique_ptr<CTAutoShape> inFrame(int typeId, const QList<QPoint> &handles)
-{
-    return shapeInFrame(typeId, topLeft, bottomRight, handles);
-}
-
-QList<QPoint> sorted(QList<QPoint> points)
-{
-    std::sort(points.begin(), points.end(),
-              [](QPoint a, QPoint b) { return a.x() != b.x() ? a.x() < b.x() : a.y() < b.y(); });
-    return points;
-}
-
-QList<QPoint> transposed(const QList<QPoint> &points)
-{
-    QList<QPoint> result;
-    for (const QPoint &p : points)
-        result.append(p.transposed());
-    return result;
-}
-
-QList<QPoint> controlPointsOf(const QList<CTNode *> &nodes)
-{
-    QList<QPoint> points;
-    for (const CTNode *node : nodes)
-        points << node->alpha() << node->beta();
-    return points;
-}
+const QList<int> curvedIds = {1200, 1201, 1700, 1750, 1800};
 
 } // namespace
 
@@ -48,44 +16,69 @@ class tst_CurvedShapes : public QObject
 {
     Q_OBJECT
 private slots:
-    void initialHandles_data();
-    void initialHandles();
+    void kinds_data();
+    void kinds() { checkKind(); }
+    void firstHandles_data();
+    void firstHandles() { checkFirstHandles(); }
+    void referenceNodes_data();
+    void referenceNodes();
     void layout_data();
-    void layout();
+    void layout() { checkLayout(); }
     void controlPoints_data();
     void controlPoints();
-    void handlesStayInRange_data();
-    void handlesStayInRange();
+    void handleRanges_data();
+    void handleRanges() { checkHandleRanges(); }
+    void mirrorImages_data();
+    void mirrorImages() { checkMirrorImage(); }
     void mirroredClockHandle();
-    void uprightClockIsTransposed();
+    void handlesReadFromFile_data() { addHandlesFromFileRows(curvedIds); }
+    void handlesReadFromFile();
+    void storage_data() { addStorageRows(curvedIds); }
+    void storage() { checkStorage(); }
 };
 
-void tst_CurvedShapes::initialHandles_data()
+void tst_CurvedShapes::kinds_data()
 {
-    QTest::addColumn<int>("typeId");
-    QTest::addColumn<QList<QPoint>>("handles");
-    QTest::addColumn<QList<int>>("flagged");
-    // The rectangle makes a frame from (100, 200) to (400, 350): W 301, H 151.
-    QTest::newRow("clock 1200") << 1200 << QList<QPoint> {{200, 237}, {225, 200}}
-                                << QList<int> {0, 1, 5, 6};
-    QTest::newRow("clock 1201") << 1201 << QList<QPoint> {{175, 250}, {100, 262}}
-                                << QList<int> {0, 4, 5, 9};
-    QTest::newRow("moon") << 1750 << QList<QPoint> {{100, 275}, {401, 275}}
-                          << QList<int> {0, 2, 4, 6};
-    QTest::newRow("molecule") << 1700 << QList<QPoint> {{250, 237}, {175, 200}}
-                              << QList<int> {0, 4, 6, 10};
-    QTest::newRow("parchment") << 1800 << QList<QPoint> {{200, 275}} << QList<int> {0, 1, 2, 3};
+    addKindColumns();
+    // The clock keeps its id in param1 as well.
+    QTest::newRow("1200 clock") << 1200 << int(AutoShapeKind::Clock) << 1200 << 0 << 10 << 2;
+    QTest::newRow("1201 clock") << 1201 << int(AutoShapeKind::Clock) << 1201 << 0 << 10 << 2;
+    QTest::newRow("1700 molecule") << 1700 << int(AutoShapeKind::Mol) << 0 << 0 << 12 << 2;
+    QTest::newRow("1750 moon") << 1750 << int(AutoShapeKind::Moon) << 0 << 0 << 8 << 2;
+    QTest::newRow("1800 parchment") << 1800 << int(AutoShapeKind::Pergament) << 0 << 0 << 4 << 1;
 }
 
-void tst_CurvedShapes::initialHandles()
+// Drawn from (100, 200) to (399, 349), the frame runs to (400, 350): W 301, H 151.
+void tst_CurvedShapes::firstHandles_data()
+{
+    addFirstHandleColumns();
+    const QRect drawn(QPoint(100, 200), QPoint(399, 349));
+    const QPoint corner(400, 350);
+    QTest::newRow("clock 1200") << 1200 << drawn << corner
+                                << QList<QPoint> {{200, 237}, {225, 200}};
+    QTest::newRow("clock 1201") << 1201 << drawn << corner
+                                << QList<QPoint> {{175, 250}, {100, 262}};
+    QTest::newRow("moon") << 1750 << drawn << corner << QList<QPoint> {{100, 275}, {401, 275}};
+    QTest::newRow("molecule") << 1700 << drawn << corner << QList<QPoint> {{250, 237}, {175, 200}};
+    QTest::newRow("parchment") << 1800 << drawn << corner << QList<QPoint> {{200, 275}};
+}
+
+void tst_CurvedShapes::referenceNodes_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QList<int>>("flagged");
+    QTest::newRow("clock 1200") << 1200 << QList<int> {0, 1, 5, 6};
+    QTest::newRow("clock 1201") << 1201 << QList<int> {0, 4, 5, 9};
+    QTest::newRow("moon") << 1750 << QList<int> {0, 2, 4, 6};
+    QTest::newRow("molecule") << 1700 << QList<int> {0, 4, 6, 10};
+    QTest::newRow("parchment") << 1800 << QList<int> {0, 1, 2, 3};
+}
+
+void tst_CurvedShapes::referenceNodes()
 {
     QFETCH(int, typeId);
-    QFETCH(QList<QPoint>, handles);
     QFETCH(QList<int>, flagged);
-    const std::unique_ptr<CTAutoShape> shape
-            = createAutoShape(typeId, QRect(topLeft, bottomRight), false, nullptr);
-    QCOMPARE(shape->autoShapeType(), typeId);
-    QCOMPARE(positions(shape->handles()), handles);
+    const std::unique_ptr<CTAutoShape> shape = exampleShape(typeId, {});
     QList<int> flags;
     for (int i = 0; i < shape->nodes().size(); ++i)
         if (shape->nodes().at(i)->state())
@@ -95,9 +88,7 @@ void tst_CurvedShapes::initialHandles()
 
 void tst_CurvedShapes::layout_data()
 {
-    QTest::addColumn<int>("typeId");
-    QTest::addColumn<QList<QPoint>>("handles");
-    QTest::addColumn<QList<QPoint>>("nodes");
+    addLayoutColumns();
     QTest::newRow("clock") << 1200 << QList<QPoint> {{200, 237}, {225, 200}}
                            << QList<QPoint> {{225, 200}, {275, 200}, {300, 237}, {400, 275},
                                              {300, 313}, {275, 350}, {225, 350}, {200, 313},
@@ -135,16 +126,6 @@ void tst_CurvedShapes::layout_data()
                                << QList<QPoint> {{100, 200}, {400, 200}, {400, 350}, {100, 350}};
 }
 
-void tst_CurvedShapes::layout()
-{
-    QFETCH(int, typeId);
-    QFETCH(QList<QPoint>, handles);
-    QFETCH(QList<QPoint>, nodes);
-    const std::unique_ptr<CTAutoShape> shape = inFrame(typeId, handles);
-    QCOMPARE(positions(shape->nodes()), nodes);
-    QCOMPARE(QList<QPoint>(shape->controlPoints()), handles);
-}
-
 void tst_CurvedShapes::controlPoints_data()
 {
     QTest::addColumn<int>("typeId");
@@ -174,77 +155,65 @@ void tst_CurvedShapes::controlPoints()
     QFETCH(int, node);
     QFETCH(QPoint, outgoing);
     QFETCH(QPoint, incoming);
-    const std::unique_ptr<CTAutoShape> shape = inFrame(typeId, handles);
+    const std::unique_ptr<CTAutoShape> shape = exampleShape(typeId, handles);
     QCOMPARE(shape->nodes().at(node)->alpha(), outgoing);
     QCOMPARE(shape->nodes().at(node)->beta(), incoming);
 }
 
-void tst_CurvedShapes::handlesStayInRange_data()
+void tst_CurvedShapes::handleRanges_data()
 {
-    QTest::addColumn<int>("typeId");
-    QTest::addColumn<QList<QPoint>>("handles");
-    QTest::addColumn<int>("handle");
-    QTest::addColumn<QPoint>("dragTo");
-    QTest::addColumn<QPoint>("handleAt");
-    const QList<QPoint> clock {{200, 237}, {225, 200}};
-    const QList<QPoint> moon {{100, 275}, {400, 275}};
-    const QList<QPoint> molecule {{250, 237}, {175, 200}};
-    // The straight ends are as wide as the bulges allow: the handle stops at L + a.
-    QTest::newRow("clock end, to the left side")
-            << 1200 << clock << 1 << QPoint(100, 200) << QPoint(200, 200);
-    QTest::newRow("clock end, down and right")
-            << 1200 << clock << 1 << QPoint(390, 330) << QPoint(300, 200);
-    QTest::newRow("clock depth, outside")
-            << 1200 << clock << 0 << QPoint(-500, 900) << QPoint(100, 350);
-    QTest::newRow("upright clock end, to the top") << 1201 << QList<QPoint> {{175, 250}, {100, 262}}
-                                                   << 1 << QPoint(160, 100) << QPoint(100, 250);
-    QTest::newRow("moon left, far right")
-            << 1750 << moon << 0 << QPoint(900, 275) << QPoint(390, 275);
-    QTest::newRow("moon right, onto the left one") << 1750 << QList<QPoint> {{300, 275}, {400, 275}}
-                                                   << 1 << QPoint(280, 275) << QPoint(310, 275);
-    QTest::newRow("moon left, up") << 1750 << moon << 0 << QPoint(140, 210) << QPoint(140, 275);
-    QTest::newRow("moon right, down") << 1750 << moon << 1 << QPoint(380, 900) << QPoint(380, 275);
-    QTest::newRow("molecule depth, below")
-            << 1700 << molecule << 0 << QPoint(20, 900) << QPoint(250, 350);
-    QTest::newRow("molecule width, above right")
-            << 1700 << molecule << 1 << QPoint(900, -40) << QPoint(400, 200);
+    addHandleRangeColumns();
+    // The straight ends are as wide as the bulges allow: the second handle stops at L + a.
+    QTest::newRow("clock end, on the left side") << 1200 << QList<QPoint> {{200, 237}, {100, 200}}
+                                                 << QList<QPoint> {{200, 237}, {200, 200}};
+    QTest::newRow("clock end, down and right") << 1200 << QList<QPoint> {{200, 237}, {390, 330}}
+                                               << QList<QPoint> {{200, 237}, {300, 200}};
+    QTest::newRow("clock depth, outside") << 1200 << QList<QPoint> {{-500, 900}, {225, 200}}
+                                          << QList<QPoint> {{100, 350}, {225, 200}};
+    QTest::newRow("upright clock end, above") << 1201 << QList<QPoint> {{175, 250}, {160, 100}}
+                                              << QList<QPoint> {{175, 250}, {100, 250}};
+    // The moon's handles stay on the middle line, at least 10 apart.
+    QTest::newRow("moon left, far right") << 1750 << QList<QPoint> {{900, 275}, {400, 275}}
+                                          << QList<QPoint> {{390, 275}, {400, 275}};
+    QTest::newRow("moon right, left of the left one")
+            << 1750 << QList<QPoint> {{300, 275}, {280, 275}}
+            << QList<QPoint> {{300, 275}, {310, 275}};
+    QTest::newRow("moon, off the middle line") << 1750 << QList<QPoint> {{140, 210}, {380, 900}}
+                                               << QList<QPoint> {{140, 275}, {380, 275}};
+    QTest::newRow("molecule depth below, width above right")
+            << 1700 << QList<QPoint> {{20, 900}, {900, -40}}
+            << QList<QPoint> {{250, 350}, {400, 200}};
     QTest::newRow("parchment, outside")
-            << 1800 << QList<QPoint> {{175, 237}} << 0 << QPoint(-900, 900) << QPoint(100, 350);
+            << 1800 << QList<QPoint> {{-900, 900}} << QList<QPoint> {{100, 350}};
 }
 
-void tst_CurvedShapes::handlesStayInRange()
+void tst_CurvedShapes::mirrorImages_data()
 {
-    QFETCH(int, typeId);
-    QFETCH(QList<QPoint>, handles);
-    QFETCH(int, handle);
-    QFETCH(QPoint, dragTo);
-    QFETCH(QPoint, handleAt);
-    const std::unique_ptr<CTAutoShape> shape = inFrame(typeId, handles);
-    const QPoint from = shape->controlPoints().at(handle);
-    shape->moveControlPoint(handle, dragTo.x() - from.x(), dragTo.y() - from.y(), nullptr);
-    QCOMPARE(shape->controlPoints().at(handle), handleAt);
+    addMirrorColumns();
+    // Turned by a quarter, the upright clock is the sideways one.
+    QTest::newRow("clock 1200 and 1201") << 1200 << 1201 << Mirror::Diagonal << QSize(200, 200)
+                                         << QList<QPoint> {{60, 40}, {80, 0}};
+    QTest::newRow("clock 1200, left and right")
+            << 1200 << 1200 << Mirror::LeftRight << QSize(300, 150)
+            << QList<QPoint> {{100, 37}, {125, 0}};
+    QTest::newRow("molecule, top and bottom")
+            << 1700 << 1700 << Mirror::TopBottom << QSize(300, 150)
+            << QList<QPoint> {{150, 37}, {75, 0}};
 }
 
 void tst_CurvedShapes::mirroredClockHandle()
 {
     // (200, 237) mirrored through the frame: W - 100 and H - 37 from the top-left corner.
-    const std::unique_ptr<CTAutoShape> upperLeft = inFrame(1200, {{200, 237}, {225, 200}});
-    const std::unique_ptr<CTAutoShape> lowerRight = inFrame(1200, {{300, 313}, {225, 200}});
-    QCOMPARE(copies(lowerRight->nodes()), copies(upperLeft->nodes()));
+    const std::unique_ptr<CTAutoShape> upperLeft = exampleShape(1200, {{200, 237}, {225, 200}});
+    const std::unique_ptr<CTAutoShape> lowerRight = exampleShape(1200, {{300, 313}, {225, 200}});
+    QCOMPARE(nodeCopies(lowerRight->nodes()), nodeCopies(upperLeft->nodes()));
 }
 
-// Turned by a quarter, the upright clock is the sideways one: in a square frame, with the
-// handles transposed, the outline is the transposed one.
-void tst_CurvedShapes::uprightClockIsTransposed()
+// The moon keeps its handles 10 apart even in a frame narrower than that.
+void tst_CurvedShapes::handlesReadFromFile()
 {
-    const std::unique_ptr<CTAutoShape> sideways
-            = shapeInFrame(1200, {0, 0}, {199, 199}, {{60, 40}, {80, 0}});
-    const std::unique_ptr<CTAutoShape> upright
-            = shapeInFrame(1201, {0, 0}, {199, 199}, {{40, 60}, {0, 80}});
-    QCOMPARE(sorted(positions(upright->nodes())), sorted(transposed(positions(sideways->nodes()))));
-    QCOMPARE(sorted(controlPointsOf(upright->nodes())),
-             sorted(transposed(controlPointsOf(sideways->nodes()))));
-    QCOMPARE(upright->controlPoints().at(1), QPoint(0, 80));
+    QFETCH(int, typeId);
+    checkHandlesFromFile(-1, typeId == 1750 ? 10 : 0);
 }
 
 QTEST_MAIN(tst_CurvedShapes)

@@ -37,6 +37,7 @@ private slots:
     void receiverGoneEndsDelivery();
     void iconOfId_data();
     void iconOfId();
+    void everyTypeHasItsOwnIcon();
     void rememberedTypes();
 };
 
@@ -144,15 +145,31 @@ void tst_Picker::iconOfId()
     QVERIFY(icon.pixelColor(size / 2, size / 2).alpha() > 0);
 }
 
+// Drawn from each kind's own layout: no two types share a picture.
+void tst_Picker::everyTypeHasItsOwnIcon()
+{
+    const QList<int> ids = autoShapeCatalogue();
+    QList<QImage> icons;
+    for (int id : ids)
+        icons.append(autoShapeIcon(id));
+    for (int i = 0; i < icons.size(); ++i)
+        for (int j = i + 1; j < icons.size(); ++j)
+            QVERIFY2(icons.at(i) != icons.at(j),
+                     qPrintable(QStringLiteral("%1 and %2").arg(ids.at(i)).arg(ids.at(j))));
+}
+
 void tst_Picker::rememberedTypes()
 {
+    // Before anything is picked, both buttons show arrow 1000 and draw it.
     QCOMPARE(lastAutoShapeIcon(false), autoShapeIcon(1000));
     QCOMPARE(lastAutoShapeIcon(true), autoShapeIcon(1000));
+    const QRect r(QPoint(10, 10), QPoint(109, 59));
+    QCOMPARE(createLastAutoShape(false, r, true, nullptr)->autoShapeType(), 1000);
+    QCOMPARE(createLastAutoShape(true, r, true, nullptr)->autoShapeType(), 1000);
 
     setLastAutoShapeType(true, 2310);
     QCOMPARE(lastAutoShapeIcon(true), autoShapeIcon(2310));
     QCOMPARE(lastAutoShapeIcon(false), autoShapeIcon(1000));
-    const QRect r(QPoint(10, 10), QPoint(109, 59));
     const std::unique_ptr<CTAutoShape> drawn = createLastAutoShape(true, r, true, nullptr);
     QCOMPARE(drawn->autoShapeType(), 2310);
     QVERIFY(drawn->outline());

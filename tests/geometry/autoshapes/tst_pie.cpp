@@ -1,4 +1,4 @@
-#include "autoshapefixture.h"
+#include "autoshapetesting.h"
 
 #include "geometry/autoshapes/autoshape.h"
 #include "geometry/autoshapes/autoshapefactory.h"
@@ -12,16 +12,11 @@
 
 namespace {
 
-// The frame of the worked examples: W 300, H 150, centre (250, 275), angle centre (249, 274).
-constexpr QPoint topLeft(100, 200);
-constexpr QPoint bottomRight(399, 349);
+const QList<int> pieIds = {1900, 2200};
+
+// In the frame of the worked examples: the centre and the angle centre.
 constexpr QPoint centre(250, 275);
 constexpr QPoint angleCentre(249, 274);
-
-std::unique_ptr<CTAutoShape> inFrame(int typeId, const QList<QPoint> &handles)
-{
-    return shapeInFrame(typeId, topLeft, bottomRight, handles);
-}
 
 const CTAutoShape_Pie &asPie(const std::unique_ptr<CTAutoShape> &shape)
 {
@@ -55,6 +50,10 @@ private slots:
     void sectorThickness_data();
     void sectorThickness();
     void sectorOutline();
+    void handlesReadFromFile_data() { addHandlesFromFileRows(pieIds); }
+    void handlesReadFromFile() { checkHandlesFromFile(); }
+    void storage_data() { addStorageRows(pieIds); }
+    void storage() { checkStorage(); }
 };
 
 void tst_Pie::initialHandles_data()
@@ -71,21 +70,21 @@ void tst_Pie::initialHandles()
     QFETCH(int, typeId);
     QFETCH(QList<QPoint>, handles);
     const std::unique_ptr<CTAutoShape> shape
-            = createAutoShape(typeId, QRect(topLeft, bottomRight), false, nullptr);
+            = createAutoShape(typeId, QRect(QPoint(100, 200), QPoint(399, 349)), false, nullptr);
     QCOMPARE(shape->autoShapeType(), typeId);
-    QCOMPARE(positions(shape->handles()), handles);
+    QCOMPARE(nodePositions(shape->handles()), handles);
     QCOMPARE(shape->nodes().size(), typeId == 1900 ? 7 : 12);
 }
 
 void tst_Pie::workedExample()
 {
-    const std::unique_ptr<CTAutoShape> pie = inFrame(1900, {{175, 312}, {325, 312}});
+    const std::unique_ptr<CTAutoShape> pie = exampleShape(1900, {{175, 312}, {325, 312}});
     QVERIFY(std::abs(asPie(pie).arcStartAngle() - 224) < 0.5);
     QVERIFY(std::abs(asPie(pie).arcEndAngle() - 135) < 0.5);
     // Start, left, top, right, end, centre, and the unused bottom node on the centre.
     const QList<QPoint> outline {{146, 328}, {100, 275}, {250, 200}, {400, 275},
                                  {355, 327}, centre,     centre};
-    QCOMPARE(positions(pie->nodes()), outline);
+    QCOMPARE(nodePositions(pie->nodes()), outline);
     QCOMPARE(pie->controlPoints(), QPolygon({QPoint(146, 328), QPoint(355, 327)}));
     QList<bool> flags;
     for (const CTNode *node : pie->nodes())
@@ -96,7 +95,7 @@ void tst_Pie::workedExample()
 
     // Laid out again from the handles it was moved to, the pie keeps its shape.
     pie->relayout(true);
-    QCOMPARE(positions(pie->nodes()), outline);
+    QCOMPARE(nodePositions(pie->nodes()), outline);
 }
 
 void tst_Pie::handleAngle_data()
@@ -117,7 +116,7 @@ void tst_Pie::handleAngle()
 {
     QFETCH(QPoint, handle);
     QFETCH(double, angle);
-    const std::unique_ptr<CTAutoShape> pie = inFrame(1900, {});
+    const std::unique_ptr<CTAutoShape> pie = exampleShape(1900, {});
     const double a = asPie(pie).handleAngle(handle);
     QVERIFY(a >= 0 && a <= 360);
     QVERIFY2(angleDistance(a, angle) < 1e-6, qPrintable(QString::number(a, 'g', 12)));
@@ -145,8 +144,8 @@ void tst_Pie::arcShapes()
 {
     QFETCH(QList<QPoint>, handles);
     QFETCH(QList<QPoint>, between);
-    const std::unique_ptr<CTAutoShape> pie = inFrame(1900, handles);
-    const QList<QPoint> outline = positions(pie->nodes());
+    const std::unique_ptr<CTAutoShape> pie = exampleShape(1900, handles);
+    const QList<QPoint> outline = nodePositions(pie->nodes());
     const int end = int(between.size()) + 1;
     // Start, the axis ends the arc passes, end, then the centre and the unused nodes on it.
     QCOMPARE(outline.mid(1, between.size()), between);
@@ -164,7 +163,7 @@ void tst_Pie::startOnAxisCopiesAxisEnd()
 {
     // Exactly 90 degrees: the start is the right end of the axis, with its downward arm.
     const std::unique_ptr<CTAutoShape> pie
-            = inFrame(1900, {angleCentre + QPoint(100, 0), {175, 312}});
+            = exampleShape(1900, {angleCentre + QPoint(100, 0), {175, 312}});
     QCOMPARE(asPie(pie).arcStartAngle(), 90.0);
     const CTNode *start = pie->nodes().at(0);
     QCOMPARE(start->position(), QPoint(400, 275));
@@ -176,17 +175,17 @@ void tst_Pie::startOnAxisCopiesAxisEnd()
 // kept, so that undoing the drag gives back the same outline.
 void tst_Pie::angleHandleDraggedFromArc()
 {
-    const std::unique_ptr<CTAutoShape> pie = inFrame(1900, {{175, 312}, {325, 312}});
-    const QList<CTNode> before = copies(pie->nodes());
+    const std::unique_ptr<CTAutoShape> pie = exampleShape(1900, {{175, 312}, {325, 312}});
+    const QList<CTNode> before = nodeCopies(pie->nodes());
     const QPoint anchor = pie->handles().at(0)->position();
     pie->moveControlPoint(0, 4, -50, nullptr);
     QCOMPARE(pie->handles().at(0)->position(), QPoint(150, 278));
-    const std::unique_ptr<CTAutoShape> dropped = inFrame(1900, {{150, 278}, {325, 312}});
-    QCOMPARE(copies(pie->nodes()), copies(dropped->nodes()));
+    const std::unique_ptr<CTAutoShape> dropped = exampleShape(1900, {{150, 278}, {325, 312}});
+    QCOMPARE(nodeCopies(pie->nodes()), nodeCopies(dropped->nodes()));
     QCOMPARE(pie->controlPoints(), dropped->controlPoints());
 
     pie->moveControlPointTo(0, anchor.x(), anchor.y());
-    QCOMPARE(copies(pie->nodes()), before);
+    QCOMPARE(nodeCopies(pie->nodes()), before);
 }
 
 void tst_Pie::farHandleIsPulledIn_data()
@@ -205,10 +204,10 @@ void tst_Pie::farHandleIsPulledIn()
 {
     QFETCH(QPoint, handle);
     QFETCH(QPoint, kept);
-    const std::unique_ptr<CTAutoShape> pie = inFrame(1900, {handle, {325, 312}});
+    const std::unique_ptr<CTAutoShape> pie = exampleShape(1900, {handle, {325, 312}});
     QCOMPARE(pie->handles().at(0)->position(), kept);
-    const std::unique_ptr<CTAutoShape> inside = inFrame(1900, {kept, {325, 312}});
-    QCOMPARE(copies(pie->nodes()), copies(inside->nodes()));
+    const std::unique_ptr<CTAutoShape> inside = exampleShape(1900, {kept, {325, 312}});
+    QCOMPARE(nodeCopies(pie->nodes()), nodeCopies(inside->nodes()));
     QCOMPARE(pie->center(), inside->center());
 }
 
@@ -229,10 +228,11 @@ void tst_Pie::sectorThickness()
     QFETCH(QPoint, dragTo);
     QFETCH(QPoint, handleAt);
     QFETCH(double, scale);
-    const std::unique_ptr<CTAutoShape> sector = inFrame(2200, {{175, 312}, {325, 312}, dragTo});
+    const std::unique_ptr<CTAutoShape> sector
+            = exampleShape(2200, {{175, 312}, {325, 312}, dragTo});
     QCOMPARE(sector->controlPoints().at(2), handleAt);
     // The inner arc is the outer one scaled about the angle centre, backwards.
-    const QList<QPoint> nodes = positions(sector->nodes());
+    const QList<QPoint> nodes = nodePositions(sector->nodes());
     for (int k = 6; k < 12; ++k) {
         const QPoint outer = nodes.at(11 - k) - angleCentre;
         QCOMPARE(nodes.at(k), angleCentre + QPoint(int(scale * outer.x()), int(scale * outer.y())));
@@ -241,8 +241,9 @@ void tst_Pie::sectorThickness()
 
 void tst_Pie::sectorOutline()
 {
-    const std::unique_ptr<CTAutoShape> sector = inFrame(2200, {{175, 312}, {325, 312}, {250, 237}});
-    const QList<QPoint> nodes = positions(sector->nodes());
+    const std::unique_ptr<CTAutoShape> sector
+            = exampleShape(2200, {{175, 312}, {325, 312}, {250, 237}});
+    const QList<QPoint> nodes = nodePositions(sector->nodes());
     // Outer arc as the pie's; the centre and the unused node move onto its end point.
     QCOMPARE(nodes.mid(0, 5),
              QList<QPoint>({{146, 328}, {100, 275}, {250, 200}, {400, 275}, {355, 327}}));
