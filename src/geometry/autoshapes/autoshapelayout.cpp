@@ -17,7 +17,7 @@ int folded(int offset, int extent)
 
 int AutoShapeLayout::clampBetween(int v, int a, int b)
 {
-    return std::clamp(v, std::min(a, b), std::max(a, b));
+    return CTAutoShape::clampBetween(v, a, b);
 }
 
 AutoShapeLayout::AutoShapeLayout(CTAutoShape &shape) : m_shape(shape)

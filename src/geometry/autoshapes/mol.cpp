@@ -1,6 +1,6 @@
 #include "geometry/autoshapes/mol.h"
 
-#include "geometry/node.h"
+#include "geometry/autoshapes/autoshapelayout.h"
 
 #include <cstdlib>
 
@@ -14,31 +14,23 @@ CTAutoShape_Mol::CTAutoShape_Mol(const QRect &r, int) : CTAutoShape(r)
 {
     typeId = molTypeId;
     CTAutoShape_Mol::createNodes();
-    const LayoutFrame f = layoutFrame();
-    addControlHandle(f.left + f.width / 2, f.top + f.height / 4);
-    addControlHandle(f.left + f.width / 4, f.top);
+    static constexpr HandleStart starts[] = {{1, 2, 1, 4}, {1, 4, 0, 1}};
+    AutoShapeLayout(*this).addHandles(starts);
 }
 
 void CTAutoShape_Mol::createNodes()
 {
-    for (int i = 0; i < ringSize; ++i) {
-        auto *node = new CTNode(0, 0);
-        node->setState(i == 0 || i == 4 || i == 6 || i == 10);
-        m_nodes.append(node);
-    }
+    AutoShapeLayout::appendCornerNodes(*this, ringSize, {0, 4, 6, 10});
 }
 
 void CTAutoShape_Mol::layoutNodes()
 {
-    const LayoutFrame f = layoutFrame();
-    const int w = f.width;
-    const int h = f.height;
-    CTNode *depth = controlHandles.at(0);
-    CTNode *width = controlHandles.at(1);
-    moveNodeTo(depth, f.left + w / 2, clampBetween(depth->position().y(), f.top, f.top + h));
-    moveNodeTo(width, clampBetween(width->position().x(), f.left, f.left + w), f.top);
-    const int a = std::abs(width->position().x() - f.left - w / 2);
-    const int b = std::abs(depth->position().y() - f.top - h / 2);
+    AutoShapeLayout layout(*this);
+    const auto [w, h] = layout.extent();
+    layout.setX(0, w / 2);
+    const int a = std::abs(layout.clampX(1, 0, w) - w / 2);
+    layout.setY(1, 0);
+    const int b = std::abs(layout.clampY(0, 0, h) - h / 2);
 
     // About the centre; every segment is a quarter ellipse.
     const QPoint ring[ringSize] = {
@@ -50,6 +42,7 @@ void CTAutoShape_Mol::layoutNodes()
             {-a, h / 2},    {-(w / 2), 0},
     };
     const double k = quarterArcFactor();
+    const LayoutFrame f = layoutFrame();
     const QPoint centre(f.left + w / 2, f.top + h / 2);
     for (int i = 0; i < ringSize; ++i) {
         const QPoint p = ring[i];

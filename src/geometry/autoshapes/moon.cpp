@@ -1,6 +1,6 @@
 #include "geometry/autoshapes/moon.h"
 
-#include "geometry/node.h"
+#include "geometry/autoshapes/autoshapelayout.h"
 
 namespace {
 
@@ -13,51 +13,35 @@ CTAutoShape_Moon::CTAutoShape_Moon(const QRect &r, int) : CTAutoShape(r)
 {
     typeId = moonTypeId;
     CTAutoShape_Moon::createNodes();
-    const LayoutFrame f = layoutFrame();
-    addControlHandle(f.left, f.top + f.height / 2);
-    addControlHandle(f.left + f.width, f.top + f.height / 2);
+    static constexpr HandleStart starts[] = {{0, 1, 1, 2}, {1, 1, 1, 2}};
+    AutoShapeLayout(*this).addHandles(starts);
 }
 
-void CTAutoShape_Moon::createNodes()
-{
-    for (int i = 0; i < 8; ++i) {
-        auto *node = new CTNode(0, 0);
-        node->setState(i % 2 == 0);
-        m_nodes.append(node);
-    }
-}
+void CTAutoShape_Moon::createNodes() { AutoShapeLayout::appendCornerNodes(*this, 8, {0, 2, 4, 6}); }
 
 void CTAutoShape_Moon::layoutNodes()
 {
-    const LayoutFrame f = layoutFrame();
-    const int w = f.width;
-    const int h = f.height;
-    CTNode *left = controlHandles.at(0);
-    CTNode *right = controlHandles.at(1);
-    moveNodeTo(left, clampBetween(left->position().x(), f.left, f.left + w - minimumGap),
-               f.top + h / 2);
-    moveNodeTo(right,
-               clampBetween(right->position().x(), left->position().x() + minimumGap, f.left + w),
-               f.top + h / 2);
-    const int x0 = left->position().x() - f.left;
-    const int x1 = right->position().x() - f.left;
+    AutoShapeLayout layout(*this);
+    const auto [w, h] = layout.extent();
+    layout.setY(0, h / 2);
+    const int x0 = layout.clampX(0, 0, w - minimumGap);
+    layout.setY(1, h / 2);
+    const int x1 = layout.clampX(1, x0 + minimumGap, w);
 
     const double k = quarterArcFactor();
     const int leftArm = int(k * (x0 - w / 2));
     const int rightArm = int(k * (x1 - w / 2));
     const int downArm = int(k * (h - h / 2));
     const int upArm = int(k * (h / 2));
-    const auto place = [&](int i, int x, int y) { moveNodeTo(i, f.left + x, f.top + y); };
-    place(1, w / 2, 0);
+    // Nodes 1, 3, 5 and 7 are placed; the others are split off the arcs between them below.
+    layout.place(
+            {{0, 0}, {w / 2, 0}, {0, 0}, {x1, h / 2}, {0, 0}, {w / 2, h}, {0, 0}, {x0, h / 2}});
     setOutgoingOffset(1, rightArm, 0);
     setIncomingOffset(1, leftArm, 0);
-    place(3, x1, h / 2);
     setOutgoingOffset(3, 0, downArm);
     setIncomingOffset(3, 0, -upArm);
-    place(5, w / 2, h);
     setOutgoingOffset(5, leftArm, 0);
     setIncomingOffset(5, rightArm, 0);
-    place(7, x0, h / 2);
     setOutgoingOffset(7, 0, -upArm);
     setIncomingOffset(7, 0, downArm);
 

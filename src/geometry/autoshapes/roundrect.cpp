@@ -48,7 +48,7 @@ int CTAutoShape_RoundRect::layoutBody()
     const bool wide = std::abs(H) < std::abs(W);
     const double K = wide ? std::abs(double(H) / W) : 1.0;
     const double J = wide ? 1.0 : std::abs(double(W) / H);
-    const double kappa = (std::sqrt(2.0) - 1.0) * 4.0 / 3.0;
+    const double kappa = quarterArcFactor();
     const bool convex = param1 == 1;
     for (int i = 0; i < 4; ++i) {
         const int p = (i + 3) % 4;

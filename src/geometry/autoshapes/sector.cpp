@@ -1,5 +1,6 @@
 #include "geometry/autoshapes/sector.h"
 
+#include "geometry/autoshapes/autoshapelayout.h"
 #include "geometry/node.h"
 
 namespace {
@@ -26,10 +27,9 @@ void CTAutoShape_Sector::layoutNodes()
 {
     CTAutoShape_Pie::layoutNodes();
     const LayoutFrame f = layoutFrame();
-    CTNode *thickness = controlHandles.at(2);
-    moveNodeTo(thickness, f.left + f.width / 2,
-               clampBetween(thickness->position().y(), f.top, f.top + f.height / 2));
-    const double scale = 1 - 2.0 * (thickness->position().y() - f.top) / f.height;
+    AutoShapeLayout layout(*this);
+    layout.setX(2, f.width / 2);
+    const double scale = 1 - 2.0 * layout.clampY(2, 0, f.height / 2) / f.height;
 
     // The centre and the spare nodes move onto the arc's end point.
     const QPoint centre = m_nodes.at(pieNodeCount - 1)->position();
