@@ -344,6 +344,12 @@ int CTDocument::pageNumber(const CTPage *page) const { return page ? page->pageN
 QList<CTBlock *> CTDocument::allBlocks() const
 {
     QList<CTBlock *> blocks;
+    qsizetype count = 0;
+    for (const CTSection *s : m_sections) {
+        for (const CTPage *p : s->pages())
+            count += p->blockCount();
+    }
+    blocks.reserve(count);
     for (const CTSection *s : m_sections) {
         for (const CTPage *p : s->pages())
             blocks += p->blocks();
