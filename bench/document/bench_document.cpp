@@ -32,16 +32,17 @@ namespace {
 
 constexpr int blocksPerPage = 20;
 
-long peakKilobytes()
+// RUSAGE_CHILDREN for xmllint, which runs as a child process.
+long peakKilobytes(int who)
 {
     rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
+    getrusage(who, &usage);
     return usage.ru_maxrss;
 }
 
-void report(const char *step, qint64 nanoseconds)
+void report(const char *step, qint64 nanoseconds, int who = RUSAGE_SELF)
 {
-    std::printf("%-8s %9.1f ms   peak %8ld kB\n", step, nanoseconds / 1e6, peakKilobytes());
+    std::printf("%-8s %9.1f ms   peak %8ld kB\n", step, nanoseconds / 1e6, peakKilobytes(who));
 }
 
 std::unique_ptr<CTDocument> build(int pages)
@@ -87,6 +88,27 @@ bool writeLintCopy(const QStringList &body, const QString &lint)
     for (const QString &line : body)
         bytes += '\n' + line.toLatin1();
     return out.write(bytes) == bytes.size();
+}
+
+// The reference: the time xmllint takes to parse and validate the file; 0 when it did not run.
+qint64 validateWithXmllint(const QString &file)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"),
+                  {QStringLiteral("--valid"), QStringLiteral("--noout"), file});
+    const bool ran
+            = xmllint.waitForFinished(600000) && xmllint.exitStatus() == QProcess::NormalExit;
+    const qint64 ns = timer.nsecsElapsed();
+    if (!ran) {
+        std::printf("xmllint was not run (it comes with libxml2-utils)\n");
+        return 0;
+    }
+    if (xmllint.exitCode() != 0)
+        std::printf("xmllint found: %s\n", xmllint.readAllStandardError().left(400).constData());
+    report("xmllint", ns, RUSAGE_CHILDREN);
+    return ns;
 }
 
 } // namespace
@@ -152,18 +174,8 @@ int main(int argc, char *argv[])
 
     if (!writeLintCopy(body, lintFile))
         return 1;
-    QProcess lint;
-    timer.restart();
-    lint.start(QStringLiteral("xmllint"),
-               {QStringLiteral("--valid"), QStringLiteral("--noout"), lintFile});
-    if (!lint.waitForFinished(600000) || lint.exitStatus() != QProcess::NormalExit) {
-        std::printf("xmllint: not run (install libxml2-utils)\n");
-        return 0;
-    }
-    const qint64 lintNs = timer.nsecsElapsed();
-    if (lint.exitCode() != 0)
-        std::printf("xmllint reported: %s\n", lint.readAllStandardError().left(400).constData());
-    std::printf("xmllint  %9.1f ms\n", lintNs / 1e6);
-    std::printf("read time / xmllint time: %.2f\n", double(readNs) / double(lintNs));
+    const qint64 lintNs = validateWithXmllint(lintFile);
+    if (lintNs > 0)
+        std::printf("read time / xmllint time: %.2f\n", double(readNs) / double(lintNs));
     return 0;
 }
