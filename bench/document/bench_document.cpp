@@ -32,17 +32,16 @@ namespace {
 
 constexpr int blocksPerPage = 20;
 
-// RUSAGE_CHILDREN for xmllint, which runs as a child process.
-long peakKilobytes(int who)
+long peakKilobytes()
 {
     rusage usage {};
-    getrusage(who, &usage);
+    getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
 
-void report(const char *step, qint64 nanoseconds, int who = RUSAGE_SELF)
+void report(const char *step, qint64 nanoseconds)
 {
-    std::printf("%-8s %9.1f ms   peak %8ld kB\n", step, nanoseconds / 1e6, peakKilobytes(who));
+    std::printf("%-8s %9.1f ms   peak %8ld kB\n", step, nanoseconds / 1e6, peakKilobytes());
 }
 
 std::unique_ptr<CTDocument> build(int pages)
@@ -107,7 +106,8 @@ qint64 validateWithXmllint(const QString &file)
     }
     if (xmllint.exitCode() != 0)
         std::printf("xmllint found: %s\n", xmllint.readAllStandardError().left(400).constData());
-    report("xmllint", ns, RUSAGE_CHILDREN);
+    // Its peak memory is not ours to read: a forked child counts the parent's pages until exec.
+    std::printf("%-8s %9.1f ms\n", "xmllint", ns / 1e6);
     return ns;
 }
 
