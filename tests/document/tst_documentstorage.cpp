@@ -3,6 +3,7 @@
 #include "document/colorvalue.h"
 #include "document/dialogexec.h"
 #include "document/document.h"
+#include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 #include "document/itemlist.h"
 #include "document/page.h"
@@ -300,6 +301,7 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     rect->setBorderWidth(4);
     rect->setBorderStyle(Qt::DashLine);
     curve->slotGradient();
+    curve->gradientFill()->setName(QStringLiteral("Sunset \"warm\" <red> = & gold"));
     parametric->slotPicture();
     rect->slotPattern();
     rect->patternFill()->setPatternStyle(12);
@@ -323,6 +325,10 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     QCOMPARE(chainOf(defaultBlocks(*copy).first()), defaultBlocks(*copy));
     QVERIFY(textOf(defaultBlocks(*copy).last()).contains(QStringLiteral("Second <one> \"q\"\r")));
     QCOMPARE(copy->images()->entries().size(), size_t(1));
+    // A typed gradient name survives as well as the document's.
+    auto *readCurve = static_cast<CTTextBlock *>(copy->page(1)->blocks().at(4));
+    QVERIFY(readCurve->gradientFill());
+    QCOMPARE(readCurve->gradientFill()->name(), QStringLiteral("Sunset \"warm\" <red> = & gold"));
 
     QVERIFY(copy->save(second2));
     const QByteArray bytes = fileBytes(first);
