@@ -279,6 +279,9 @@ bool CTDocument::movePage(CTPage *p, CTSection *target, int index)
 {
     if (!p || !target || index < -1 || index > target->pageCount())
         return false;
+    // Taken out, a section's only page would take the section out of the document with it.
+    if (p->section() == target && target->pageCount() == 1)
+        return true;
     beginUpdate();
     setUndoName("Move page");
     CTSection *source = p->section();

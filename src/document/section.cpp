@@ -126,6 +126,9 @@ bool CTSection::movePage(CTPage *page, int index)
 {
     if (!page || !contains(page) || index < 0 || index > pageCount())
         return false;
+    // Taken out, a section's only page would take the section out of the document with it.
+    if (pageCount() == 1)
+        return true;
     m_document->beginUpdate();
     m_document->setUndoName("Move page");
     if (takePage(page)) {
