@@ -1,29 +1,13 @@
 #include "views/ruler/ruler.h"
 #include "views/scrollview.h"
 
+#include "fixeddpiwidget.h"
+
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 
 namespace {
-
-// A viewport whose screen reports a fixed resolution.
-class FixedDpiWidget : public QWidget
-{
-public:
-    FixedDpiWidget(int dpi, QWidget *parent) : QWidget(parent), m_dpi(dpi) { }
-
-protected:
-    int metric(PaintDeviceMetric m) const override
-    {
-        if (m == PdmDpiX || m == PdmDpiY)
-            return m_dpi;
-        return QWidget::metric(m);
-    }
-
-private:
-    int m_dpi;
-};
 
 // A ruler on a viewport of its own, the way a document view makes it.
 struct Fixture
