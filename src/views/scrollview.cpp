@@ -184,9 +184,8 @@ void CTScrollView::layoutBars()
     setVBarGeometry(*v, cornerX, r.top(), vExtent, cornerY - r.top());
     m_corner->setGeometry(cornerX, cornerY, vExtent, hExtent);
 
-    const QMargins wanted = m_margins + QMargins(0, 0, vExtent, hExtent);
-    if (viewportMargins() != wanted)
-        setViewportMargins(wanted);
+    // Also places the viewport again, after a frame change too.
+    setViewportMargins(m_margins + QMargins(0, 0, vExtent, hExtent));
 }
 
 void CTScrollView::setHBarGeometry(QScrollBar &bar, int x, int y, int w, int h)
@@ -255,6 +254,7 @@ bool CTScrollView::event(QEvent *event)
     case QEvent::Resize:
     case QEvent::StyleChange:
     case QEvent::LayoutRequest:
+    case QEvent::ContentsRectChange:
         layoutBars();
         break;
     default:

@@ -5,12 +5,12 @@
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
+#include <QStyle>
 
 #include <memory>
 
 class CTCornerWidget;
 class QScrollBar;
-class QStyle;
 
 // A scroll view whose scroll bars can each carry a widget beside them, with a drag handle between
 // widget and bar, and a corner button where the bars meet. The contents are a virtual area of
