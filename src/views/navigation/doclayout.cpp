@@ -22,3 +22,8 @@ CTDocLayout::~CTDocLayout()
 }
 
 CTDocLayout *CTDocLayout::getDocLayout() { return s_panel; }
+
+QSize CTDocLayout::minimumSizeHint() const
+{
+    return QSize(0, QTreeWidget::minimumSizeHint().height());
+}

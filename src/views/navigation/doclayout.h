@@ -14,6 +14,9 @@ public:
     ~CTDocLayout() override;
 
     static CTDocLayout *getDocLayout();
+
+    // The panel may be made as narrow as the user likes: minimum width 0 also for splitters.
+    QSize minimumSizeHint() const override;
 };
 
 #endif
