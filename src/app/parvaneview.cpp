@@ -33,7 +33,7 @@ CTParvaneView::CTParvaneView(QWidget *mainWindow)
 
 CTParvaneView::~CTParvaneView()
 {
-    delete m_view;
+    delete m_view.data();
     delete m_layoutTree;
     delete m_placeholder;
     delete m_splitter;
@@ -67,6 +67,8 @@ void CTParvaneView::setView(CTScrollView *view)
         const int keptWidth = m_layoutTree->width();
         delete m_placeholder;
         m_placeholder = nullptr;
+        if (m_splitter->indexOf(view) < 0)
+            m_splitter->addWidget(view);
         view->resize(paneSize);
         m_splitter->setStretchFactor(m_splitter->indexOf(view), stretch);
         view->show();

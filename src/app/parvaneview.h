@@ -1,12 +1,14 @@
 #ifndef PARVANE_PARVANEVIEW_H
 #define PARVANE_PARVANEVIEW_H
 
+#include "views/scrollview.h"
 #include "views/widget.h"
+
+#include <QPointer>
 
 #include <memory>
 
 class CTDocLayout;
-class CTScrollView;
 class CTSplitter;
 class QStyle;
 
@@ -23,8 +25,8 @@ public:
     ~CTParvaneView() override;
 
     // Shows the view in place of the placeholder, or with null brings the placeholder back.
-    // Never deletes a view: the caller deletes the old one before passing null. The view must
-    // be a child of splitter().
+    // Never deletes a view: the caller deletes the old one before passing null. The view is
+    // made by the main window as a child of splitter().
     void setView(CTScrollView *view);
 
     CTSplitter *splitter() const { return m_splitter; }
@@ -45,7 +47,8 @@ private:
 
     CTDocLayout *m_layoutTree = nullptr;
     CTSplitter *m_splitter = nullptr;
-    CTScrollView *m_view = nullptr;
+    // Guarded: the main window deletes the view before it hands over null.
+    QPointer<CTScrollView> m_view;
     QWidget *m_mainWindow;
     CTScrollView *m_placeholder = nullptr;
     // Outlives the splitter, which the destructor deletes first.

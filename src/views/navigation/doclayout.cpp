@@ -7,6 +7,7 @@ CTDocLayout *s_panel = nullptr;
 CTDocLayout::CTDocLayout(QWidget *parent) : QTreeWidget(parent)
 {
     s_panel = this;
+    setHeaderHidden(true);
     setFocusPolicy(Qt::ClickFocus);
     viewport()->setFocusPolicy(Qt::ClickFocus);
     QPalette white = palette();
