@@ -57,6 +57,165 @@ bool visibleAt(int unit, int level, int i, bool hasPageTicks, bool current)
 
 bool isMultiple(double value, double of) { return std::fmod(value, of) == 0.0; }
 
+// Where one level's walk along the ruler stands.
+struct Walk
+{
+    double pos = 0;
+    int number = 0; // counts n per step of the level
+    int i = 0; // steps since the start or the last page change
+    bool visible = false;
+    int page = 0; // index of the current page tick
+    bool mirrored = false; // past a book origin
+    double half = 0; // the scale value here, for half-step numbers
+    bool halfMirrored = false;
+};
+
+// One tick level of a ruler: what all its ticks and numbers share, and how they are drawn.
+struct Level
+{
+    QPainter *painter;
+    bool horizontal;
+    int width;
+    int height;
+    int unit;
+    int level;
+    int top; // ticks start 4 below
+    int l; // steps per label
+    int h; // label unit, millimetres
+    int n; // numbers per labelled step
+    double step;
+    double ppmm;
+    bool halfNumbers;
+    int every; // level-3 numbers drawn at multiples of every x n
+    int shortened; // where an unnumbered level-3 tick starts
+
+    int length() const { return horizontal ? width : height; }
+
+    // Positions are truncated toward zero when drawn; only those near the ruler are.
+    bool onRuler(double pos) const
+    {
+        return pos > -drawSlack - 1 && pos < length() + drawSlack + 1;
+    }
+
+    void tick(double pos, int from) const
+    {
+        if (!onRuler(pos))
+            return;
+        const int p = int(pos);
+        if (horizontal)
+            painter->drawLine(p, from, p, height);
+        else
+            painter->drawLine(from, p, width, p);
+    }
+    void tick(double pos) const { tick(pos, top + 4); }
+
+    // Centred on pos by a rough 2 pixels per half character; vertical numbers read upwards.
+    void label(double pos, const QString &text, int labelTop) const
+    {
+        const int chars = int(text.size());
+        if (!onRuler(pos - 2 * chars))
+            return;
+        if (horizontal) {
+            painter->drawText(int(pos - 2 * chars), labelTop + 3, text);
+            return;
+        }
+        painter->save();
+        painter->translate(labelTop + 3, int(pos + 2 * chars));
+        painter->rotate(-90);
+        painter->drawText(0, 0, text);
+        painter->restore();
+    }
+
+    // A level-3 position: its number with the full tick, or a shorter tick when thinning
+    // leaves the number out.
+    void numbered(double pos, int value) const
+    {
+        if (value % (every * n) == 0) {
+            label(pos, QString::number(value), top);
+            tick(pos);
+        } else {
+            tick(pos, top + shortened);
+        }
+    }
+
+    void half(double pos, double value) const
+    {
+        label(pos, NumberText::fromDouble(value), levelTop[2]);
+    }
+
+    // Where a page's half-step number may still go: before its end, on a vertical ruler more
+    // than a millimetre before it.
+    bool beforePageEnd(double pos, double pageEnd) const
+    {
+        return horizontal ? pos < pageEnd : pos < pageEnd - ppmm;
+    }
+
+    // Numbering within a page of the given length in millimetres; at the page's end the walk
+    // moves on to the next page.
+    void pageStep(Walk &w, int page) const
+    {
+        const int whole = page / h;
+        const int rest = page % h;
+        double next = 0;
+        if (w.number == whole * n * l - n) {
+            // The level's last full step inside the page.
+            if (level == 3) {
+                if (rest != 0)
+                    numbered(w.pos + step, w.number + n);
+            } else if (halfNumbers) {
+                const double at = w.pos + 2 * step;
+                if (beforePageEnd(at, w.pos + step + ppmm * rest)) {
+                    tick(at);
+                    half(at, whole * n + n * 0.5);
+                }
+            } else {
+                if (isMetric(unit) && level == 1)
+                    tick(w.pos + step);
+                const double limit = w.pos + step + ppmm * rest;
+                for (double x = w.pos + (unit == Inch && level == 0 ? 1 : 2) * step; x <= limit;
+                     x += step)
+                    tick(x);
+            }
+            next = w.pos + ppmm * rest;
+        } else if (whole != 0) {
+            w.number += n;
+            return;
+        } else {
+            // A page shorter than one label unit.
+            const double pageEnd = w.pos + ppmm * page;
+            if (level != 3) {
+                for (double x = w.pos + step; x <= pageEnd; x += step)
+                    tick(x);
+            }
+            if (halfNumbers && beforePageEnd(w.pos + step, pageEnd)) {
+                tick(w.pos + step);
+                half(w.pos + step, n * 0.5);
+            }
+            next = pageEnd - step;
+        }
+        // After the step the next page starts with number 0 and counter 0.
+        w.number = 0;
+        w.half = -n * 0.5;
+        w.i = -1;
+        w.pos = next;
+        ++w.page;
+    }
+};
+
+// Counting down to a book's origin and up again beyond it.
+template<typename T>
+void mirroredStep(T &value, bool &mirrored, T by)
+{
+    if (mirrored) {
+        value += by;
+    } else if (value == 0) {
+        mirrored = true;
+        value = by;
+    } else {
+        value -= by;
+    }
+}
+
 } // namespace
 
 void CTRuler::drawContents(QPainter *painter)
@@ -129,198 +288,79 @@ void CTRuler::drawLevel(int level, int n, QPainter *painter, bool scaled)
 {
     if (m_unit < 0 || level < 0 || level > 3)
         return;
-    const bool horizontal = m_orientation == Horizontal;
-    const int length = horizontal ? width() : height();
-    const int m = levelTop[level];
-    const int l = stepsPerLabel(m_unit, level);
-    const int h = labelUnit(m_unit);
-    const double ppmm = pixelsPerMillimetre();
-    const double start = double(m_rangeStart) - m_offset;
-    const double end = qMin(double(m_rangeEnd) - m_offset, double(width() + height()));
     const double step = m_tickSpacing * m_levelSteps[level];
     if (!(step >= minimumStep))
         return;
-    const bool halfNumbers = scaled && level == 2 && m_halfLabels && m_tickSpacing > m_baseSpacing;
+    const bool metric = isMetric(m_unit);
+    int every = 1;
+    int shortened = 4;
+    if (scaled && m_thinning == Thinning::EverySecond) {
+        every = 2;
+        shortened = metric ? 8 : 4;
+    } else if (scaled && m_thinning == Thinning::EverySecondOrFourth) {
+        every = metric ? 4 : 2;
+        shortened = metric ? 12 : 8;
+    }
+    const Level lv {painter,
+                    m_orientation == Horizontal,
+                    width(),
+                    height(),
+                    m_unit,
+                    level,
+                    levelTop[level],
+                    stepsPerLabel(m_unit, level),
+                    labelUnit(m_unit),
+                    n,
+                    step,
+                    pixelsPerMillimetre(),
+                    scaled && level == 2 && m_halfLabels && m_tickSpacing > m_baseSpacing,
+                    every,
+                    shortened};
+    const double start = double(m_rangeStart) - m_offset;
+    const double end = qMin(double(m_rangeEnd) - m_offset, double(width() + height()));
 
     QFont font = painter->font();
     font.setPointSize(9);
     painter->setFont(font);
 
-    // Positions are truncated toward zero when drawn; only those near the ruler are.
-    auto onRuler = [&](double pos) { return pos > -drawSlack - 1 && pos < length + drawSlack + 1; };
-    auto tick = [&](double pos, int from) {
-        if (!onRuler(pos))
-            return;
-        const int p = int(pos);
-        if (horizontal)
-            painter->drawLine(p, from, p, height());
-        else
-            painter->drawLine(from, p, width(), p);
-    };
-    // Centred on pos by the rough width of 2 pixels per half character; vertical numbers read
-    // from bottom to top.
-    auto label = [&](double pos, const QString &text, int top) {
-        const int chars = int(text.size());
-        if (!onRuler(pos - 2 * chars))
-            return;
-        if (horizontal) {
-            painter->drawText(int(pos - 2 * chars), top + 3, text);
-        } else {
-            painter->save();
-            painter->translate(top + 3, int(pos + 2 * chars));
-            painter->rotate(-90);
-            painter->drawText(0, 0, text);
-            painter->restore();
-        }
-    };
-    // A level-3 position: its number and full tick, or when thinning leaves the number out,
-    // a shorter tick.
-    auto numberedTick = [&](double pos, int number) {
-        const bool metric = isMetric(m_unit);
-        int every = 1;
-        int shortened = 0;
-        if (scaled && m_thinning == Thinning::EverySecond) {
-            every = 2;
-            shortened = metric ? 8 : 4;
-        } else if (scaled && m_thinning == Thinning::EverySecondOrFourth) {
-            every = metric ? 4 : 2;
-            shortened = metric ? 12 : 8;
-        }
-        if (number % (every * n) == 0) {
-            label(pos, QString::number(number), m);
-            tick(pos, m + 4);
-        } else {
-            tick(pos, m + shortened);
-        }
-    };
-    auto halfLabel = [&](double pos, double value) {
-        label(pos, NumberText::fromDouble(value), levelTop[2]);
-    };
-    // Where a page's half-step number may still go: before its end, on a vertical ruler more
-    // than a millimetre before it.
-    auto beforePageEnd = [&](double pos, double pageEnd) {
-        return horizontal ? pos < pageEnd : pos < pageEnd - ppmm;
-    };
-
-    int number = 0;
-    int i = 0;
-    bool visible = false;
-    int pageIndex = 0;
-    bool mirrored = false;
-    // The scale value of a level-2 position, for half-step numbers.
-    double halfValue = 0;
-    bool halfMirrored = false;
-
-    // Numbers count away from a book's origin; the first labelled position lies d after start.
+    Walk w;
+    // Numbers count away from a book's origin; the first labelled position lies d after start
+    // and the finer levels are filled in back to the start.
     double d = 0;
     if (m_hasBookOrigin) {
-        const int q = m_bookOrigin / h;
-        const int r = m_bookOrigin % h;
-        number = q * n;
-        halfValue = q * n;
-        d = ppmm * r;
+        const int q = m_bookOrigin / lv.h;
+        const int r = m_bookOrigin % lv.h;
+        w.number = q * n;
+        w.half = q * n;
+        d = lv.ppmm * r;
         if (level != 3 && r != 0) {
             for (double x = start + d; x >= start; x -= step)
-                tick(x, m + 4);
-            if (halfNumbers && start + d - step > start)
-                halfLabel(start + d - step, q * n + n * 0.5);
+                lv.tick(x);
+            if (lv.halfNumbers && start + d - step > start)
+                lv.half(start + d - step, q * n + n * 0.5);
         }
     }
 
-    double pos = start + d;
-    while (pos < end) {
-        visible = visibleAt(m_unit, level, i, hasPageTicks(), visible);
+    for (w.pos = start + d; w.pos < end; w.pos += step, ++w.i) {
+        w.visible = visibleAt(m_unit, level, w.i, hasPageTicks(), w.visible);
         if (level == 3)
-            numberedTick(pos, number);
-        if (halfNumbers && !isMultiple(halfValue, n))
-            halfLabel(pos, halfValue);
-        if (visible && level != 3)
-            tick(pos, m + 4);
+            lv.numbered(w.pos, w.number);
+        if (lv.halfNumbers && !isMultiple(w.half, n))
+            lv.half(w.pos, w.half);
+        if (w.visible && level != 3)
+            lv.tick(w.pos);
 
-        if (hasPageTicks()) {
-            if (pageIndex < m_pageTicks.size()) {
-                const int page = m_pageTicks.at(pageIndex);
-                const int whole = page / h;
-                const int rest = page % h;
-                bool pageChange = false;
-                double next = pos;
-                if (number == whole * n * l - n) {
-                    // The level's last full step inside the page.
-                    if (level == 3) {
-                        if (rest != 0)
-                            numberedTick(pos + step, number + n);
-                    } else if (halfNumbers) {
-                        const double at = pos + 2 * step;
-                        if (beforePageEnd(at, pos + step + ppmm * rest)) {
-                            tick(at, m + 4);
-                            halfLabel(at, whole * n + n * 0.5);
-                        }
-                    } else {
-                        const bool firstStepToo = isMetric(m_unit) && level == 1;
-                        if (firstStepToo)
-                            tick(pos + step, m + 4);
-                        const double limit = pos + step + ppmm * rest;
-                        double x = pos + (m_unit == Inch && level == 0 ? 1 : 2) * step;
-                        for (; x <= limit; x += step)
-                            tick(x, m + 4);
-                    }
-                    next = pos + ppmm * rest;
-                    pageChange = true;
-                } else if (whole != 0) {
-                    number += n;
-                } else {
-                    // A page shorter than one label unit.
-                    const double pageEnd = pos + ppmm * page;
-                    if (level != 3) {
-                        for (double x = pos + step; x <= pageEnd; x += step)
-                            tick(x, m + 4);
-                    }
-                    if (halfNumbers && beforePageEnd(pos + step, pageEnd)) {
-                        tick(pos + step, m + 4);
-                        halfLabel(pos + step, n * 0.5);
-                    }
-                    next = pageEnd - step;
-                    pageChange = true;
-                }
-                if (pageChange) {
-                    number = 0;
-                    halfValue = -n * 0.5;
-                    i = -1;
-                    pos = next;
-                    ++pageIndex;
-                }
-            } else {
-                number += n;
-            }
-        } else if (m_hasBookOrigin) {
-            if (level == 3) {
-                if (mirrored) {
-                    number += n;
-                } else if (number == 0) {
-                    mirrored = true;
-                    number = n;
-                } else {
-                    number -= n;
-                }
-            }
-        } else {
-            number += n;
-        }
+        const bool bookNumbering = m_hasBookOrigin && !hasPageTicks();
+        if (hasPageTicks() && w.page < m_pageTicks.size())
+            lv.pageStep(w, m_pageTicks.at(w.page));
+        else if (!bookNumbering)
+            w.number += n;
+        else if (level == 3)
+            mirroredStep(w.number, w.mirrored, n);
 
-        if (m_hasBookOrigin && !hasPageTicks()) {
-            if (halfMirrored) {
-                halfValue += n * 0.5;
-            } else if (halfValue == 0) {
-                halfMirrored = true;
-                halfValue = n * 0.5;
-            } else {
-                halfValue -= n * 0.5;
-            }
-        } else {
-            halfValue += n * 0.5;
-        }
-
-        pos += step;
-        ++i;
+        if (bookNumbering)
+            mirroredStep(w.half, w.halfMirrored, n * 0.5);
+        else
+            w.half += n * 0.5;
     }
 }
