@@ -157,7 +157,8 @@ struct Level
         const int whole = page / h;
         const int rest = page % h;
         double next = 0;
-        if (w.number == whole * n * l - n) {
+        // In 64 bits: page lengths are taken as given, however long.
+        if (w.number == qint64(whole) * n * l - n) {
             // The level's last full step inside the page.
             if (level == 3) {
                 if (rest != 0)
