@@ -7,6 +7,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 // A ruler on a viewport of its own, the way a document view makes it.
@@ -61,6 +63,8 @@ private slots:
     void pageTicks_data();
     void pageTicks();
     void specialNumbering();
+    void oddValuesPaint_data();
+    void oddValuesPaint();
     void releaseAndMove_data();
     void releaseAndMove();
     void pressAnyButton();
@@ -269,6 +273,37 @@ void tst_Ruler::specialNumbering()
     f.ruler.removePageTick();
     QVERIFY(!f.ruler.specialNumbering());
     QVERIFY(!f.ruler.hasPageTicks());
+}
+
+void tst_Ruler::oddValuesPaint_data()
+{
+    QTest::addColumn<QList<int>>("pageTicks");
+    QTest::addColumn<int>("bookOrigin"); // -1: none
+    QTest::addColumn<double>("spacing");
+    QTest::newRow("page longer than any int allows")
+            << QList<int> {std::numeric_limits<int>::max(), 300} << -1 << 4.0;
+    QTest::newRow("negative and empty pages") << QList<int> {-5, 0, -300, 7} << -1 << 4.0;
+    QTest::newRow("negative book origin") << QList<int>() << -37 << 4.0;
+    QTest::newRow("no spacing") << QList<int> {100} << 37 << 0.0;
+    QTest::newRow("negative spacing") << QList<int>() << -1 << -3.0;
+}
+
+// Values no view hands over still paint, and in bounded time.
+void tst_Ruler::oddValuesPaint()
+{
+    QFETCH(QList<int>, pageTicks);
+    QFETCH(int, bookOrigin);
+    QFETCH(double, spacing);
+    Fixture f(CTRuler::Vertical);
+    f.ruler.setUnit(3);
+    f.ruler.setRange(50, 1000000);
+    for (int tick : std::as_const(pageTicks))
+        f.ruler.addPageTick(tick);
+    if (bookOrigin != -1)
+        f.ruler.setBookOrigin(bookOrigin);
+    if (spacing != 4.0)
+        f.ruler.setTickSpacing(spacing);
+    QCOMPARE(f.ruler.backBuffer().size(), f.ruler.size());
 }
 
 void tst_Ruler::releaseAndMove_data()
