@@ -2,11 +2,13 @@
 #define PARVANE_PARVANE_H
 
 #include "app/folders.h"
+#include "app/fontfileentry.h"
 #include "app/settings.h"
 #include "document/undo/undohost.h"
 
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QMainWindow>
 
 #include <functional>
@@ -14,6 +16,7 @@
 #include <span>
 
 class CTClipboardClient;
+class CTDocColorViewer;
 class CTObjectBlock;
 class QAction;
 class QMenu;
@@ -75,6 +78,17 @@ public:
     QString userFolder() const { return m_folders.userFolder(); }
     QString tempFolder() const { return m_folders.tempFolderPath(); }
     const Settings &settings() const { return m_settings; }
+    CTDocColorViewer *colorViewer() const { return m_colorViewer; }
+
+    // The TrueType fonts of the shared fonts folder, listed once at start; returns their count.
+    int loadFontList();
+    // The family name read from a file of the shared fonts folder; empty when it has none.
+    static QString fontFamilyName(const QString &fileName);
+    const QList<CTFontFileEntry> &fontTable() const { return m_fontTable; }
+    int fontCount() const { return int(m_fontTable.size()); }
+
+    // Shows or hides the formatting symbols of the text as the show-all flag says.
+    void applyShowAll();
 
     // The status-bar help text of a menu item; empty for an item without one.
     static QString statusHelp(int id);
@@ -110,6 +124,29 @@ public slots:
     // Insert > Object: 14010 image, 14020 chart, 14030 calendar, 14040 art text.
     void slotInsertObject(int id);
 
+    // Fills (true) or empties the Object Bar with the text editing tools.
+    void initEditorToolBar(bool fill);
+
+    // Table commands. They act on the active table part.
+    void initTableToolBar(bool fill);
+    void slotInsertColumn();
+    void slotInsertRow();
+    void slotInsertTable();
+    void slotAddColumn();
+    void slotAddRow();
+    void slotDeleteColumn();
+    void slotDeleteRow();
+    void slotDeleteTable();
+    void slotMerge();
+    void slotSplit();
+    void slotCells();
+    void slotAutoFit();
+    void slotBorders();
+    void slotShading();
+    void slotProperties();
+    // Enables the Table menu's items by the active table part's status word.
+    void slotTableStatusChanged(int status);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -119,6 +156,7 @@ private slots:
 private:
     void initStatusBar();
     void initMenuBar();
+    void initTableMenu();
     void initFileToolBar();
     void createCentralWidget();
     // Registrations left at the server by instances that no longer run.
@@ -146,6 +184,7 @@ private:
     QToolButton *m_saveButton = nullptr;
     CTUndoButton *m_undoButton = nullptr;
     CTUndoButton *m_redoButton = nullptr;
+    CTDocColorViewer *m_colorViewer = nullptr;
     std::unique_ptr<CTClipboardClient> m_clipboard;
 
     // What a drawing button starts: the outline kind, its picture and the picker menu.
@@ -168,6 +207,7 @@ private:
     bool m_showAll = false;
     Settings m_settings;
     Folders m_folders;
+    QList<CTFontFileEntry> m_fontTable;
     // Inch; handed to every new document, never changed.
     int m_unit = 2;
 };

@@ -279,6 +279,9 @@ bool CTDocument::movePage(CTPage *p, CTSection *target, int index)
 {
     if (!p || !target || index < -1 || index > target->pageCount())
         return false;
+    // Taken out, a section's only page would take the section out of the document with it.
+    if (p->section() == target && target->pageCount() == 1)
+        return true;
     beginUpdate();
     setUndoName("Move page");
     CTSection *source = p->section();
@@ -344,6 +347,12 @@ int CTDocument::pageNumber(const CTPage *page) const { return page ? page->pageN
 QList<CTBlock *> CTDocument::allBlocks() const
 {
     QList<CTBlock *> blocks;
+    qsizetype count = 0;
+    for (const CTSection *s : m_sections) {
+        for (const CTPage *p : s->pages())
+            count += p->blockCount();
+    }
+    blocks.reserve(count);
     for (const CTSection *s : m_sections) {
         for (const CTPage *p : s->pages())
             blocks += p->blocks();

@@ -126,6 +126,9 @@ bool CTSection::movePage(CTPage *page, int index)
 {
     if (!page || !contains(page) || index < 0 || index > pageCount())
         return false;
+    // Taken out, a section's only page would take the section out of the document with it.
+    if (pageCount() == 1)
+        return true;
     m_document->beginUpdate();
     m_document->setUndoName("Move page");
     if (takePage(page)) {
@@ -269,9 +272,9 @@ void CTSection::readXml(CTOpen *reader)
         }
     }
     if (values.has(3))
-        setWidth(values.number(3));
+        setWidth(qBound(0, values.number(3), maxStoredLength));
     if (values.has(4))
-        setHeight(values.number(4));
+        setHeight(qBound(0, values.number(4), maxStoredLength));
     if (values.has(5))
         setDoubleSided(values.number(5) != 0);
 

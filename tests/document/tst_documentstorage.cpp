@@ -4,6 +4,7 @@
 #include "document/colorvalue.h"
 #include "document/dialogexec.h"
 #include "document/document.h"
+#include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 #include "document/itemlist.h"
 #include "document/page.h"
@@ -301,6 +302,7 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     rect->setBorderWidth(4);
     rect->setBorderStyle(Qt::DashLine);
     curve->slotGradient();
+    curve->gradientFill()->setName(QStringLiteral("Sunset \"warm\" <red> = & gold"));
     parametric->slotPicture();
     rect->slotPattern();
     rect->patternFill()->setPatternStyle(12);
@@ -336,6 +338,10 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     QCOMPARE(copy->images()->entries().size(), size_t(1));
     // The fill and the two object blocks hold the one picture.
     QCOMPARE(copy->images()->entries()[0]->useCount, 3u);
+    // A typed gradient name survives as well as the document's.
+    auto *readCurve = static_cast<CTTextBlock *>(copy->page(1)->blocks().at(4));
+    QVERIFY(readCurve->gradientFill());
+    QCOMPARE(readCurve->gradientFill()->name(), QStringLiteral("Sunset \"warm\" <red> = & gold"));
 
     QVERIFY(copy->save(second2));
     const QByteArray bytes = fileBytes(first);

@@ -207,6 +207,14 @@ void tst_SectionPage::movePage()
     QCOMPARE(chainOf(defaultBlocks(*doc).first()), defaultBlocks(*doc));
     QVERIFY(!doc->section(1)->movePage(first, 4));
     QVERIFY(!doc->movePage(first, nullptr, 0));
+
+    // The only page of a section stays where it is, and so does its section.
+    QVERIFY(doc->insertSections(1, 1));
+    CTPage *only = doc->section(2)->page(1);
+    QVERIFY(doc->section(2)->movePage(only, 1));
+    QVERIFY(doc->movePage(only, doc->section(2), 0));
+    QCOMPARE(doc->sectionCount(), 2);
+    QCOMPARE(doc->page(4), only);
 }
 
 void tst_SectionPage::readSection_data()

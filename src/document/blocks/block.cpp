@@ -105,10 +105,10 @@ void CTBlock::init(std::unique_ptr<CTGShape> outline, CTDocObject *parent, int f
 
     m_fill.kind = BlockFill::Pattern;
     m_fill.pattern = new CTPatternEdit;
-    if (withOutline) {
+    // The fill pixmap is rendered when the block is first painted: a page's default block,
+    // which paints no fill, would otherwise hold a page-sized picture for nothing.
+    if (withOutline)
         m_fill.pattern->setBkgColor(m_backgroundColor);
-        updateFillPixmap();
-    }
 }
 
 CTBlock::~CTBlock()

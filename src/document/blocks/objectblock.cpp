@@ -666,8 +666,11 @@ void CTObjectBlock::readXml(CTOpen *reader, bool takeId)
     const FillXml::Values values(reader->openElement());
     if (takeId && values.has(0))
         setId(NumberText::toUInt(values.text(0)));
-    if (values.has(1))
+    if (values.has(1)) {
         setFlagWord(values.number(1));
+        // The child flag says where the block is; a file must not say otherwise.
+        setFlags(ChildFlag, parentBlock() != nullptr);
+    }
     for (int mode = Clip; mode <= Stretch; ++mode) {
         if (values.text(2) == QLatin1String(modeNames[mode]))
             m_pictureMode = mode;

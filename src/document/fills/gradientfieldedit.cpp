@@ -2,6 +2,7 @@
 
 #include "document/colorvalue.h"
 #include "document/fills/fillxml.h"
+#include "document/freetext.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
@@ -179,7 +180,7 @@ void CTGradientFieldEdit::writeXml(CTXmlWriter *writer) const
     auto field = FillXml::element("GradientField",
                                   {{"ColumnField", fromInt(m_columns)},
                                    {"RowField", fromInt(m_rows)},
-                                   {"NameField", m_name}});
+                                   {"NameField", encodeAttributeText(m_name)}});
     writer->writeStartTag(writer->addElement(std::move(field)));
     const Gradient fallback;
     for (int i = 0; i < m_columns; ++i) {
@@ -208,7 +209,7 @@ void CTGradientFieldEdit::readXml(CTOpen *reader)
     const FillXml::Values values(reader->openElement());
     m_columns = qBound(1, values.number(0), maxCells);
     m_rows = qBound(1, values.number(1), maxCells);
-    m_name = values.text(2);
+    m_name = decodeAttributeText(values.text(2));
     if (const CTParserTreeItemList *children = reader->children()) {
         for (size_t c = 0; c < children->size(); ++c) {
             const CTParserTreeItem *item = (*children)[c].get();

@@ -1,0 +1,181 @@
+// Builds a document of pages with 20 blocks each through the model's own operations (the page's
+// default block and 19 drawn text blocks, one of them in a chain running through every page),
+// saves it, reads it back with the DTD check, and runs `xmllint --valid --noout` on the same
+// body. Reports the time and the peak memory (ru_maxrss) after each step.
+// Usage: bench_document [pages]   (default 1000)
+
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/paths.h"
+#include "document/section.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlparser.h"
+#include "document/xml/xmlwriter.h"
+#include "geometry/rectshape.h"
+#include "text/textcontainer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int blocksPerPage = 20;
+
+long peakKilobytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void report(const char *step, qint64 nanoseconds)
+{
+    std::printf("%-8s %9.1f ms   peak %8ld kB\n", step, nanoseconds / 1e6, peakKilobytes());
+}
+
+std::unique_ptr<CTDocument> build(int pages)
+{
+    auto doc = std::make_unique<CTDocument>(QStringLiteral("bench"));
+    doc->initNewDocument(1, 1, 1, false, 11.0, 8.5, 0, 2, false, 0.5, 0.5, 0.5, 0.5, pages);
+    CTTextBlock *chainEnd = nullptr;
+    for (int n = 1; n <= pages; ++n) {
+        CTPage *page = doc->page(uint(n));
+        for (int b = 1; b < blocksPerPage; ++b) {
+            const QRect r(40 + (b % 5) * 110, 40 + (b / 5) * 180, 100, 170);
+            auto block = std::make_unique<CTTextBlock>(std::make_unique<CTRectShape>(r), page, 0);
+            CTTextBlock *made = block.get();
+            page->insertBlock(block.release(), false);
+            if (b == 1) {
+                // One chain through all pages, linked as the user links blocks.
+                if (chainEnd) {
+                    made->slotLinkAfter();
+                    made->linkTo(chainEnd);
+                } else {
+                    made->textContainer()->appendPlainText(
+                            QStringLiteral("A story running through every page.\r"));
+                }
+                chainEnd = made;
+            } else {
+                made->textContainer()->appendPlainText(
+                        QStringLiteral("Caption %1.%2\r").arg(n).arg(b));
+            }
+        }
+    }
+    return doc;
+}
+
+// xmllint wants the standard prologue; the body is the same lines our file holds.
+bool writeLintCopy(const QStringList &body, const QString &lint)
+{
+    QFile out(lint);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QByteArray bytes
+            = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE Document SYSTEM \"";
+    bytes += QFile::encodeName(Paths::dtdFile()) + "\">";
+    for (const QString &line : body)
+        bytes += '\n' + line.toLatin1();
+    return out.write(bytes) == bytes.size();
+}
+
+// The reference: the time xmllint takes to parse and validate the file; 0 when it did not run.
+qint64 validateWithXmllint(const QString &file)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QProcess xmllint;
+    xmllint.start(QStringLiteral("xmllint"),
+                  {QStringLiteral("--valid"), QStringLiteral("--noout"), file});
+    const bool ran
+            = xmllint.waitForFinished(600000) && xmllint.exitStatus() == QProcess::NormalExit;
+    const qint64 ns = timer.nsecsElapsed();
+    if (!ran) {
+        std::printf("xmllint was not run (it comes with libxml2-utils)\n");
+        return 0;
+    }
+    if (xmllint.exitCode() != 0)
+        std::printf("xmllint found: %s\n", xmllint.readAllStandardError().left(400).constData());
+    // Its peak memory is not ours to read: a forked child counts the parent's pages until exec.
+    std::printf("%-8s %9.1f ms\n", "xmllint", ns / 1e6);
+    return ns;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int pages = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
+    QTemporaryDir dir;
+    Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DIR "/data"));
+    Paths::setVarTmp(dir.path());
+    QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));
+    const QString file = dir.filePath(QStringLiteral("bench.xml"));
+    const QString lintFile = dir.filePath(QStringLiteral("bench-lint.xml"));
+
+    QElapsedTimer timer;
+    timer.start();
+    std::unique_ptr<CTDocument> doc = build(pages);
+    report("build", timer.nsecsElapsed());
+    const int blocks = int(doc->allBlocks().size());
+
+    timer.restart();
+    QStringList body;
+    {
+        CTXmlWriter writer;
+        doc->writeXml(&writer);
+        body = writer.lines();
+        if (!writer.writeFile(file)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+            return 1;
+        }
+    }
+    report("save", timer.nsecsElapsed());
+
+    timer.restart();
+    doc.reset();
+    report("close", timer.nsecsElapsed());
+
+    timer.restart();
+    qint64 parseNs = 0;
+    qint64 modelNs = 0;
+    {
+        CTOpen reader;
+        if (!reader.open(file, Paths::dtdFile())) {
+            std::fprintf(stderr, "read failed: %s\n",
+                         qPrintable(reader.parser()->errors().join(QLatin1Char('\n'))));
+            return 1;
+        }
+        parseNs = timer.nsecsElapsed();
+        doc = std::make_unique<CTDocument>();
+        doc->readXml(&reader);
+        modelNs = timer.nsecsElapsed() - parseNs;
+    }
+    const qint64 readNs = timer.nsecsElapsed();
+    report("read", readNs);
+    std::printf("  parse and DTD check %.1f ms, the model %.1f ms, the tree freed %.1f ms\n",
+                parseNs / 1e6, modelNs / 1e6, (readNs - parseNs - modelNs) / 1e6);
+    if (doc->allBlocks().size() != blocks) {
+        std::fprintf(stderr, "read %d blocks of %d\n", int(doc->allBlocks().size()), blocks);
+        return 1;
+    }
+    std::printf("%d pages, %d blocks, file %.1f MB\n", pages, blocks, QFileInfo(file).size() / 1e6);
+
+    if (!writeLintCopy(body, lintFile))
+        return 1;
+    const qint64 lintNs = validateWithXmllint(lintFile);
+    if (lintNs > 0)
+        std::printf("read time / xmllint time: %.2f\n", double(readNs) / double(lintNs));
+    return 0;
+}
