@@ -2,6 +2,8 @@
 // layout asks for every line of every block. Prints outlines per second and nanoseconds per
 // line query; run it by hand, it is not a test.
 
+#include "geometry/autoshapes/autoshape.h"
+#include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/node.h"
 #include "geometry/rectshape.h"
 #include "geometry/shape.h"
@@ -47,6 +49,14 @@ std::vector<std::unique_ptr<CTGShape>> makeOutlines(int eachKind)
         shapes.push_back(std::make_unique<CTShape>(topLeft, topLeft + size, true));
         shapes.push_back(std::make_unique<CTShape>(topLeft, topLeft + size, false));
         shapes.push_back(bezier36(topLeft + size, 30 + i % 120));
+    }
+    // Every auto-shape type of the catalogue, laid out in frames of varying size.
+    const QList<int> types = autoShapeCatalogue();
+    for (int i = 0; i < eachKind; ++i) {
+        const QPoint topLeft(i % 50 * 7, i % 30 * 11);
+        const QRect frame(topLeft, QSize(40 + i % 200, 30 + i % 150));
+        if (auto shape = createAutoShape(types.at(i % types.size()), frame, true, nullptr))
+            shapes.push_back(std::move(shape));
     }
     return shapes;
 }
