@@ -8,8 +8,10 @@
 #include "app/processtable.h"
 #include "arttext/ttftables.h"
 #include "colour/doccolorviewer.h"
+#include "document/blocks/objectblock.h"
 #include "document/paths.h"
 #include "document/undo/undobutton.h"
+#include "geometry/autoshapes/picker.h"
 #include "text/wordprocessor.h"
 
 #include <QApplication>
@@ -107,7 +109,7 @@ constexpr E insertEntries[] = {
     {nullptr, 0, {}, nullptr, E::Plain},
 };
 
-// Each is meant to run slotInsertObject(int) with its own id.
+// Each runs slotInsertObject(int) with its own id.
 constexpr E insertObjectEntries[] = {
     {"&Chart", 14020, {}, nullptr, E::Plain},
     {"&Image", 14010, {}, nullptr, E::Plain},
@@ -479,9 +481,87 @@ void CTParvane::slotMenuCommand(QAction *action)
     // A check follows what the item's command did, not the click.
     if (action->isCheckable())
         action->setChecked(!action->isChecked());
-    const auto command = m_commands.value(actionId(action));
+    const int id = actionId(action);
+    const auto command = m_commands.value(id);
     if (command)
         (this->*command)();
+    else if (id >= 14010 && id <= 14040 && id % 10 == 0)
+        slotInsertObject(id);
+}
+
+QMenu *CTParvane::autoShapePicker(bool forObjectBlocks)
+{
+    DrawingButton &button = forObjectBlocks ? m_objectBlockButton : m_textBlockButton;
+    if (!button.picker) {
+        button.picker = createAutoShapeMenu(this, [this, forObjectBlocks](int typeId) {
+            if (forObjectBlocks)
+                slotDrawImageBlock(typeId);
+            else
+                slotDrawTextBlock(typeId);
+        });
+    }
+    return button.picker.get();
+}
+
+int CTParvane::lastOutlineKind(bool forObjectBlocks) const
+{
+    return (forObjectBlocks ? m_objectBlockButton : m_textBlockButton).lastKind;
+}
+
+QImage CTParvane::drawingButtonIcon(bool forObjectBlocks) const
+{
+    return (forObjectBlocks ? m_objectBlockButton : m_textBlockButton).icon;
+}
+
+void CTParvane::setSelectedObjectBlock(SelectedObjectBlock source)
+{
+    m_selectedObjectBlock = std::move(source);
+}
+
+void CTParvane::slotDrawTextBlock(int kind) { drawBlock(false, kind); }
+
+void CTParvane::slotDrawImageBlock(int kind) { drawBlock(true, kind); }
+
+void CTParvane::drawBlock(bool forObjectBlocks, int kind)
+{
+    DrawingButton &button = forObjectBlocks ? m_objectBlockButton : m_textBlockButton;
+    const int modeBase = forObjectBlocks ? 30 : 20;
+    // Choosing the outline that is being drawn again ends the drawing.
+    if (kind == button.lastKind && m_toolMode == modeBase + kind) {
+        m_toolMode = 100;
+        return;
+    }
+    if (kind > 999) {
+        setLastAutoShapeType(forObjectBlocks, kind);
+        kind = 4;
+    }
+    m_toolMode = 100;
+    button.lastKind = kind;
+    m_toolMode = modeBase + kind;
+    button.icon = kind == 4 ? lastAutoShapeIcon(forObjectBlocks) : QImage();
+}
+
+void CTParvane::slotInsertObject(int id)
+{
+    CTObjectBlock *block = m_selectedObjectBlock ? m_selectedObjectBlock() : nullptr;
+    if (!block)
+        return;
+    switch (id) {
+    case 14010:
+        block->slotInsertImage();
+        break;
+    case 14020:
+        block->slotInsertChart();
+        break;
+    case 14030:
+        block->slotInsertCalendar();
+        break;
+    case 14040:
+        block->slotInsertArtText();
+        break;
+    default:
+        break;
+    }
 }
 
 void CTParvane::slotClrClp()

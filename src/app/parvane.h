@@ -7,14 +7,17 @@
 #include "document/undo/undohost.h"
 
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QMainWindow>
 
+#include <functional>
 #include <memory>
 #include <span>
 
 class CTClipboardClient;
 class CTDocColorViewer;
+class CTObjectBlock;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -90,6 +93,18 @@ public:
     // The status-bar help text of a menu item; empty for an item without one.
     static QString statusHelp(int id);
 
+    // The auto-shape picker of the text-block (false) or object-block (true) drawing button,
+    // made at first use; a pick runs slotDrawTextBlock(int) or slotDrawImageBlock(int).
+    QMenu *autoShapePicker(bool forObjectBlocks);
+    // The outline kind (0 to 4) and picture the drawing button shows; a null picture for the
+    // built-in outlines.
+    int lastOutlineKind(bool forObjectBlocks) const;
+    QImage drawingButtonIcon(bool forObjectBlocks) const;
+    // The one selected object block while the select tool is active, or null. The select tool
+    // installs it; until then Insert > Object has no block to act on.
+    using SelectedObjectBlock = std::function<CTObjectBlock *()>;
+    void setSelectedObjectBlock(SelectedObjectBlock source);
+
 signals:
     void signalClipDataChanged();
 
@@ -103,6 +118,11 @@ public slots:
     void slotStatusHelpMsg(const QString &text);
     // The system clipboard changed, here or in another program.
     void slotClrClp();
+    // kind: an outline kind 0 to 4 or an auto-shape type id (1000 or more).
+    void slotDrawTextBlock(int kind);
+    void slotDrawImageBlock(int kind);
+    // Insert > Object: 14010 image, 14020 chart, 14030 calendar, 14040 art text.
+    void slotInsertObject(int id);
 
     // Fills (true) or empties the Object Bar with the text editing tools.
     void initEditorToolBar(bool fill);
@@ -166,6 +186,19 @@ private:
     CTUndoButton *m_redoButton = nullptr;
     CTDocColorViewer *m_colorViewer = nullptr;
     std::unique_ptr<CTClipboardClient> m_clipboard;
+
+    // What a drawing button starts: the outline kind, its picture and the picker menu.
+    struct DrawingButton
+    {
+        int lastKind = 0;
+        QImage icon;
+        std::unique_ptr<QMenu> picker;
+    };
+    void drawBlock(bool forObjectBlocks, int kind);
+
+    DrawingButton m_textBlockButton;
+    DrawingButton m_objectBlockButton;
+    SelectedObjectBlock m_selectedObjectBlock;
 
     // Menu id -> the command it runs.
     QHash<int, void (CTParvane::*)()> m_commands;

@@ -1,7 +1,7 @@
 #include "document/page.h"
 
 #include "document/blocks/blockundo.h"
-#include "document/blocks/objectblockmaker.h"
+#include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/blocks/textblockundo.h"
 #include "document/document.h"
@@ -131,12 +131,7 @@ CTTextBlock *CTPage::createTextBlock(std::unique_ptr<CTGShape> outline)
 
 CTBlock *CTPage::createObjectBlock(std::unique_ptr<CTGShape> outline)
 {
-    const ObjectBlockMaker &maker = ObjectBlockMaker::current();
-    if (!maker.withOutline)
-        return nullptr;
-    std::unique_ptr<CTBlock> block(maker.withOutline(std::move(outline), this));
-    if (!block)
-        return nullptr;
+    auto block = std::make_unique<CTObjectBlock>(std::move(outline), this, 0);
     insertBlock(block.get(), true);
     return block.release();
 }
@@ -426,13 +421,18 @@ void CTPage::readXml(CTOpen *reader)
         std::unique_ptr<CTBlock> block;
         if (CTOpen::name(item) == QLatin1String("TextBlock"))
             block = std::make_unique<CTTextBlock>(this, 0);
-        else if (ObjectBlockMaker::current().onPage)
-            block.reset(ObjectBlockMaker::current().onPage(this));
+        else if (CTOpen::name(item) == QLatin1String("ObjectBlock"))
+            block = std::make_unique<CTObjectBlock>(this, 0);
         if (!block)
             continue;
         block->readXml(reader, true);
         if (doc)
             emit doc->signalProgress();
+        // An object block that read no outline has nothing to show or hold on to.
+        if (block->kind() == CTDocObject::KindObjectBlock && !block->outline()) {
+            static_cast<CTObjectBlock *>(block.get())->returnReadPictures();
+            continue;
+        }
         if (!contains(block.get()))
             insertBlock(block.get(), true);
         block.release();

@@ -146,29 +146,51 @@ void CTPixmap::setLibraryChooser(LibraryChooser chooser) { libraryChooser = std:
 
 CTPixmap *CTPixmap::insertFromLibrary()
 {
-    CTImageResourceList *list = CTImageResourceList::current();
     const QString chosen = libraryChooser ? libraryChooser() : QString();
-    if (!list || chosen.isEmpty())
+    return chosen.isEmpty() ? nullptr : createFromFile(chosen);
+}
+
+CTPixmap *CTPixmap::createFromFile(const QString &fileName)
+{
+    CTImageResourceList *images = CTImageResourceList::current();
+    if (!images || fileName.isEmpty())
         return nullptr;
-    if (CTImageResource *hit = list->findSource(chosen)) {
+    if (CTImageResource *hit = images->findSource(fileName)) {
         hit->pixmap->acquire();
         return hit->pixmap;
     }
     auto pixmap = std::make_unique<CTPixmap>();
-    const QString format = QString::fromLatin1(QImageReader::imageFormat(chosen).toUpper());
+    const QString format = QString::fromLatin1(QImageReader::imageFormat(fileName).toUpper());
     const QString alias = QStringLiteral("Timage%1_%2").arg(pixmap->id()).arg(format);
     const QString stored = storedCopyPath(alias);
     // A copy left by an earlier picture of that name would make the copy fail.
     QFile::remove(stored);
-    QFile::copy(chosen, stored);
-    pixmap->load(stored, true);
+    QFile::copy(fileName, stored);
+    return list(std::move(pixmap), stored, fileName, alias);
+}
 
+CTPixmap *CTPixmap::createFromImage(const QImage &image)
+{
+    if (!CTImageResourceList::current() || image.isNull())
+        return nullptr;
+    auto pixmap = std::make_unique<CTPixmap>();
+    const QString alias = QStringLiteral("Timage%1_PNG").arg(pixmap->id());
+    const QString stored = storedCopyPath(alias);
+    if (!image.save(stored, "PNG"))
+        return nullptr;
+    return list(std::move(pixmap), stored, stored, alias);
+}
+
+CTPixmap *CTPixmap::list(std::unique_ptr<CTPixmap> pixmap, const QString &stored,
+                         const QString &source, const QString &alias)
+{
+    pixmap->load(stored, true);
     auto entry = std::make_unique<CTImageResource>();
     entry->useCount = 1;
-    entry->sourcePath = chosen;
+    entry->sourcePath = source;
     entry->alias = alias;
     entry->pixmap = pixmap.release();
-    return list->append(std::move(entry))->pixmap;
+    return CTImageResourceList::current()->append(std::move(entry))->pixmap;
 }
 
 void CTPixmap::release()
@@ -187,13 +209,18 @@ void CTPixmap::release()
     delete this;
 }
 
+void CTPixmap::returnUse()
+{
+    CTImageResource *entry = entryOf(this);
+    if (entry && entry->useCount > 0)
+        --entry->useCount;
+}
+
 void CTPixmap::unload()
 {
     CTImageResource *entry = entryOf(this);
-    if (!entry || entry->useCount != 1)
-        return;
-    m_display.reset();
-    entry->useCount = 0;
+    if (entry && entry->useCount == 1)
+        m_display.reset();
 }
 
 void CTPixmap::acquire()
@@ -204,4 +231,15 @@ void CTPixmap::acquire()
         loadDisplay();
 }
 
-const QImage *CTPixmap::scaledPixmap(int, int, bool) { return m_display.get(); }
+const QImage *CTPixmap::scaledPixmap(int, int, bool)
+{
+    if (!m_display)
+        loadDisplay();
+    return m_display.get();
+}
+
+unsigned int CTPixmap::useCount() const
+{
+    const CTImageResource *entry = entryOf(this);
+    return entry ? entry->useCount : 0;
+}

@@ -44,17 +44,29 @@ public:
     // cancelled or without a picture list.
     static CTPixmap *insertFromLibrary();
     static void setLibraryChooser(LibraryChooser chooser);
+    // The listed picture copied from that raster file, or a new one copied into the temporary
+    // folder, with one more use taken; null without a picture list.
+    static CTPixmap *createFromFile(const QString &fileName);
+    // A new listed picture stored as PNG in the temporary folder, with one use; null without a
+    // picture list, for a null image or when it cannot be stored.
+    static CTPixmap *createFromImage(const QImage &image);
 
     // Gives up one use; the last one removes the stored copy, the entry and the picture, which
     // the holder must not use afterwards.
     void release();
-    // Frees the display data when exactly one use is left, keeping the picture listed.
+    // Gives back a use taken while reading a holder that is then thrown away: the picture
+    // stays listed even without uses, since references read later may still name it.
+    void returnUse();
+    // Frees the display data when exactly one use is left, keeping the picture listed and
+    // that use counted: the holder of the last use (an undo record) still gives it back.
     void unload();
     // Takes one more use and restores dropped display data.
     void acquire();
 
-    // The display picture; a raster picture ignores the size. Null while the data is dropped.
+    // The display picture, loaded again when it was dropped; a raster picture ignores the size.
     const QImage *scaledPixmap(int width, int height, bool keepAspect);
+    // The uses counted in the picture list; 0 when the picture is not listed.
+    unsigned int useCount() const;
     const QImage *displayPixmap() const { return m_display.get(); }
     bool isVector() const { return m_isVector; }
     QString path() const { return m_path; }
@@ -69,6 +81,9 @@ public:
 
 private:
     void loadDisplay();
+    // Lists the picture stored under the alias with one use.
+    static CTPixmap *list(std::unique_ptr<CTPixmap> pixmap, const QString &stored,
+                          const QString &source, const QString &alias);
 
     bool m_isVector = false;
     std::unique_ptr<QImage> m_display;

@@ -3,6 +3,7 @@
 #include "app/settings.h"
 #include "colour/doccolorviewer.h"
 #include "document/undo/undobutton.h"
+#include "geometry/autoshapes/picker.h"
 #include "serverfolder.h"
 #include "text/wordprocessor.h"
 
@@ -112,6 +113,9 @@ private slots:
     void settingsGeometryIsApplied();
     void preferencesAndAbout_data();
     void preferencesAndAbout();
+    void autoShapePickersRememberThePick_data();
+    void autoShapePickersRememberThePick();
+    void insertObjectActsOnTheSelectedBlock();
 
 private:
     QString settingsFile() const { return m_server.home() + "/Brevoxa/Parvane/etc/parvane.ini"; }
@@ -685,6 +689,65 @@ void tst_Parvane::preferencesAndAbout()
     MessageBox::setDialogHook({});
     QCOMPARE(shown, dialogTitle);
     QCOMPARE(QFileInfo::exists(settingsFile()), writesSettings);
+}
+
+void tst_Parvane::autoShapePickersRememberThePick_data()
+{
+    QTest::addColumn<bool>("forObjectBlocks");
+    QTest::addColumn<int>("modeBase");
+    QTest::newRow("text block") << false << 20;
+    QTest::newRow("object block") << true << 30;
+}
+
+void tst_Parvane::autoShapePickersRememberThePick()
+{
+    QFETCH(bool, forObjectBlocks);
+    QFETCH(int, modeBase);
+    CTParvane window;
+    QMenu *picker = window.autoShapePicker(forObjectBlocks);
+    QCOMPARE(window.autoShapePicker(forObjectBlocks), picker);
+    QAction *item = picker->actions().first()->menu()->actions().at(1);
+    const int type = item->data().toInt();
+    QVERIFY(type > 1000);
+    item->trigger();
+    QCOMPARE(window.lastOutlineKind(forObjectBlocks), 4);
+    QCOMPARE(window.toolMode(), modeBase + 4);
+    QCOMPARE(window.drawingButtonIcon(forObjectBlocks), autoShapeIcon(type));
+    QCOMPARE(lastAutoShapeIcon(forObjectBlocks), autoShapeIcon(type));
+    // The other button keeps its own choice.
+    QCOMPARE(window.lastOutlineKind(!forObjectBlocks), 0);
+
+    // Choosing the outline being drawn again ends the drawing.
+    if (forObjectBlocks)
+        window.slotDrawImageBlock(4);
+    else
+        window.slotDrawTextBlock(4);
+    QCOMPARE(window.toolMode(), 100);
+    setLastAutoShapeType(forObjectBlocks, 1000);
+}
+
+void tst_Parvane::insertObjectActsOnTheSelectedBlock()
+{
+    CTParvane window;
+    int asked = 0;
+    window.setSelectedObjectBlock([&]() -> CTObjectBlock * {
+        ++asked;
+        return nullptr;
+    });
+    QAction *image = nullptr;
+    for (QAction *a : window.insertMenu()->actions()) {
+        if (a->menu()) {
+            for (QAction *sub : a->menu()->actions())
+                image = sub->data().toInt() == 14010 ? sub : image;
+        }
+    }
+    QVERIFY(image);
+    image->trigger();
+    QCOMPARE(asked, 1);
+    // Without the select tool nothing is asked and nothing breaks.
+    window.setSelectedObjectBlock({});
+    window.slotInsertObject(14020);
+    QCOMPARE(asked, 1);
 }
 
 QTEST_MAIN(tst_Parvane)

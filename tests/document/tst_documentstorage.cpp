@@ -1,4 +1,5 @@
 #include "document/blocks/border.h"
+#include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
 #include "document/dialogexec.h"
@@ -308,6 +309,16 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     curve->transparent();
     parametric->setDownResizable();
 
+    // An object block holding the library picture, stretched, and a child one holding it too.
+    auto *object = new CTObjectBlock(
+            std::make_unique<CTShape>(QPoint(400, 100), QPoint(479, 159), true), page, 0);
+    page->insertBlock(object, false);
+    object->slotInsertImage();
+    object->slotStretch();
+    auto *childObject = new CTObjectBlock(
+            std::make_unique<CTShape>(QPoint(40, 10), QPoint(59, 29), true), rect, 0);
+    childObject->slotInsertImage();
+
     // Children: a text block and one of its own, inside the rectangle.
     auto *child = new CTTextBlock(std::make_unique<CTRectShape>(QRect(5, 5, 30, 20)), rect, 0);
     child->textContainer()->appendPlainText(QStringLiteral("child text"));
@@ -325,6 +336,8 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     QCOMPARE(chainOf(defaultBlocks(*copy).first()), defaultBlocks(*copy));
     QVERIFY(textOf(defaultBlocks(*copy).last()).contains(QStringLiteral("Second <one> \"q\"\r")));
     QCOMPARE(copy->images()->entries().size(), size_t(1));
+    // The fill and the two object blocks hold the one picture.
+    QCOMPARE(copy->images()->entries()[0]->useCount, 3u);
     // A typed gradient name survives as well as the document's.
     auto *readCurve = static_cast<CTTextBlock *>(copy->page(1)->blocks().at(4));
     QVERIFY(readCurve->gradientFill());
@@ -336,7 +349,8 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     QCOMPARE(fileBytes(second2), bytes);
     // The chain of user blocks, the picture fill and the transparent block all came back.
     for (const char *expected : {"<AutoShape", "<Shape", "<Picture ImageAliasName=\"Timage",
-                                 "<GradientField", "<Resource", "Style=\"12\"", "<GuideLine"})
+                                 "<GradientField", "<Resource", "Style=\"12\"", "<GuideLine",
+                                 "Attach=\"Stretch\"", "<ImageResource ImageAliasName=\"Timage"})
         QVERIFY2(bytes.contains(expected), expected);
 }
 

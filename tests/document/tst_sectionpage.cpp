@@ -1,5 +1,4 @@
 #include "document/blocks/border.h"
-#include "document/blocks/objectblockmaker.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
@@ -17,24 +16,6 @@
 
 namespace {
 
-// The least an object block has to be for the page reader: its element's identifier.
-class TestObjectBlock : public CTBlock
-{
-public:
-    explicit TestObjectBlock(CTPage *page) : CTBlock(page, 0) { setKind(KindObjectBlock); }
-    void writeXml(CTXmlWriter &, bool) override { }
-    CTBlock *blockAt(int, int) override { return nullptr; }
-    void blocksInRect(const QRect &, QList<CTBlock *> *) override { }
-    void copyToClipboard(QString &) override { }
-    void pasteFromText(const QString &) override { }
-    void readXml(CTOpen *reader, bool) override
-    {
-        setId(reader->openElement()->front()->value().toUInt());
-        reader->children();
-        reader->up();
-    }
-};
-
 // A document whose one section is read from these lines (the element's children).
 std::unique_ptr<CTDocument> readSectionFile(const QString &file, const QStringList &pages,
                                             const QString &pageSize)
@@ -50,16 +31,7 @@ std::unique_ptr<CTDocument> readSectionFile(const QString &file, const QStringLi
                     .arg(pageSize)};
     body += pages;
     body << QStringLiteral("</Section>") << QStringLiteral("</Document>");
-    // Object blocks are declared by their own module; here only what the test block reads.
-    const QString dtd = file + QStringLiteral(".dtd");
-    QFile shipped(QStringLiteral(PARVANE_SHIPPED_DTD));
-    QFile extended(dtd);
-    if (!shipped.open(QIODevice::ReadOnly) || !extended.open(QIODevice::WriteOnly))
-        return nullptr;
-    extended.write(shipped.readAll()
-                   + "<!ELEMENT ObjectBlock EMPTY>\n<!ATTLIST ObjectBlock ID CDATA #REQUIRED>\n");
-    extended.close();
-    return writeDocumentFile(file, body) ? readDocument(file, dtd) : nullptr;
+    return writeDocumentFile(file, body) ? readDocument(file) : nullptr;
 }
 
 } // namespace
@@ -262,7 +234,10 @@ void tst_SectionPage::readSection_data()
     QTest::newRow("an object block child")
             << QStringList {QStringLiteral("<Page ID=\"8\" TopMargin=\"1\" BottomMargin=\"2\" "
                                            "LeftMargin=\"3\" RightMargin=\"4\">"),
-                            QStringLiteral("<ObjectBlock ID=\"9\" />"), QStringLiteral("</Page>")}
+                            QStringLiteral("<ObjectBlock ID=\"9\" Flags=\"2\" Attach=\"Clip\" "
+                                           "BkgColor=\"#ffffff\">"),
+                            QStringLiteral("<Shape cX=\"5\" cY=\"5\" />"),
+                            QStringLiteral("</ObjectBlock>"), QStringLiteral("</Page>")}
             << QStringLiteral("B5") << 1 << 1;
 }
 
@@ -272,12 +247,7 @@ void tst_SectionPage::readSection()
     QFETCH(QString, pageSize);
     QFETCH(int, format);
     QFETCH(int, blocks);
-    ObjectBlockMaker maker;
-    maker.onPage = [](CTPage *page) -> CTBlock * { return new TestObjectBlock(page); };
-    ObjectBlockMaker::install(maker);
-
     auto doc = readSectionFile(m_environment.path(QStringLiteral("section.xml")), pages, pageSize);
-    ObjectBlockMaker::install(ObjectBlockMaker());
     QVERIFY(doc);
     CTSection *section = doc->section(1);
     QCOMPARE(section->id(), 7u);

@@ -131,12 +131,17 @@ void tst_Pixmap::unloadAndAcquire()
     QVERIFY(picture->displayPixmap());
     picture->release();
     picture->unload();
-    QCOMPARE(entry->useCount, 0u);
-    QCOMPARE(picture->displayPixmap(), nullptr);
-    QCOMPARE(picture->scaledPixmap(10, 10, true), nullptr);
-    picture->acquire();
+    // The last use stays counted, so that its holder's release still removes the picture.
     QCOMPARE(entry->useCount, 1u);
+    QCOMPARE(picture->displayPixmap(), nullptr);
     QCOMPARE(picture->scaledPixmap(10, 10, true)->size(), QSize(3, 2));
+    picture->unload();
+    picture->acquire();
+    QCOMPARE(entry->useCount, 2u);
+    QVERIFY(picture->displayPixmap());
+    picture->release();
+    picture->release();
+    QVERIFY(doc.images.entries().empty());
 }
 
 void tst_Pixmap::resourceRoundTrip()

@@ -11,7 +11,12 @@
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 #include "document/page.h"
+#include "document/paths.h"
 #include "document/undo/undohost.h"
+#include "document/xml/dtd.h"
+#include "document/xml/open.h"
+#include "document/xml/parsertree.h"
+#include "document/xml/xmlparser.h"
 #include "geometry/autoshapes/autoshape.h"
 #include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/autoshapes/autoshapetransformundo.h"
@@ -871,6 +876,25 @@ bool CTBlock::readCommonChild(CTOpen *reader, const QString &name)
         return false;
     }
     return true;
+}
+
+void CTBlock::readBackgroundColor(const QString &name)
+{
+    QColor background = Border::colorFromName(name);
+    if (isTransparent())
+        background.setAlpha(0);
+    storeBackgroundColor(background);
+}
+
+bool CTBlock::parsePayload(CTOpen &reader, const QString &payload)
+{
+    QStringList lines = CTTextBlock::unpackLines(payload);
+    if (!reader.parser()->dtd()->load(Paths::dtdFile()))
+        return false;
+    // Parse errors do not stop the reading: what was parsed is read.
+    reader.parser()->splitTags(lines);
+    reader.parser()->parse(lines);
+    return reader.tree()->first() != nullptr;
 }
 
 void CTBlock::replaceFill(const BlockFill &fill)

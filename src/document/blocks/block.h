@@ -222,6 +222,11 @@ protected:
     // Writes the outline, the border and the fill as children of the open element.
     void writeCommonChildren(CTXmlWriter &writer) const;
     // Frees a fill object the block no longer uses, by its kind.
+    // The "BkgColor" value as read; a transparent block keeps the rgb, marked as no colour.
+    void readBackgroundColor(const QString &name);
+    // Parses a clipboard payload of packed element lines against the document type
+    // definition; false when that cannot be loaded or nothing was parsed.
+    static bool parsePayload(CTOpen &reader, const QString &payload);
     // The colour as read, without notices or repaints.
     void storeBackgroundColor(const QColor &color) { m_backgroundColor = color; }
     // Frees the present fill and takes this one.

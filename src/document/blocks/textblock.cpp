@@ -2,7 +2,7 @@
 
 #include "document/blocks/blockundo.h"
 #include "document/blocks/border.h"
-#include "document/blocks/objectblockmaker.h"
+#include "document/blocks/objectblock.h"
 #include "document/blocks/textblockundo.h"
 #include "document/clipboardentries.h"
 #include "document/colorvalue.h"
@@ -714,22 +714,10 @@ void CTTextBlock::readXml(CTOpen *reader, bool takeId)
         // The child flag says where the block is; a file must not say otherwise.
         setFlags(ChildFlag, parentBlock() != nullptr);
     }
-    if (values.has(4)) {
-        QColor background = Border::colorFromName(values.text(4));
-        // Transparent keeps the colour's rgb, marked as no colour.
-        if (isTransparent())
-            background.setAlpha(0);
-        storeBackgroundColor(background);
-    }
+    if (values.has(4))
+        readBackgroundColor(values.text(4));
 
-    const CTParserTreeItemList *children = reader->children();
-    for (int k = 0; children && k < int(children->size()); ++k) {
-        reader->child(k);
-        const CTParserTreeItem *item = (*children)[size_t(k)].get();
-        if (CTOpen::isElement(item) && CTOpen::isNotClosingTag(item))
-            readChild(reader, CTOpen::name(item));
-    }
-    reader->up();
+    reader->readChildElements([&](const QString &name) { readChild(reader, name); });
 }
 
 void CTTextBlock::readChild(CTOpen *reader, const QString &name)
@@ -750,11 +738,14 @@ void CTTextBlock::readChild(CTOpen *reader, const QString &name)
         if (!isTableKind(this))
             (new CTTextBlock(this, 0))->readXml(reader, takeId); // a child of this block
     } else if (name == QLatin1String("ObjectBlock")) {
-        if (ObjectBlockMaker::current().inBlock) {
-            if (CTBlock *child = ObjectBlockMaker::current().inBlock(this)) {
-                addChild(child);
-                child->readXml(reader, takeId);
-            }
+        auto child = std::make_unique<CTObjectBlock>(this, 0);
+        child->readXml(reader, takeId);
+        // One that read no outline is not kept.
+        if (!child->outline()) {
+            child->returnReadPictures();
+            takeChild(child.get(), true);
+        } else {
+            child.release();
         }
     }
 }
@@ -796,14 +787,8 @@ void CTTextBlock::copyToClipboard(QString &kind)
 
 void CTTextBlock::pasteFromText(const QString &payload)
 {
-    QStringList lines = unpackLines(payload);
     CTOpen reader;
-    if (!reader.parser()->dtd()->load(Paths::dtdFile()))
-        return;
-    // Parse errors do not stop the reading: what was parsed is read.
-    reader.parser()->splitTags(lines);
-    reader.parser()->parse(lines);
-    if (!reader.tree()->first())
+    if (!parsePayload(reader, payload))
         return;
     PasteContext context;
     s_paste = &context;

@@ -54,6 +54,18 @@ bool CTOpen::down() { return tree()->down(); }
 
 CTParserTreeItem *CTOpen::current() const { return tree()->current(); }
 
+void CTOpen::readChildElements(const std::function<void(const QString &name)> &visit)
+{
+    const CTParserTreeItemList *list = children();
+    for (int k = 0; list && k < int(list->size()); ++k) {
+        child(k);
+        const CTParserTreeItem *item = (*list)[size_t(k)].get();
+        if (isElement(item) && isNotClosingTag(item))
+            visit(name(item));
+    }
+    up();
+}
+
 QList<CTElementandType> CTOpen::childTypes()
 {
     QList<CTElementandType> types;

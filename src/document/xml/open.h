@@ -6,6 +6,8 @@
 #include <QList>
 #include <QObject>
 
+#include <functional>
+
 #include <memory>
 
 class CTXmlParser;
@@ -42,6 +44,9 @@ public:
     bool down();
     CTParserTreeItem *current() const;
     QList<CTElementandType> childTypes();
+    // Puts the cursor on each child element in turn (text and closing items are passed over),
+    // calls visit with its name, and goes back up to the element.
+    void readChildElements(const std::function<void(const QString &name)> &visit);
 
     static QString name(const CTParserTreeItem *item);
     static QStringList text(const CTParserTreeItem *item);

@@ -269,8 +269,8 @@ void border(RoundTripBuilder &b)
 
 void textBlock(RoundTripBuilder &b, int id, int prev, int next, bool withText)
 {
-    QList<CTXmlAttribute> attributes = intAttributes(
-            {{"ID", id}, {"PrevID", prev}, {"NextID", next}, {"Flags", 10}});
+    QList<CTXmlAttribute> attributes
+            = intAttributes({{"ID", id}, {"PrevID", prev}, {"NextID", next}, {"Flags", 10}});
     attributes << *CTXmlWriter::attribute(QStringLiteral("BkgColor"), QStringLiteral("#ffffff"));
     b.open(QStringLiteral("TextBlock"), attributes);
     rectShape(b);
@@ -319,6 +319,105 @@ void documentTree(RoundTripBuilder &b)
     b.close();
 }
 
+QList<CTXmlAttribute> textAttributes(const QList<std::pair<const char *, const char *>> &values)
+{
+    QList<CTXmlAttribute> attributes;
+    for (const auto &[name, value] : values)
+        attributes << *CTXmlWriter::attribute(QLatin1String(name), QLatin1String(value));
+    return attributes;
+}
+
+void artText(RoundTripBuilder &b)
+{
+    // The writer puts a blank after "Flags", "Shadowx" and "Shadowy"; the parser drops it.
+    b.open(QStringLiteral("ArtText"),
+           textAttributes({{"widthArtText", "1"},
+                           {"Distancex", "5"},
+                           {"Flags", "0"},
+                           {"Shadowx", "3"},
+                           {"Shadowy", "3"},
+                           {"Flag_Text", "0"},
+                           {"Flag_Shadow", "1"},
+                           {"Fontname", "DejaVu Sans"},
+                           {"Filename", "DejaVuSans.ttf"},
+                           {"StrArtText", "ArtText"},
+                           {"Text", "0.52"},
+                           {"Shadow", "0.52"},
+                           {"PoinShadow", "4,5"},
+                           {"ColText", "255,0,0"}}));
+    patternFill(b);
+    patternFill(b);
+    gradientField(b);
+    gradientField(b);
+    pictureReference(b, QStringLiteral("ImageResource"));
+    b.close();
+}
+
+void chart(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("Chart"),
+           textAttributes({{"row", "2"},
+                           {"col", "2"},
+                           {"type", "1"},
+                           {"subtype", "4"},
+                           {"Xangle", "0.348"},
+                           {"Yangle", "0.348"},
+                           {"Zangle", "0"},
+                           {"Depth", "20"},
+                           {"Width", "20"},
+                           {"matrix", "1,2.5,0,-3"},
+                           {"pen", "0,0,0,1,255,0,0,2"},
+                           {"Struct", "5,0,0,0,1,0,0,0,0,0,0,1,0,1"},
+                           {"FontFamily", "helvetica"},
+                           {"Font", "10,0,0,0,0"}}));
+    gradientField(b);
+    patternFill(b);
+    b.close();
+}
+
+void calendar(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("Calendar"),
+           textAttributes({{"Init", "0"},
+                           {"FontFamily", "helvetica"},
+                           {"FontSize", "12,50,0,0"},
+                           {"MonthFamily", "helvetica"},
+                           {"MonthSize", "14,75,0,0"},
+                           {"YearFamily", "helvetica"},
+                           {"YearSize", "18,75,0,0"},
+                           {"difMounthPos", "0,0,0,0"},
+                           {"StartMonthPoz", "0,0,0,0"},
+                           {"FirstDay", "0,1"},
+                           {"Row", "1"},
+                           {"Column", "1"},
+                           {"PageCount", "1"},
+                           {"CurrentDate", "2024,2,29"},
+                           {"ToDate", "2024,3,1"},
+                           {"LURD", "1,2,98,97"},
+                           {"BackColor", "255,255,255"},
+                           {"LastDayPen", "1,0,0,0"},
+                           {"PenText", "1,0,0,0"},
+                           {"PenMounth", "1,0,0,0"},
+                           {"PenGrid", "1,0,0,0"},
+                           {"PenMonth0", "1,0,0,0"},
+                           {"PenYear", "1,0,0,0"},
+                           {"Interv_WithPic", "0,0"},
+                           {"bBackPic", "0"}}));
+    b.close();
+}
+
+void objectBlock(RoundTripBuilder &b, void (*held)(RoundTripBuilder &))
+{
+    b.open(QStringLiteral("ObjectBlock"),
+           textAttributes(
+                   {{"ID", "4"}, {"Flags", "2"}, {"Attach", "Stretch"}, {"BkgColor", "#ffffff"}}));
+    outlineShapes(b);
+    border(b);
+    pictureReference(b, QStringLiteral("Picture"));
+    held(b);
+    b.close();
+}
+
 struct RoundTripRow
 {
     const char *name;
@@ -345,6 +444,17 @@ const RoundTripRow roundTripRows[] = {
          [](RoundTripBuilder &b) { pictureReference(b, QStringLiteral("Picture")); }},
         {"border", true, border},
         {"document with a section, a page and text blocks", true, documentTree},
+        {"object block holding a picture", true,
+         [](RoundTripBuilder &b) {
+             objectBlock(b, [](RoundTripBuilder &c) {
+                 pictureReference(c, QStringLiteral("ImageResource"));
+             });
+         }},
+        {"object block holding art text", true,
+         [](RoundTripBuilder &b) { objectBlock(b, artText); }},
+        {"object block holding a chart", true, [](RoundTripBuilder &b) { objectBlock(b, chart); }},
+        {"object block holding a calendar", true,
+         [](RoundTripBuilder &b) { objectBlock(b, calendar); }},
 };
 
 // Walks the tree as the element readers do and lists it in the builder's form. Text lines lose

@@ -1,0 +1,45 @@
+#include "arttext/artdlg.h"
+
+#include "document/fills/gradientfieldedit.h"
+#include "document/fills/patternedit.h"
+#include "pictures/pixmap.h"
+
+CTArtDlg::CTArtDlg(QWidget *parent, const char *name) : QDialog(parent)
+{
+    setObjectName(QLatin1String(name));
+    setWindowTitle(QStringLiteral("ArtText Properties"));
+    setModal(true);
+}
+
+CTArtDlg::~CTArtDlg()
+{
+    if (fillPicture)
+        fillPicture->release();
+}
+
+void CTArtDlg::setDefaults()
+{
+    contourWidth = 1;
+    letterDistance = 5;
+    text = QStringLiteral("ArtText");
+    contourPen = QPen(QColor(255, 0, 0), 0);
+    textFlag = 0;
+    shadowFlag = 0;
+    flags = 0;
+    textPattern = std::make_unique<CTPatternEdit>();
+    shadowPattern = std::make_unique<CTPatternEdit>();
+    textGradient = std::make_unique<CTGradientFieldEdit>();
+    shadowGradient = std::make_unique<CTGradientFieldEdit>();
+}
+
+QString &CTArtDlg::fontFamily()
+{
+    static QString family;
+    return family;
+}
+
+QString &CTArtDlg::fontFile()
+{
+    static QString file;
+    return file;
+}

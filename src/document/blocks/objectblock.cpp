@@ -1,0 +1,734 @@
+#include "document/blocks/objectblock.h"
+
+#include "arttext/artdlg.h"
+#include "arttext/arttext.h"
+#include "calendar/mastercalendar.h"
+#include "charts/chartmodel.h"
+#include "charts/chartobject.h"
+#include "charts/chartwizard.h"
+#include "document/blocks/border.h"
+#include "document/blocks/objectundo.h"
+#include "document/blocks/textblock.h"
+#include "document/clipboardentries.h"
+#include "document/colorvalue.h"
+#include "document/dialogexec.h"
+#include "document/fills/fillxml.h"
+#include "document/fills/gradient.h"
+#include "document/fills/gradientfieldedit.h"
+#include "document/paths.h"
+#include "document/undo/undohost.h"
+#include "document/xml/dtd.h"
+#include "document/xml/numbertext.h"
+#include "document/xml/open.h"
+#include "document/xml/parsertree.h"
+#include "document/xml/xmlparser.h"
+#include "document/xml/xmlwriter.h"
+#include "geometry/gshape.h"
+#include "geometry/shape.h"
+#include "pictures/pixmap.h"
+#include "pictures/stretch.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+QWidget *mainWidget()
+{
+    UndoHost *host = UndoHost::current();
+    return host ? host->mainWidget() : nullptr;
+}
+
+const char *removeName(int heldKind)
+{
+    switch (heldKind) {
+    case CTObjectBlock::Picture:
+        return "Remove Image";
+    case CTObjectBlock::Chart:
+        return "Remove Chart";
+    case CTObjectBlock::Calendar:
+        return "Remove Calendar";
+    case CTObjectBlock::ArtText:
+        return "Remove ArtText";
+    default:
+        return "Remove ";
+    }
+}
+
+const char *const modeNames[] = {"Clip", "Scale", "Stretch"};
+
+// Gradient colours of the first three series of a new chart; later ones repeat the last.
+struct SeriesColors
+{
+    QColor first;
+    QColor second;
+    int angle;
+};
+const SeriesColors seriesColors[] = {
+        {QColor(255, 2, 255), QColor(0, 251, 241), 290},
+        {QColor(20, 23, 133), QColor(0, 250, 233), 290},
+        {QColor(255, 190, 255), QColor(45, 0, 127), 230},
+};
+
+QAction *addItem(QMenu *menu, const QString &text, int id)
+{
+    QAction *action = menu->addAction(text);
+    action->setData(id);
+    return action;
+}
+
+// The buttons held before the event, without modifiers, is exactly the left button.
+bool exactlyLeftButton(const QMouseEvent *event)
+{
+    return event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
+}
+
+} // namespace
+
+CTObjectBlock::CTObjectBlock(std::unique_ptr<CTGShape> outline, CTTextBlock *parent, int flags)
+    : CTBlock(std::move(outline), parent, flags)
+{
+    init();
+    if (parent)
+        parent->addChild(this);
+}
+
+CTObjectBlock::CTObjectBlock(std::unique_ptr<CTGShape> outline, CTPage *page, int flags)
+    : CTBlock(std::move(outline), page, flags)
+{
+    init();
+}
+
+CTObjectBlock::CTObjectBlock(CTTextBlock *parent, int flags) : CTBlock(parent, flags)
+{
+    init();
+    if (parent)
+        parent->addChild(this);
+}
+
+CTObjectBlock::CTObjectBlock(CTPage *page, int flags) : CTBlock(page, flags) { init(); }
+
+void CTObjectBlock::init() { setKind(KindObjectBlock); }
+
+CTObjectBlock::~CTObjectBlock()
+{
+    if (m_heldKind == Picture) {
+        if (CTPixmap *p = picture())
+            p->release();
+    } else {
+        delete m_heldObject;
+    }
+    m_heldObject = nullptr;
+    m_cachedPicture = QPixmap();
+}
+
+CTObjectBlock *CTObjectBlock::createForImage(CTPage *page, const QImage &image, QPoint at)
+{
+    CTPixmap *picture = CTPixmap::createFromImage(image);
+    if (!picture)
+        return nullptr;
+    const QRect r(at, image.size());
+    auto block = std::make_unique<CTObjectBlock>(
+            std::make_unique<CTShape>(r.topLeft(), r.bottomRight(), true), page, 0);
+    block->insertImage(picture, true);
+    return block.release();
+}
+
+std::unique_ptr<CTObjectBlock> CTObjectBlock::fromPayload(CTPage *page, const QString &payload)
+{
+    auto block = std::make_unique<CTObjectBlock>(page, 0);
+    block->pasteFromText(payload);
+    if (!block->outline()) {
+        block->returnReadPictures();
+        block.reset();
+    }
+    return block;
+}
+
+void CTObjectBlock::returnReadPictures()
+{
+    if (CTPixmap *held = picture()) {
+        held->returnUse();
+        m_heldObject = nullptr;
+    }
+    BlockFill f = fill();
+    if (f.picture) {
+        f.picture->returnUse();
+        f.picture = nullptr;
+        setFill(f);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The held object
+
+CTPixmap *CTObjectBlock::picture() const
+{
+    return m_heldKind == Picture ? static_cast<CTPixmap *>(m_heldObject) : nullptr;
+}
+
+CTChartObject *CTObjectBlock::chart() const
+{
+    return m_heldKind == Chart ? static_cast<CTChartObject *>(m_heldObject) : nullptr;
+}
+
+CTMaster_Calendar *CTObjectBlock::calendar() const
+{
+    return m_heldKind == Calendar ? static_cast<CTMaster_Calendar *>(m_heldObject) : nullptr;
+}
+
+CTArtText *CTObjectBlock::artText() const
+{
+    return m_heldKind == ArtText ? static_cast<CTArtText *>(m_heldObject) : nullptr;
+}
+
+void CTObjectBlock::hold(int kind, QObject *object)
+{
+    m_heldKind = kind;
+    m_heldObject = object;
+}
+
+void CTObjectBlock::insertImage(CTPixmap *picture, bool noUndo)
+{
+    if (!noUndo)
+        new CTObjectUndo(true, "Insert Image", this, CTObjectUndo::InsertImage);
+    dropCachedPicture();
+    hold(Picture, picture);
+    appearanceChanged(false);
+}
+
+void CTObjectBlock::insertChart(CTChartObject *chart, bool noUndo)
+{
+    if (!noUndo)
+        new CTObjectUndo(true, "Insert Chart", this, CTObjectUndo::InsertChart);
+    hold(Chart, chart);
+    appearanceChanged(false);
+}
+
+void CTObjectBlock::insertCalendar(CTMaster_Calendar *calendar, bool noUndo)
+{
+    if (!noUndo)
+        new CTObjectUndo(true, "Insert Calendar", this, CTObjectUndo::InsertCalendar);
+    hold(Calendar, calendar);
+    appearanceChanged(false);
+}
+
+void CTObjectBlock::insertArtText(CTArtText *artText, bool noUndo)
+{
+    if (!noUndo)
+        new CTObjectUndo(true, "Insert ArtText", this, CTObjectUndo::InsertArtText);
+    dropCachedPicture();
+    hold(ArtText, artText);
+    appearanceChanged(false);
+}
+
+void CTObjectBlock::clear(bool noUndo)
+{
+    if (!noUndo)
+        new CTObjectUndo(true, removeName(m_heldKind), this, CTObjectUndo::Remove);
+    hold(Nothing, nullptr);
+    appearanceChanged(false);
+    repaint();
+}
+
+void CTObjectBlock::setPictureMode(int mode, bool noUndo)
+{
+    if (mode >= Clip && mode <= Stretch && mode != m_pictureMode) {
+        if (!noUndo) {
+            static const char *const names[] = {"Clip Image", "Scale Image", "Stretch Image"};
+            new CTObjectUndo(true, names[mode], this, CTObjectUndo::ClipImage + mode);
+        }
+        m_pictureMode = mode;
+    }
+    dropCachedPicture();
+    repaint();
+    appearanceChanged(false);
+}
+
+void CTObjectBlock::setPictureOffset(int x, int y, bool noUndo)
+{
+    if (!noUndo)
+        new CTObjectUndo(true, "Move Image", this, CTObjectUndo::MoveImage);
+    m_pictureOffset = QPoint(x, y);
+}
+
+QString CTObjectBlock::removeText() const
+{
+    if (m_heldKind == Nothing)
+        return QStringLiteral("Remove ...");
+    return QLatin1String(removeName(m_heldKind));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Insert slots
+
+void CTObjectBlock::slotInsertChart()
+{
+    auto wizard = std::make_unique<CTChartWizard>(mainWidget(), "Diagram Wizard ");
+    wizard->resize(500, 400);
+    if (!execDialog(wizard.get()))
+        return;
+    auto chart = std::make_unique<CTChartObject>(this);
+    CTGridControl &grid = wizard->grid();
+    grid.editorOk();
+    chart->rowCount = grid.numRows();
+    chart->seriesCount = grid.numRows();
+    chart->columnCount = grid.numCols();
+    chart->values.assign(size_t(chart->rowCount) * size_t(chart->columnCount), 0.0);
+    for (int r = 0; r < chart->rowCount; ++r) {
+        for (int c = 0; c < chart->columnCount; ++c)
+            chart->values[size_t(r * chart->columnCount + c)]
+                    = NumberText::toDouble(grid.cellText(r, c));
+    }
+    const QRect box = chart->blockRect();
+    chart->subtype = wizard->subtype;
+    chart->type = wizard->type;
+    // The three-dimensional subtypes start turned towards the viewer.
+    if (chart->subtype > 3) {
+        chart->xAngle = 0.348;
+        chart->yAngle = 0.348;
+    }
+    chart->format = wizard->format;
+    chart->layOut(box.right() - box.left() - 15, box.bottom() - box.top() - 15);
+    for (int s = 0; s < chart->seriesCount; ++s) {
+        const SeriesColors &colors = seriesColors[std::min(s, 2)];
+        CTChartObject::SeriesFill fill;
+        fill.gradient = std::make_unique<CTGradientFieldEdit>();
+        Gradient *cell = fill.gradient->createCell(0, 0);
+        cell->Color_1 = colors.first;
+        cell->Color_2 = colors.second;
+        cell->Angle = colors.angle;
+        chart->fills.push_back(std::move(fill));
+        chart->pens.push_back(QPen());
+    }
+    wizard.reset();
+    CTChartObject *held = chart.release();
+    insertChart(held, false);
+    held->repaintBlock();
+}
+
+void CTObjectBlock::slotInsertImage()
+{
+    if (CTPixmap *chosen = CTPixmap::insertFromLibrary())
+        insertImage(chosen, false);
+}
+
+void CTObjectBlock::slotInsertArtText()
+{
+    auto art = std::make_unique<CTArtText>(this);
+    auto dialog = std::make_unique<CTArtDlg>(mainWidget(), nullptr);
+    dialog->setDefaults();
+    if (execDialog(dialog.get()) != 1)
+        return;
+    art->contourWidth = dialog->contourWidth;
+    art->letterDistance = dialog->letterDistance;
+    art->text = dialog->text;
+    art->contourPen = dialog->contourPen;
+    art->textFillKind = dialog->textFlag;
+    art->shadowFillKind = dialog->shadowFlag;
+    art->flags = dialog->flags;
+    art->textPattern = std::move(dialog->textPattern);
+    art->shadowPattern = std::move(dialog->shadowPattern);
+    art->textGradient = std::move(dialog->textGradient);
+    art->shadowGradient = std::move(dialog->shadowGradient);
+    art->setFillPicture(std::exchange(dialog->fillPicture, nullptr));
+    art->fontName = CTArtDlg::fontFamily();
+    art->fontFile = CTArtDlg::fontFile();
+    dialog.reset();
+    insertArtText(art.release(), false);
+}
+
+void CTObjectBlock::slotInsertCalendar()
+{
+    const QRect bounds = boundingRect();
+    const QRect area(bounds.topLeft() + QPoint(1, 1), bounds.bottomRight() - QPoint(1, 1));
+    auto calendar = std::make_unique<CTMaster_Calendar>(this);
+    if (!calendar->insert(area))
+        return;
+    insertCalendar(calendar.release(), false);
+    dropCachedPicture();
+}
+
+void CTObjectBlock::slotClip() { setPictureMode(Clip, false); }
+
+void CTObjectBlock::slotClear() { clear(false); }
+
+void CTObjectBlock::slotScale() { setPictureMode(Scale, false); }
+
+void CTObjectBlock::slotStretch() { setPictureMode(Stretch, false); }
+
+// ---------------------------------------------------------------------------------------------
+// Drawing and geometry
+
+void CTObjectBlock::renderCache(QPainter *painter)
+{
+    const CTGShape *shape = outline();
+    if (!shape)
+        return;
+    const QRect r = boundingRect();
+    CTStretch stretch;
+    switch (m_heldKind) {
+    case Picture: {
+        CTPixmap *p = picture();
+        if (!p)
+            return;
+        const bool clip = m_pictureMode == Clip;
+        const QImage *display
+                = clip ? p->scaledPixmap(0, 0, true) : p->scaledPixmap(r.width(), r.height(), true);
+        if (!display)
+            return;
+        if (clip)
+            m_cachedPicture
+                    = stretch.clip(shape, *display, m_pictureOffset.x(), m_pictureOffset.y());
+        else if (m_pictureMode == Scale)
+            m_cachedPicture = stretch.scale(shape, *display);
+        else
+            m_cachedPicture = stretch.stretch(shape, *display);
+        break;
+    }
+    case Chart:
+        m_cachedPicture = stretch.scale(shape, chart()->draw().toImage());
+        break;
+    case Calendar:
+        m_cachedPicture = stretch.scale(shape, calendar()->sheet().toImage());
+        break;
+    case ArtText:
+        m_cachedPicture = artText()->renderPixmap(painter, shape);
+        break;
+    default:
+        break;
+    }
+}
+
+void CTObjectBlock::drawContents(QPainter *painter, const QRect &)
+{
+    if (m_cachedPicture.isNull())
+        renderCache(painter);
+    if (!m_cachedPicture.isNull())
+        painter->drawPixmap(0, 0, m_cachedPicture);
+}
+
+CTBlock *CTObjectBlock::blockAt(int x, int y) { return contains(QPoint(x, y)) ? this : nullptr; }
+
+void CTObjectBlock::blocksInRect(const QRect &rect, QList<CTBlock *> *blocks)
+{
+    if (rect.contains(documentRect()))
+        blocks->append(this);
+}
+
+void CTObjectBlock::invalidate(bool dropCache)
+{
+    CTBlock::invalidate(dropCache);
+    if (dropCache)
+        dropCachedPicture();
+}
+
+QRect CTObjectBlock::unrotatedRect() const
+{
+    const CTGShape *shape = outline();
+    if (!shape)
+        return QRect();
+    if (shape->angle() == 0)
+        return shape->boundingRect();
+    std::unique_ptr<CTGShape> copy = shape->clone(false);
+    copy->rotate(copy->center(), -copy->angle());
+    return copy->boundingRect();
+}
+
+void CTObjectBlock::moveBy(int dx, int dy)
+{
+    CTBlock::moveBy(dx, dy);
+    invalidate(false);
+}
+
+void CTObjectBlock::rotate(QPoint center, double angle)
+{
+    CTBlock::rotate(center, angle);
+    invalidate(true);
+}
+
+void CTObjectBlock::skew(CTPrlgramm frame, double sx, double sy)
+{
+    CTBlock::skew(frame, sx, sy);
+    invalidate(true);
+}
+
+void CTObjectBlock::resize(CTPrlgramm frame, double sx, double sy)
+{
+    CTBlock::resize(frame, sx, sy);
+    const QRect r = unrotatedRect();
+    if (CTChartObject *c = chart())
+        c->resize(r.right() - r.left() - 14, r.bottom() - r.top() - 14);
+    else if (CTMaster_Calendar *cal = calendar())
+        cal->resize(r, sx, sy);
+    invalidate(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void CTObjectBlock::activate()
+{
+    if (CTChartObject *c = chart())
+        c->slotActivate();
+    else if (CTArtText *a = artText())
+        a->slotActivate();
+}
+
+void CTObjectBlock::deactivate()
+{
+    if (CTChartObject *c = chart())
+        c->slotDeactivate();
+    else if (CTArtText *a = artText())
+        a->slotDeactivate();
+}
+
+void CTObjectBlock::keyPress(QKeyEvent *event)
+{
+    if (CTChartObject *c = chart())
+        c->keyPress(event);
+    else if (CTArtText *a = artText())
+        a->keyPress(event);
+    appearanceChanged(false);
+}
+
+void CTObjectBlock::keyRelease(QKeyEvent *event)
+{
+    if (CTChartObject *c = chart())
+        c->keyRelease(event);
+    appearanceChanged(false);
+}
+
+bool CTObjectBlock::isClippedPicture() const
+{
+    return m_heldKind == Picture && m_pictureMode == Clip;
+}
+
+void CTObjectBlock::drawPictureFrame(QPainter *painter, QPoint delta)
+{
+    CTPixmap *p = picture();
+    const QImage *display = p ? p->scaledPixmap(0, 0, true) : nullptr;
+    if (!painter || !display || !painter->isActive())
+        return;
+    painter->save();
+    painter->translate(boundingRect().topLeft());
+    painter->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    painter->setPen(QPen(Qt::black, 0, Qt::DotLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(QRect(0, 0, display->width() - 1, display->height() - 1)
+                              .translated(-m_pictureOffset + delta));
+    painter->restore();
+}
+
+void CTObjectBlock::mousePress(QMouseEvent *event, int x, int y)
+{
+    if (isClippedPicture() && !picture())
+        return;
+    std::unique_ptr<QPainter> painter = createPainter();
+    if (isClippedPicture()) {
+        drawPictureFrame(painter.get(), QPoint());
+    } else if (CTChartObject *c = chart()) {
+        c->mousePress(event, x, y);
+    } else if (CTMaster_Calendar *cal = calendar()) {
+        cal->editProperties(event);
+    } else if (CTArtText *a = artText()) {
+        a->mousePress(painter.get(), event, x, y);
+        dropCachedPicture();
+    }
+    m_pressPoint = event->position().toPoint();
+    m_lastPoint = m_pressPoint;
+}
+
+void CTObjectBlock::mouseMove(QMouseEvent *event, int x, int y)
+{
+    if (!exactlyLeftButton(event) || (isClippedPicture() && !picture()))
+        return;
+    const QPoint pos = event->position().toPoint();
+    std::unique_ptr<QPainter> painter = createPainter();
+    if (isClippedPicture()) {
+        drawPictureFrame(painter.get(), m_lastPoint - m_pressPoint);
+        drawPictureFrame(painter.get(), pos - m_pressPoint);
+    } else if (CTChartObject *c = chart()) {
+        c->mouseMove(event);
+    } else if (CTArtText *a = artText()) {
+        a->mouseMove(event, x, y);
+        dropCachedPicture();
+    }
+    m_lastPoint = pos;
+}
+
+void CTObjectBlock::mouseRelease(QMouseEvent *event, int x, int y)
+{
+    if (m_heldKind == Nothing || (isClippedPicture() && !picture()))
+        return;
+    const QPoint pos = event->position().toPoint();
+    std::unique_ptr<QPainter> painter = createPainter();
+    if (isClippedPicture()) {
+        drawPictureFrame(painter.get(), m_lastPoint - m_pressPoint);
+        const QPoint offset = m_pictureOffset - (pos - m_pressPoint);
+        setPictureOffset(offset.x(), offset.y(), false);
+    } else if (CTChartObject *c = chart()) {
+        c->mouseRelease(event, x, y);
+    } else if (CTArtText *a = artText()) {
+        a->mouseRelease(event, x, y);
+    }
+    painter.reset();
+    if (pos != m_pressPoint)
+        appearanceChanged(false);
+    dropCachedPicture();
+    repaint();
+}
+
+void CTObjectBlock::mouseDoubleClick(QMouseEvent *event, int x, int y)
+{
+    if (CTChartObject *c = chart())
+        c->mouseDoubleClick(event, x, y);
+    else if (CTArtText *a = artText())
+        a->mouseDoubleClick(event, x, y);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Context menu
+
+void CTObjectBlock::fillContextMenu(QMenu *menu)
+{
+    QMenu *insert = menu->addMenu(QStringLiteral("Insert..."));
+    connect(addItem(insert, QStringLiteral("Chart"), 1), &QAction::triggered, this,
+            &CTObjectBlock::slotInsertChart);
+    connect(addItem(insert, QStringLiteral("Image"), 2), &QAction::triggered, this,
+            &CTObjectBlock::slotInsertImage);
+    connect(addItem(insert, QStringLiteral("ArtText"), 3), &QAction::triggered, this,
+            &CTObjectBlock::slotInsertArtText);
+    connect(addItem(insert, QStringLiteral("Calendar"), 4), &QAction::triggered, this,
+            &CTObjectBlock::slotInsertCalendar);
+    QAction *remove = addItem(menu, removeText(), 1);
+    connect(remove, &QAction::triggered, this, &CTObjectBlock::slotClear);
+    menu->addSeparator();
+    remove->setEnabled(m_heldKind != Nothing);
+    if (m_heldKind == Picture) {
+        QMenu *attachment = menu->addMenu(QStringLiteral("Attachment..."));
+        void (CTObjectBlock::*const modeSlots[])() = {
+                &CTObjectBlock::slotClip, &CTObjectBlock::slotScale, &CTObjectBlock::slotStretch};
+        for (int mode = Clip; mode <= Stretch; ++mode) {
+            QAction *item = addItem(attachment, QLatin1String(modeNames[mode]), mode + 1);
+            item->setCheckable(true);
+            item->setChecked(mode == m_pictureMode);
+            connect(item, &QAction::triggered, this, modeSlots[mode]);
+        }
+        menu->addSeparator();
+    }
+    CTBlock::insertMenuItems(QPoint(), menu);
+}
+
+void CTObjectBlock::insertMenuItems(const QPoint &screenPoint, QMenu *menu)
+{
+    fillContextMenu(menu);
+    menu->exec(screenPoint);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Storage and clipboard
+
+void CTObjectBlock::writeXml(CTXmlWriter &writer, bool)
+{
+    const QString attach = m_pictureMode >= Clip && m_pictureMode <= Stretch
+            ? QLatin1String(modeNames[m_pictureMode])
+            : QString();
+    writer.writeStartTag(
+            writer.addElement(FillXml::element("ObjectBlock",
+                                               {{"ID", NumberText::fromUInt(id())},
+                                                {"Flags", NumberText::fromInt(flags())},
+                                                {"Attach", attach},
+                                                {"BkgColor", colorToHexText(backgroundColor())}})));
+    writeCommonChildren(writer);
+    switch (m_heldKind) {
+    case Picture:
+        CTPixmap::writeReferenceXml(picture(), &writer, true);
+        break;
+    case Chart:
+        chart()->writeXml(&writer, true);
+        break;
+    case Calendar:
+        calendar()->writeXml(&writer, true);
+        break;
+    case ArtText:
+        artText()->writeXml(&writer, true);
+        break;
+    default:
+        break;
+    }
+    writer.writeEndTag();
+}
+
+void CTObjectBlock::readXml(CTOpen *reader, bool takeId)
+{
+    const FillXml::Values values(reader->openElement());
+    if (takeId && values.has(0))
+        setId(NumberText::toUInt(values.text(0)));
+    if (values.has(1)) {
+        setFlagWord(values.number(1));
+        // The child flag says where the block is; a file must not say otherwise.
+        setFlags(ChildFlag, parentBlock() != nullptr);
+    }
+    for (int mode = Clip; mode <= Stretch; ++mode) {
+        if (values.text(2) == QLatin1String(modeNames[mode]))
+            m_pictureMode = mode;
+    }
+    if (values.has(3))
+        readBackgroundColor(values.text(3));
+    reader->readChildElements([&](const QString &name) { readChild(reader, name); });
+}
+
+void CTObjectBlock::readChild(CTOpen *reader, const QString &name)
+{
+    // The draw tool gives object blocks a node outline even for rectangles.
+    if (name == QLatin1String("RectShape") || readCommonChild(reader, name))
+        return;
+    // A second held element replaces the first, which goes as the block would free it.
+    auto replaceHeld = [this](int kind, QObject *object) {
+        if (m_heldKind == Picture) {
+            if (CTPixmap *p = picture())
+                p->release();
+        } else {
+            delete m_heldObject;
+        }
+        hold(kind, object);
+        dropCachedPicture();
+        appearanceChanged(false);
+    };
+    if (name == QLatin1String("Chart")) {
+        auto chart = std::make_unique<CTChartObject>(this);
+        chart->readXml(reader, true);
+        replaceHeld(Chart, chart.release());
+    } else if (name == QLatin1String("ImageResource")) {
+        replaceHeld(Picture, CTPixmap::findResource(reader));
+    } else if (name == QLatin1String("ArtText")) {
+        auto art = std::make_unique<CTArtText>(this);
+        art->readXml(reader, true);
+        replaceHeld(ArtText, art.release());
+    } else if (name == QLatin1String("Calendar")) {
+        auto calendar = std::make_unique<CTMaster_Calendar>(this);
+        calendar->readXml(reader, true);
+        replaceHeld(Calendar, calendar.release());
+    }
+}
+
+void CTObjectBlock::copyToClipboard(QString &kind)
+{
+    CTXmlWriter writer;
+    writeXml(writer, true);
+    kind = QStringLiteral("ObjectBlock");
+    addClipboardEntry(kind, CTTextBlock::packLines(writer.lines()));
+}
+
+void CTObjectBlock::pasteFromText(const QString &payload)
+{
+    CTOpen reader;
+    // Only an "ObjectBlock" payload is read: another element would fill the block with nothing
+    // of its own.
+    if (!parsePayload(reader, payload)
+        || CTOpen::name(reader.tree()->first()) != QLatin1String("ObjectBlock"))
+        return;
+    readXml(&reader, false);
+}

@@ -1,0 +1,431 @@
+#include "document/blocks/objectblock.h"
+#include "document/blocks/textblock.h"
+
+#include "arttext/artdlg.h"
+#include "arttext/arttext.h"
+#include "calendar/mastercalendar.h"
+#include "charts/chartmodel.h"
+#include "charts/chartobject.h"
+#include "charts/chartwizard.h"
+#include "document/clipboardentries.h"
+#include "document/dialogexec.h"
+#include "document/document.h"
+#include "document/fills/gradient.h"
+#include "document/fills/gradientfieldedit.h"
+#include "document/page.h"
+#include "document/undo/undostack.h"
+#include "document/xml/xmlwriter.h"
+#include "geometry/shape.h"
+#include "pictures/imageresource.h"
+#include "pictures/pixmap.h"
+#include "views/documentview.h"
+
+#include "../documentfixture.h"
+
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+QStringList written(CTObjectBlock *block)
+{
+    CTXmlWriter writer;
+    block->writeXml(writer, true);
+    return writer.lines();
+}
+
+QMouseEvent mouse(QEvent::Type type, QPoint pos, Qt::MouseButtons held)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    return QMouseEvent(type, pos, pos, button, held, Qt::NoModifier);
+}
+
+} // namespace
+
+class tst_ObjectBlock : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void contextMenu_data();
+    void contextMenu();
+    void pictureModes_data();
+    void pictureModes();
+    void dragClippedPicture_data();
+    void dragClippedPicture();
+    void insertChart_data();
+    void insertChart();
+    void cancelledInsertsChangeNothing_data();
+    void cancelledInsertsChangeNothing();
+    void insertCalendarAndArtText();
+    void copyAndPasteEveryKind_data();
+    void copyAndPasteEveryKind();
+    void unreadablePayloadIsNotKept_data();
+    void unreadablePayloadIsNotKept();
+    void drawsClippedPicture();
+
+private:
+    CTObjectBlock *newBlock();
+    CTPixmap *libraryPicture() { return CTPixmap::insertFromLibrary(); }
+    void hold(CTObjectBlock *block, int kind);
+    QStringList frames() const { return frameNames(m_doc->undoStack()); }
+
+    DocumentEnvironment m_environment;
+    std::unique_ptr<CTDocument> m_doc;
+    std::unique_ptr<CTDocumentView> m_view;
+    CTPage *m_page = nullptr;
+    QString m_library;
+};
+
+void tst_ObjectBlock::init()
+{
+    m_library = m_environment.path(QStringLiteral("library.png"));
+    QImage image(20, 10, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(m_library));
+    CTPixmap::setLibraryChooser([this] { return m_library; });
+    setDialogExec([](QDialog *) { return int(QDialog::Accepted); });
+    CTMaster_Calendar::setWizard([](CTMaster_Calendar *) { return true; });
+    m_doc = newTextDocument(1);
+    m_page = m_doc->page(1);
+    m_view = std::make_unique<CTDocumentView>();
+}
+
+void tst_ObjectBlock::cleanup()
+{
+    m_view.reset();
+    m_doc.reset();
+    CTPixmap::setLibraryChooser({});
+    setDialogExec({});
+    CTMaster_Calendar::setWizard({});
+    clearClipboardEntries();
+}
+
+CTObjectBlock *tst_ObjectBlock::newBlock()
+{
+    auto *block = new CTObjectBlock(
+            std::make_unique<CTShape>(QPoint(100, 200), QPoint(199, 299), true), m_page, 0);
+    m_page->insertBlock(block, true);
+    return block;
+}
+
+void tst_ObjectBlock::hold(CTObjectBlock *block, int kind)
+{
+    switch (kind) {
+    case CTObjectBlock::Picture:
+        block->insertImage(libraryPicture(), true);
+        break;
+    case CTObjectBlock::Chart:
+        block->slotInsertChart();
+        break;
+    case CTObjectBlock::Calendar:
+        block->slotInsertCalendar();
+        break;
+    case CTObjectBlock::ArtText:
+        block->slotInsertArtText();
+        break;
+    default:
+        break;
+    }
+}
+
+void tst_ObjectBlock::contextMenu_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("removeText");
+    QTest::newRow("empty") << 0 << QStringLiteral("Remove ...");
+    QTest::newRow("picture") << 1 << QStringLiteral("Remove Image");
+    QTest::newRow("chart") << 2 << QStringLiteral("Remove Chart");
+    QTest::newRow("calendar") << 3 << QStringLiteral("Remove Calendar");
+    QTest::newRow("art text") << 5 << QStringLiteral("Remove ArtText");
+}
+
+void tst_ObjectBlock::contextMenu()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, removeText);
+    CTObjectBlock *block = newBlock();
+    hold(block, kind);
+    block->setPictureMode(CTObjectBlock::Scale, true);
+    QMenu menu;
+    block->fillContextMenu(&menu);
+    const QList<QAction *> actions = menu.actions();
+    QCOMPARE(actions[0]->text(), QStringLiteral("Insert..."));
+    QStringList inserted;
+    for (QAction *a : actions[0]->menu()->actions())
+        inserted << a->text() + QString::number(a->data().toInt());
+    QCOMPARE(inserted, QStringList({"Chart1", "Image2", "ArtText3", "Calendar4"}));
+    QCOMPARE(actions[1]->text(), removeText);
+    QCOMPARE(actions[1]->isEnabled(), kind != 0);
+    QMenu *attachment = actions[3]->menu();
+    QCOMPARE(attachment != nullptr, kind == CTObjectBlock::Picture);
+    if (attachment) {
+        QStringList checked;
+        for (QAction *a : attachment->actions())
+            checked << a->text() + (a->isChecked() ? QStringLiteral("*") : QString());
+        QCOMPARE(checked, QStringList({"Clip", "Scale*", "Stretch"}));
+    }
+}
+
+void tst_ObjectBlock::pictureModes_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("frames");
+    QTest::newRow("clip to scale") << 0 << 1 << QStringList {"Scale Image"};
+    QTest::newRow("scale to stretch") << 1 << 2 << QStringList {"Stretch Image"};
+    QTest::newRow("stretch to clip") << 2 << 0 << QStringList {"Clip Image"};
+    QTest::newRow("same mode records nothing") << 1 << 1 << QStringList();
+    QTest::newRow("unknown mode is ignored") << 0 << 3 << QStringList();
+}
+
+void tst_ObjectBlock::pictureModes()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, frames);
+    CTObjectBlock *block = newBlock();
+    hold(block, CTObjectBlock::Picture);
+    block->setPictureMode(from, true);
+    QImage target(300, 400, QImage::Format_ARGB32);
+    QPainter painter(&target);
+    block->paint(&painter, target.rect());
+    QVERIFY(!block->cachedPicture().isNull());
+    const int before = m_doc->undoStack()->frameCount();
+    m_view->clearRecords();
+    block->setPictureMode(to, false);
+    QCOMPARE(this->frames().mid(before), frames);
+    QCOMPARE(block->pictureMode(), to <= 2 ? to : from);
+    // Every choice draws again, also one that changed nothing.
+    QVERIFY(block->cachedPicture().isNull());
+    QVERIFY(m_view->repaintedBlocks().contains(block));
+}
+
+void tst_ObjectBlock::dragClippedPicture_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QPoint>("release");
+    QTest::addColumn<QPoint>("offset");
+    QTest::addColumn<QStringList>("frames");
+    QTest::newRow("clip, dragged")
+            << 0 << QPoint(60, 55) << QPoint(-10, -5) << QStringList {"Move Image"};
+    QTest::newRow("clip, a click")
+            << 0 << QPoint(50, 50) << QPoint(0, 0) << QStringList {"Move Image"};
+    QTest::newRow("scale cannot be dragged")
+            << 1 << QPoint(60, 55) << QPoint(0, 0) << QStringList();
+}
+
+void tst_ObjectBlock::dragClippedPicture()
+{
+    QFETCH(int, mode);
+    QFETCH(QPoint, release);
+    QFETCH(QPoint, offset);
+    QFETCH(QStringList, frames);
+    CTObjectBlock *block = newBlock();
+    hold(block, CTObjectBlock::Picture);
+    block->setPictureMode(mode, true);
+    const int before = m_doc->undoStack()->frameCount();
+
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
+    block->mousePress(&press, 150, 250);
+    QMouseEvent move = mouse(QEvent::MouseMove, release, Qt::LeftButton);
+    block->mouseMove(&move, 160, 255);
+    QMouseEvent up = mouse(QEvent::MouseButtonRelease, release, Qt::NoButton);
+    block->mouseRelease(&up, 160, 255);
+
+    QCOMPARE(block->pictureOffset(), offset);
+    QCOMPARE(this->frames().mid(before), frames);
+    // The dotted frame was drawn an even number of times: the page shows none of it.
+    const QImage &buffer = m_view->backBuffer();
+    QCOMPARE(buffer.pixelColor(buffer.width() / 2, 0), buffer.pixelColor(0, 0));
+}
+
+void tst_ObjectBlock::insertChart_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("subtype");
+    QTest::addColumn<double>("angle");
+    QTest::newRow("one row, flat") << 1 << 3 << 0.0;
+    QTest::newRow("three rows, three-dimensional") << 3 << 4 << 0.348;
+    QTest::newRow("four rows repeat the last colours") << 4 << 1 << 0.0;
+}
+
+void tst_ObjectBlock::insertChart()
+{
+    QFETCH(int, rows);
+    QFETCH(int, subtype);
+    QFETCH(double, angle);
+    CTObjectBlock *block = newBlock();
+    setDialogExec([&](QDialog *dialog) {
+        auto *wizard = qobject_cast<CTChartWizard *>(dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        wizard->subtype = subtype;
+        wizard->grid() = CTGridControl(rows, 2);
+        wizard->grid().setCellText(0, 0, QStringLiteral("2.5"));
+        wizard->grid().setCellText(0, 1, QStringLiteral("not a number"));
+        return int(QDialog::Accepted);
+    });
+    block->slotInsertChart();
+    CTChartObject *chart = block->chart();
+    QVERIFY(chart);
+    QCOMPARE(frames().last(), QStringLiteral("Insert Chart"));
+    QCOMPARE(chart->rowCount, rows);
+    QCOMPARE(chart->seriesCount, rows);
+    QCOMPARE(chart->columnCount, 2);
+    QCOMPARE(chart->values[0], 2.5);
+    QCOMPARE(chart->values[1], 0.0);
+    QCOMPARE(chart->xAngle, angle);
+    QCOMPARE(chart->yAngle, angle);
+    QCOMPARE(chart->zAngle, 0.0);
+    QCOMPARE(chart->fills.size(), size_t(rows));
+    const Gradient *first = chart->fills[0].gradient->cell(0, 0);
+    QCOMPARE(first->Color_1, QColor(255, 2, 255));
+    QCOMPARE(first->Color_2, QColor(0, 251, 241));
+    QCOMPARE(first->Angle, 290);
+    const Gradient *last = chart->fills.back().gradient->cell(0, 0);
+    QCOMPARE(last->Color_1, rows > 2 ? QColor(255, 190, 255) : QColor(255, 2, 255));
+    // The outline is 100 x 100: a new chart gets right - left - 15, a resized one - 14.
+    QCOMPARE(chart->model->box()[0], 84.0);
+    block->resize(CTPrlgramm(QRect(100, 200, 100, 100), 0, 0), 1.0, 1.0);
+    QCOMPARE(chart->model->box()[0], 85.0);
+}
+
+void tst_ObjectBlock::cancelledInsertsChangeNothing_data()
+{
+    QTest::addColumn<int>("slot");
+    QTest::newRow("chart") << 0;
+    QTest::newRow("image") << 1;
+    QTest::newRow("art text") << 2;
+    QTest::newRow("calendar") << 3;
+}
+
+void tst_ObjectBlock::cancelledInsertsChangeNothing()
+{
+    QFETCH(int, slot);
+    CTObjectBlock *block = newBlock();
+    hold(block, CTObjectBlock::Picture);
+    CTPixmap *held = block->picture();
+    setDialogExec([](QDialog *) { return int(QDialog::Rejected); });
+    CTPixmap::setLibraryChooser([] { return QString(); });
+    CTMaster_Calendar::setWizard([](CTMaster_Calendar *) { return false; });
+    const int before = m_doc->undoStack()->frameCount();
+    void (CTObjectBlock::*const insertSlots[])()
+            = {&CTObjectBlock::slotInsertChart, &CTObjectBlock::slotInsertImage,
+               &CTObjectBlock::slotInsertArtText, &CTObjectBlock::slotInsertCalendar};
+    (block->*insertSlots[slot])();
+    QCOMPARE(m_doc->undoStack()->frameCount(), before);
+    QCOMPARE(block->picture(), held);
+    QCOMPARE(held->useCount(), 1u);
+}
+
+void tst_ObjectBlock::insertCalendarAndArtText()
+{
+    CTObjectBlock *block = newBlock();
+    CTArtDlg::fontFamily() = QStringLiteral("DejaVu Sans");
+    block->slotInsertArtText();
+    QVERIFY(block->artText());
+    QCOMPARE(block->artText()->text, QStringLiteral("ArtText"));
+    QCOMPARE(block->artText()->fontName, QStringLiteral("DejaVu Sans"));
+    CTArtDlg::fontFamily().clear();
+    block->slotInsertCalendar();
+    QVERIFY(block->calendar());
+    // The calendar lies one unit inside the block on every side.
+    QCOMPARE(block->calendar()->area(), QRect(QPoint(101, 201), QPoint(198, 298)));
+    QCOMPARE(frames().mid(frames().size() - 2), QStringList({"Insert ArtText", "Insert Calendar"}));
+}
+
+void tst_ObjectBlock::copyAndPasteEveryKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("empty") << 0 << 0;
+    QTest::newRow("picture, stretched") << 1 << 2;
+    QTest::newRow("chart") << 2 << 0;
+    QTest::newRow("calendar") << 3 << 0;
+    QTest::newRow("art text") << 5 << 1;
+}
+
+void tst_ObjectBlock::copyAndPasteEveryKind()
+{
+    QFETCH(int, kind);
+    QFETCH(int, mode);
+    CTObjectBlock *block = newBlock();
+    hold(block, kind);
+    block->setPictureMode(mode, true);
+    QString entryKind;
+    block->copyToClipboard(entryKind);
+    QCOMPARE(entryKind, QStringLiteral("ObjectBlock"));
+    QCOMPARE(clipboardEntries().size(), 1);
+    const QString payload = clipboardEntries()[0].section(QLatin1Char(','), 1);
+
+    // The paste goes through the shipped DTD: every element and attribute must be declared.
+    std::unique_ptr<CTObjectBlock> copy = CTObjectBlock::fromPayload(m_page, payload);
+    QVERIFY(copy);
+    QCOMPARE(copy->heldKind(), kind);
+    QCOMPARE(copy->pictureMode(), mode);
+    QStringList original = written(block);
+    QStringList pasted = written(copy.get());
+    // Only the identifier differs: a paste makes a new block.
+    original.removeFirst();
+    pasted.removeFirst();
+    QCOMPARE(pasted, original);
+    if (kind == CTObjectBlock::Picture) {
+        QCOMPARE(copy->picture(), block->picture());
+        QCOMPARE(block->picture()->useCount(), 2u);
+    }
+}
+
+void tst_ObjectBlock::unreadablePayloadIsNotKept_data()
+{
+    QTest::addColumn<QString>("payload");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("not a payload") << QStringLiteral("garbage");
+    QTest::newRow("damaged length") << QStringLiteral("999$<ObjectBlock");
+    const QString noOutline = QStringLiteral(
+            "<ObjectBlock ID=\"1\" Flags=\"2\" Attach=\"Clip\" BkgColor=\"#ffffff\">"
+            "<ImageResource ImageAliasName=\"%1\" /></ObjectBlock>");
+    QTest::newRow("no outline, a picture") << noOutline;
+    QTest::newRow("a text block") << QStringLiteral(
+            "<TextBlock ID=\"1\" PrevID=\"0\" NextID=\"0\" Flags=\"2\" BkgColor=\"#ffffff\">"
+            "<Shape cX=\"0\" cY=\"0\" /></TextBlock>");
+}
+
+void tst_ObjectBlock::unreadablePayloadIsNotKept()
+{
+    QFETCH(QString, payload);
+    CTObjectBlock *holder = newBlock();
+    hold(holder, CTObjectBlock::Picture);
+    CTPixmap *picture = holder->picture();
+    if (payload.contains(QLatin1String("%1")))
+        payload = payload.arg(picture->aliasName());
+    const QString packed
+            = payload.startsWith(QLatin1Char('<')) ? CTTextBlock::packLines({payload}) : payload;
+    const int blocks = m_page->blockCount();
+    QVERIFY(!CTObjectBlock::fromPayload(m_page, packed));
+    QCOMPARE(m_page->blockCount(), blocks);
+    QCOMPARE(picture->useCount(), 1u);
+}
+
+void tst_ObjectBlock::drawsClippedPicture()
+{
+    CTObjectBlock *block = newBlock();
+    hold(block, CTObjectBlock::Picture);
+    block->setPictureOffset(-5, -3, true);
+    QImage target(300, 400, QImage::Format_ARGB32);
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    block->drawContents(&painter, target.rect());
+    painter.end();
+    // The 20 x 10 picture lies at (5, 3) inside the block, cut nowhere else.
+    QCOMPARE(target.pixelColor(5, 3), QColor(Qt::blue));
+    QCOMPARE(target.pixelColor(24, 12), QColor(Qt::blue));
+    QCOMPARE(target.pixelColor(4, 3), QColor(Qt::white));
+    QCOMPARE(target.pixelColor(25, 12), QColor(Qt::white));
+}
+
+QTEST_MAIN(tst_ObjectBlock)
+#include "tst_objectblock.moc"
