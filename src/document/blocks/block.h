@@ -221,7 +221,6 @@ protected:
     bool readCommonChild(CTOpen *reader, const QString &name);
     // Writes the outline, the border and the fill as children of the open element.
     void writeCommonChildren(CTXmlWriter &writer) const;
-    // Frees a fill object the block no longer uses, by its kind.
     // The "BkgColor" value as read; a transparent block keeps the rgb, marked as no colour.
     void readBackgroundColor(const QString &name);
     // Parses a clipboard payload of packed element lines against the document type

@@ -3,6 +3,7 @@
 #include "document/blocks/border.h"
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
+#include "document/desktop.h"
 #include "document/dialogexec.h"
 #include "document/document.h"
 #include "document/fills/gradientfieldedit.h"
@@ -55,6 +56,7 @@ private slots:
     void resizeByRepaintsWhatItUncovers();
     void desktopStateIsReportedOnce();
     void ancestorsAndChangeNotice();
+    void desktopHitTests();
     void fillEditors();
     void pictureFillStretchesThePicture();
     void contextMenu();
@@ -227,6 +229,39 @@ void tst_Block::desktopStateIsReportedOnce()
     QCOMPARE(spy.count(), 2);
     QCOMPARE(spy.at(1).at(1).toBool(), false);
     QVERIFY(!child->hasDesktopAncestor());
+}
+
+void tst_Block::desktopHitTests()
+{
+    CTPage *second = m_doc->page(2);
+    m_page->setPosition(0, 0);
+    second->setPosition(700, 0);
+    CTDesktop desktop(QStringLiteral("desktop"));
+    connect(m_doc.get(), &CTDocument::signalBlockOnDesktop, &desktop,
+            [&desktop](CTBlock *block, bool on) {
+                if (on)
+                    desktop.addBlock(block);
+                else
+                    desktop.removeBlock(block);
+            });
+    CTTextBlock *lower = drawTextBlock(second, QRect(-150, 100, 100, 100)); // left of the page
+    CTTextBlock *upper = drawTextBlock(second, QRect(-20, 150, 100, 100));
+    QCOMPARE(desktop.count(), 2);
+    QCOMPARE(desktop.block(1), lower);
+    QCOMPARE(desktop.block(3), nullptr);
+    QCOMPARE(desktop.blockAt(QPoint(560, 120)), lower);
+    QCOMPARE(desktop.blockAt(QPoint(690, 180)), upper);
+    QCOMPARE(desktop.blockAt(QPoint(500, 120)), nullptr);
+
+    // Only blocks whose page lies outside the rectangle: the view collects the others itself.
+    QList<CTBlock *> found;
+    desktop.blocksInRect(QRect(540, 90, 150, 200), &found);
+    QCOMPARE(found, QList<CTBlock *> {lower});
+    found.clear();
+    desktop.blocksInRect(QRect(540, 90, 300, 200), &found);
+    QVERIFY(found.isEmpty());
+    delete second->takeBlock(upper);
+    QCOMPARE(desktop.count(), 1);
 }
 
 void tst_Block::ancestorsAndChangeNotice()
