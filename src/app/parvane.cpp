@@ -5,11 +5,17 @@
 #include "app/helplauncher.h"
 #include "app/messagebox.h"
 #include "app/processtable.h"
+#include "arttext/ttftables.h"
+#include "colour/doccolorviewer.h"
+#include "document/paths.h"
 #include "document/undo/undobutton.h"
+#include "text/wordprocessor.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
@@ -108,6 +114,36 @@ constexpr E insertObjectEntries[] = {
     {"Ca&lendar", 14030, {}, nullptr, E::Plain},
 };
 
+constexpr E tableInsertEntries[] = {
+    {"Table...", 13010, Qt::CTRL | Qt::Key_T, &CTParvane::slotInsertTable, E::Plain},
+    {"Row", 13020, {}, &CTParvane::slotInsertRow, E::Plain},
+    {"Column", 13030, {}, &CTParvane::slotInsertColumn, E::Plain},
+};
+
+constexpr E tableAddEntries[] = {
+    {"Row", 13040, {}, &CTParvane::slotAddRow, E::Plain},
+    {"Column", 13050, {}, &CTParvane::slotAddColumn, E::Plain},
+};
+
+constexpr E tableDeleteEntries[] = {
+    {"Table", 13060, {}, &CTParvane::slotDeleteTable, E::Plain},
+    {"Row", 13070, {}, &CTParvane::slotDeleteRow, E::Plain},
+    {"Column", 13080, {}, &CTParvane::slotDeleteColumn, E::Plain},
+};
+
+// Follows the Insert, Add and Delete submenus; Cells must stay at position 4 of the menu,
+// where closing the menu looks for it.
+constexpr E tableEntries[] = {
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"&Cells", 13090, {}, &CTParvane::slotCells, E::Plain},
+    {"&Auto Fit", 13100, {}, &CTParvane::slotAutoFit, E::Checkable},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"&Merge", 13110, {}, &CTParvane::slotMerge, E::Plain},
+    {"&Split", 13120, {}, &CTParvane::slotSplit, E::Plain},
+    {nullptr, 0, {}, nullptr, E::Plain},
+    {"&Properties...", 13150, {}, &CTParvane::slotProperties, E::Plain},
+};
+
 constexpr E colorPalettesEntries[] = {
     {"&Palette Editor...", 19010, Qt::CTRL | Qt::Key_E, nullptr, E::Plain},
     {"&Open Palette File...", 19030, Qt::CTRL | Qt::ALT | Qt::Key_O, nullptr, E::Plain},
@@ -175,6 +211,19 @@ constexpr StatusHelp statusHelpTexts[] = {
 };
 // clang-format on
 
+// A Table menu item is enabled when the status word has all of its bits.
+struct TableItemBits
+{
+    int id;
+    int bits;
+};
+
+constexpr TableItemBits tableItemBits[] = {
+        {13020, 0x2},      {13030, 0x4},    {13040, 0x8},     {13050, 0x10},
+        {13060, 0x20},     {13070, 0x40},   {13080, 0x80},    {13090, 0x100 | 0x200},
+        {13100, 0x100000}, {13110, 0x8000}, {13120, 0x20000}, {13150, 0x1000 | 0x2000 | 0x4000},
+};
+
 int actionId(const QAction *action)
 {
     bool ok = false;
@@ -210,6 +259,7 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
     Folders::sweepStaleTempFolders();
     m_folders.createUserFolders();
     readSettings();
+    loadFontList();
     UndoHost::setCurrent(this);
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CTParvane::slotClrClp);
 }
@@ -284,6 +334,7 @@ QString CTParvane::statusHelp(int id)
 void CTParvane::initStatusBar()
 {
     statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+    m_colorViewer = new CTDocColorViewer(statusBar());
 }
 
 QMenu *CTParvane::newMenu(const char *title, QWidget *parent)
@@ -345,8 +396,7 @@ void CTParvane::initMenuBar()
     addEntries(objectMenu, insertObjectEntries);
     m_insertMenu->addMenu(objectMenu);
 
-    // Filled by the tables code.
-    m_tableMenu = newMenu("&Table", this);
+    initTableMenu();
 
     m_toolsMenu = newMenu("Too&ls", this);
     m_colorPalettesMenu = newMenu("&Color Palettes", m_toolsMenu);
@@ -430,8 +480,8 @@ void CTParvane::createCentralWidget()
 
 void CTParvane::slotMenuCommand(QAction *action)
 {
-    // A View item's check follows what its command did, not the click.
-    if (action->isCheckable() && m_viewMenu->actions().contains(action))
+    // A check follows what the item's command did, not the click.
+    if (action->isCheckable())
         action->setChecked(!action->isChecked());
     const auto command = m_commands.value(actionId(action));
     if (command)
@@ -482,3 +532,84 @@ void CTParvane::slotHelpContents() { showHelpPage(QString()); }
 void CTParvane::slotHomePage() { openHomePage(m_settings.defaultBrowser()); }
 
 void CTParvane::slotHelpAbout() { showAboutBox(); }
+
+int CTParvane::loadFontList()
+{
+    // Subfolders and special files are no fonts; opening a pipe would block.
+    const QFileInfoList entries
+            = QDir(Paths::sharedFontsFolder())
+                      .entryInfoList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    m_fontTable.clear();
+    for (const QFileInfo &entry : entries) {
+        // A file that is no readable font gets no entry rather than a nameless one.
+        const QString family = fontFamilyName(entry.fileName());
+        if (!family.isEmpty())
+            m_fontTable.append({Paths::sharedFontsFolder() + entry.fileName(), family});
+    }
+    return fontCount();
+}
+
+QString CTParvane::fontFamilyName(const QString &fileName)
+{
+    QFile file(Paths::sharedFontsFolder() + fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    return ttfFamilyName(std::span(reinterpret_cast<const uchar *>(bytes.constData()),
+                                   std::size_t(bytes.size())));
+}
+
+void CTParvane::applyShowAll()
+{
+    if (CTWordProcessor *processor = CTWordProcessor::current())
+        processor->setHideStatus(!m_showAll);
+}
+
+// The Object Bar and its text tools come with the tool docks; until then there is no bar to fill.
+void CTParvane::initEditorToolBar(bool) { }
+
+void CTParvane::initTableMenu()
+{
+    m_tableMenu = newMenu("&Table", this);
+    const auto addSubmenu = [this](const char *title, std::span<const MenuEntry> entries) {
+        // Children of the Table menu, so that their items reach its signals.
+        QMenu *submenu = newMenu(title, m_tableMenu);
+        addEntries(submenu, entries);
+        m_tableMenu->addMenu(submenu);
+    };
+    addSubmenu("&Insert", tableInsertEntries);
+    addSubmenu("&Add", tableAddEntries);
+    addSubmenu("&Delete", tableDeleteEntries);
+    addEntries(m_tableMenu, tableEntries);
+    slotTableStatusChanged(0);
+}
+
+void CTParvane::slotTableStatusChanged(int status)
+{
+    for (const TableItemBits &item : tableItemBits) {
+        if (QAction *action = findMenuAction(m_tableMenu, item.id))
+            action->setEnabled((status & item.bits) == item.bits);
+    }
+    // Checked only for an active table part that fits itself; no table part exists yet.
+    if (QAction *autoFit = findMenuAction(m_tableMenu, 13100))
+        autoFit->setChecked(false);
+}
+
+// Tables are not part of the program yet: no text block can hold one and no table part is ever
+// active, so every table command finds nothing to act on and the Object Bar has no table tools.
+void CTParvane::initTableToolBar(bool) { }
+void CTParvane::slotInsertColumn() { }
+void CTParvane::slotInsertRow() { }
+void CTParvane::slotInsertTable() { }
+void CTParvane::slotAddColumn() { }
+void CTParvane::slotAddRow() { }
+void CTParvane::slotDeleteColumn() { }
+void CTParvane::slotDeleteRow() { }
+void CTParvane::slotDeleteTable() { }
+void CTParvane::slotMerge() { }
+void CTParvane::slotSplit() { }
+void CTParvane::slotCells() { }
+void CTParvane::slotAutoFit() { }
+void CTParvane::slotBorders() { }
+void CTParvane::slotShading() { }
+void CTParvane::slotProperties() { }

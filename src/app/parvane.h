@@ -2,16 +2,19 @@
 #define PARVANE_PARVANE_H
 
 #include "app/folders.h"
+#include "app/fontfileentry.h"
 #include "app/settings.h"
 #include "document/undo/undohost.h"
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
 
 #include <memory>
 #include <span>
 
 class CTClipboardClient;
+class CTDocColorViewer;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -72,6 +75,17 @@ public:
     QString userFolder() const { return m_folders.userFolder(); }
     QString tempFolder() const { return m_folders.tempFolderPath(); }
     const Settings &settings() const { return m_settings; }
+    CTDocColorViewer *colorViewer() const { return m_colorViewer; }
+
+    // The TrueType fonts of the shared fonts folder, listed once at start; returns their count.
+    int loadFontList();
+    // The family name read from a file of the shared fonts folder; empty when it has none.
+    static QString fontFamilyName(const QString &fileName);
+    const QList<CTFontFileEntry> &fontTable() const { return m_fontTable; }
+    int fontCount() const { return int(m_fontTable.size()); }
+
+    // Shows or hides the formatting symbols of the text as the show-all flag says.
+    void applyShowAll();
 
     // The status-bar help text of a menu item; empty for an item without one.
     static QString statusHelp(int id);
@@ -90,6 +104,29 @@ public slots:
     // The system clipboard changed, here or in another program.
     void slotClrClp();
 
+    // Fills (true) or empties the Object Bar with the text editing tools.
+    void initEditorToolBar(bool fill);
+
+    // Table commands. They act on the active table part.
+    void initTableToolBar(bool fill);
+    void slotInsertColumn();
+    void slotInsertRow();
+    void slotInsertTable();
+    void slotAddColumn();
+    void slotAddRow();
+    void slotDeleteColumn();
+    void slotDeleteRow();
+    void slotDeleteTable();
+    void slotMerge();
+    void slotSplit();
+    void slotCells();
+    void slotAutoFit();
+    void slotBorders();
+    void slotShading();
+    void slotProperties();
+    // Enables the Table menu's items by the active table part's status word.
+    void slotTableStatusChanged(int status);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -99,6 +136,7 @@ private slots:
 private:
     void initStatusBar();
     void initMenuBar();
+    void initTableMenu();
     void initFileToolBar();
     void createCentralWidget();
     // Registrations left at the server by instances that no longer run.
@@ -126,6 +164,7 @@ private:
     QToolButton *m_saveButton = nullptr;
     CTUndoButton *m_undoButton = nullptr;
     CTUndoButton *m_redoButton = nullptr;
+    CTDocColorViewer *m_colorViewer = nullptr;
     std::unique_ptr<CTClipboardClient> m_clipboard;
 
     // Menu id -> the command it runs.
@@ -135,6 +174,7 @@ private:
     bool m_showAll = false;
     Settings m_settings;
     Folders m_folders;
+    QList<CTFontFileEntry> m_fontTable;
     // Inch; handed to every new document, never changed.
     int m_unit = 2;
 };

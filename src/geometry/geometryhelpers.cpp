@@ -9,19 +9,20 @@
 
 double vectorAngle(QPoint a, QPoint b)
 {
-    const int dx = a.x() - b.x();
-    const int dy = a.y() - b.y();
+    // Wide enough for points at opposite ends of the int range, as a file may hold them.
+    const qint64 dx = qint64(a.x()) - b.x();
+    const qint64 dy = qint64(a.y()) - b.y();
     if (dy == 0)
         return a.x() < b.x() ? kPi : 0.0;
     if (dy > 0) {
         if (dx == 0)
             return kHalfPi;
-        const double angle = std::atan(double(dy) / dx);
+        const double angle = std::atan(double(dy) / double(dx));
         return angle < 0 ? angle + kPi : angle;
     }
     if (dx == 0)
         return -kHalfPi;
-    const double angle = std::atan(double(dy) / dx);
+    const double angle = std::atan(double(dy) / double(dx));
     return angle >= 0 ? angle - kPi : angle;
 }
 

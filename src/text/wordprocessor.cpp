@@ -63,3 +63,8 @@ void CTWordProcessor::drawSelection(CTTextBlock *block, QPainter *, const QRect 
 {
     record({QStringLiteral("drawSelection"), block, {}, rect, false, 0});
 }
+
+void CTWordProcessor::setHideStatus(bool hide)
+{
+    record({QStringLiteral("setHideStatus"), m_activeBlock, {}, {}, hide, 0});
+}

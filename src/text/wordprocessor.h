@@ -44,6 +44,8 @@ public:
     void blockMouseDoubleClick(QMouseEvent *event, int x, int y, CTTextBlock *block);
     // Paints the part of the selection in the block, clipped to the rectangle (block units).
     void drawSelection(CTTextBlock *block, QPainter *painter, const QRect &rect);
+    // Hides (true) or shows the formatting symbols of the text.
+    void setHideStatus(bool hide);
 
     // The block being edited, null when none.
     CTTextBlock *activeBlock() const { return m_activeBlock; }

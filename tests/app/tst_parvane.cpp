@@ -1,8 +1,10 @@
 #include "app/messagebox.h"
 #include "app/parvane.h"
 #include "app/settings.h"
+#include "colour/doccolorviewer.h"
 #include "document/undo/undobutton.h"
 #include "serverfolder.h"
+#include "text/wordprocessor.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -48,6 +50,24 @@ QStringList layoutOf(const QMenu *menu)
     return items;
 }
 
+// The menu at a path of titles from the menu bar, "F&ormat/&Layout"; titles repeat elsewhere.
+const QMenu *menuAt(const QMainWindow &window, const QString &path)
+{
+    const QMenu *menu = nullptr;
+    QList<QAction *> actions = window.menuBar()->actions();
+    for (const QString &title : path.split(QLatin1Char('/'))) {
+        menu = nullptr;
+        for (const QAction *action : std::as_const(actions)) {
+            if (action->menu() && action->menu()->title() == title)
+                menu = action->menu();
+        }
+        if (!menu)
+            return nullptr;
+        actions = menu->actions();
+    }
+    return menu;
+}
+
 QString pathOf(const QAction *action)
 {
     QStringList path;
@@ -80,6 +100,12 @@ private slots:
     void submenuItemReachesTopLevel();
     void fileToolBar_data();
     void fileToolBar();
+    void tableMenuCellsAtPosition4();
+    void tableStatus_data();
+    void tableStatus();
+    void tableCommandsWithoutTable();
+    void colorViewerInStatusBar();
+    void applyShowAll();
     void exitClosesTheWindow();
     void undoHost();
     void countsRunningInstances();
@@ -146,19 +172,26 @@ void tst_Parvane::menuLayout_data()
                             << QStringList({"&Font...", "&Paragraph...", "-", "&Tabs...",
                                             "&Drop Cap...", "&Margins...", "-", "&Block",
                                             ">&Layout"});
-    QTest::newRow("Layout") << "&Layout"
+    QTest::newRow("Layout") << "F&ormat/&Layout"
                             << QStringList({"&Aligment...", "&Send Behind", "&Bring Front",
                                             "Level Ba&ckward", "Level Fo&rward"});
     // "&Page... " keeps its trailing blank.
     QTest::newRow("Insert") << "&Insert"
                             << QStringList({"&Page... ", "&Section...", "-", ">&Object"});
     QTest::newRow("Insert Object")
-            << "&Object" << QStringList({"&Chart", "&Image", "Art&Text", "Ca&lendar"});
+            << "&Insert/&Object" << QStringList({"&Chart", "&Image", "Art&Text", "Ca&lendar"});
+    QTest::newRow("Table") << "&Table"
+                           << QStringList({">&Insert", ">&Add", ">&Delete", "-", "&Cells",
+                                           "&Auto Fit", "-", "&Merge", "&Split", "-",
+                                           "&Properties..."});
+    QTest::newRow("Table Insert") << "&Table/&Insert" << QStringList({"Table...", "Row", "Column"});
+    QTest::newRow("Table Add") << "&Table/&Add" << QStringList({"Row", "Column"});
+    QTest::newRow("Table Delete") << "&Table/&Delete" << QStringList({"Table", "Row", "Column"});
     QTest::newRow("Tools") << "Too&ls"
                            << QStringList({">&Color Palettes", "&Pattern Editor...",
                                            "&Gradient Editor...", "G&rid...", "Guide&lines..."});
     QTest::newRow("Color Palettes")
-            << "&Color Palettes"
+            << "Too&ls/&Color Palettes"
             << QStringList({"&Palette Editor...", "&Open Palette File...", "&Default Palette"});
     QTest::newRow("Help") << "&Help" << QStringList({"Contents", "Brevoxa HomePage", "About..."});
 }
@@ -168,12 +201,7 @@ void tst_Parvane::menuLayout()
     QFETCH(QString, menu);
     QFETCH(QStringList, items);
     CTParvane window;
-    const QMenu *found = nullptr;
-    const QList<QMenu *> menus = window.findChildren<QMenu *>();
-    for (const QMenu *m : menus) {
-        if (m->title() == menu)
-            found = m;
-    }
+    const QMenu *found = menuAt(window, menu);
     QVERIFY(found);
     QCOMPARE(layoutOf(found), items);
 }
@@ -237,6 +265,20 @@ void tst_Parvane::menuItems_data()
     row(14010, "&Insert/&Object", "&Image", none);
     row(14040, "&Insert/&Object", "Art&Text", none);
     row(14030, "&Insert/&Object", "Ca&lendar", none);
+    // Before any table part is active only Insert Table is enabled.
+    row(13010, "&Table/&Insert", "Table...", QKeySequence(Qt::CTRL | Qt::Key_T));
+    row(13020, "&Table/&Insert", "Row", none, false);
+    row(13030, "&Table/&Insert", "Column", none, false);
+    row(13040, "&Table/&Add", "Row", none, false);
+    row(13050, "&Table/&Add", "Column", none, false);
+    row(13060, "&Table/&Delete", "Table", none, false);
+    row(13070, "&Table/&Delete", "Row", none, false);
+    row(13080, "&Table/&Delete", "Column", none, false);
+    row(13090, "&Table", "&Cells", none, false);
+    row(13100, "&Table", "&Auto Fit", none, false, true, false);
+    row(13110, "&Table", "&Merge", none, false);
+    row(13120, "&Table", "&Split", none, false);
+    row(13150, "&Table", "&Properties...", none, false);
     row(19010, "Too&ls/&Color Palettes", "&Palette Editor...", QKeySequence(Qt::CTRL | Qt::Key_E));
     row(19030, "Too&ls/&Color Palettes", "&Open Palette File...",
         QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_O));
@@ -440,6 +482,90 @@ void tst_Parvane::fileToolBar()
     QCOMPARE(button->whatsThis(), whatsThis);
     QCOMPARE(button->isEnabled(), enabled);
     QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+}
+
+// Closing a menu finds the Table menu by the Cells item at this position.
+void tst_Parvane::tableMenuCellsAtPosition4()
+{
+    CTParvane window;
+    const QList<QAction *> actions = window.tableMenu()->actions();
+    QVERIFY(actions.size() > 4);
+    QCOMPARE(actions.at(4)->data().toInt(), 13090);
+}
+
+void tst_Parvane::tableStatus_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<int>>("enabled"); // of the items the status word sets
+
+    QTest::newRow("none") << 0 << QList<int>();
+    QTest::newRow("entering a table")
+            << 0x3C7038 << QList<int>({13040, 13050, 13060, 13100, 13150});
+    QTest::newRow("rows and columns")
+            << (0x2 | 0x4 | 0x40 | 0x80) << QList<int>({13020, 13030, 13070, 13080});
+    QTest::newRow("merge and split") << (0x8000 | 0x20000) << QList<int>({13110, 13120});
+    // Cells and Properties need all of their bits.
+    QTest::newRow("cells half") << 0x100 << QList<int>();
+    QTest::newRow("cells") << (0x100 | 0x200) << QList<int>({13090});
+    QTest::newRow("properties two of three") << (0x1000 | 0x2000) << QList<int>();
+    QTest::newRow("properties") << (0x1000 | 0x2000 | 0x4000) << QList<int>({13150});
+    // Shading and borders have no item.
+    QTest::newRow("shading and borders") << (0x40000 | 0x80000) << QList<int>();
+}
+
+void tst_Parvane::tableStatus()
+{
+    QFETCH(int, status);
+    QFETCH(QList<int>, enabled);
+    CTParvane window;
+    QAction *insertTable = findMenuAction(window.tableMenu(), 13010);
+    QVERIFY(insertTable);
+    // The status word leaves Insert Table as it finds it.
+    insertTable->setEnabled(false);
+    window.slotTableStatusChanged(0x7FFFFFFF);
+    window.slotTableStatusChanged(status);
+    QVERIFY(!insertTable->isEnabled());
+    for (const int id :
+         {13020, 13030, 13040, 13050, 13060, 13070, 13080, 13090, 13100, 13110, 13120, 13150}) {
+        const QAction *action = findMenuAction(window.tableMenu(), id);
+        QVERIFY(action);
+        QVERIFY2(action->isEnabled() == enabled.contains(id), qPrintable(QString::number(id)));
+    }
+}
+
+// Without a table every command finds nothing to act on. Auto Fit's check follows the table,
+// not the click.
+void tst_Parvane::tableCommandsWithoutTable()
+{
+    CTParvane window;
+    window.slotTableStatusChanged(0x3FFFFF);
+    for (int id = 13010; id <= 13150; id += 10) {
+        if (QAction *action = findMenuAction(window.tableMenu(), id))
+            action->trigger();
+    }
+    QVERIFY(!findMenuAction(window.tableMenu(), 13100)->isChecked());
+}
+
+void tst_Parvane::colorViewerInStatusBar()
+{
+    CTParvane window;
+    CTDocColorViewer *viewer = window.colorViewer();
+    QVERIFY(viewer);
+    QCOMPARE(viewer->parentWidget(), window.statusBar());
+    QCOMPARE(viewer->currentSwatch(), 0);
+}
+
+// The word processor hides the formatting symbols unless the window shows all.
+void tst_Parvane::applyShowAll()
+{
+    CTParvane window;
+    QVERIFY(!window.showAll());
+    window.applyShowAll(); // no word processor: nothing to tell
+    CTWordProcessor processor;
+    window.applyShowAll();
+    QCOMPARE(processor.calls().size(), 1);
+    QCOMPARE(processor.calls().first().name, QStringLiteral("setHideStatus"));
+    QCOMPARE(processor.calls().first().flag, true);
 }
 
 void tst_Parvane::exitClosesTheWindow()

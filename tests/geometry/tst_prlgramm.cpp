@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <climits>
+
 class tst_Prlgramm : public QObject
 {
     Q_OBJECT
@@ -60,6 +62,10 @@ void tst_Prlgramm::vectorAngle_data()
     QTest::newRow("up") << QPoint(3, -4) << QPoint(3, 0) << -kHalfPi;
     QTest::newRow("up left") << QPoint(-1, -1) << QPoint(0, 0) << std::atan(1.0) - kPi;
     QTest::newRow("down left") << QPoint(-1, 1) << QPoint(0, 0) << kPi - std::atan(1.0);
+    // Differences beyond the int range must not wrap round.
+    QTest::newRow("ends of the int range, left") << QPoint(INT_MIN, 0) << QPoint(INT_MAX, 0) << kPi;
+    QTest::newRow("ends of the int range, diagonal")
+            << QPoint(INT_MAX, INT_MAX) << QPoint(INT_MIN, INT_MIN) << std::atan(1.0);
 }
 
 void tst_Prlgramm::vectorAngle()

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 const QPoint autoShapeCorners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
 const QPoint autoShapeSideDirections[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
@@ -32,6 +33,13 @@ QPoint thirdTowards(QPoint a, QPoint b)
 } // namespace
 
 int CTAutoShape::frameExtent(int extent) { return extent >= -1 && extent <= 1 ? 2 : extent; }
+
+int CTAutoShape::clampBetween(int v, int a, int b)
+{
+    return std::clamp(v, std::min(a, b), std::max(a, b));
+}
+
+double CTAutoShape::quarterArcFactor() { return (std::sqrt(2.0) - 1.0) * 4.0 / 3.0; }
 
 CTAutoShape::CTAutoShape(const QRect &r)
 {
@@ -281,7 +289,18 @@ void CTAutoShape::moveNodeTo(int i, int x, int y) { moveNodeTo(m_nodes.at(i), x,
 
 void CTAutoShape::moveNodeTo(CTNode *node, int x, int y)
 {
-    node->moveBy(x - node->position().x(), y - node->position().y());
+    // In 64 bits: a handle read from a file may lie at the other end of the int range.
+    const qint64 dx = qint64(x) - node->position().x();
+    const qint64 dy = qint64(y) - node->position().y();
+    const auto shifted = [dx, dy](QPoint p) {
+        const auto saturated = [](qint64 v) {
+            return int(std::clamp<qint64>(v, std::numeric_limits<int>::min(),
+                                          std::numeric_limits<int>::max()));
+        };
+        return QPoint(saturated(p.x() + dx), saturated(p.y() + dy));
+    };
+    node->setControlPoints(shifted(node->alpha()), shifted(node->beta()));
+    node->setPosition(QPoint(x, y));
 }
 
 void CTAutoShape::setOutgoingOffset(int i, int dx, int dy)
@@ -351,10 +370,8 @@ void CTAutoShape::clampToFrame(QPoint *p) const
     if (!p)
         return;
     const LayoutFrame f = layoutFrame();
-    const auto clamp
-            = [](int v, int a, int b) { return std::clamp(v, std::min(a, b), std::max(a, b)); };
-    p->setX(clamp(p->x(), f.left, f.left + f.width));
-    p->setY(clamp(p->y(), f.top, f.top + f.height));
+    p->setX(clampBetween(p->x(), f.left, f.left + f.width));
+    p->setY(clampBetween(p->y(), f.top, f.top + f.height));
 }
 
 CTPrlgramm CTAutoShape::skewFrame(double *shear) const

@@ -93,6 +93,7 @@ protected:
         int centerX, centerY;
     };
     LayoutFrame layoutFrame() const;
+    friend class AutoShapeLayout; // the kinds' layout helper works in this frame
 
     // Attaches, transforms and lays out again.
     void transformAndRelayout(const std::function<void()> &transform);
@@ -102,6 +103,10 @@ protected:
     void fixControlPoints();
     // Width and height of the frame, with -1 to 1 counted as 2.
     static int frameExtent(int extent);
+    // v moved into the closed range between a and b, whichever is smaller being the lower end.
+    static int clampBetween(int v, int a, int b);
+    // The control arm, relative to the radius, of a quarter ellipse drawn as one cubic segment.
+    static double quarterArcFactor();
 
     bool parametric = true;
     QList<CTNode *> controlHandles; // owned

@@ -1,9 +1,25 @@
 #include "geometry/autoshapes/autoshapefactory.h"
 
 #include "document/xml/open.h"
+#include "geometry/autoshapes/arrow.h"
+#include "geometry/autoshapes/arrow2.h"
+#include "geometry/autoshapes/arrow3.h"
+#include "geometry/autoshapes/arrow4.h"
+#include "geometry/autoshapes/boxarrow.h"
+#include "geometry/autoshapes/boxarrow2.h"
+#include "geometry/autoshapes/boxarrow3.h"
+#include "geometry/autoshapes/boxarrow4.h"
+#include "geometry/autoshapes/clock.h"
+#include "geometry/autoshapes/comment.h"
 #include "geometry/autoshapes/ellipse.h"
 #include "geometry/autoshapes/flower.h"
+#include "geometry/autoshapes/mol.h"
+#include "geometry/autoshapes/moon.h"
+#include "geometry/autoshapes/pergament.h"
+#include "geometry/autoshapes/pie.h"
 #include "geometry/autoshapes/polygon.h"
+#include "geometry/autoshapes/roundrect.h"
+#include "geometry/autoshapes/sector.h"
 #include "geometry/autoshapes/star.h"
 #include "geometry/geometryxml.h"
 #include "geometry/shapeoutline.h"
@@ -111,6 +127,22 @@ std::unique_ptr<CTAutoShape> createAutoShape(int typeId, const QRect &r, bool la
             {AutoShapeKind::Flower, &makeAutoShape<CTAutoShape_Flower>},
             {AutoShapeKind::Poligon, &makeAutoShape<CTAutoShape_Poligon>},
             {AutoShapeKind::Star, &makeAutoShape<CTAutoShape_Star>},
+            {AutoShapeKind::Arrow, &makeAutoShape<CTAutoShape_Arrow>},
+            {AutoShapeKind::Arrow_2, &makeAutoShape<CTAutoShape_Arrow_2>},
+            {AutoShapeKind::Arrow_3, &makeAutoShape<CTAutoShape_Arrow_3>},
+            {AutoShapeKind::Arrow_4, &makeAutoShape<CTAutoShape_Arrow_4>},
+            {AutoShapeKind::BoxArrow, &makeAutoShape<CTAutoShape_BoxArrow>},
+            {AutoShapeKind::BoxArrow_2, &makeAutoShape<CTAutoShape_BoxArrow_2>},
+            {AutoShapeKind::BoxArrow_3, &makeAutoShape<CTAutoShape_BoxArrow_3>},
+            {AutoShapeKind::BoxArrow_4, &makeAutoShape<CTAutoShape_BoxArrow_4>},
+            {AutoShapeKind::Comment, &makeAutoShape<CTAutoShape_Comment>},
+            {AutoShapeKind::RoundRect, &makeAutoShape<CTAutoShape_RoundRect>},
+            {AutoShapeKind::Clock, &makeAutoShape<CTAutoShape_Clock>},
+            {AutoShapeKind::Mol, &makeAutoShape<CTAutoShape_Mol>},
+            {AutoShapeKind::Moon, &makeAutoShape<CTAutoShape_Moon>},
+            {AutoShapeKind::Pergament, &makeAutoShape<CTAutoShape_Pergament>},
+            {AutoShapeKind::Pie, &makeAutoShape<CTAutoShape_Pie>},
+            {AutoShapeKind::Sector, &makeAutoShape<CTAutoShape_Sector>},
     };
     const AutoShapeKind kind = autoShapeKind(typeId);
     std::unique_ptr<CTAutoShape> shape;

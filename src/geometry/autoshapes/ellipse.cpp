@@ -2,8 +2,6 @@
 
 #include "geometry/node.h"
 
-#include <cmath>
-
 CTAutoShape_Ellipse::CTAutoShape_Ellipse(const QRect &r, int) : CTAutoShape(r)
 {
     typeId = ellipseTypeId;
@@ -21,8 +19,7 @@ void CTAutoShape_Ellipse::createNodes()
 
 void CTAutoShape_Ellipse::layoutNodes()
 {
-    // The control arm of a quarter circle drawn as one cubic segment.
-    const double k = (std::sqrt(2.0) - 1.0) * 4.0 / 3.0;
+    const double k = quarterArcFactor();
     const LayoutFrame f = layoutFrame();
     for (int m = 0; m < 4; ++m) {
         const QPoint normal = autoShapeSideNormals[m];

@@ -1,6 +1,5 @@
-#include "document/xml/dtd.h"
-#include "document/xml/open.h"
-#include "document/xml/xmlparser.h"
+#include "autoshapetesting.h"
+
 #include "document/xml/xmlwriter.h"
 #include "geometry/autoshapes/autoshape.h"
 #include "geometry/autoshapes/autoshapefactory.h"
@@ -13,15 +12,7 @@
 
 namespace {
 
-QList<QPoint> positions(const QList<CTNode *> &nodes)
-{
-    QList<QPoint> points;
-    for (const CTNode *node : nodes)
-        points.append(node->position());
-    return points;
-}
-
-QList<QPoint> outline(CTAutoShape &shape) { return positions(shape.nodes()); }
+QList<QPoint> outline(CTAutoShape &shape) { return outlinePositions(shape); }
 
 // A laid-out shape whose frame runs from (0, 0) to the given corner.
 std::unique_ptr<CTAutoShape> shapeTo(int typeId, QPoint corner)
@@ -29,28 +20,17 @@ std::unique_ptr<CTAutoShape> shapeTo(int typeId, QPoint corner)
     return createAutoShape(typeId, QRect(QPoint(0, 0), corner - QPoint(1, 1)), true, nullptr);
 }
 
-QList<CTNode> copies(const QList<CTNode *> &nodes)
+// The kinds of the framework's own file; the other kinds are covered beside their layouts.
+QList<int> frameworkKindIds()
 {
-    QList<CTNode> result;
-    for (const CTNode *node : nodes)
-        result.append(*node);
-    return result;
-}
-
-// Writes the shape, parses the lines through the shipped DTD and reads them back.
-std::unique_ptr<CTAutoShape> writtenAndRead(const CTAutoShape &shape, QStringList *lines)
-{
-    CTXmlWriter writer;
-    *lines = shape.writeXml(&writer);
-    CTOpen reader;
-    if (!reader.parser()->dtd()->load(QStringLiteral(PARVANE_SHIPPED_DTD)))
-        return nullptr;
-    QStringList items = *lines;
-    reader.parser()->splitTags(items);
-    if (!reader.parser()->parse(items))
-        return nullptr;
-    reader.tree()->first();
-    return readAutoShape(&reader);
+    QList<int> ids;
+    for (int id : autoShapeCatalogue()) {
+        const AutoShapeKind kind = autoShapeKind(id);
+        if (kind == AutoShapeKind::Ellipse || kind == AutoShapeKind::Flower
+            || kind == AutoShapeKind::Poligon || kind == AutoShapeKind::Star)
+            ids.append(id);
+    }
+    return ids;
 }
 
 } // namespace
@@ -75,6 +55,10 @@ private slots:
     void cloneIsIndependent();
     void storage_data();
     void storage();
+    void handlesReadFromFile_data() { addHandlesFromFileRows(frameworkKindIds()); }
+    void handlesReadFromFile();
+    void everyKindRoundTrips_data() { addStorageRows(frameworkKindIds()); }
+    void everyKindRoundTrips() { checkStorage(); }
 };
 
 void tst_AutoShape::frameFromRect_data()
@@ -100,7 +84,7 @@ void tst_AutoShape::frameFromRect()
     QFETCH(QRect, rect);
     QFETCH(QList<QPoint>, frame);
     const std::unique_ptr<CTAutoShape> shape = createAutoShape(1400, rect, false, nullptr);
-    QCOMPARE(positions(shape->frame()), frame);
+    QCOMPARE(nodePositions(shape->frame()), frame);
 }
 
 void tst_AutoShape::catalogue_data()
@@ -241,7 +225,7 @@ void tst_AutoShape::scalingLaysOutAgain()
 {
     const std::unique_ptr<CTAutoShape> shape = shapeTo(1400, QPoint(100, 50));
     shape->setSize(201, 101);
-    const QList<QPoint> frame = positions(shape->frame());
+    const QList<QPoint> frame = nodePositions(shape->frame());
     QCOMPARE(frame.at(0), QPoint(0, 0));
     QCOMPARE(frame.at(2), QPoint(200, 100));
     // The extreme points sit on the middles of the frame's sides again.
@@ -321,8 +305,9 @@ void tst_AutoShape::storage()
     shape->moveControlPoint(0, 30, 0, nullptr);
     shape->rotate(QPoint(50, 50), 0.3);
     shape->convertToCurve(converted);
-    QStringList lines;
-    const std::unique_ptr<CTAutoShape> read = writtenAndRead(*shape, &lines);
+    CTXmlWriter writer;
+    const QStringList lines = shape->writeXml(&writer);
+    const std::unique_ptr<CTAutoShape> read = readShapeLines(lines);
     QVERIFY(read);
     QCOMPARE(lines.first(),
              QStringLiteral("<AutoShape class=\"%1\">").arg(converted ? -typeId : typeId));
@@ -331,11 +316,15 @@ void tst_AutoShape::storage()
     QCOMPARE(lines.size(), children + 2);
     QCOMPARE(read->isParametric(), !converted);
     QCOMPARE(read->autoShapeType(), typeId);
-    QCOMPARE(copies(read->frame()), copies(shape->frame()));
+    QCOMPARE(nodeCopies(read->frame()), nodeCopies(shape->frame()));
     QCOMPARE(read->controlPoints(), shape->controlPoints());
-    QCOMPARE(copies(read->nodes()), copies(shape->nodes()));
+    QCOMPARE(nodeCopies(read->nodes()), nodeCopies(shape->nodes()));
     QVERIFY(read->outline());
 }
+
+// Corners are placed about ((L + R) / 2, (T + B) / 2), half a unit before the frame's middle:
+// the top corner of a polygon lies a unit above the frame.
+void tst_AutoShape::handlesReadFromFile() { checkHandlesFromFile(-1, 1); }
 
 QTEST_MAIN(tst_AutoShape)
 #include "tst_autoshape.moc"
