@@ -4,6 +4,7 @@
 #include "app/dialogs/aboutdlg.h"
 #include "app/helplauncher.h"
 #include "app/messagebox.h"
+#include "app/parvaneview.h"
 #include "app/processtable.h"
 #include "arttext/ttftables.h"
 #include "colour/doccolorviewer.h"
@@ -469,13 +470,8 @@ void CTParvane::initFileToolBar()
 
 void CTParvane::createCentralWidget()
 {
-    // Grey placeholder for the area where documents are shown.
-    auto *placeholder = new QWidget(this);
-    placeholder->setAutoFillBackground(true);
-    QPalette palette = placeholder->palette();
-    palette.setColor(QPalette::Window, QColor(160, 160, 160));
-    placeholder->setPalette(palette);
-    setCentralWidget(placeholder);
+    // The layout tree beside a grey placeholder until a document is shown.
+    setCentralWidget(new CTParvaneView(this));
 }
 
 void CTParvane::slotMenuCommand(QAction *action)

@@ -1,0 +1,382 @@
+#include "app/widgets/dockbar.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QToolBar>
+
+#include <vector>
+
+namespace {
+
+// Items start after the 10-pixel handle and a 5-pixel gap; 3 pixels separate items and rows.
+constexpr int handleLength = 10;
+constexpr int firstPosition = 15;
+constexpr int itemGap = 3;
+constexpr int separatorLength = 16;
+constexpr int separatorBreadth = 20;
+constexpr int etchedLine = 7;
+
+// An etched line across a separator: grey at line 7, white at line 8, transparent elsewhere.
+QPixmap separatorPixmap(bool horizontal)
+{
+    const int w = horizontal ? separatorLength : separatorBreadth;
+    const int h = horizontal ? separatorBreadth : separatorLength;
+    std::vector<QByteArray> lines;
+    lines.push_back(QByteArray::number(w) + ' ' + QByteArray::number(h) + " 3 1");
+    lines.push_back("a c #808080");
+    lines.push_back(". c None");
+    lines.push_back("b c #ffffff");
+    for (int y = 0; y < h; ++y) {
+        QByteArray row(w, '.');
+        if (horizontal) {
+            row[etchedLine] = 'a';
+            row[etchedLine + 1] = 'b';
+        } else if (y == etchedLine) {
+            row.fill('a');
+        } else if (y == etchedLine + 1) {
+            row.fill('b');
+        }
+        lines.push_back(row);
+    }
+    std::vector<const char *> xpm;
+    for (const QByteArray &line : lines)
+        xpm.push_back(line.constData());
+    return QPixmap(xpm.data());
+}
+
+// The tool bar of a dock bar. Its content has a fixed size for the main window's current width;
+// were that size the tool bar's minimum, the main window could never be made narrower and the
+// bar would never wrap into more rows. So along its length the tool bar asks for nothing.
+class DockToolBar : public QToolBar
+{
+public:
+    DockToolBar(const QString &title, QWidget *parent) : QToolBar(title, parent) { }
+
+    QSize minimumSizeHint() const override
+    {
+        const QSize base = QToolBar::minimumSizeHint();
+        return orientation() == Qt::Horizontal ? QSize(0, base.height()) : QSize(base.width(), 0);
+    }
+};
+
+} // namespace
+
+CTDockBarPrivate::CTDockBarPrivate(CTDockBar *owner)
+    : QWidget(owner->toolBar()),
+      m_owner(owner),
+      m_handle(new QPushButton(this)),
+      m_orientation(owner->toolBar()->orientation())
+{
+    m_handle->setCheckable(true);
+    m_handle->setChecked(true);
+    m_handle->setFocusPolicy(Qt::ClickFocus);
+    connect(m_handle, &QPushButton::toggled, owner, &CTDockBar::MakeDock);
+}
+
+void CTDockBarPrivate::arrange(QSize available)
+{
+    m_orientation = m_owner->toolBar()->orientation();
+    if (m_owner->customWidget()) {
+        placeCustomWidget();
+        return;
+    }
+    // A floating bar takes the shape of its window.
+    if (!m_owner->isDocked()) {
+        if (m_orientation == Qt::Horizontal && available.height() > available.width())
+            m_orientation = Qt::Vertical;
+        if (m_orientation == Qt::Vertical && available.height() < available.width())
+            m_orientation = Qt::Horizontal;
+    }
+    const bool horizontal = m_orientation == Qt::Horizontal;
+    const int limit = horizontal ? available.width() : available.height();
+    int position = firstPosition;
+    int rowStart = 0;
+    int rowThickness = 0;
+    int extent = firstPosition;
+
+    QList<DockItem> &items = m_owner->m_items;
+    for (int k = 0; k < items.size(); ++k) {
+        DockItem &item = items[k];
+        if (!item.widget)
+            continue;
+        if (item.separator) {
+            item.width = horizontal ? separatorLength : separatorBreadth;
+            item.height = horizontal ? separatorBreadth : separatorLength;
+            if (auto *label = qobject_cast<QLabel *>(item.widget.data()))
+                label->setPixmap(separatorPixmap(horizontal));
+        }
+        const int along = horizontal ? item.width : item.height;
+        const int across = horizontal ? item.height : item.width;
+        if (position + along >= limit) {
+            position = firstPosition;
+            if (k != 0)
+                rowStart += rowThickness + itemGap;
+            rowThickness = 0;
+        }
+        rowThickness = qMax(rowThickness, across);
+        if (horizontal)
+            item.widget->setGeometry(position, rowStart, item.width, item.height);
+        else
+            item.widget->setGeometry(rowStart, position, item.width, item.height);
+        position += along + itemGap;
+        extent = qMax(extent, position);
+    }
+
+    m_arranging = true;
+    const int thickness = rowStart + rowThickness;
+    const QSize size = horizontal ? QSize(extent, thickness) : QSize(thickness, extent);
+    if (m_owner->isDocked())
+        setFixedSize(size);
+    else
+        resize(size);
+    if (horizontal)
+        m_handle->setGeometry(0, 0, handleLength, thickness);
+    else
+        m_handle->setGeometry(0, 0, thickness, handleLength);
+    m_arranging = false;
+}
+
+void CTDockBarPrivate::placeCustomWidget()
+{
+    QWidget *custom = m_owner->customWidget();
+    if (!custom)
+        return;
+    const int w = width();
+    const int h = height();
+    // The custom widget reaches 15 pixels past the far edge, where it is clipped.
+    if (m_orientation == Qt::Horizontal) {
+        m_handle->setGeometry(0, 0, handleLength, h);
+        custom->setGeometry(firstPosition, 0, w, h);
+    } else {
+        m_handle->setGeometry(0, 0, w, handleLength);
+        custom->setGeometry(0, firstPosition, w, h);
+    }
+}
+
+void CTDockBarPrivate::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (m_owner->customWidget())
+        placeCustomWidget();
+    else if (!m_arranging)
+        arrange(event->size());
+}
+
+CTDockBar::CTDockBar(QMainWindow *mainWindow, const QString &label) : m_mainWindow(mainWindow)
+{
+    init();
+    setLabel(label);
+}
+
+CTDockBar::~CTDockBar()
+{
+    // The custom widget goes with the content widget when it is its child.
+    if (m_customWidget && m_customWidget->parent() != m_content)
+        delete m_customWidget.data();
+    delete m_content.data();
+    delete m_toolBar.data();
+}
+
+void CTDockBar::init()
+{
+    m_toolBar = new DockToolBar(QStringLiteral("Docking_Toolbar"), m_mainWindow);
+    if (m_mainWindow)
+        m_mainWindow->addToolBar(Qt::TopToolBarArea, m_toolBar);
+    m_content = new CTDockBarPrivate(this);
+    m_content->setFocusPolicy(Qt::NoFocus);
+    m_contentAction = m_toolBar->addWidget(m_content);
+    if (m_mainWindow)
+        m_mainWindow->installEventFilter(this);
+    // The tool bar says when the main window moved it to another side.
+    connect(m_toolBar, &QToolBar::orientationChanged, this,
+            [this] { slotToolBarPosiotionChanged(m_toolBar); });
+}
+
+void CTDockBar::setLabel(const QString &label)
+{
+    m_label = label;
+    if (m_content)
+        m_content->setWindowTitle(label);
+}
+
+void CTDockBar::addWidget(QWidget *widget, int width, int height, int id)
+{
+    if (m_customWidget)
+        return;
+    m_items.append({widget, width, height, id, false});
+}
+
+void CTDockBar::insertWidget(int index, QWidget *widget, int width, int height, int id)
+{
+    if (m_customWidget)
+        return;
+    m_items.insert(qBound(0, index, int(m_items.size())), {widget, width, height, id, false});
+}
+
+void CTDockBar::addSeparator()
+{
+    auto *label = new QLabel(m_content);
+    m_items.append({label, 0, 0, -1, true});
+}
+
+void CTDockBar::dropCustomWidget(bool deleteWidget)
+{
+    if (deleteWidget)
+        delete m_customWidget.data();
+    m_customWidget = nullptr;
+}
+
+void CTDockBar::removeItem(int index, bool deleteWidget)
+{
+    QWidget *widget = m_items.at(index).widget;
+    m_items.removeAt(index);
+    if (!widget)
+        return;
+    widget->hide();
+    if (deleteWidget)
+        delete widget;
+}
+
+void CTDockBar::removeWidgetAt(int index, bool deleteWidget)
+{
+    if (m_customWidget && index == 0)
+        dropCustomWidget(deleteWidget);
+    else if (index >= 0 && index < m_items.size())
+        removeItem(index, deleteWidget);
+}
+
+void CTDockBar::removeWidget(int id, bool deleteWidget)
+{
+    if (m_customWidget && id == 0) {
+        dropCustomWidget(deleteWidget);
+        return;
+    }
+    const int index = indexOf(id);
+    if (index >= 0)
+        removeItem(index, deleteWidget);
+}
+
+QWidget *CTDockBar::findWidget(int id) const
+{
+    for (const DockItem &item : m_items) {
+        if (!item.separator && item.id == id)
+            return item.widget;
+    }
+    return nullptr;
+}
+
+QWidget *CTDockBar::widgetAt(unsigned index) const
+{
+    if (index >= unsigned(m_items.size()) || m_items.at(index).separator)
+        return nullptr;
+    return m_items.at(index).widget;
+}
+
+int CTDockBar::indexOf(int id) const
+{
+    for (int i = 0; i < m_items.size(); ++i) {
+        if (m_items.at(i).id == id)
+            return i;
+    }
+    return -1;
+}
+
+int CTDockBar::count() const { return m_customWidget ? 1 : int(m_items.size()); }
+
+void CTDockBar::clear(bool deleteWidgets)
+{
+    if (m_customWidget) {
+        dropCustomWidget(deleteWidgets);
+        return;
+    }
+    if (deleteWidgets) {
+        for (const DockItem &item : std::as_const(m_items))
+            delete item.widget.data();
+    }
+    m_items.clear();
+}
+
+void CTDockBar::setCustomWidget(QWidget *widget, int width, int height)
+{
+    m_customWidget = widget;
+    if (!m_content)
+        return;
+    m_content->setFixedSize(width, height);
+    m_content->placeCustomWidget();
+}
+
+void CTDockBar::updateBar()
+{
+    layoutItems();
+    for (const DockItem &item : std::as_const(m_items)) {
+        if (item.widget)
+            item.widget->show();
+    }
+}
+
+void CTDockBar::layoutItems()
+{
+    if (m_content && m_mainWindow)
+        m_content->arrange(m_mainWindow->size());
+}
+
+void CTDockBar::MakeDock(bool dock)
+{
+    m_docked = dock;
+    emit signalToolbarMustDocked(dock);
+    if (!m_content || !m_toolBar)
+        return;
+    if (dock) {
+        if (!m_toolBar->actions().contains(m_contentAction))
+            m_toolBar->addAction(m_contentAction);
+        m_content->move(0, 0);
+        m_content->show();
+        layoutItems();
+        m_toolBar->show();
+    } else {
+        const QPoint at = m_content->mapToGlobal(m_content->pos());
+        const QSize size = m_content->size();
+        // Taking the action out of the tool bar hands the content widget back, parentless.
+        if (m_toolBar->actions().contains(m_contentAction))
+            m_toolBar->removeAction(m_contentAction);
+        m_content->setParent(m_mainWindow, Qt::Tool);
+        m_content->move(at);
+        m_content->setWindowTitle(m_label);
+        // The docked bar's fixed size is lifted.
+        m_content->setMinimumSize(0, 0);
+        m_content->setMaximumSize(10000, 10000);
+        m_content->resize(size);
+        m_content->show();
+        m_toolBar->hide();
+    }
+    {
+        // The handle follows the state without asking for it again.
+        const QSignalBlocker blocker(m_content->handleButton());
+        m_content->handleButton()->setChecked(m_docked);
+    }
+    emit signalToolbarWasDocked(m_docked);
+}
+
+void CTDockBar::slotToolBarPosiotionChanged(QToolBar *toolBar)
+{
+    if (toolBar != m_toolBar || !m_content || !m_mainWindow)
+        return;
+    if (m_toolBar->orientation() == Qt::Horizontal)
+        m_content->arrange(QSize(m_mainWindow->width(), 0));
+    else
+        m_content->arrange(QSize(0, m_mainWindow->height()));
+}
+
+bool CTDockBar::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool result = QObject::eventFilter(watched, event);
+    // The type first: a main window being destroyed still sends events, but no resize.
+    if (event->type() == QEvent::Resize && watched == m_mainWindow && !m_customWidget && m_docked)
+        layoutItems();
+    return result;
+}

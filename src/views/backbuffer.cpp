@@ -1,0 +1,100 @@
+#include "views/backbuffer.h"
+
+#include "document/rounding.h"
+
+#include <QPaintEvent>
+
+namespace {
+
+// Point sizes on the picture must come out as on the widget: give it the widget's DPI.
+void matchResolution(QImage &image, const QWidget *widget)
+{
+    if (!widget)
+        return;
+    constexpr double inchesPerMetre = 100.0 / 2.54;
+    image.setDotsPerMeterX(roundHalfAwayFromZero(widget->logicalDpiX() * inchesPerMetre));
+    image.setDotsPerMeterY(roundHalfAwayFromZero(widget->logicalDpiY() * inchesPerMetre));
+}
+
+} // namespace
+
+BufferPainter::BufferPainter(QImage *image, QWidget *widget, bool updateWidget)
+    : QPainter(image), m_widget(widget), m_updateWidget(updateWidget)
+{
+    // A painter on a widget started with the widget's font and colours, a one-pixel pen with
+    // flat ends; drawing code relies on that.
+    setRenderHint(QPainter::Antialiasing, false);
+    QColor foreground = Qt::black;
+    if (widget) {
+        setFont(widget->font());
+        foreground = widget->palette().color(widget->foregroundRole());
+        setBackground(widget->palette().brush(widget->backgroundRole()));
+    }
+    setPen(QPen(foreground, 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+}
+
+BufferPainter::~BufferPainter()
+{
+    if (isActive())
+        end();
+    if (m_widget && m_updateWidget)
+        m_widget->update();
+}
+
+BackBuffer::BackBuffer(QWidget *widget, QSize size)
+    : m_widget(widget), m_image(size.isValid() ? size : QSize(0, 0), QImage::Format_RGB32)
+{
+    m_image.setDevicePixelRatio(1);
+    matchResolution(m_image, widget);
+}
+
+void BackBuffer::resize(QSize size, const QColor &fill)
+{
+    if (size == m_image.size())
+        return;
+    QImage resized(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
+    resized.setDevicePixelRatio(1);
+    matchResolution(resized, m_widget);
+    resized.fill(fill);
+    if (!m_image.isNull() && !resized.isNull()) {
+        QPainter p(&resized);
+        p.drawImage(0, 0, m_image);
+    }
+    m_image = std::move(resized);
+}
+
+std::unique_ptr<BufferPainter> BackBuffer::painter()
+{
+    if (m_image.isNull())
+        return nullptr;
+    return std::make_unique<BufferPainter>(&m_image, m_widget);
+}
+
+std::unique_ptr<BufferPainter> BackBuffer::paintEventPainter()
+{
+    if (m_image.isNull())
+        return nullptr;
+    return std::make_unique<BufferPainter>(&m_image, m_widget, false);
+}
+
+std::unique_ptr<BufferPainter> BackBuffer::painter(const QRect &window, const QRect &viewport)
+{
+    // An empty window would make the mapping divide by zero.
+    if (viewport.isEmpty() || window.width() == 0 || window.height() == 0)
+        return nullptr;
+    auto p = painter();
+    if (!p)
+        return nullptr;
+    p->setWindow(window);
+    p->setViewport(viewport);
+    return p;
+}
+
+void BackBuffer::paint(QPaintEvent *event) const
+{
+    if (!m_widget || m_image.isNull())
+        return;
+    QPainter p(m_widget);
+    const QRect exposed = event->rect() & m_image.rect();
+    p.drawImage(exposed.topLeft(), m_image, exposed);
+}

@@ -1,0 +1,30 @@
+#include "views/navigation/doclayout.h"
+
+namespace {
+CTDocLayout *s_panel = nullptr;
+}
+
+CTDocLayout::CTDocLayout(QWidget *parent) : QTreeWidget(parent)
+{
+    s_panel = this;
+    setHeaderHidden(true);
+    setFocusPolicy(Qt::ClickFocus);
+    viewport()->setFocusPolicy(Qt::ClickFocus);
+    QPalette white = palette();
+    white.setColor(QPalette::Base, Qt::white);
+    setPalette(white);
+    setMinimumWidth(0);
+}
+
+CTDocLayout::~CTDocLayout()
+{
+    if (s_panel == this)
+        s_panel = nullptr;
+}
+
+CTDocLayout *CTDocLayout::getDocLayout() { return s_panel; }
+
+QSize CTDocLayout::minimumSizeHint() const
+{
+    return QSize(0, QTreeWidget::minimumSizeHint().height());
+}

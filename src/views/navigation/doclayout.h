@@ -1,0 +1,22 @@
+#ifndef PARVANE_DOCLAYOUT_H
+#define PARVANE_DOCLAYOUT_H
+
+#include <QTreeWidget>
+
+// The panel beside the document view that shows the document as a tree of sections, pages and
+// blocks. There is one panel in the program, reached through getDocLayout() from its
+// construction in the central widget to its destruction. For now it is the empty panel.
+class CTDocLayout : public QTreeWidget
+{
+    Q_OBJECT
+public:
+    explicit CTDocLayout(QWidget *parent = nullptr);
+    ~CTDocLayout() override;
+
+    static CTDocLayout *getDocLayout();
+
+    // The panel may be made as narrow as the user likes: minimum width 0 also for splitters.
+    QSize minimumSizeHint() const override;
+};
+
+#endif

@@ -1,0 +1,385 @@
+#include "views/ruler/ruler.h"
+
+#include "fixeddpiwidget.h"
+
+#include <QPaintEngine>
+#include <QTest>
+
+#include <map>
+
+namespace {
+
+// A paint device that keeps what is drawn on it: each tick as a line, each number as its text
+// and the point where it starts, both in device pixels.
+class Recorder : public QPaintDevice
+{
+public:
+    struct Text
+    {
+        QString text;
+        QPoint at;
+    };
+    QList<QLine> lines;
+    QList<Text> texts;
+
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth:
+            return 3000;
+        case PdmHeight:
+            return 3000;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return 100;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine
+    {
+    public:
+        explicit Engine(Recorder *recorder) : QPaintEngine(AllFeatures), m_recorder(recorder) { }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        Type type() const override { return User; }
+        void updateState(const QPaintEngineState &state) override
+        {
+            if (state.state() & DirtyTransform)
+                m_transform = state.transform();
+        }
+        void drawLines(const QLine *lines, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                m_recorder->lines << m_transform.map(lines[i]);
+        }
+        void drawLines(const QLineF *lines, int count) override
+        {
+            for (int i = 0; i < count; ++i)
+                m_recorder->lines << m_transform.map(lines[i]).toLine();
+        }
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            m_recorder->texts << Text {item.text(), m_transform.map(p).toPoint()};
+        }
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { }
+
+    private:
+        Recorder *m_recorder;
+        QTransform m_transform;
+    };
+    mutable Engine m_engine {this};
+};
+
+// Exposes the scale drawing to the recorder.
+class Ruler : public CTRuler
+{
+public:
+    using CTRuler::CTRuler;
+    using CTRuler::drawContents;
+};
+
+// A ruler at 100 dpi (4 pixels to the millimetre, 12.5 to the eighth inch), numbering from
+// range start 50 with no scroll offset, as a document view sets it up.
+struct Fixture
+{
+    Fixture(int orientation, int unit, int zoom, int length = 1000)
+        : viewport(100, &parent), ruler(orientation, 25, &viewport)
+    {
+        if (orientation == CTRuler::Horizontal)
+            ruler.resize(length, 25);
+        else
+            ruler.resize(25, length);
+        ruler.setUnit(unit);
+        ruler.setRangeStart(50);
+        ruler.setRangeEnd(100000);
+        ruler.setOffset(0);
+        if (zoom != 100)
+            ruler.setZoom(zoom);
+    }
+
+    // Draws the scale and returns, for each position along the ruler, where the tick there
+    // starts across it (the longest tick drawn at that position).
+    std::map<int, int> ticks()
+    {
+        draw();
+        std::map<int, int> tops;
+        const bool horizontal = ruler.orientation() == CTRuler::Horizontal;
+        for (const QLine &line : std::as_const(recorder.lines)) {
+            const int along = horizontal ? line.x1() : line.y1();
+            const int top = horizontal ? line.y1() : line.x1();
+            auto it = tops.find(along);
+            if (it == tops.end() || top < it->second)
+                tops[along] = top;
+        }
+        return tops;
+    }
+
+    // The numbers in drawing order, as "text@position along the ruler".
+    QStringList numbers()
+    {
+        draw();
+        QStringList result;
+        const bool horizontal = ruler.orientation() == CTRuler::Horizontal;
+        for (const Recorder::Text &t : std::as_const(recorder.texts))
+            result << t.text + QLatin1Char('@') + QString::number(horizontal ? t.at.x() : t.at.y());
+        return result;
+    }
+
+    void draw()
+    {
+        recorder.lines.clear();
+        recorder.texts.clear();
+        QPainter p(&recorder);
+        ruler.drawContents(&p);
+    }
+
+    QWidget parent;
+    FixedDpiWidget viewport;
+    Ruler ruler;
+    Recorder recorder;
+};
+
+// A number drawn at position pos starts 2 pixels per character before it (horizontal ruler)
+// or below it (vertical ruler, reading upwards).
+QString horizontalNumber(const QString &text, double pos)
+{
+    return text + QLatin1Char('@') + QString::number(int(pos - 2 * text.size()));
+}
+
+QString verticalNumber(const QString &text, double pos)
+{
+    return text + QLatin1Char('@') + QString::number(int(pos + 2 * text.size()));
+}
+
+// Level tops on a 25-pixel ruler: ticks start 4 below them.
+constexpr int level3 = 11;
+constexpr int level2 = 14;
+constexpr int level1 = 18;
+constexpr int level0 = 20;
+
+} // namespace
+
+class tst_RulerTicks : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void ticksAtFullSize_data();
+    void ticksAtFullSize();
+    void numbersAtFullSize_data();
+    void numbersAtFullSize();
+    void thinnedWhenZoomedOut();
+    void halfStepNumbers_data();
+    void halfStepNumbers();
+    void pagesRestartNumbering();
+    void bookOriginCountsAwayFromSpine();
+    void nothingBeforeRangeStart();
+    void thinningLastsOnePaint();
+};
+
+void tst_RulerTicks::initTestCase()
+{
+    // The recorder must see ticks as lines and numbers as text, not as shapes.
+    Fixture f(CTRuler::Horizontal, 3, 100);
+    QVERIFY(!f.ticks().empty());
+    QVERIFY(!f.numbers().isEmpty());
+}
+
+void tst_RulerTicks::ticksAtFullSize_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("top"); // 0: no tick there
+
+    const int mm = 3;
+    // Millimetre: 1-mm ticks except at multiples of 5, 5-mm ticks at odd multiples of 5,
+    // centimetre ticks; 4 pixels to the millimetre from 50 on.
+    QTest::newRow("mm 0") << mm << 50 << level3;
+    QTest::newRow("mm 1") << mm << 54 << level1;
+    QTest::newRow("mm 5") << mm << 70 << level2;
+    QTest::newRow("mm 10") << mm << 90 << level3;
+    QTest::newRow("mm 15") << mm << 110 << level2;
+    QTest::newRow("mm 20") << mm << 130 << level3;
+    QTest::newRow("mm between") << mm << 52 << 0;
+    QTest::newRow("cm 5") << 4 << 70 << level2;
+    QTest::newRow("cm 1") << 4 << 54 << level1;
+    // Inch: eighth, quarter and half ticks at odd counts, 12.5 pixels to the eighth.
+    QTest::newRow("inch 1/8") << 2 << 62 << level0;
+    QTest::newRow("inch 1/4") << 2 << 75 << level1;
+    QTest::newRow("inch 3/8") << 2 << 87 << level0;
+    QTest::newRow("inch 1/2") << 2 << 100 << level2;
+    QTest::newRow("inch 1") << 2 << 150 << level3;
+    // Point: pica ticks (16.67 pixels) except every third, half-inch ticks, inch ticks.
+    QTest::newRow("point 1 pica") << 0 << 66 << level1;
+    QTest::newRow("point 3 picas") << 0 << 100 << level2;
+    QTest::newRow("point 4 picas") << 0 << 116 << level1;
+    QTest::newRow("point 6 picas") << 0 << 150 << level3;
+}
+
+void tst_RulerTicks::ticksAtFullSize()
+{
+    QFETCH(int, unit);
+    QFETCH(int, position);
+    QFETCH(int, top);
+    Fixture f(CTRuler::Horizontal, unit, 100);
+    const std::map<int, int> ticks = f.ticks();
+    const auto it = ticks.find(position);
+    QCOMPARE(it == ticks.end() ? 0 : it->second, top);
+}
+
+void tst_RulerTicks::numbersAtFullSize_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QStringList>("first");
+
+    QTest::newRow("millimetre") << 3
+                                << QStringList {horizontalNumber("0", 50),
+                                                horizontalNumber("10", 90),
+                                                horizontalNumber("20", 130)};
+    QTest::newRow("centimetre") << 4
+                                << QStringList {horizontalNumber("0", 50),
+                                                horizontalNumber("1", 90),
+                                                horizontalNumber("2", 130)};
+    QTest::newRow("inch") << 2
+                          << QStringList {horizontalNumber("0", 50), horizontalNumber("1", 150),
+                                          horizontalNumber("2", 250)};
+    QTest::newRow("point") << 0
+                           << QStringList {horizontalNumber("0", 50), horizontalNumber("72", 150),
+                                           horizontalNumber("144", 250)};
+    QTest::newRow("pica") << 1
+                          << QStringList {horizontalNumber("0", 50), horizontalNumber("6", 150),
+                                          horizontalNumber("12", 250)};
+}
+
+void tst_RulerTicks::numbersAtFullSize()
+{
+    QFETCH(int, unit);
+    QFETCH(QStringList, first);
+    Fixture f(CTRuler::Horizontal, unit, 100);
+    QCOMPARE(f.numbers().mid(0, 3), first);
+}
+
+// At 40 % only centimetre ticks remain; every second number is left out and its tick is
+// 4 pixels shorter.
+void tst_RulerTicks::thinnedWhenZoomedOut()
+{
+    Fixture f(CTRuler::Horizontal, 3, 40);
+    const std::map<int, int> ticks = f.ticks();
+    // 1.6 pixels to the millimetre.
+    QCOMPARE(ticks.at(50), level3);
+    QCOMPARE(ticks.at(66), level3 + 4);
+    QCOMPARE(ticks.at(82), level3);
+    QCOMPARE(ticks.at(98), level3 + 4);
+    QCOMPARE(ticks.count(58), 0u); // no 5-mm tick
+    QCOMPARE(f.numbers().mid(0, 3),
+             (QStringList {horizontalNumber("0", 50), horizontalNumber("20", 82),
+                           horizontalNumber("40", 114)}));
+}
+
+void tst_RulerTicks::halfStepNumbers_data()
+{
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("zoom");
+    QTest::addColumn<QStringList>("halves");
+
+    // At 200 % a millimetre is 8 pixels and an inch 200.
+    QTest::newRow("inch 200 %") << 2 << 200
+                                << QStringList {horizontalNumber("0.5", 150),
+                                                horizontalNumber("1.5", 350)};
+    QTest::newRow("mm 200 %") << 3 << 200
+                              << QStringList {horizontalNumber("5", 90),
+                                              horizontalNumber("15", 170)};
+    QTest::newRow("point 400 %") << 0 << 400 << QStringList {horizontalNumber("36", 250)};
+    QTest::newRow("mm 150 %") << 3 << 150 << QStringList();
+}
+
+void tst_RulerTicks::halfStepNumbers()
+{
+    QFETCH(int, unit);
+    QFETCH(int, zoom);
+    QFETCH(QStringList, halves);
+    Fixture f(CTRuler::Horizontal, unit, zoom, 500);
+    const QStringList numbers = f.numbers();
+    for (const QString &half : std::as_const(halves))
+        QVERIFY2(numbers.contains(half), qPrintable(half + " in " + numbers.join(' ')));
+    if (halves.isEmpty()) {
+        for (const QString &n : numbers)
+            QVERIFY2(!n.startsWith(QLatin1String("5@")), qPrintable(n));
+    }
+}
+
+// A text document whose pages are 306 mm long: numbering starts again at 0 at every page; the
+// last number of a page, 300, sits 300 mm after its page's start.
+void tst_RulerTicks::pagesRestartNumbering()
+{
+    Fixture f(CTRuler::Vertical, 3, 100, 2600);
+    for (int page = 0; page < 3; ++page)
+        f.ruler.addPageTick(306);
+    const QStringList numbers = f.numbers();
+    for (int page = 0; page < 2; ++page) {
+        const double pageStart = 50 + page * 306 * 4;
+        QVERIFY(numbers.contains(verticalNumber("0", pageStart)));
+        QVERIFY(numbers.contains(verticalNumber("10", pageStart + 40)));
+        QVERIFY(numbers.contains(verticalNumber("300", pageStart + 1200)));
+    }
+    QVERIFY(!numbers.contains(verticalNumber("310", 50 + 1240)));
+    for (const QString &n : numbers)
+        QVERIFY2(!n.startsWith(QLatin1String("310@")), qPrintable(n));
+    // The 5-mm ticks follow each page's own start.
+    const std::map<int, int> ticks = f.ticks();
+    QCOMPARE(ticks.at(50 + 1224 + 20), level2);
+}
+
+// A book origin 37 mm after the range start on a centimetre ruler: 3 at 7 mm, counting down to
+// 0 at the origin and up again beyond it.
+void tst_RulerTicks::bookOriginCountsAwayFromSpine()
+{
+    Fixture f(CTRuler::Horizontal, 4, 100);
+    f.ruler.setBookOrigin(37);
+    const QStringList expected {horizontalNumber("3", 50 + 28),  horizontalNumber("2", 50 + 68),
+                                horizontalNumber("1", 50 + 108), horizontalNumber("0", 50 + 148),
+                                horizontalNumber("1", 50 + 188), horizontalNumber("2", 50 + 228)};
+    QCOMPARE(f.numbers().mid(0, 6), expected);
+    // The finer ticks also reach back from the first number to the range start.
+    const std::map<int, int> ticks = f.ticks();
+    QCOMPARE(ticks.at(50 + 28 - 20), level2);
+    QCOMPARE(ticks.at(50 + 28 - 4), level1);
+}
+
+void tst_RulerTicks::nothingBeforeRangeStart()
+{
+    for (int unit = 0; unit < 5; ++unit) {
+        Fixture f(CTRuler::Horizontal, unit, 100);
+        const std::map<int, int> ticks = f.ticks();
+        QVERIFY(!ticks.empty());
+        QCOMPARE(ticks.begin()->first, 50);
+    }
+}
+
+// The thinning of a paint at 40 % is forgotten by the next paint.
+void tst_RulerTicks::thinningLastsOnePaint()
+{
+    Fixture f(CTRuler::Horizontal, 3, 40);
+    QVERIFY(!f.numbers().contains(horizontalNumber("10", 66)));
+    QVERIFY(f.ruler.setZoom(200));
+    const QStringList numbers = f.numbers();
+    QVERIFY(numbers.contains(horizontalNumber("10", 130)));
+    QVERIFY(numbers.contains(horizontalNumber("30", 290)));
+}
+
+QTEST_MAIN(tst_RulerTicks)
+#include "tst_rulerticks.moc"
