@@ -412,7 +412,8 @@ void CTPage::readXml(CTOpen *reader)
     int *const margins[] = {&m_top, &m_bottom, &m_left, &m_right};
     for (int i = 0; i < 4; ++i) {
         if (values.has(i + 1))
-            *margins[i] = values.number(i + 1);
+            *margins[i] = qBound(-CTSection::maxStoredLength, values.number(i + 1),
+                                 CTSection::maxStoredLength);
     }
 
     CTDocument *doc = document();

@@ -21,28 +21,28 @@ public:
     static void setHome(const QString &folder);
 
     // Below the data root.
-    static QString dtdFile();              // Parvane/etc/parvane.dtd
-    static QString sharedSettingsFile();   // Parvane/etc/parvane.ini
-    static QString splashFile();           // Parvane/images/splash.bmp
-    static QString docsFolder();           // Parvane/docs/en
-    static QString binFolder();            // bin
-    static QString pastehubProgram();      // bin/pastehub
-    static QString helpdeckProgram();      // bin/helpdeck
-    static QString sharedFontsFolder();    // fonts/ (with its slash)
-    static QString sharedImagesFolder();   // images/ (with its slash)
-    static QString defaultPaletteFile();   // palettes/default.bxpal
-    static QString defaultPatternFile();   // patterns/default.bxptt
-    static QString defaultGradientFile();  // gradients/default.bxgdt
+    static QString dtdFile(); // Parvane/etc/parvane.dtd
+    static QString sharedSettingsFile(); // Parvane/etc/parvane.ini
+    static QString splashFile(); // Parvane/images/splash.bmp
+    static QString docsFolder(); // Parvane/docs/en
+    static QString binFolder(); // bin
+    static QString pastehubProgram(); // bin/pastehub
+    static QString helpdeckProgram(); // bin/helpdeck
+    static QString sharedFontsFolder(); // fonts/ (with its slash)
+    static QString sharedImagesFolder(); // images/ (with its slash)
+    static QString defaultPaletteFile(); // palettes/default.bxpal
+    static QString defaultPatternFile(); // patterns/default.bxptt
+    static QString defaultGradientFile(); // gradients/default.bxgdt
     static QString dataPath(const QString &relative);
 
     // Below the system's temporary folder.
-    static QString clipboardFolder();          // BXClipboard/ (with its slash)
-    static QString runFolder(qint64 pid);      // Parvane_<pid>
+    static QString clipboardFolder(); // BXClipboard/ (with its slash)
+    static QString runFolder(qint64 pid); // Parvane_<pid>
 
     // The per-user tree "<home>/Brevoxa" and its folders.
     static QString userFolder();
     static QString userPath(const QString &relative);
-    static QString userSettingsFile();     // Parvane/etc/parvane.ini
+    static QString userSettingsFile(); // Parvane/etc/parvane.ini
 
     // Back to the installed defaults (tests call it between cases).
     static void reset();

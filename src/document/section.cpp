@@ -269,9 +269,9 @@ void CTSection::readXml(CTOpen *reader)
         }
     }
     if (values.has(3))
-        setWidth(values.number(3));
+        setWidth(qBound(0, values.number(3), maxStoredLength));
     if (values.has(4))
-        setHeight(values.number(4));
+        setHeight(qBound(0, values.number(4), maxStoredLength));
     if (values.has(5))
         setDoubleSided(values.number(5) != 0);
 

@@ -15,6 +15,10 @@ class CTSection : public CTDocObject
 {
     Q_OBJECT
 public:
+    // Lengths read from a file are kept within this, so that adding a page's size, margins and
+    // position can never overflow.
+    static constexpr int maxStoredLength = 1000000;
+
     // Takes format, orientation, size and the double-sided flag of the document's first
     // section, when there is one.
     explicit CTSection(CTDocument *document);

@@ -70,7 +70,7 @@ CTBlockUndo::~CTBlockUndo()
 
 void CTBlockUndo::storePlace()
 {
-    if (CTTextBlock *parent = m_block->isChild() ? m_block->parentBlock() : nullptr) {
+    if (CTTextBlock *parent = m_block->parentBlock()) {
         m_parent = parent;
         m_position = parent->childIndex(m_block);
     } else if (CTPage *page = m_block->parentPage()) {
@@ -82,9 +82,8 @@ void CTBlockUndo::storePlace()
 void CTBlockUndo::takeOut()
 {
     m_ownsBlock = !m_ownsBlock;
-    if (m_block->isChild()) {
-        if (CTTextBlock *parent = m_block->parentBlock())
-            parent->takeChild(m_block, true);
+    if (CTTextBlock *parent = m_block->parentBlock()) {
+        parent->takeChild(m_block, true);
     } else {
         if (CTPage *page = m_block->parentPage())
             page->takeBlock(m_block);
@@ -96,12 +95,12 @@ void CTBlockUndo::takeOut()
 void CTBlockUndo::putBack()
 {
     m_ownsBlock = !m_ownsBlock;
-    if (m_block->isChild()) {
-        if (auto *parent = static_cast<CTTextBlock *>(m_parent))
-            parent->insertChild(m_position, m_block);
+    if (!m_parent)
+        return;
+    if (m_parent->kind() != CTDocObject::KindPage) {
+        static_cast<CTTextBlock *>(m_parent)->insertChild(m_position, m_block);
     } else {
-        if (auto *page = static_cast<CTPage *>(m_parent))
-            page->insertBlockAt(m_block, m_position - 1);
+        static_cast<CTPage *>(m_parent)->insertBlockAt(m_block, m_position - 1);
         reportDesktop(m_block, true);
     }
 }

@@ -709,8 +709,11 @@ void CTTextBlock::readXml(CTOpen *reader, bool takeId)
         m_prevId = NumberText::toUInt(values.text(1));
     if (values.has(2))
         m_nextId = NumberText::toUInt(values.text(2));
-    if (values.has(3))
+    if (values.has(3)) {
         setFlagWord(values.number(3));
+        // The child flag says where the block is; a file must not say otherwise.
+        setFlags(ChildFlag, parentBlock() != nullptr);
+    }
     if (values.has(4)) {
         QColor background = Border::colorFromName(values.text(4));
         // Transparent keeps the colour's rgb, marked as no colour.

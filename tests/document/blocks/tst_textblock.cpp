@@ -295,7 +295,8 @@ void tst_TextBlock::nextIdNamingItselfEndsTheChain()
                             "Width=\"612\" Height=\"792\" DoubleSided=\"0\">"),
              QStringLiteral("<Page ID=\"2\" TopMargin=\"0\" BottomMargin=\"0\" LeftMargin=\"0\" "
                             "RightMargin=\"0\">"),
-             QStringLiteral("<TextBlock ID=\"3\" PrevID=\"0\" NextID=\"3\" Flags=\"10\" "
+             // The flags claim a parent block the block does not have.
+             QStringLiteral("<TextBlock ID=\"3\" PrevID=\"0\" NextID=\"3\" Flags=\"11\" "
                             "BkgColor=\"#ff0000\">"),
              QStringLiteral("<RectShape cX=\"5\" cY=\"5\" topLeftX=\"0\" topLeftY=\"0\" "
                             "botRightX=\"9\" botRightY=\"9\" angle=\"0\" />"),
@@ -312,6 +313,10 @@ void tst_TextBlock::nextIdNamingItselfEndsTheChain()
     QVERIFY(block->isTransparent());
     QCOMPARE(block->backgroundColor().rgb() & 0xffffff, 0xff0000u);
     QCOMPARE(block->backgroundColor().alpha(), 0);
+    QVERIFY(!block->isChild());
+    QVERIFY(m_doc->page(1)->removeBlock(block, true));
+    m_doc->undoStack()->undo(0);
+    QCOMPARE(m_doc->page(1)->defaultBlock(), block);
 }
 
 void tst_TextBlock::blockWithoutTextIsWrittenWithAnEmptyOne()
