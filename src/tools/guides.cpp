@@ -58,3 +58,20 @@ void CTGuides::readXml(CTOpen *reader, bool)
     }
     reader->up();
 }
+
+// Guides are not yet moved or created with the mouse: the view's events pass through.
+bool CTGuides::mousePress(QMouseEvent *) { return false; }
+
+bool CTGuides::mouseMove(QMouseEvent *) { return false; }
+
+bool CTGuides::mouseRelease(QMouseEvent *) { return false; }
+
+void CTGuides::startNewGuide(int orientation) { m_newOrientation = orientation; }
+
+void CTGuides::endNewGuide()
+{
+    m_newOrientation = 2;
+    m_newPosition = -1000;
+}
+
+void CTGuides::draw(QPainter *, const QRect &) { }

@@ -8,6 +8,9 @@
 #include <vector>
 
 class CTOpen;
+class QMouseEvent;
+class QPainter;
+class QRect;
 class CTXmlWriter;
 
 // One guide line across the document view: a plain record, copied memberwise.
@@ -49,11 +52,25 @@ public:
     // included; other children are passed over.
     void readXml(CTOpen *reader, bool flag);
 
+    // The view offers its mouse events here first; true when a guide took the event.
+    bool mousePress(QMouseEvent *event);
+    bool mouseMove(QMouseEvent *event);
+    bool mouseRelease(QMouseEvent *event);
+    // Creating a guide dragged out of a ruler: orientation 0 horizontal, 1 vertical.
+    void startNewGuide(int orientation);
+    void endNewGuide();
+    int newGuideOrientation() const { return m_newOrientation; }
+    int newGuidePosition() const { return m_newPosition; }
+    // Draws the guides that fall into the area (document units) with the view's contents painter.
+    void draw(QPainter *painter, const QRect &area);
+
 private:
     GuideList m_guides; // creation order
     QColor m_defaultColor;
     bool m_snap = true;
     int m_snappingDistance = 15;
+    int m_newOrientation = 2; // 2: no guide being created
+    int m_newPosition = -1000;
 };
 
 #endif

@@ -1,52 +1,258 @@
 #include "views/documentview.h"
 
-#include <QPainter>
+#include "app/parvane.h"
+#include "document/blocks/block.h"
+#include "document/blocks/textblock.h"
+#include "document/desktop.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/section.h"
+#include "document/units.h"
+#include "tools/agent.h"
+#include "tools/guides.h"
+#include "tools/select.h"
+#include "views/mousestate.h"
+#include "views/navigation/doclayout.h"
+#include "views/ruler/ruler.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QStyleFactory>
+
+#include <cstdio>
 
 namespace {
-CTDocumentView *currentView = nullptr;
+
+CTDocumentView *s_current = nullptr;
+
+constexpr int rulerThickness = 25;
+constexpr int autoScrollStep = 25;
+constexpr int autoScrollInterval = 100;
+const QColor desktopGrey(160, 160, 160);
+
+QCursor zoomCursor(bool zoomIn)
+{
+    // A magnifier with a plus or minus sign; hot spot at the centre.
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::black, 0));
+    p.drawEllipse(1, 1, 9, 9);
+    p.drawLine(3, 6, 8, 6);
+    if (zoomIn)
+        p.drawLine(6, 3, 6, 8);
+    p.setPen(QPen(Qt::black, 2, Qt::SolidLine, Qt::FlatCap));
+    p.drawLine(10, 10, 15, 15);
+    p.end();
+    return QCursor(QPixmap::fromImage(image), 8, 8);
 }
 
-CTDocumentView::CTDocumentView(QSize viewportSize)
-    : m_backBuffer(viewportSize, QImage::Format_RGB32)
+QCursor linkCursor()
 {
-    m_backBuffer.setDevicePixelRatio(1);
-    m_backBuffer.fill(Qt::white);
-    currentView = this;
+    // A small framed link symbol in the lower-left corner; hot spot at the centre.
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setPen(QPen(Qt::black, 0));
+    p.setBrush(Qt::white);
+    p.drawRect(0, 18, 13, 13);
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(2, 22, 6, 4);
+    p.drawEllipse(5, 24, 6, 4);
+    p.end();
+    return QCursor(QPixmap::fromImage(image), 16, 16);
+}
+
+bool isHeaderOrFooter(const CTBlock *block)
+{
+    return block && (block->getFlags(0x80) || block->getFlags(0x100));
+}
+
+} // namespace
+
+CTDocumentView::CTDocumentView(QWidget *parent, const char *name)
+    : CTScrollView(
+            parent, std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Windows"))),
+            std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Windows"))), {}, name),
+      m_pendingRect(0, 0, -1, -1),
+      m_buffer(viewport(), viewport()->size())
+{
+    s_current = this;
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, desktopGrey);
+    setPalette(pal);
+    setFocusPolicy(Qt::ClickFocus);
+    viewport()->setFocusPolicy(Qt::ClickFocus);
+    // The picture covers the whole viewport; nothing may erase it first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAttribute(Qt::WA_NoSystemBackground);
+    viewport()->setMouseTracking(true);
+    viewport()->installEventFilter(this);
+
+    setMargins(rulerThickness, rulerThickness, 0, 0);
+    m_horizontalRuler = new CTRuler(CTRuler::Horizontal, rulerThickness, viewport());
+    m_verticalRuler = new CTRuler(CTRuler::Vertical, rulerThickness, viewport());
+    for (CTRuler *ruler : {m_horizontalRuler, m_verticalRuler}) {
+        ruler->setUnit(3);
+        ruler->setRangeStart(50);
+        ruler->setRangeEnd(maxPageSize() * 1000 + 9000);
+        ruler->setOffset(0);
+        ruler->setPositionLineEnabled(true);
+        ruler->show();
+        connect(ruler, &CTRuler::signalMouseReleaseIn, this, &CTDocumentView::slotReleaseInRuler);
+        connect(ruler, &CTRuler::signalMouseReleaseOut, this,
+                &CTDocumentView::slotReleaseOutOfRuler);
+        connect(ruler, &CTRuler::signalMouseMoveOut, this, &CTDocumentView::slotMoveOutOfRuler);
+    }
+    placeRulers();
+
+    connect(this, &CTScrollView::contentsMoving, this, &CTDocumentView::slotContentsMoving);
+    if (CTDocLayout *tree = CTDocLayout::getDocLayout())
+        connect(this, &CTDocumentView::signalDocViewCreated, tree,
+                &CTDocLayout::slotDocViewCreated);
+    connect(m_horizontalRuler, &CTRuler::signalMousePressIn, this,
+            &CTDocumentView::slotPressOnHorRuler);
+    connect(m_verticalRuler, &CTRuler::signalMousePressIn, this,
+            &CTDocumentView::slotPressOnVerRuler);
 }
 
 CTDocumentView::~CTDocumentView()
 {
-    if (currentView == this)
-        currentView = nullptr;
+    if (viewport()->paintingActive()) {
+        std::fputs("Error You must delete painter after use !!!", stdout);
+        std::fflush(stdout);
+    }
+    resetMode();
+    m_desktop.reset();
+    if (s_current == this)
+        s_current = nullptr;
 }
 
-CTDocumentView *CTDocumentView::current() { return currentView; }
+CTDocumentView *CTDocumentView::current() { return s_current; }
 
-std::unique_ptr<QPainter> CTDocumentView::getPagePainter(const CTPage *page)
+CTDocument *CTDocumentView::currentDocument()
 {
-    const QRect onScreen = m_pageRect && page ? m_pageRect(page) : QRect();
-    if (onScreen.isEmpty())
-        return nullptr;
-    auto painter = std::make_unique<QPainter>(&m_backBuffer);
-    painter->setWindow(0, 0, onScreen.width(), onScreen.height());
-    painter->setViewport(onScreen);
-    return painter;
+    return s_current ? s_current->m_document : nullptr;
 }
 
-void CTDocumentView::repaintBlock(CTBlock *block)
+QRect CTDocumentView::scaleRect(const QRect &rect, double divisor)
 {
-    if (block)
-        m_repaintedBlocks.append(block);
+    if (divisor == 0)
+        return QRect(0, 0, -1, -1);
+    const QRect r = rect.normalized();
+    const int left = int(r.left() / divisor);
+    const int top = int(r.top() / divisor);
+    const int right = int((r.right() + 2) / divisor + 0.5);
+    const int bottom = int((r.bottom() + 2) / divisor + 0.5);
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// ---- document, modes and the active block
+
+void CTDocumentView::setDocument(CTDocument *document)
+{
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_document = document;
+    if (!document)
+        return;
+    connect(document, &CTDocument::signalBlockOnDesktop, this, &CTDocumentView::slotBlockOnDesktop);
+    connect(document, &CTDocument::signalDocumentChanged, this,
+            &CTDocumentView::slotDocumentChanged);
+    connect(document, &CTDocument::signalLinkBlock, this, &CTDocumentView::slotPrepareLinkBlock);
+    connect(document, &CTDocument::signalBlockWrapped, this, &CTDocumentView::slotSetBlockToUpdate);
+    connect(document, &CTDocument::signalEndWrape, this, &CTDocumentView::slotUpdateView);
+    m_horizontalRuler->setUnit(document->unit());
+    m_verticalRuler->setUnit(document->unit());
+    slotDocumentChanged(0);
+    setZoom(100);
+    if (CTPage *first = document->page(1))
+        setActiveBlock(first->block(1));
+    emit signalDocViewCreated();
+}
+
+void CTDocumentView::setAgent(CTAgent *agent)
+{
+    if (m_agent.get() != agent)
+        m_agent.reset(agent);
+    m_mode = agent ? ToolMode : NoTool;
+    setViewportCursor(Qt::ArrowCursor);
+    emit signalAgentChanged();
+}
+
+void CTDocumentView::resetMode()
+{
+    switch (m_mode) {
+    case ToolMode:
+        m_agent.reset();
+        setViewportCursor(Qt::ArrowCursor);
+        emit signalAgentChanged();
+        break;
+    case EditMode:
+        setActiveBlock(nullptr);
+        break;
+    case ZoomMode:
+        setZoomMode(false);
+        break;
+    case LinkMode:
+        m_agent.reset();
+        setViewportCursor(Qt::ArrowCursor);
+        emit signalAgentChanged();
+        m_linkSource = nullptr;
+        break;
+    default:
+        break;
+    }
+    m_mode = NoTool;
+}
+
+void CTDocumentView::setZoomMode(bool on)
+{
+    if (on) {
+        setViewportCursor(zoomCursor(true));
+        viewport()->setFocus();
+        m_mode = ZoomMode;
+    } else {
+        m_mode = NoTool;
+        setViewportCursor(Qt::ArrowCursor);
+    }
 }
 
 void CTDocumentView::setActiveBlock(CTBlock *block)
 {
-    m_activeBlockCalls.append(block);
+    if (block == m_activeBlock)
+        return;
+    CTParvane *window = CTParvane::instance();
+    CTDocLayout *tree = CTDocLayout::getDocLayout();
+    CTBlock *previous = m_activeBlock;
+    if (!block) {
+        if (window && previous->isTextBlock())
+            window->initEditorToolBar(false);
+        previous->deactivate();
+        m_activeBlock = nullptr;
+        m_mode = NoTool;
+        if (tree)
+            tree->clearSelection();
+        emit signalActiveBlockChanged();
+        return;
+    }
+    m_mode = EditMode;
+    if (previous)
+        previous->deactivate();
+    const bool wasText = previous && previous->isTextBlock();
+    if (window && block->isTextBlock() && !wasText)
+        window->initEditorToolBar(true);
+    else if (window && !block->isTextBlock() && wasText)
+        window->initEditorToolBar(false);
     m_activeBlock = block;
-    m_mode = block ? EditMode : NoTool;
+    block->activate();
+    emit signalActiveBlockChanged();
+    if (tree)
+        tree->selectBlock(block);
 }
-
-void CTDocumentView::slotRepaintContents(QRect &rect) { m_repaintedContents.append(rect); }
 
 void CTDocumentView::slotPrepareLinkBlock(CTTextBlock *block)
 {
@@ -54,11 +260,694 @@ void CTDocumentView::slotPrepareLinkBlock(CTTextBlock *block)
         return;
     m_linkSource = block;
     m_mode = LinkMode;
+    setViewportCursor(Qt::UpArrowCursor);
 }
 
-void CTDocumentView::clearRecords()
+void CTDocumentView::setOverrideCursor(const QCursor &cursor)
 {
-    m_repaintedBlocks.clear();
-    m_repaintedContents.clear();
-    m_activeBlockCalls.clear();
+    m_cursorOverridden = true;
+    m_savedCursor = viewport()->cursor();
+    viewport()->setCursor(cursor);
+}
+
+void CTDocumentView::restoreOverrideCursor()
+{
+    m_cursorOverridden = false;
+    viewport()->setCursor(m_savedCursor);
+}
+
+void CTDocumentView::setViewportCursor(const QCursor &cursor) { viewport()->setCursor(cursor); }
+
+void CTDocumentView::slotBlockOnDesktop(CTBlock *block, bool on)
+{
+    if (on)
+        putOnDesktop(block);
+    else
+        takeFromDesktop(block);
+}
+
+void CTDocumentView::putOnDesktop(CTBlock *block)
+{
+    if (!block)
+        return;
+    if (!m_desktop)
+        m_desktop = std::make_unique<CTDesktop>(QStringLiteral("Desktop"));
+    m_desktop->addBlock(block);
+}
+
+void CTDocumentView::takeFromDesktop(CTBlock *block)
+{
+    if (!block || !m_desktop)
+        return;
+    m_desktop->removeBlock(block);
+    if (m_desktop->count() == 0)
+        m_desktop.reset();
+}
+
+void CTDocumentView::slotPressOnHorRuler()
+{
+    if (CTDocument *doc = currentDocument())
+        doc->guides()->startNewGuide(0);
+}
+
+void CTDocumentView::slotPressOnVerRuler()
+{
+    if (CTDocument *doc = currentDocument())
+        doc->guides()->startNewGuide(1);
+}
+
+void CTDocumentView::slotReleaseInRuler()
+{
+    if (CTDocument *doc = currentDocument())
+        doc->guides()->endNewGuide();
+}
+
+void CTDocumentView::slotReleaseOutOfRuler(QMouseEvent *event)
+{
+    if (CTDocument *doc = currentDocument())
+        doc->guides()->mouseRelease(event);
+}
+
+void CTDocumentView::slotMoveOutOfRuler(QMouseEvent *event)
+{
+    if (CTDocument *doc = currentDocument())
+        doc->guides()->mouseMove(event);
+}
+
+void CTDocumentView::slotCanDeletePages(uint, uint, bool &allow) { allow = true; }
+
+void CTDocumentView::removeBlocks(QList<CTBlock *> *blocks)
+{
+    std::unique_ptr<QList<CTBlock *>> owned(blocks);
+    if (!blocks || blocks->isEmpty() || !m_document)
+        return;
+    CTParvane *window = CTParvane::instance();
+    if (window && window->toolMode() == 4)
+        if (auto *select = dynamic_cast<CTSelect *>(m_agent.get()))
+            select->clearSelection(true);
+    m_document->beginUpdate();
+    QRect area;
+    bool first = true;
+    for (CTBlock *block : std::as_const(*blocks)) {
+        area = area.united(block->repaintArea());
+        if (block->isChild() && block->parentBlock())
+            block->parentBlock()->removeChild(block, first, true);
+        else if (CTPage *page = block->page())
+            page->removeBlock(block, first);
+        first = false;
+    }
+    m_document->endUpdate();
+    slotRepaintContents(area);
+}
+
+CTBlock *CTDocumentView::blockAt(const QPoint &viewportPoint)
+{
+    const QPoint p = documentPoint(viewportPoint);
+    if (m_desktop)
+        if (CTBlock *block = m_desktop->blockAt(p))
+            return block;
+    CTPage *page = pageAt(viewportPoint);
+    return page ? page->blockAt(p.x(), p.y()) : nullptr;
+}
+
+CTPage *CTDocumentView::pageAt(const QPoint &point, bool contentsPoint)
+{
+    if (!m_document || m_zoom == 0)
+        return nullptr;
+    const QPoint c = contentsPoint ? point : viewportToContents(point);
+    const QPoint p(int(c.x() / m_zoom), int(c.y() / m_zoom));
+    for (CTSection *section : m_document->sections())
+        for (CTPage *page : section->pages())
+            if (page->rect().contains(p))
+                return page;
+    return nullptr;
+}
+
+QList<CTBlock *> *CTDocumentView::blocksInRect(const QRect &rect)
+{
+    auto *blocks = new QList<CTBlock *>;
+    if (m_document)
+        for (CTSection *section : m_document->sections())
+            for (CTPage *page : section->pages())
+                if (page->rect().intersects(rect))
+                    page->blocksInRect(rect, blocks);
+    if (m_desktop)
+        m_desktop->blocksInRect(rect, blocks);
+    return blocks;
+}
+
+bool CTDocumentView::isPageVisible(const CTPage *page)
+{
+    return page && pageScreenRect(page).intersects(visibleContentsRect());
+}
+
+// ---- mapping
+
+QPoint CTDocumentView::documentPoint(const QPoint &viewportPoint) const
+{
+    const QPoint c = viewportToContents(viewportPoint);
+    return QPoint(int(c.x() / m_zoom), int(c.y() / m_zoom));
+}
+
+QPoint CTDocumentView::relativeTo(const CTBlock *block, const QPoint &viewportPoint) const
+{
+    return documentPoint(viewportPoint) - block->documentRect().topLeft();
+}
+
+QRect CTDocumentView::pageScreenRect(const CTPage *page) const
+{
+    const QRect r = page->rect();
+    return QRect(int(m_zoom * r.left()), int(m_zoom * r.top()), int(m_zoom * r.width() + 0.5),
+                 int(m_zoom * r.height() + 0.5));
+}
+
+QRect CTDocumentView::visibleContentsRect() const
+{
+    return QRect(contentsX(), contentsY(), visibleWidth(), visibleHeight());
+}
+
+QRect CTDocumentView::getVisibleRect() const { return scaleRect(visibleContentsRect(), m_zoom); }
+
+QRect CTDocumentView::getPageRect(uint number) const
+{
+    return pageRect(m_document ? m_document->page(number) : nullptr);
+}
+
+QRect CTDocumentView::pageRect(const CTPage *page) const
+{
+    return page ? page->rect() : QRect(0, 0, -1, -1);
+}
+
+QPoint CTDocumentView::mapToPaintBuffer(const QPoint &point, const CTPage *page) const
+{
+    const QPoint onPage(int(point.x() * m_zoom), int(point.y() * m_zoom));
+    return contentsToViewport(onPage + pageScreenRect(page).topLeft()) - m_bufferOrigin;
+}
+
+QRect CTDocumentView::toContentsPixels(const QRect &documentRect) const
+{
+    return m_zoom == 0 ? QRect(0, 0, -1, -1) : scaleRect(documentRect, 1 / m_zoom);
+}
+
+std::unique_ptr<QPainter> CTDocumentView::getPainter()
+{
+    const QRect viewportRect(contentsToViewport(QPoint(0, 0)),
+                             QSize(int(m_layoutWidth * m_zoom), int(m_layoutHeight * m_zoom)));
+    return mappedPainter(QRect(0, 0, m_layoutWidth, m_layoutHeight), viewportRect);
+}
+
+std::unique_ptr<QPainter> CTDocumentView::getPagePainter(const CTPage *page)
+{
+    if (!page)
+        return nullptr;
+    const QRect onScreen = pageScreenRect(page);
+    if (onScreen.isEmpty())
+        return nullptr;
+    return mappedPainter(QRect(0, 0, page->width(), page->height()),
+                         onScreen.translated(contentsToViewport(QPoint(0, 0))));
+}
+
+std::unique_ptr<QPainter> CTDocumentView::mappedPainter(const QRect &window, const QRect &target)
+{
+    if (window.isEmpty() || target.isEmpty() || m_buffer.image().isNull())
+        return nullptr;
+    // A plain painter: callers delete it through QPainter, whose destructor is not virtual.
+    // The update runs from the event loop, after the caller has drawn.
+    auto painter = std::make_unique<QPainter>(&m_buffer.image());
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setWindow(window);
+    painter->setViewport(target);
+    viewport()->update(target);
+    return painter;
+}
+
+QPixmap CTDocumentView::grabViewportRect(const QRect &contentsRect) const
+{
+    return QPixmap::fromImage(
+            m_buffer.image().copy(contentsRect.translated(contentsToViewport(QPoint(0, 0)))));
+}
+
+void CTDocumentView::mapPainterToPage(QPainter *painter, const CTPage *page, int bufferX,
+                                      int bufferY) const
+{
+    painter->setWindow(0, 0, page->width(), page->height());
+    painter->setViewport(pageScreenRect(page).translated(contentsToViewport(QPoint(0, 0))
+                                                         - QPoint(bufferX, bufferY)));
+}
+
+// ---- repainting
+
+void CTDocumentView::invalidate(const QRect &viewportRect)
+{
+    const QRect r = viewportRect & viewport()->rect();
+    if (r.isEmpty())
+        return;
+    m_dirty += r;
+    viewport()->update(r);
+}
+
+void CTDocumentView::repaintBlock(CTBlock *block)
+{
+    if (!block)
+        return;
+    const QRect contents = toContentsPixels(block->documentBorderRect(5, 5));
+    invalidate(contents.translated(contentsToViewport(QPoint(0, 0))));
+}
+
+void CTDocumentView::slotBlockChanged(const CTTextBlock *block)
+{
+    repaintBlock(const_cast<CTTextBlock *>(block));
+}
+
+void CTDocumentView::slotSetBlockToUpdate(CTBlock *block)
+{
+    if (!block)
+        return;
+    if (!m_blockToUpdate && m_pendingRect.isEmpty())
+        m_blockToUpdate = block;
+    else
+        m_blockToUpdate = nullptr;
+    m_pendingRect = m_pendingRect.united(block->documentBorderRect(5, 5));
+}
+
+void CTDocumentView::slotUpdateView()
+{
+    if (m_blockToUpdate)
+        repaintBlock(m_blockToUpdate);
+    else if (!m_pendingRect.isEmpty())
+        slotRepaintContents(m_pendingRect);
+    m_blockToUpdate = nullptr;
+    m_pendingRect = QRect(0, 0, -1, -1);
+}
+
+void CTDocumentView::slotRepaintContents(QRect &rect)
+{
+    const QRect area = rect.united(m_pendingRect);
+    invalidate(toContentsPixels(area).translated(contentsToViewport(QPoint(0, 0))));
+    m_pendingRect = QRect(0, 0, -1, -1);
+}
+
+void CTDocumentView::slotRepaintViewport(QRect &rect)
+{
+    rect = toContentsPixels(rect);
+    invalidate(rect);
+}
+
+void CTDocumentView::slotRepaintViewport() { invalidate(viewport()->rect()); }
+
+void CTDocumentView::scrollContentsBy(int, int)
+{
+    // The whole picture moves, feedback included: render it again at the new position.
+    invalidate(viewport()->rect());
+}
+
+void CTDocumentView::paintEvent(QPaintEvent *event)
+{
+    if (m_document && m_paintingEnabled) {
+        const QRegion stale = m_dirty & event->region();
+        for (const QRect &r : stale)
+            renderArea(r, event);
+        m_dirty -= stale;
+    }
+    m_buffer.paint(event);
+}
+
+void CTDocumentView::renderArea(const QRect &area, QPaintEvent *event)
+{
+    const QRect r = area & viewport()->rect();
+    if (r.isEmpty())
+        return;
+    m_paintBuffer = QImage(r.size(), QImage::Format_RGB32);
+    m_paintBuffer.setDevicePixelRatio(1);
+    m_paintBuffer.fill(desktopGrey);
+    m_bufferOrigin = r.topLeft();
+    const QRect d = scaleRect(QRect(viewportToContents(r.topLeft()), r.size()), m_zoom);
+
+    QPainter painter(&m_paintBuffer);
+    drawPages(&painter, d, m_bufferOrigin.x(), m_bufferOrigin.y());
+    if (m_desktop) {
+        for (CTBlock *block : m_desktop->blocks()) {
+            CTPage *page = block->page();
+            if (!page || !paintsDesktopBlock(block))
+                continue;
+            mapPainterToPage(&painter, page, m_bufferOrigin.x(), m_bufferOrigin.y());
+            painter.save();
+            block->translatePainter(&painter);
+            block->paint(&painter);
+            painter.restore();
+        }
+    }
+    painter.setWindow(0, 0, m_layoutWidth, m_layoutHeight);
+    painter.setViewport(QRect(contentsToViewport(QPoint(0, 0)) - m_bufferOrigin,
+                              QSize(int(m_layoutWidth * m_zoom), int(m_layoutHeight * m_zoom))));
+    if (m_agent)
+        m_agent->paint(event, d, &painter);
+    m_document->guides()->draw(&painter, d);
+    painter.end();
+
+    auto out = m_buffer.paintEventPainter();
+    out->drawImage(m_bufferOrigin, m_paintBuffer);
+}
+
+// ---- zoom, scrolling and layout
+
+int CTDocumentView::zoomPercent() const { return int(m_zoom * 100 + 0.5); }
+
+void CTDocumentView::setZoom(int percent)
+{
+    if (percent < m_minZoom || percent > m_maxZoom || percent == int(m_zoom * 100))
+        return;
+    const QPoint c = viewportToContents(viewport()->mapFromGlobal(QCursor::pos()));
+    const QPoint p(int(c.x() / m_zoom), int(c.y() / m_zoom));
+    m_paintingEnabled = false;
+    m_zoom = percent / 100.0;
+    slotDocumentChanged(0);
+    m_horizontalRuler->setZoom(percent);
+    m_verticalRuler->setZoom(percent);
+    viewport()->setUpdatesEnabled(false);
+    m_paintingEnabled = true;
+    center(int(p.x() * m_zoom), int(p.y() * m_zoom));
+    viewport()->setUpdatesEnabled(true);
+    slotRepaintViewport();
+}
+
+void CTDocumentView::slotDocumentChanged(int code)
+{
+    if (code > 2)
+        return;
+    viewport()->setUpdatesEnabled(false);
+    resizeContents(int(m_zoom * m_layoutWidth), int(m_zoom * m_layoutHeight));
+    if (m_activeBlock && !viewport()->hasFocus())
+        viewport()->setFocus();
+    viewport()->setUpdatesEnabled(true);
+    slotRepaintViewport();
+}
+
+void CTDocumentView::scrollToPage(CTPage *page)
+{
+    if (!page)
+        return;
+    if (auto *select = dynamic_cast<CTSelect *>(m_agent.get()))
+        select->clearSelection(false);
+    const QRect r = pageScreenRect(page);
+    setContentsPos(r.left() - 9, r.top() - 9);
+    if (m_activeBlock)
+        setActiveBlock(nullptr);
+}
+
+void CTDocumentView::centerOnBlock(CTBlock *block)
+{
+    if (!block)
+        return;
+    const QRect r = block->documentRect();
+    if (!getVisibleRect().contains(r))
+        center(int((r.left() + r.right()) / 2 * m_zoom), int((r.top() + r.bottom()) / 2 * m_zoom));
+    auto *select = dynamic_cast<CTSelect *>(m_agent.get());
+    if (select && !block->isDefBlock() && select->selectedBlock() != block)
+        select->selectBlock(block, false);
+    else if (!m_agent && m_activeBlock)
+        setActiveBlock(nullptr);
+}
+
+bool CTDocumentView::ensureBlockVisible(CTBlock *block, int dx, int dy)
+{
+    if (!block)
+        return false;
+    const QPoint p = block->documentRect().topLeft() + QPoint(dx, dy);
+    if (!getVisibleRect().contains(p)) {
+        viewport()->setUpdatesEnabled(false);
+        center(int(p.x() * m_zoom), int(p.y() * m_zoom));
+        viewport()->setUpdatesEnabled(true);
+        slotRepaintViewport();
+    }
+    if (m_activeBlock)
+        if (CTDocLayout *tree = CTDocLayout::getDocLayout())
+            tree->selectBlock(m_activeBlock);
+    return true;
+}
+
+void CTDocumentView::showRulers()
+{
+    m_horizontalRuler->show();
+    m_verticalRuler->show();
+    setMargins(rulerThickness, rulerThickness, 0, 0);
+    placeRulers();
+}
+
+void CTDocumentView::hideRulers()
+{
+    m_horizontalRuler->hide();
+    m_verticalRuler->hide();
+    setMargins(0, 0, 0, 0);
+}
+
+void CTDocumentView::placeRulers()
+{
+    const QRect v = viewport()->geometry();
+    m_horizontalRuler->setGeometry(v.left(), v.top() - m_horizontalRuler->thickness(), v.width(),
+                                   m_horizontalRuler->thickness());
+    m_verticalRuler->setGeometry(v.left() - m_verticalRuler->thickness(), v.top(),
+                                 m_verticalRuler->thickness(), v.height());
+}
+
+void CTDocumentView::resizeEvent(QResizeEvent *event)
+{
+    CTScrollView::resizeEvent(event);
+    placeRulers();
+    m_buffer.resize(viewport()->size(), desktopGrey);
+    invalidate(viewport()->rect());
+}
+
+void CTDocumentView::slotContentsMoving(int x, int y)
+{
+    if (m_horizontalRuler->offset() != x)
+        m_horizontalRuler->scrollBy(x - m_horizontalRuler->offset());
+    if (m_verticalRuler->offset() != y)
+        m_verticalRuler->scrollBy(y - m_verticalRuler->offset());
+}
+
+bool CTDocumentView::paintsDesktopBlock(CTBlock *) { return true; }
+
+// ---- events
+
+bool CTDocumentView::takenByGuides(QMouseEvent *event, int kind)
+{
+    CTDocument *doc = currentDocument();
+    if (!doc)
+        return false;
+    switch (kind) {
+    case 0:
+        return doc->guides()->mousePress(event);
+    case 1:
+        return doc->guides()->mouseMove(event);
+    default:
+        return doc->guides()->mouseRelease(event);
+    }
+}
+
+void CTDocumentView::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (event->button() == Qt::LeftButton)
+        m_buttonHeld = true;
+    switch (m_mode) {
+    case ToolMode:
+        if (!takenByGuides(event, 0)) {
+            m_agent->mousePress(event, documentPoint(p));
+            emit signalEndDraw();
+        }
+        break;
+    case ZoomMode: {
+        const int z = int(m_zoom * 100 + 0.5);
+        if (event->button() == Qt::LeftButton)
+            setZoom(mouseStateBefore(event).is(Qt::ShiftModifier) ? z - 25 : z + 25);
+        else if (event->button() == Qt::RightButton && z != 100)
+            setZoom(100);
+        break;
+    }
+    case LinkMode: {
+        CTBlock *target = blockAt(p);
+        if (m_linkSource && target && m_linkSource->canLinkTo(target))
+            m_linkSource->linkTo(static_cast<CTTextBlock *>(target));
+        else
+            QApplication::beep();
+        m_linkSource = nullptr;
+        m_mode = ToolMode;
+        setViewportCursor(Qt::ArrowCursor);
+        break;
+    }
+    default:
+        if (takenByGuides(event, 0))
+            break;
+        if (!m_cursorOverridden) {
+            CTBlock *block = blockAt(p);
+            if (!block)
+                setActiveBlock(nullptr);
+            else if (!isHeaderOrFooter(block))
+                setActiveBlock(block);
+        }
+        if (m_activeBlock) {
+            const QPoint r = relativeTo(m_activeBlock, p);
+            m_activeBlock->mousePress(event, r.x(), r.y());
+        }
+        break;
+    }
+    CTScrollView::mousePressEvent(event);
+}
+
+void CTDocumentView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    if (m_verticalRuler->isVisible())
+        m_verticalRuler->setMousePosition(p.y());
+    if (m_horizontalRuler->isVisible())
+        m_horizontalRuler->setMousePosition(p.x());
+    if (m_buttonHeld) {
+        m_autoScrollY = p.y() < 0 ? -autoScrollStep : p.y() > visibleHeight() ? autoScrollStep : 0;
+        m_autoScrollX = p.x() < 0 ? -autoScrollStep : p.x() > visibleWidth() ? autoScrollStep : 0;
+        if (m_autoScrollX || m_autoScrollY) {
+            if (!m_autoScrollTimer)
+                m_autoScrollTimer = startTimer(autoScrollInterval);
+        } else {
+            stopAutoScroll();
+        }
+    }
+    switch (m_mode) {
+    case ToolMode:
+        if (!takenByGuides(event, 1))
+            m_agent->mouseMove(event, documentPoint(p));
+        return;
+    case ZoomMode:
+        return;
+    case LinkMode: {
+        CTBlock *target = blockAt(p);
+        setViewportCursor(m_linkSource && target && m_linkSource->canLinkTo(target)
+                                  ? linkCursor()
+                                  : QCursor(Qt::ForbiddenCursor));
+        return;
+    }
+    case EditMode:
+        if (!takenByGuides(event, 1)) {
+            const QPoint r = relativeTo(m_activeBlock, p);
+            m_activeBlock->mouseMove(event, r.x(), r.y());
+        }
+        break;
+    default:
+        takenByGuides(event, 1);
+        break;
+    }
+    if (!m_cursorOverridden) {
+        CTBlock *block = blockAt(p);
+        setViewportCursor(!block                         ? Qt::ArrowCursor
+                                  : block->isTextBlock() ? Qt::IBeamCursor
+                                                         : Qt::SizeAllCursor);
+    }
+    CTScrollView::mouseMoveEvent(event);
+}
+
+void CTDocumentView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint p = event->position().toPoint();
+    m_buttonHeld = false;
+    stopAutoScroll();
+    if (m_mode == ToolMode) {
+        if (!takenByGuides(event, 2)) {
+            m_agent->mouseRelease(event, documentPoint(p));
+            emit signalEndDraw();
+        }
+    } else if (m_mode == EditMode) {
+        if (!takenByGuides(event, 2)) {
+            const QPoint r = relativeTo(m_activeBlock, p);
+            m_activeBlock->mouseRelease(event, r.x(), r.y());
+        }
+    } else {
+        takenByGuides(event, 2);
+    }
+    CTScrollView::mouseReleaseEvent(event);
+}
+
+void CTDocumentView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_mode != ToolMode && m_mode != ZoomMode && m_mode != LinkMode) {
+        const QPoint p = event->position().toPoint();
+        CTBlock *block = blockAt(p);
+        const bool headerOrFooter = isHeaderOrFooter(block);
+        if (headerOrFooter)
+            setActiveBlock(block);
+        if (m_activeBlock) {
+            const QPoint r = relativeTo(m_activeBlock, p);
+            if (headerOrFooter)
+                m_activeBlock->mousePress(event, r.x(), r.y());
+            else
+                m_activeBlock->mouseDoubleClick(event, r.x(), r.y());
+        }
+    }
+    CTScrollView::mouseDoubleClickEvent(event);
+}
+
+void CTDocumentView::stopAutoScroll()
+{
+    if (m_autoScrollTimer)
+        killTimer(m_autoScrollTimer);
+    m_autoScrollTimer = 0;
+}
+
+void CTDocumentView::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_autoScrollTimer)
+        scrollBy(m_autoScrollX, m_autoScrollY);
+    else
+        CTScrollView::timerEvent(event);
+}
+
+void CTDocumentView::keyPressEvent(QKeyEvent *event)
+{
+    if (m_mode == ToolMode) {
+        m_agent->keyPress(event);
+    } else if (m_mode == EditMode) {
+        m_activeBlock->keyPress(event);
+    } else if (m_mode == ZoomMode && event->key() == Qt::Key_Shift) {
+        setViewportCursor(zoomCursor(false));
+        return;
+    }
+    event->ignore();
+}
+
+void CTDocumentView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (m_mode == ToolMode)
+        m_agent->keyRelease(event);
+    else if (m_mode == EditMode)
+        m_activeBlock->keyRelease(event);
+    else if (m_mode == ZoomMode && event->key() == Qt::Key_Shift)
+        setViewportCursor(zoomCursor(true));
+    CTScrollView::keyReleaseEvent(event);
+}
+
+bool CTDocumentView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == viewport()
+        && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_buttonHeld = false;
+    return CTScrollView::eventFilter(watched, event);
+}
+
+void CTDocumentView::slotCarettePosChanged(CTTextBlock *block, QPoint top, QPoint bottom,
+                                           bool &visible)
+{
+    if (!block)
+        return;
+    if (m_activeBlock)
+        m_activeBlock = block;
+    const QPoint o = block->documentRect().topLeft();
+    const QRect seen = getVisibleRect();
+    if (!seen.contains(o + top))
+        ensureBlockVisible(block, top.x(), top.y());
+    else if (!seen.contains(o + bottom))
+        ensureBlockVisible(block, bottom.x(), bottom.y());
+    const auto underCaret = [&](QPoint q) {
+        const QPoint c(int((o + q).x() * m_zoom), int((o + q).y() * m_zoom));
+        return blockAt(contentsToViewport(c));
+    };
+    visible = underCaret(top) == m_activeBlock && underCaret(bottom) == m_activeBlock;
 }

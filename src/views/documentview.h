@@ -1,74 +1,210 @@
 #ifndef PARVANE_DOCUMENTVIEW_H
 #define PARVANE_DOCUMENTVIEW_H
 
+#include "views/backbuffer.h"
+#include "views/scrollview.h"
+
+#include <QCursor>
 #include <QImage>
 #include <QList>
-#include <QObject>
+#include <QPixmap>
+#include <QPoint>
 #include <QRect>
+#include <QRegion>
 
-#include <functional>
 #include <memory>
 
+class CTAgent;
 class CTBlock;
+class CTDesktop;
+class CTDocument;
 class CTPage;
+class CTRuler;
 class CTTextBlock;
 class QPainter;
 
-// The view of the open document; the newest one is the current view. It draws on a back buffer
-// at zoom 1 with the contents at the viewport's origin. Until the views lay pages out and
-// repaint, it keeps the repaints and block changes it was asked for, in order.
-class CTDocumentView : public QObject
+// The scrolling, zooming view of the open document. It turns the viewport's mouse and key
+// events into calls on the installed tool, the block being edited or the guide lines, and paints
+// the pages laid out by a concrete view. At most one exists; it is the current view.
+//
+// Three spaces meet here: document units (pages, blocks), contents pixels (document units times
+// the zoom) and viewport pixels (contents minus the scroll position). The viewport's picture is
+// a persistent back buffer: repaints render into it, the paint handler only copies it out, and
+// feedback drawn through getPainter() stays until the area is repainted.
+class CTDocumentView : public CTScrollView
 {
     Q_OBJECT
 public:
     enum Mode { NoTool = 0, ToolMode = 1, EditMode = 2, ZoomMode = 3, LinkMode = 4 };
 
-    // Where a page lies in the document, in document units (the page's own rect()).
-    using PageRect = std::function<QRect(const CTPage *page)>;
-
-    explicit CTDocumentView(QSize viewportSize = QSize(800, 600));
+    explicit CTDocumentView(QWidget *parent = nullptr, const char *name = nullptr);
     ~CTDocumentView() override;
 
     static CTDocumentView *current();
+    static CTDocumentView *currentView() { return current(); }
+    static CTDocument *currentDocument();
 
-    // The page layout the view paints by; without one no page is on screen.
-    void setPageRect(PageRect pageRect) { m_pageRect = std::move(pageRect); }
+    // Contents pixels to document units with divisor zoom, document units to pixels with
+    // 1 / zoom; right and bottom are pushed outward so the result covers the source.
+    static QRect scaleRect(const QRect &rect, double divisor);
 
-    // A painter on the back buffer mapped to the page: window the page size in document units,
-    // viewport its rectangle on screen. Null when that rectangle is empty.
-    std::unique_ptr<QPainter> getPagePainter(const CTPage *page);
-    const QImage &backBuffer() const { return m_backBuffer; }
+    virtual void setDocument(CTDocument *document);
+    CTDocument *document() const { return m_document; }
 
-    // Repaints the block's document rectangle grown by half its border and 5; nothing for null.
-    void repaintBlock(CTBlock *block);
-    // The block the view edits, null when none; at most one at a time.
-    void setActiveBlock(CTBlock *block);
-    CTBlock *activeBlock() const { return m_activeBlock; }
-
+    // The view owns the tool from here on. Callers leave the previous mode with resetMode().
+    void setAgent(CTAgent *agent);
+    CTAgent *getAgent() const { return m_agent.get(); }
+    void resetMode();
+    void setZoomMode(bool on);
     int mode() const { return m_mode; }
+
+    virtual void setActiveBlock(CTBlock *block);
+    CTBlock *getActiveBlock() const { return m_activeBlock; }
     CTTextBlock *linkSource() const { return m_linkSource; }
 
-    const QList<CTBlock *> &repaintedBlocks() const { return m_repaintedBlocks; }
-    const QList<QRect> &repaintedContents() const { return m_repaintedContents; }
-    // Every block handed to setActiveBlock, nulls included.
-    const QList<CTBlock *> &activeBlockCalls() const { return m_activeBlockCalls; }
-    void clearRecords();
+    void putOnDesktop(CTBlock *block);
+    void takeFromDesktop(CTBlock *block);
+    CTDesktop *desktop() const { return m_desktop.get(); }
+    // Removes the blocks with undo as one step and repaints where they were; deletes the list.
+    void removeBlocks(QList<CTBlock *> *blocks);
+
+    virtual CTBlock *blockAt(const QPoint &viewportPoint);
+    virtual CTPage *pageAt(const QPoint &point, bool contentsPoint = false);
+    // A new list owned by the caller: each page's blocks last first, then the desktop's.
+    virtual QList<CTBlock *> *blocksInRect(const QRect &rect);
+    virtual bool isPageVisible(const CTPage *page);
+
+    // Mapping.
+    QRect pageScreenRect(const CTPage *page) const;
+    QRect getVisibleRect() const;
+    QRect visibleContentsRect() const;
+    QRect getPageRect(uint number) const;
+    QRect pageRect(const CTPage *page) const;
+    QPoint mapToPaintBuffer(const QPoint &point, const CTPage *page) const;
+    QPoint documentPoint(const QPoint &viewportPoint) const;
+    // Painters on the viewport's picture; the caller deletes them.
+    std::unique_ptr<QPainter> getPainter();
+    std::unique_ptr<QPainter> getPagePainter(const CTPage *page);
+    QPixmap grabViewportRect(const QRect &contentsRect) const;
+    const QImage &backBuffer() const { return m_buffer.image(); }
+
+    virtual void repaintBlock(CTBlock *block);
+
+    virtual void setZoom(int percent);
+    void setMinZoom(int percent) { m_minZoom = percent; }
+    void setMaxZoom(int percent) { m_maxZoom = percent; }
+    int zoomPercent() const;
+    float zoomFactor() const { return float(m_zoom); }
+    double zoom() const { return m_zoom; }
+
+    virtual void scrollToPage(CTPage *page);
+    virtual void centerOnBlock(CTBlock *block);
+    virtual bool ensureBlockVisible(CTBlock *block, int dx, int dy);
+
+    virtual void showRulers();
+    void hideRulers();
+    CTRuler *getVerticalRuler() const { return m_verticalRuler; }
+    CTRuler *getHorizontalRuler() const { return m_horizontalRuler; }
+
+    int layoutWidth() const { return m_layoutWidth; }
+    int layoutHeight() const { return m_layoutHeight; }
+    QRect layoutRect() const { return QRect(0, 0, m_layoutWidth, m_layoutHeight); }
+
+    virtual bool paintsDesktopBlock(CTBlock *block);
 
 public slots:
-    // Repaints a rectangle given in document units.
-    void slotRepaintContents(QRect &rect);
-    // Starts linking from the text block: the next press in the view picks the target.
+    void slotBlockChanged(const CTTextBlock *block);
+    virtual void slotCanDeletePages(uint first, uint count, bool &allow);
+    virtual void slotRepaintViewport();
+    virtual void slotRepaintViewport(QRect &rect);
+    virtual void slotRepaintContents(QRect &rect);
+    virtual void slotUpdateView();
+    void slotSetBlockToUpdate(CTBlock *block);
+    void setOverrideCursor(const QCursor &cursor);
+    void restoreOverrideCursor();
+    virtual void slotContentsMoving(int x, int y);
+    virtual void slotDocumentChanged(int code);
+    virtual void slotCarettePosChanged(CTTextBlock *block, QPoint top, QPoint bottom,
+                                       bool &visible);
+    void slotBlockOnDesktop(CTBlock *block, bool on);
     void slotPrepareLinkBlock(CTTextBlock *block);
+    void slotPressOnHorRuler();
+    void slotPressOnVerRuler();
+    void slotReleaseInRuler();
+    void slotReleaseOutOfRuler(QMouseEvent *event);
+    void slotMoveOutOfRuler(QMouseEvent *event);
+
+signals:
+    void signalEndDraw();
+    void signalDocViewCreated();
+    void signalZoomChanged();
+    void signalActiveBlockChanged();
+    void signalAgentChanged();
+
+protected:
+    // Paints every page that meets the area (document units) through the painter, whose device
+    // is the paint buffer lying at bufferX, bufferY in viewport pixels.
+    virtual void drawPages(QPainter *painter, const QRect &area, int bufferX, int bufferY) = 0;
+    // The painter's mapping for one page: window the page, viewport its place in the buffer.
+    void mapPainterToPage(QPainter *painter, const CTPage *page, int bufferX, int bufferY) const;
+
+    void setLayoutSize(int width, int height)
+    {
+        m_layoutWidth = width;
+        m_layoutHeight = height;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
 
 private:
-    PageRect m_pageRect;
-    QImage m_backBuffer;
-    CTBlock *m_activeBlock = nullptr;
-    CTTextBlock *m_linkSource = nullptr;
+    // Renders the area (viewport pixels) into the picture: pages, desktop blocks, the tool's
+    // overlay and the guides.
+    void renderArea(const QRect &area, QPaintEvent *event);
+    void invalidate(const QRect &viewportRect);
+    std::unique_ptr<QPainter> mappedPainter(const QRect &window, const QRect &target);
+    QRect toContentsPixels(const QRect &documentRect) const;
+    QPoint relativeTo(const CTBlock *block, const QPoint &viewportPoint) const;
+    bool takenByGuides(QMouseEvent *event, int kind);
+    void setViewportCursor(const QCursor &cursor);
+    void placeRulers();
+    void stopAutoScroll();
+
     int m_mode = NoTool;
-    QList<CTBlock *> m_repaintedBlocks;
-    QList<QRect> m_repaintedContents;
-    QList<CTBlock *> m_activeBlockCalls;
+    int m_minZoom = 25;
+    int m_maxZoom = 400;
+    int m_layoutWidth = 0;
+    int m_layoutHeight = 0;
+    int m_autoScrollTimer = 0;
+    bool m_buttonHeld = false;
+    bool m_cursorOverridden = false;
+    bool m_paintingEnabled = true;
+    double m_zoom = 1.0;
+    int m_autoScrollX = 0;
+    int m_autoScrollY = 0;
+    QPoint m_bufferOrigin;
+    QRect m_pendingRect;
+    std::unique_ptr<CTAgent> m_agent;
+    CTRuler *m_verticalRuler = nullptr;
+    CTRuler *m_horizontalRuler = nullptr;
+    std::unique_ptr<CTDesktop> m_desktop;
+    CTDocument *m_document = nullptr;
+    CTBlock *m_activeBlock = nullptr;
+    CTBlock *m_blockToUpdate = nullptr;
+    CTTextBlock *m_linkSource = nullptr;
+    QCursor m_savedCursor;
+    QImage m_paintBuffer;
+    BackBuffer m_buffer;
+    QRegion m_dirty; // viewport area whose picture is out of date
 };
 
 #endif

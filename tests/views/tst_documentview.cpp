@@ -1,97 +1,248 @@
 #include "views/documentview.h"
 
-#include <QPainter>
+#include "../document/documentfixture.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/section.h"
+#include "tools/agent.h"
+#include "views/ruler/ruler.h"
+#include "views/textdocview.h"
+
+#include <QMouseEvent>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
-// Stand for a page and blocks: the view only passes the pointers on.
-const CTPage *const page = reinterpret_cast<const CTPage *>(quintptr(0x1000));
-CTBlock *const block = reinterpret_cast<CTBlock *>(quintptr(0x2000));
-CTBlock *const other = reinterpret_cast<CTBlock *>(quintptr(0x3000));
-CTTextBlock *const textBlock = reinterpret_cast<CTTextBlock *>(quintptr(0x4000));
+
+// A tool that keeps the document points it was handed.
+class PointTool : public CTAgent
+{
+public:
+    explicit PointTool(QList<QPoint> *points) : m_points(points) { }
+    void mousePress(QMouseEvent *, const QPoint &pos) override { m_points->append(pos); }
+
+private:
+    QList<QPoint> *m_points;
+};
+
+void press(QWidget *viewport, QPoint at, Qt::MouseButton button,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QMouseEvent event(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), button, button,
+                      modifiers);
+    QCoreApplication::sendEvent(viewport, &event);
+}
+
 } // namespace
 
 class tst_DocumentView : public QObject
 {
     Q_OBJECT
 private slots:
-    void newestViewIsCurrent();
-    void pagePainterIsMappedToThePage_data();
-    void pagePainterIsMappedToThePage();
-    void recordsRepaints();
-    void activeBlockAndModes();
+    void init();
+    void cleanup();
+    void scaleRect_data();
+    void scaleRect();
+    void pageScreenRectAtZoom();
+    void textViewLayoutAtZoom();
+    void toolGetsTruncatedPoint();
+    void zoomLimits_data();
+    void zoomLimits();
+    void zoomModeClicks_data();
+    void zoomModeClicks();
+    void bareToolStillEndsDraw();
+    void resetInLinkModeDeletesTool();
+    void blockChangesKeepLayout();
+    void paintsPagesOnGrey();
+    void repaintKeepsRubberBandErasable();
+
+private:
+    DocumentEnvironment m_environment;
+    std::unique_ptr<CTDocument> m_doc;
+    std::unique_ptr<CTTextDocView> m_view;
 };
 
-void tst_DocumentView::newestViewIsCurrent()
+void tst_DocumentView::init()
 {
-    QCOMPARE(CTDocumentView::current(), nullptr);
-    auto first = std::make_unique<CTDocumentView>();
-    CTDocumentView second;
-    QCOMPARE(CTDocumentView::current(), &second);
-    first.reset();
-    QCOMPARE(CTDocumentView::current(), &second);
+    m_doc = newTextDocument(2);
+    m_view = std::make_unique<CTTextDocView>();
+    m_view->resize(600, 500);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    m_view->setDocument(m_doc.get());
 }
 
-void tst_DocumentView::pagePainterIsMappedToThePage_data()
+void tst_DocumentView::cleanup()
 {
-    QTest::addColumn<QRect>("pageRect");
-    QTest::addColumn<bool>("painter");
-    QTest::newRow("page on screen") << QRect(50, 100, 200, 300) << true;
-    QTest::newRow("empty page") << QRect(50, 100, 0, 300) << false;
+    m_view.reset();
+    m_doc.reset();
 }
 
-void tst_DocumentView::pagePainterIsMappedToThePage()
+void tst_DocumentView::scaleRect_data()
 {
-    QFETCH(QRect, pageRect);
-    QFETCH(bool, painter);
-    CTDocumentView view(QSize(400, 500));
-    QCOMPARE(view.getPagePainter(page), nullptr); // no layout yet: no page on screen
-    view.setPageRect([&](const CTPage *p) { return p == page ? pageRect : QRect(); });
-    QCOMPARE(view.getPagePainter(nullptr), nullptr);
-    std::unique_ptr<QPainter> p = view.getPagePainter(page);
-    QCOMPARE(bool(p), painter);
-    if (!p)
-        return;
-    // (0, 0) of the page is its top-left corner on screen.
-    p->fillRect(QRect(0, 0, 10, 10), Qt::red);
-    p->end();
-    QCOMPARE(view.backBuffer().pixel(50, 100), qRgb(255, 0, 0));
-    QCOMPARE(view.backBuffer().pixel(59, 109), qRgb(255, 0, 0));
-    QCOMPARE(view.backBuffer().pixel(49, 100), qRgb(255, 255, 255));
-    QCOMPARE(view.backBuffer().pixel(60, 109), qRgb(255, 255, 255));
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<double>("divisor");
+    QTest::addColumn<QRect>("expected");
+    // The far edges are pushed outward so that the result covers the source.
+    QTest::newRow("to pixels at 200%")
+            << QRect(0, 0, 100, 50) << 0.5 << QRect(QPoint(0, 0), QPoint(202, 102));
+    QTest::newRow("to units at 200%")
+            << QRect(10, 10, 11, 11) << 2.0 << QRect(QPoint(5, 5), QPoint(11, 11));
+    QTest::newRow("reversed is normalised")
+            << QRect(QPoint(20, 20), QPoint(10, 10)) << 2.0 << QRect(QPoint(5, 5), QPoint(11, 11));
+    QTest::newRow("zoom 0 gives null") << QRect(0, 0, 10, 10) << 0.0 << QRect(0, 0, -1, -1);
 }
 
-void tst_DocumentView::recordsRepaints()
+void tst_DocumentView::scaleRect()
 {
-    CTDocumentView view;
-    view.repaintBlock(nullptr);
-    view.repaintBlock(block);
-    QRect area(2, 2, 116, 66);
-    view.slotRepaintContents(area);
-    QCOMPARE(view.repaintedBlocks(), QList<CTBlock *>({block}));
-    QCOMPARE(view.repaintedContents(), QList<QRect>({area}));
-    view.clearRecords();
-    QVERIFY(view.repaintedBlocks().isEmpty());
-    QVERIFY(view.repaintedContents().isEmpty());
+    QFETCH(QRect, rect);
+    QFETCH(double, divisor);
+    QFETCH(QRect, expected);
+    QCOMPARE(CTDocumentView::scaleRect(rect, divisor), expected);
 }
 
-void tst_DocumentView::activeBlockAndModes()
+void tst_DocumentView::pageScreenRectAtZoom()
 {
-    CTDocumentView view;
-    view.setActiveBlock(block);
-    view.setActiveBlock(other);
-    QCOMPARE(view.activeBlock(), other);
-    QCOMPARE(view.mode(), int(CTDocumentView::EditMode));
-    view.setActiveBlock(nullptr);
-    QCOMPARE(view.activeBlock(), nullptr);
-    QCOMPARE(view.mode(), int(CTDocumentView::NoTool));
-    QCOMPARE(view.activeBlockCalls(), QList<CTBlock *>({block, other, nullptr}));
+    m_doc->firstSection()->setWidth(595);
+    m_doc->firstSection()->setHeight(842);
+    m_view->setZoom(150);
+    CTPage *page = m_doc->page(1);
+    page->setPosition(50, 9);
+    // Position truncated, size rounded.
+    QCOMPARE(m_view->pageScreenRect(page), QRect(75, 13, 893, 1263));
+}
 
-    view.slotPrepareLinkBlock(nullptr);
-    QCOMPARE(view.mode(), int(CTDocumentView::NoTool));
-    view.slotPrepareLinkBlock(textBlock);
-    QCOMPARE(view.mode(), int(CTDocumentView::LinkMode));
-    QCOMPARE(view.linkSource(), textBlock);
+void tst_DocumentView::textViewLayoutAtZoom()
+{
+    m_view->setZoom(200);
+    const int h = m_doc->page(1)->height();
+    QCOMPARE(m_doc->page(1)->rect().topLeft(), QPoint(25, 25));
+    QCOMPARE(m_doc->page(2)->rect().topLeft(), QPoint(25, 25 + h + 9));
+    QCOMPARE(m_view->layoutHeight(), 25 + 2 * (h + 9) + 25);
+    QCOMPARE(m_view->contentsHeight(), 2 * m_view->layoutHeight());
+    QCOMPARE(m_view->getVerticalRuler()->pageTickCount(), 2);
+}
+
+void tst_DocumentView::toolGetsTruncatedPoint()
+{
+    m_view->setZoom(150);
+    m_view->setContentsPos(0, 0);
+    QList<QPoint> points;
+    m_view->resetMode();
+    m_view->setAgent(new PointTool(&points));
+    press(m_view->viewport(), m_view->contentsToViewport(QPoint(301, -2)), Qt::LeftButton);
+    QCOMPARE(points, QList<QPoint> {QPoint(200, -1)});
+}
+
+void tst_DocumentView::zoomLimits_data()
+{
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("lowest") << 25 << 25;
+    QTest::newRow("highest") << 400 << 400;
+    QTest::newRow("below") << 24 << 100;
+    QTest::newRow("above") << 401 << 100;
+}
+
+void tst_DocumentView::zoomLimits()
+{
+    QFETCH(int, percent);
+    QFETCH(int, expected);
+    m_view->setZoom(percent);
+    QCOMPARE(m_view->zoomPercent(), expected);
+}
+
+void tst_DocumentView::zoomModeClicks_data()
+{
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("left zooms in") << 100 << int(Qt::LeftButton) << 0 << 125;
+    QTest::newRow("shift zooms out") << 100 << int(Qt::LeftButton) << int(Qt::ShiftModifier) << 75;
+    // The state must be exactly Shift to zoom out.
+    QTest::newRow("shift+control zooms in")
+            << 100 << int(Qt::LeftButton) << int(Qt::ShiftModifier | Qt::ControlModifier) << 125;
+    QTest::newRow("shift at the minimum")
+            << 25 << int(Qt::LeftButton) << int(Qt::ShiftModifier) << 25;
+    QTest::newRow("right resets") << 200 << int(Qt::RightButton) << 0 << 100;
+    QTest::newRow("right at 100") << 100 << int(Qt::RightButton) << 0 << 100;
+}
+
+void tst_DocumentView::zoomModeClicks()
+{
+    QFETCH(int, start);
+    QFETCH(int, button);
+    QFETCH(int, modifiers);
+    QFETCH(int, expected);
+    m_view->setZoom(start);
+    m_view->resetMode();
+    m_view->setZoomMode(true);
+    press(m_view->viewport(), QPoint(10, 10), Qt::MouseButton(button),
+          Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(m_view->zoomPercent(), expected);
+    QCOMPARE(m_view->mode(), int(CTDocumentView::ZoomMode));
+}
+
+void tst_DocumentView::bareToolStillEndsDraw()
+{
+    m_view->resetMode();
+    m_view->setAgent(new CTAgent);
+    QSignalSpy endDraw(m_view.get(), &CTDocumentView::signalEndDraw);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+    QCOMPARE(endDraw.count(), 2);
+}
+
+void tst_DocumentView::resetInLinkModeDeletesTool()
+{
+    m_view->resetMode();
+    QPointer<CTAgent> tool(new CTAgent);
+    m_view->setAgent(tool);
+    auto *source = qobject_cast<CTTextBlock *>(m_doc->page(1)->block(1));
+    m_view->slotPrepareLinkBlock(source);
+    QCOMPARE(m_view->mode(), int(CTDocumentView::LinkMode));
+    m_view->resetMode();
+    QVERIFY(tool.isNull());
+    QCOMPARE(m_view->mode(), int(CTDocumentView::NoTool));
+}
+
+void tst_DocumentView::blockChangesKeepLayout()
+{
+    const int height = m_view->contentsHeight();
+    m_doc->page(2)->setPosition(0, 0);
+    m_view->slotDocumentChanged(3);
+    m_view->slotDocumentChanged(4);
+    QCOMPARE(m_view->contentsHeight(), height);
+    QCOMPARE(m_doc->page(2)->rect().topLeft(), QPoint(0, 0)); // not laid out again
+}
+
+void tst_DocumentView::paintsPagesOnGrey()
+{
+    m_view->setContentsPos(0, 0);
+    m_view->viewport()->repaint();
+    const QImage &image = m_view->backBuffer();
+    QCOMPARE(image.pixelColor(10, 10), QColor(160, 160, 160));
+    // Page 1 starts 50 pixels into the contents; inside its margin the paper is white.
+    QCOMPARE(image.pixelColor(60, 60), QColor(Qt::white));
+}
+
+void tst_DocumentView::repaintKeepsRubberBandErasable()
+{
+    m_view->viewport()->repaint();
+    const QImage before = m_view->backBuffer().copy();
+    for (int i = 0; i < 2; ++i) {
+        std::unique_ptr<QPainter> p = m_view->getPainter();
+        QVERIFY(p);
+        p->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        p->setPen(QPen(Qt::black, 0, Qt::DashLine));
+        p->drawRect(20, 20, 100, 60);
+        p.reset();
+        m_view->viewport()->repaint(); // a blit only: the feedback stays in the picture
+        if (i == 0)
+            QVERIFY(m_view->backBuffer() != before);
+    }
+    QCOMPARE(m_view->backBuffer(), before);
 }
 
 QTEST_MAIN(tst_DocumentView)

@@ -28,3 +28,12 @@ QSize CTDocLayout::minimumSizeHint() const
 {
     return QSize(0, QTreeWidget::minimumSizeHint().height());
 }
+
+// The tree has no items yet, so there is nothing to select or rebuild.
+void CTDocLayout::selectBlock(CTBlock *) { }
+
+void CTDocLayout::clearSelection() { QTreeWidget::clearSelection(); }
+
+void CTDocLayout::slotDocViewCreated() { }
+
+void CTDocLayout::slotDocumentChanged(int) { }

@@ -3,6 +3,8 @@
 
 #include <QTreeWidget>
 
+class CTBlock;
+
 // The panel beside the document view that shows the document as a tree of sections, pages and
 // blocks. There is one panel in the program, reached through getDocLayout() from its
 // construction in the central widget to its destruction. For now it is the empty panel.
@@ -17,6 +19,14 @@ public:
 
     // The panel may be made as narrow as the user likes: minimum width 0 also for splitters.
     QSize minimumSizeHint() const override;
+
+    // Selects the block's item; a page's default text block selects the page's item.
+    void selectBlock(CTBlock *block);
+    void clearSelection();
+
+public slots:
+    void slotDocViewCreated();
+    void slotDocumentChanged(int code);
 };
 
 #endif

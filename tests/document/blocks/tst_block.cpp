@@ -16,7 +16,7 @@
 #include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/rectshape.h"
 #include "pictures/pixmap.h"
-#include "views/documentview.h"
+#include "recordingview.h"
 
 #include "../documentfixture.h"
 
@@ -69,7 +69,7 @@ private slots:
 private:
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
-    std::unique_ptr<CTDocumentView> m_view;
+    std::unique_ptr<RecordingView> m_view;
     CTPage *m_page = nullptr;
 };
 
@@ -77,7 +77,7 @@ void tst_Block::init()
 {
     m_doc = newTextDocument(2);
     m_page = m_doc->page(1);
-    m_view = std::make_unique<CTDocumentView>();
+    m_view = std::make_unique<RecordingView>();
 }
 
 void tst_Block::cleanup()
@@ -150,7 +150,7 @@ void tst_Block::backgroundReachesThePatternOnly()
     QCOMPARE(patterned->patternFill()->bkgColor(), QColor(Qt::blue));
     QCOMPARE(*graded->gradientFill(), before);
     QCOMPARE(changed.count(), 1);
-    QVERIFY(m_view->repaintedBlocks().contains(patterned));
+    QVERIFY(m_view->repaintedBlocks.contains(patterned));
 }
 
 void tst_Block::movingAChildOntoAPageKeepsItsPlace()
@@ -205,7 +205,7 @@ void tst_Block::resizeByRepaintsWhatItUncovers()
     m_view->clearRecords();
     QVERIFY(block->resizeBy(by.width(), by.height()));
     QCOMPARE(block->boundingRect().size(), QSize(100, 100) + by);
-    QCOMPARE(m_view->repaintedContents().contains(QRect(50, 70, 100, 100)), repaints);
+    QCOMPARE(m_view->repaintedContents.contains(QRect(50, 70, 100, 100)), repaints);
 }
 
 void tst_Block::desktopStateIsReportedOnce()
@@ -300,7 +300,7 @@ void tst_Block::fillEditors()
     QCOMPARE(block->patternFill(), original);
     QCOMPARE(m_doc->undoStack()->frameCount(), frames);
     QCOMPARE(changed.count(), 2);
-    QCOMPARE(m_view->repaintedBlocks().count(block), 2);
+    QCOMPARE(m_view->repaintedBlocks.count(block), 2);
 
     setDialogExec([](QDialog *dialog) {
         if (auto *patternDialog = qobject_cast<CTPatternDlg *>(dialog))

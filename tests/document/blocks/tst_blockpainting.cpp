@@ -4,8 +4,8 @@
 #include "document/fills/patternedit.h"
 #include "document/page.h"
 #include "geometry/rectshape.h"
+#include "recordingview.h"
 #include "text/textpainter.h"
-#include "views/documentview.h"
 
 #include "../documentfixture.h"
 
@@ -182,10 +182,7 @@ void tst_BlockPainting::repaintArea()
 
 void tst_BlockPainting::painterForAChild()
 {
-    CTDocumentView view;
-    CTPage *page = m_doc->page(1);
-    view.setPageRect(
-            [page](const CTPage *p) { return p == page ? QRect(0, 0, 638, 825) : QRect(); });
+    RecordingView view;
     CTTextBlock *parent = block(QRect(100, 100, 100, 100), Qt::blue);
     auto *child = new CTTextBlock(std::make_unique<CTRectShape>(QRect(10, 10, 20, 20)), parent, 0);
     std::unique_ptr<QPainter> painter = child->createPainter();

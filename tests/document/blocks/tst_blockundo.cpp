@@ -10,7 +10,7 @@
 #include "document/page.h"
 #include "document/undo/undostack.h"
 #include "geometry/rectshape.h"
-#include "views/documentview.h"
+#include "recordingview.h"
 
 #include "../documentfixture.h"
 
@@ -39,7 +39,7 @@ private:
 
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
-    std::unique_ptr<CTDocumentView> m_view;
+    std::unique_ptr<RecordingView> m_view;
     CTPage *m_page = nullptr;
 };
 
@@ -47,7 +47,7 @@ void tst_BlockUndo::init()
 {
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
-    m_view = std::make_unique<CTDocumentView>();
+    m_view = std::make_unique<RecordingView>();
 }
 
 void tst_BlockUndo::cleanup()
@@ -68,7 +68,7 @@ void tst_BlockUndo::insertedBlock()
     m_view->setActiveBlock(block);
     m_doc->undoStack()->undo(0);
     QVERIFY(!m_page->contains(block));
-    QCOMPARE(m_view->activeBlock(), nullptr);
+    QCOMPARE(m_view->getActiveBlock(), nullptr);
     m_doc->undoStack()->redo(0);
     QCOMPARE(m_page->blocks().last(), block.data());
     m_doc->undoStack()->undo(0);

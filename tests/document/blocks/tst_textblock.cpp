@@ -7,9 +7,9 @@
 #include "document/xml/xmlwriter.h"
 #include "geometry/rectshape.h"
 #include "geometry/shape.h"
+#include "recordingview.h"
 #include "text/textcontainer.h"
 #include "text/wrapper.h"
-#include "views/documentview.h"
 
 #include "../documentfixture.h"
 
@@ -62,7 +62,7 @@ private:
 
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
-    std::unique_ptr<CTDocumentView> m_view;
+    std::unique_ptr<RecordingView> m_view;
     CTPage *m_page = nullptr;
 };
 
@@ -70,9 +70,9 @@ void tst_TextBlock::init()
 {
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
-    m_view = std::make_unique<CTDocumentView>();
+    m_view = std::make_unique<RecordingView>();
     connect(m_doc.get(), &CTDocument::signalLinkBlock, m_view.get(),
-            &CTDocumentView::slotPrepareLinkBlock);
+            &RecordingView::slotPrepareLinkBlock);
 }
 
 void tst_TextBlock::cleanup()
@@ -145,7 +145,7 @@ void tst_TextBlock::linkingALoneBlockSharesTheOtherText()
     QCOMPARE(textOf(lone), QStringLiteral("chain text\r"));
     QCOMPARE(lone->textContainer()->lastBlock(), lone);
     QCOMPARE(frameNames(m_doc->undoStack()).last(), QStringLiteral("Link after..."));
-    QVERIFY(m_view->repaintedBlocks().contains(first));
+    QVERIFY(m_view->repaintedBlocks.contains(first));
 
     m_doc->undoStack()->undo(0);
     QCOMPARE(chainOf(first), QList<CTTextBlock *> {first});
@@ -431,7 +431,7 @@ void tst_TextBlock::contextMenu()
     QCOMPARE(menu.actions().at(3)->data().toInt(), 4);
 
     link.at(1)->trigger();
-    QCOMPARE(m_view->mode(), int(CTDocumentView::LinkMode));
+    QCOMPARE(m_view->mode(), int(RecordingView::LinkMode));
     QCOMPARE(m_view->linkSource(), lone);
 }
 

@@ -5,8 +5,8 @@
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
 #include "geometry/rectshape.h"
+#include "recordingview.h"
 #include "text/textcontainer.h"
-#include "views/documentview.h"
 
 #include "../documentfixture.h"
 
@@ -27,7 +27,7 @@ private:
 
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
-    std::unique_ptr<CTDocumentView> m_view;
+    std::unique_ptr<RecordingView> m_view;
     CTPage *m_page = nullptr;
 };
 
@@ -35,7 +35,7 @@ void tst_TextBlockUndo::init()
 {
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
-    m_view = std::make_unique<CTDocumentView>();
+    m_view = std::make_unique<RecordingView>();
 }
 
 void tst_TextBlockUndo::cleanup()
@@ -95,10 +95,10 @@ void tst_TextBlockUndo::linkUndoneAndDiscarded()
     b->slotLinkBefore();
     b->linkTo(a);
     QCOMPARE(chainOf(b), (QList<CTTextBlock *> {b, a}));
-    QCOMPARE(m_view->activeBlockCalls(), QList<CTBlock *>());
+    QCOMPARE(m_view->activeBlockCalls, QList<CTBlock *>());
     m_doc->undoStack()->undo(0);
     QCOMPARE(b->textContainer(), own);
-    QCOMPARE(m_view->activeBlockCalls(), QList<CTBlock *> {nullptr});
+    QCOMPARE(m_view->activeBlockCalls, QList<CTBlock *> {nullptr});
     // The discarded record holds the container the redo would drop; nothing leaks.
     QVERIFY(m_doc->setRows(3));
     QCOMPARE(b->textContainer(), own);
