@@ -1,3 +1,4 @@
+#include "recordingview.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 
@@ -75,7 +76,7 @@ private:
 
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
-    std::unique_ptr<CTDocumentView> m_view;
+    std::unique_ptr<RecordingView> m_view;
     CTPage *m_page = nullptr;
     QString m_library;
 };
@@ -91,7 +92,7 @@ void tst_ObjectBlock::init()
     CTMaster_Calendar::setWizard([](CTMaster_Calendar *) { return true; });
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
-    m_view = std::make_unique<CTDocumentView>();
+    m_view = std::make_unique<RecordingView>();
 }
 
 void tst_ObjectBlock::cleanup()
@@ -201,7 +202,7 @@ void tst_ObjectBlock::pictureModes()
     QCOMPARE(block->pictureMode(), to <= 2 ? to : from);
     // Every choice draws again, also one that changed nothing.
     QVERIFY(block->cachedPicture().isNull());
-    QVERIFY(m_view->repaintedBlocks().contains(block));
+    QVERIFY(m_view->repaintedBlocks.contains(block));
 }
 
 void tst_ObjectBlock::dragClippedPicture_data()

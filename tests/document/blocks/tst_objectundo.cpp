@@ -1,3 +1,4 @@
+#include "recordingview.h"
 #include "document/blocks/objectundo.h"
 
 #include "charts/chartobject.h"
@@ -41,7 +42,7 @@ private:
 
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
-    std::unique_ptr<CTDocumentView> m_view;
+    std::unique_ptr<RecordingView> m_view;
     CTPage *m_page = nullptr;
 };
 
@@ -55,7 +56,7 @@ void tst_ObjectUndo::init()
     setDialogExec([](QDialog *) { return int(QDialog::Accepted); });
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
-    m_view = std::make_unique<CTDocumentView>();
+    m_view = std::make_unique<RecordingView>();
 }
 
 void tst_ObjectUndo::cleanup()
