@@ -418,13 +418,12 @@ void CTPage::readXml(CTOpen *reader)
         const CTParserTreeItem *item = (*children)[size_t(k)].get();
         if (!CTOpen::isElement(item) || !CTOpen::isNotClosingTag(item))
             continue;
+        // Any element but a text block is read as an object block.
         std::unique_ptr<CTBlock> block;
         if (CTOpen::name(item) == QLatin1String("TextBlock"))
             block = std::make_unique<CTTextBlock>(this, 0);
-        else if (CTOpen::name(item) == QLatin1String("ObjectBlock"))
+        else
             block = std::make_unique<CTObjectBlock>(this, 0);
-        if (!block)
-            continue;
         block->readXml(reader, true);
         if (doc)
             emit doc->signalProgress();

@@ -22,7 +22,10 @@
 
 #include "documentfixture.h"
 
+#include "document/paths.h"
+
 #include <QDialog>
+#include <QRegularExpression>
 #include <QFile>
 #include <QImage>
 #include <QSignalSpy>
@@ -55,6 +58,51 @@ int ellipseType()
             return id;
     }
     return 0;
+}
+
+// Readers take attributes by position, so every element of a written file must carry the
+// attributes the DTD declares for it, in the declared order (an #IMPLIED one may be missing).
+// Returns the first line that does not, or an empty string.
+QString lineAgainstDtdOrder(const QByteArray &file)
+{
+    QFile dtdFile(Paths::dtdFile());
+    if (!dtdFile.open(QIODevice::ReadOnly))
+        return QStringLiteral("no DTD");
+    const QString dtd = QString::fromLatin1(dtdFile.readAll());
+    QHash<QString, QList<std::pair<QString, bool>>> declared; // name, required
+    static const QRegularExpression attlist(QStringLiteral("<!ATTLIST\\s+(\\w+)\\s+([^>]*)>"));
+    static const QRegularExpression attribute(
+            QStringLiteral("(\\w+)\\s+CDATA\\s+#(REQUIRED|IMPLIED)"));
+    for (const auto &m : attlist.globalMatch(dtd)) {
+        auto &list = declared[m.captured(1)];
+        for (const auto &a : attribute.globalMatch(m.captured(2)))
+            list.append({a.captured(1), a.captured(2) == QLatin1String("REQUIRED")});
+    }
+    static const QRegularExpression tag(QStringLiteral("^\\s*<(\\w+)"));
+    static const QRegularExpression written(QStringLiteral("\\s(\\w+)=\"[^\"]*\""));
+    for (const QString &line : QString::fromLatin1(file).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch m = tag.match(line);
+        if (!m.hasMatch())
+            continue;
+        const QString name = m.captured(1);
+        if (!dtd.contains(QStringLiteral("<!ELEMENT %1 ").arg(name)))
+            return line;
+        const QList<std::pair<QString, bool>> expected = declared.value(name);
+        qsizetype i = 0;
+        for (const auto &a : written.globalMatch(line)) {
+            while (i < expected.size() && expected[i].first != a.captured(1)
+                   && !expected[i].second)
+                ++i;
+            if (i == expected.size() || expected[i].first != a.captured(1))
+                return line;
+            ++i;
+        }
+        for (; i < expected.size(); ++i) {
+            if (expected[i].second)
+                return line;
+        }
+    }
+    return QString();
 }
 
 } // namespace
@@ -347,6 +395,7 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     const QByteArray bytes = fileBytes(first);
     QVERIFY(bytes.size() > 2000);
     QCOMPARE(fileBytes(second2), bytes);
+    QCOMPARE(lineAgainstDtdOrder(bytes), QString());
     // The chain of user blocks, the picture fill and the transparent block all came back.
     for (const char *expected : {"<AutoShape", "<Shape", "<Picture ImageAliasName=\"Timage",
                                  "<GradientField", "<Resource", "Style=\"12\"", "<GuideLine",

@@ -8,6 +8,8 @@
 #include "documentfixture.h"
 
 #include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -24,6 +26,7 @@ private slots:
     void droppedRecordsOfSectionAndOnlyPage_data();
     void droppedRecordsOfSectionAndOnlyPage();
     void olderRecordDoesNotFreeAHeldSection();
+    void undoneSectionsLeaveTheMainChain_data();
     void undoneSectionsLeaveTheMainChain();
 
 private:
@@ -177,19 +180,39 @@ void tst_DocUndo::olderRecordDoesNotFreeAHeldSection()
     QCOMPARE(section->width(), 700);
 }
 
+void tst_DocUndo::undoneSectionsLeaveTheMainChain_data()
+{
+    QTest::addColumn<int>("sectionsBefore");
+    QTest::newRow("after the only section") << 1;
+    QTest::newRow("between two sections") << 2;
+}
+
 void tst_DocUndo::undoneSectionsLeaveTheMainChain()
 {
+    QFETCH(int, sectionsBefore);
     auto doc = newTextDocument(2);
+    if (sectionsBefore == 2)
+        QVERIFY(doc->insertSections(1, 1));
+    const int pages = doc->pageCount();
     QVERIFY(doc->insertSections(1, 2));
-    QCOMPARE(chainOf(defaultBlocks(*doc).first()).size(), 4);
+    QCOMPARE(chainOf(defaultBlocks(*doc).first()).size(), pages + 2);
     doc->undoStack()->undo(0);
     QCOMPARE(chainOf(defaultBlocks(*doc).first()), defaultBlocks(*doc));
-    QVERIFY(doc->setRows(2));
+    QVERIFY(doc->setRows(2)); // discards the undone frame with its sections
 
-    // What is saved holds only the pages still in the document.
-    auto copy = reopen(std::move(doc), m_environment.path(QStringLiteral("chain.xml")));
+    // What is saved links only blocks that are in the file.
+    const QString file = m_environment.path(QStringLiteral("chain.xml"));
+    auto copy = reopen(std::move(doc), file);
     QVERIFY(copy);
-    QCOMPARE(copy->pageCount(), 2);
+    const QString text = QString::fromLatin1(fileBytes(file));
+    static const QRegularExpression ids(QStringLiteral("\\sID=\"(\\d+)\""));
+    static const QRegularExpression links(QStringLiteral("(?:Prev|Next)ID=\"(\\d+)\""));
+    QSet<QString> written {QStringLiteral("0")};
+    for (const auto &m : ids.globalMatch(text))
+        written.insert(m.captured(1));
+    for (const auto &m : links.globalMatch(text))
+        QVERIFY2(written.contains(m.captured(1)), qPrintable(m.captured(0)));
+    QCOMPARE(copy->pageCount(), pages);
     QCOMPARE(chainOf(defaultBlocks(*copy).first()), defaultBlocks(*copy));
 
     // Redone, the sections' blocks join again in page order.
@@ -197,7 +220,7 @@ void tst_DocUndo::undoneSectionsLeaveTheMainChain()
     QVERIFY(copy->insertSections(1, 2));
     copy->undoStack()->undo(0);
     copy->undoStack()->redo(0);
-    QCOMPARE(copy->pageCount(), 4);
+    QCOMPARE(copy->pageCount(), pages + 2);
     QCOMPARE(chainOf(defaultBlocks(*copy).first()), defaultBlocks(*copy));
 }
 
