@@ -25,6 +25,8 @@ private slots:
     void droppedInsertionFreesThePage();
     void droppedRecordsOfSectionAndOnlyPage_data();
     void droppedRecordsOfSectionAndOnlyPage();
+    void sectionAndItsPagesGoneInTwoFrames_data();
+    void sectionAndItsPagesGoneInTwoFrames();
     void olderRecordDoesNotFreeAHeldSection();
     void undoneSectionsLeaveTheMainChain_data();
     void undoneSectionsLeaveTheMainChain();
@@ -163,6 +165,39 @@ void tst_DocUndo::droppedRecordsOfSectionAndOnlyPage()
         break;
     }
     QCOMPARE(doc->pageCount(), 1);
+}
+
+void tst_DocUndo::sectionAndItsPagesGoneInTwoFrames_data()
+{
+    QTest::addColumn<bool>("close");
+    // Closing frees the newest frame first, a full history the oldest.
+    QTest::newRow("document closed") << true;
+    QTest::newRow("frames fall out of the history") << false;
+}
+
+void tst_DocUndo::sectionAndItsPagesGoneInTwoFrames()
+{
+    QFETCH(bool, close);
+    auto doc = newTextDocument(1);
+    QVERIFY(doc->insertSections(1, 1));
+    CTSection *section = doc->section(2);
+    section->appendPage(true);
+    drawTextBlock(section->page(2), QRect(50, 50, 80, 80));
+    QPointer<CTSection> gone = section;
+    QPointer<CTPage> first = section->page(1);
+    QPointer<CTPage> second = section->page(2);
+
+    QCOMPARE(doc->removePages(2, 1), 1u); // one frame: the first page of section 2
+    QCOMPARE(doc->removePages(2, 1), 1u); // the next: its last page, and the section with it
+    QCOMPARE(doc->sectionCount(), 1);
+    QCOMPARE(chainOf(defaultBlocks(*doc).first()), defaultBlocks(*doc));
+    if (close) {
+        doc.reset();
+    } else {
+        doc->undoStack()->setUndoLevel(1, nullptr);
+        QVERIFY(doc->setRows(3));
+    }
+    QVERIFY(!gone && !first && !second);
 }
 
 void tst_DocUndo::olderRecordDoesNotFreeAHeldSection()
