@@ -90,24 +90,41 @@ bool writeLintCopy(const QStringList &body, const QString &lint)
 }
 
 // The reference: the time xmllint takes to parse and validate the file; 0 when it did not run.
+// Its peak memory comes from /usr/bin/time where there is one: our own rusage cannot tell it,
+// since a forked child counts the parent's pages until it execs.
 qint64 validateWithXmllint(const QString &file)
 {
+    const QString timeTool = QStringLiteral("/usr/bin/time");
+    const bool measured = QFileInfo(timeTool).isExecutable();
+    QStringList arguments {QStringLiteral("--valid"), QStringLiteral("--noout"), file};
+    QString program = QStringLiteral("xmllint");
+    if (measured) {
+        arguments = QStringList {QStringLiteral("-f"), QStringLiteral("peak %M kB"), program}
+                + arguments;
+        program = timeTool;
+    }
     QElapsedTimer timer;
     timer.start();
     QProcess xmllint;
-    xmllint.start(QStringLiteral("xmllint"),
-                  {QStringLiteral("--valid"), QStringLiteral("--noout"), file});
+    xmllint.start(program, arguments);
     const bool ran
             = xmllint.waitForFinished(600000) && xmllint.exitStatus() == QProcess::NormalExit;
     const qint64 ns = timer.nsecsElapsed();
-    if (!ran) {
+    // /usr/bin/time answers 127 when it could not start xmllint.
+    if (!ran || (measured && xmllint.exitCode() == 127)) {
         std::printf("xmllint was not run (it comes with libxml2-utils)\n");
         return 0;
     }
-    if (xmllint.exitCode() != 0)
-        std::printf("xmllint found: %s\n", xmllint.readAllStandardError().left(400).constData());
-    // Its peak memory is not ours to read: a forked child counts the parent's pages until exec.
-    std::printf("%-8s %9.1f ms\n", "xmllint", ns / 1e6);
+    QByteArray errors = xmllint.readAllStandardError().trimmed();
+    QByteArray peak;
+    if (measured) {
+        const qsizetype lastLine = errors.lastIndexOf('\n');
+        peak = errors.mid(lastLine + 1);
+        errors = lastLine < 0 ? QByteArray() : errors.left(lastLine);
+    }
+    if (xmllint.exitCode() != 0 || !errors.isEmpty())
+        std::printf("xmllint found: %s\n", errors.left(400).constData());
+    std::printf("%-8s %9.1f ms   %s\n", "xmllint", ns / 1e6, peak.constData());
     return ns;
 }
 
