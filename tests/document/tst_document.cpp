@@ -287,6 +287,16 @@ void tst_Document::firstLayoutKeepsRealChange()
     emit other->wordProcessor()->endWrape();
     QCOMPARE(spy.count(), 1);
     QVERIFY(other->isModified());
+
+    // The same for the first layout after reading.
+    auto read = reopen(std::move(other), m_environment.path(QStringLiteral("layout.xml")));
+    QVERIFY(read);
+    QVERIFY(!read->isModified());
+    emit read->wordProcessor()->endWrape();
+    QVERIFY(!read->isModified());
+    QVERIFY(read->setRows(4));
+    emit read->wordProcessor()->endWrape();
+    QVERIFY(read->isModified());
 }
 
 void tst_Document::relaysToTheViews()
