@@ -23,7 +23,9 @@
 
 #include "../documentfixture.h"
 
+#include <QDialogButtonBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -62,6 +64,8 @@ private slots:
     void cancelledInsertsChangeNothing_data();
     void cancelledInsertsChangeNothing();
     void insertCalendarAndArtText();
+    void dialogsAreFinishedWithOk_data();
+    void dialogsAreFinishedWithOk();
     void copyAndPasteEveryKind_data();
     void copyAndPasteEveryKind();
     void unreadablePayloadIsNotKept_data();
@@ -337,6 +341,36 @@ void tst_ObjectBlock::insertCalendarAndArtText()
     // The calendar lies one unit inside the block on every side.
     QCOMPARE(block->calendar()->area(), QRect(QPoint(101, 201), QPoint(198, 298)));
     QCOMPARE(frames().mid(frames().size() - 2), QStringList({"Insert ArtText", "Insert Calendar"}));
+}
+
+void tst_ObjectBlock::dialogsAreFinishedWithOk_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("chart") << 2 << QStringLiteral("Diagram Wizard ");
+    QTest::newRow("calendar") << 3 << QStringLiteral("Calendar Wizard - Step1");
+    QTest::newRow("art text") << 5 << QStringLiteral("ArtText Properties");
+}
+
+// Until their own controls come, the dialogs of the inserts are finished with their OK button.
+void tst_ObjectBlock::dialogsAreFinishedWithOk()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    CTMaster_Calendar::setWizard({});
+    QStringList shown;
+    setDialogExec([&shown](QDialog *dialog) {
+        shown << dialog->windowTitle();
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!buttons || !buttons->button(QDialogButtonBox::Ok))
+            return int(QDialog::Rejected);
+        buttons->button(QDialogButtonBox::Ok)->click();
+        return dialog->result();
+    });
+    CTObjectBlock *block = newBlock();
+    hold(block, kind);
+    QCOMPARE(shown, QStringList({title}));
+    QCOMPARE(block->heldKind(), kind);
 }
 
 void tst_ObjectBlock::copyAndPasteEveryKind_data()
