@@ -16,6 +16,8 @@
 #include "document/page.h"
 #include "document/undo/undostack.h"
 #include "document/xml/xmlwriter.h"
+#include "geometry/autoshapes/autoshape.h"
+#include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/shape.h"
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
@@ -71,6 +73,7 @@ private slots:
     void unreadablePayloadIsNotKept_data();
     void unreadablePayloadIsNotKept();
     void drawsClippedPicture();
+    void everyAutoShapeSurvivesTheFile();
 
 private:
     CTObjectBlock *newBlock();
@@ -460,6 +463,39 @@ void tst_ObjectBlock::drawsClippedPicture()
     QCOMPARE(target.pixelColor(24, 12), QColor(Qt::blue));
     QCOMPARE(target.pixelColor(4, 3), QColor(Qt::white));
     QCOMPARE(target.pixelColor(25, 12), QColor(Qt::white));
+}
+
+// Each type of the catalogue as an object block's outline, its handles dragged, comes back from
+// the document file with the same element: class, frame, handles and every node.
+void tst_ObjectBlock::everyAutoShapeSurvivesTheFile()
+{
+    const QList<int> types = autoShapeCatalogue();
+    QCOMPARE(types.size(), 71);
+    QStringList written;
+    for (int i = 0; i < types.size(); ++i) {
+        const QRect r(QPoint(20 + 7 * i, 30 + 3 * i), QSize(151 + i, 97 + 2 * i));
+        std::unique_ptr<CTAutoShape> shape = createAutoShape(types[i], r, true, nullptr);
+        QVERIFY(shape);
+        for (int k = 0; k < shape->handles().size(); ++k)
+            shape->moveControlPoint(k, 11 - 5 * k, 7 + 3 * k, nullptr);
+        CTXmlWriter writer;
+        written << shape->writeXml(&writer).join(QLatin1Char('\n'));
+        auto *block = new CTObjectBlock(std::move(shape), m_page, 0);
+        QVERIFY(m_page->insertBlock(block, true));
+    }
+    m_view.reset();
+    m_doc = reopen(std::move(m_doc), m_environment.path(QStringLiteral("shapes.xml")));
+    QVERIFY(m_doc);
+    CTPage *page = m_doc->page(1);
+    QStringList read;
+    for (int i = 1; i <= page->blockCount(); ++i) {
+        CTBlock *block = page->block(uint(i));
+        if (block->kind() != CTDocObject::KindObjectBlock)
+            continue;
+        CTXmlWriter writer;
+        read << block->outline()->writeXml(&writer).join(QLatin1Char('\n'));
+    }
+    QCOMPARE(read, written);
 }
 
 QTEST_MAIN(tst_ObjectBlock)
