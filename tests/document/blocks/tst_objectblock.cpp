@@ -26,6 +26,7 @@
 #include "../documentfixture.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QMouseEvent>
@@ -67,6 +68,8 @@ private slots:
     void cancelledInsertsChangeNothing();
     void insertCalendarAndArtText();
     void dialogsAreFinishedWithOk_data();
+    void eventsReachTheHeldObject_data();
+    void eventsReachTheHeldObject();
     void dialogsAreFinishedWithOk();
     void copyAndPasteEveryKind_data();
     void copyAndPasteEveryKind();
@@ -374,6 +377,51 @@ void tst_ObjectBlock::dialogsAreFinishedWithOk()
     hold(block, kind);
     QCOMPARE(shown, QStringList({title}));
     QCOMPARE(block->heldKind(), kind);
+}
+
+void tst_ObjectBlock::eventsReachTheHeldObject_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("chart") << 2
+                           << QStringList {"slotActivate", "keyPress",   "keyRelease",
+                                           "mousePress",   "mouseMove",  "mouseRelease",
+                                           "mouseDoubleClick", "slotDeactivate"};
+    // Art text has no key release of its own.
+    QTest::newRow("art text") << 5
+                              << QStringList {"slotActivate", "keyPress",        "mousePress",
+                                              "mouseMove",    "mouseRelease", "mouseDoubleClick",
+                                              "slotDeactivate"};
+    // A calendar has no activation; a press opens its properties.
+    QTest::newRow("calendar") << 3 << QStringList();
+}
+
+void tst_ObjectBlock::eventsReachTheHeldObject()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, calls);
+    CTObjectBlock *block = newBlock();
+    hold(block, kind);
+    block->activate();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    block->keyPress(&key);
+    QKeyEvent keyUp(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    block->keyRelease(&keyUp);
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
+    block->mousePress(&press, 150, 250);
+    QMouseEvent move = mouse(QEvent::MouseMove, QPoint(55, 50), Qt::LeftButton);
+    block->mouseMove(&move, 155, 250);
+    QMouseEvent up = mouse(QEvent::MouseButtonRelease, QPoint(55, 50), Qt::NoButton);
+    block->mouseRelease(&up, 155, 250);
+    QMouseEvent twice = mouse(QEvent::MouseButtonDblClick, QPoint(55, 50), Qt::LeftButton);
+    block->mouseDoubleClick(&twice, 155, 250);
+    block->deactivate();
+    if (kind == CTObjectBlock::Chart)
+        QCOMPARE(block->chart()->calls(), calls);
+    else if (kind == CTObjectBlock::ArtText)
+        QCOMPARE(block->artText()->calls(), calls);
+    else
+        QCOMPARE(block->calendar()->wizardRuns(), 2); // the insert's and the press's
 }
 
 void tst_ObjectBlock::copyAndPasteEveryKind_data()
