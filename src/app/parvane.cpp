@@ -12,6 +12,7 @@
 #include "document/paths.h"
 #include "document/undo/undobutton.h"
 #include "geometry/autoshapes/picker.h"
+#include "pictures/pixmap.h"
 #include "text/wordprocessor.h"
 
 #include <QApplication>
@@ -264,13 +265,21 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
     readSettings();
     loadFontList();
     UndoHost::setCurrent(this);
+    // Until the image library is there, a picture is chosen as a file.
+    CTPixmap::setLibraryChooser([this] {
+        return MessageBox::openFileName(
+                {this, QStringLiteral("Image Library"), m_folders.userFolder() + "/images/raster",
+                 QStringLiteral("Images (*.bmp *.pbm *.pgm *.ppm *.xbm *.xpm *.png)")});
+    });
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CTParvane::slotClrClp);
 }
 
 CTParvane::~CTParvane()
 {
-    if (UndoHost::current() == this)
+    if (UndoHost::current() == this) {
         UndoHost::setCurrent(nullptr);
+        CTPixmap::setLibraryChooser({});
+    }
     // The view goes before the document and the client; menus and bars go with the window.
     delete takeCentralWidget();
     s_clipboard = nullptr;

@@ -1,5 +1,6 @@
 #include "arttext/artdlg.h"
 
+#include "document/dialogexec.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 #include "pictures/pixmap.h"
@@ -9,6 +10,7 @@ CTArtDlg::CTArtDlg(QWidget *parent, const char *name) : QDialog(parent)
     setObjectName(QLatin1String(name));
     setWindowTitle(QStringLiteral("ArtText Properties"));
     setModal(true);
+    addOkCancelButtons(this);
 }
 
 CTArtDlg::~CTArtDlg()

@@ -12,6 +12,8 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace {
 
 QString colorFields(const QColor &c)
@@ -39,6 +41,12 @@ void CTArtText::setFillPicture(CTPixmap *picture)
     m_fillPicture = picture;
     const QImage *display = picture ? picture->scaledPixmap(0, 0, true) : nullptr;
     fillPixmap = display ? *display : QImage();
+}
+
+CTPixmap *CTArtText::takeFillPicture()
+{
+    fillPixmap = QImage();
+    return std::exchange(m_fillPicture, nullptr);
 }
 
 QPixmap CTArtText::renderPixmap(QPainter *, const CTGShape *outline) const
@@ -143,6 +151,10 @@ void CTArtText::readXml(CTOpen *reader, bool)
             (firstGradient ? textGradient : shadowGradient)->readXml(reader);
             firstGradient = false;
         } else if (name == QLatin1String("ImageResource")) {
+            // A use taken while reading goes back without ending the picture: later references
+            // in the same file may still name it.
+            if (CTPixmap *earlier = takeFillPicture())
+                earlier->returnUse();
             setFillPicture(CTPixmap::findResource(reader));
         }
     });

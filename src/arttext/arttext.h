@@ -50,6 +50,8 @@ public:
     // The picture fill holds one counted use of its picture; the art text takes it over.
     void setFillPicture(CTPixmap *picture);
     CTPixmap *fillPicture() const { return m_fillPicture; }
+    // The picture fill's picture with its use, which the caller now holds; the fill is empty.
+    CTPixmap *takeFillPicture();
 
     int contourWidth = 1;
     int letterDistance = 5;

@@ -1,11 +1,13 @@
 #include "calendar/mastercalendar.h"
 
+#include "document/dialogexec.h"
 #include "document/fills/fillxml.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
 
 #include <QDate>
+#include <QDialog>
 
 namespace {
 
@@ -77,7 +79,13 @@ CTMaster_Calendar::~CTMaster_Calendar() = default;
 bool CTMaster_Calendar::runWizard()
 {
     ++m_wizardRuns;
-    return wizardHook() && wizardHook()(this);
+    if (wizardHook())
+        return wizardHook()(this);
+    QDialog wizard;
+    wizard.setWindowTitle(QStringLiteral("Calendar Wizard - Step1"));
+    wizard.setModal(true);
+    addOkCancelButtons(&wizard);
+    return execDialog(&wizard) == QDialog::Accepted;
 }
 
 bool CTMaster_Calendar::insert(const QRect &area)

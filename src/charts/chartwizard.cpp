@@ -1,5 +1,7 @@
 #include "charts/chartwizard.h"
 
+#include "document/dialogexec.h"
+
 CTGridControl::CTGridControl(int rows, int columns) : m_columns(std::max(columns, 0))
 {
     for (int r = 0; r < rows; ++r)
@@ -24,4 +26,5 @@ CTChartWizard::CTChartWizard(QWidget *parent, const char *name) : QDialog(parent
     setObjectName(QLatin1String(name));
     setWindowTitle(QStringLiteral("Diagram Wizard "));
     setModal(true);
+    addOkCancelButtons(this);
 }

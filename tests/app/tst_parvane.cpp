@@ -4,6 +4,7 @@
 #include "colour/doccolorviewer.h"
 #include "document/undo/undobutton.h"
 #include "geometry/autoshapes/picker.h"
+#include "pictures/pixmap.h"
 #include "serverfolder.h"
 #include "text/wordprocessor.h"
 
@@ -116,6 +117,7 @@ private slots:
     void autoShapePickersRememberThePick_data();
     void autoShapePickersRememberThePick();
     void insertObjectActsOnTheSelectedBlock();
+    void imageLibraryChoosesAFile();
 
 private:
     QString settingsFile() const { return m_server.home() + "/Brevoxa/Parvane/etc/parvane.ini"; }
@@ -748,6 +750,24 @@ void tst_Parvane::insertObjectActsOnTheSelectedBlock()
     window.setSelectedObjectBlock({});
     window.slotInsertObject(14020);
     QCOMPARE(asked, 1);
+}
+
+// Insert Image asks for a picture file while the window lives; none is chosen without it.
+void tst_Parvane::imageLibraryChoosesAFile()
+{
+    QStringList asked;
+    MessageBox::setFileHook([&asked](const MessageBox::FileRequest &request) {
+        asked << request.caption;
+        return QString();
+    });
+    {
+        CTParvane window;
+        QCOMPARE(CTPixmap::insertFromLibrary(), nullptr);
+        QCOMPARE(asked, QStringList({"Image Library"}));
+    }
+    QCOMPARE(CTPixmap::insertFromLibrary(), nullptr);
+    QCOMPARE(asked.size(), 1);
+    MessageBox::setFileHook({});
 }
 
 QTEST_MAIN(tst_Parvane)

@@ -148,10 +148,7 @@ std::unique_ptr<CTObjectBlock> CTObjectBlock::fromPayload(CTPage *page, const QS
 
 void CTObjectBlock::returnReadPictures()
 {
-    if (CTPixmap *held = picture()) {
-        held->returnUse();
-        m_heldObject = nullptr;
-    }
+    returnHeldPictureUses();
     BlockFill f = fill();
     if (f.picture) {
         f.picture->returnUse();
@@ -162,6 +159,17 @@ void CTObjectBlock::returnReadPictures()
 
 // ---------------------------------------------------------------------------------------------
 // The held object
+
+void CTObjectBlock::returnHeldPictureUses()
+{
+    if (CTPixmap *held = picture()) {
+        held->returnUse();
+        m_heldObject = nullptr;
+    } else if (CTArtText *art = artText()) {
+        if (CTPixmap *fillPicture = art->takeFillPicture())
+            fillPicture->returnUse();
+    }
+}
 
 CTPixmap *CTObjectBlock::picture() const
 {
@@ -685,14 +693,12 @@ void CTObjectBlock::readChild(CTOpen *reader, const QString &name)
     // The draw tool gives object blocks a node outline even for rectangles.
     if (name == QLatin1String("RectShape") || readCommonChild(reader, name))
         return;
-    // A second held element replaces the first, which goes as the block would free it.
+    // A second held element replaces the first. Picture uses taken while reading go back
+    // without ending the picture: later references in the same file may still name it.
     auto replaceHeld = [this](int kind, QObject *object) {
-        if (m_heldKind == Picture) {
-            if (CTPixmap *p = picture())
-                p->release();
-        } else {
+        returnHeldPictureUses();
+        if (m_heldKind != Picture)
             delete m_heldObject;
-        }
         hold(kind, object);
         dropCachedPicture();
         appearanceChanged(false);

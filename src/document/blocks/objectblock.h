@@ -107,6 +107,9 @@ signals:
 
 private:
     void init();
+    // Gives back the picture uses the held object took while being read, keeping the pictures
+    // listed; a held picture is no longer held.
+    void returnHeldPictureUses();
     // Makes the object the held one; the previous one is the caller's (or a record's).
     void hold(int kind, QObject *object);
     void renderCache(QPainter *painter);

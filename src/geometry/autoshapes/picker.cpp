@@ -36,6 +36,8 @@ const Family families[] = {
         {2300, {2303, 2304, 2305, 2306, 2307, 2308, 2310, 2312, 2316, 2324, 2332, 2348}},
 };
 
+bool isFamilyId(int id) { return id == 1500 || id == 2000 || id == 2300; }
+
 // The ids of the three counted families stand for the member their picture shows.
 int shownType(int id)
 {
@@ -53,7 +55,7 @@ int shownType(int id)
 
 bool hasIcon(int id)
 {
-    if (id == 1500 || id == 2000 || id == 2300)
+    if (isFamilyId(id))
         return true;
     for (const Family &family : families)
         if (std::find(family.members.begin(), family.members.end(), id) != family.members.end())
@@ -110,7 +112,8 @@ QImage renderIcon(int id)
     painter.scale(scale, scale);
     painter.translate(-box.topLeft());
     painter.setPen(QPen(Qt::black, 0));
-    painter.setBrush(Qt::white);
+    // A family's picture is shaded, so that it differs from the member it shows.
+    painter.setBrush(isFamilyId(id) ? QColor(Qt::lightGray) : QColor(Qt::white));
     painter.drawPolygon(outline);
     return image;
 }

@@ -16,6 +16,8 @@
 #include "document/page.h"
 #include "document/undo/undostack.h"
 #include "document/xml/xmlwriter.h"
+#include "geometry/autoshapes/autoshape.h"
+#include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/shape.h"
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
@@ -23,7 +25,10 @@
 
 #include "../documentfixture.h"
 
+#include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -62,11 +67,16 @@ private slots:
     void cancelledInsertsChangeNothing_data();
     void cancelledInsertsChangeNothing();
     void insertCalendarAndArtText();
+    void dialogsAreFinishedWithOk_data();
+    void eventsReachTheHeldObject_data();
+    void eventsReachTheHeldObject();
+    void dialogsAreFinishedWithOk();
     void copyAndPasteEveryKind_data();
     void copyAndPasteEveryKind();
     void unreadablePayloadIsNotKept_data();
     void unreadablePayloadIsNotKept();
     void drawsClippedPicture();
+    void everyAutoShapeSurvivesTheFile();
 
 private:
     CTObjectBlock *newBlock();
@@ -339,6 +349,81 @@ void tst_ObjectBlock::insertCalendarAndArtText()
     QCOMPARE(frames().mid(frames().size() - 2), QStringList({"Insert ArtText", "Insert Calendar"}));
 }
 
+void tst_ObjectBlock::dialogsAreFinishedWithOk_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("chart") << 2 << QStringLiteral("Diagram Wizard ");
+    QTest::newRow("calendar") << 3 << QStringLiteral("Calendar Wizard - Step1");
+    QTest::newRow("art text") << 5 << QStringLiteral("ArtText Properties");
+}
+
+// Until their own controls come, the dialogs of the inserts are finished with their OK button.
+void tst_ObjectBlock::dialogsAreFinishedWithOk()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, title);
+    CTMaster_Calendar::setWizard({});
+    QStringList shown;
+    setDialogExec([&shown](QDialog *dialog) {
+        shown << dialog->windowTitle();
+        auto *buttons = dialog->findChild<QDialogButtonBox *>();
+        if (!buttons || !buttons->button(QDialogButtonBox::Ok))
+            return int(QDialog::Rejected);
+        buttons->button(QDialogButtonBox::Ok)->click();
+        return dialog->result();
+    });
+    CTObjectBlock *block = newBlock();
+    hold(block, kind);
+    QCOMPARE(shown, QStringList({title}));
+    QCOMPARE(block->heldKind(), kind);
+}
+
+void tst_ObjectBlock::eventsReachTheHeldObject_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("calls");
+    QTest::newRow("chart") << 2
+                           << QStringList {"slotActivate", "keyPress",   "keyRelease",
+                                           "mousePress",   "mouseMove",  "mouseRelease",
+                                           "mouseDoubleClick", "slotDeactivate"};
+    // Art text has no key release of its own.
+    QTest::newRow("art text") << 5
+                              << QStringList {"slotActivate", "keyPress",        "mousePress",
+                                              "mouseMove",    "mouseRelease", "mouseDoubleClick",
+                                              "slotDeactivate"};
+    // A calendar has no activation; a press opens its properties.
+    QTest::newRow("calendar") << 3 << QStringList();
+}
+
+void tst_ObjectBlock::eventsReachTheHeldObject()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, calls);
+    CTObjectBlock *block = newBlock();
+    hold(block, kind);
+    block->activate();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    block->keyPress(&key);
+    QKeyEvent keyUp(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    block->keyRelease(&keyUp);
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, QPoint(50, 50), Qt::LeftButton);
+    block->mousePress(&press, 150, 250);
+    QMouseEvent move = mouse(QEvent::MouseMove, QPoint(55, 50), Qt::LeftButton);
+    block->mouseMove(&move, 155, 250);
+    QMouseEvent up = mouse(QEvent::MouseButtonRelease, QPoint(55, 50), Qt::NoButton);
+    block->mouseRelease(&up, 155, 250);
+    QMouseEvent twice = mouse(QEvent::MouseButtonDblClick, QPoint(55, 50), Qt::LeftButton);
+    block->mouseDoubleClick(&twice, 155, 250);
+    block->deactivate();
+    if (kind == CTObjectBlock::Chart)
+        QCOMPARE(block->chart()->calls(), calls);
+    else if (kind == CTObjectBlock::ArtText)
+        QCOMPARE(block->artText()->calls(), calls);
+    else
+        QCOMPARE(block->calendar()->wizardRuns(), 2); // the insert's and the press's
+}
+
 void tst_ObjectBlock::copyAndPasteEveryKind_data()
 {
     QTest::addColumn<int>("kind");
@@ -426,6 +511,39 @@ void tst_ObjectBlock::drawsClippedPicture()
     QCOMPARE(target.pixelColor(24, 12), QColor(Qt::blue));
     QCOMPARE(target.pixelColor(4, 3), QColor(Qt::white));
     QCOMPARE(target.pixelColor(25, 12), QColor(Qt::white));
+}
+
+// Each type of the catalogue as an object block's outline, its handles dragged, comes back from
+// the document file with the same element: class, frame, handles and every node.
+void tst_ObjectBlock::everyAutoShapeSurvivesTheFile()
+{
+    const QList<int> types = autoShapeCatalogue();
+    QCOMPARE(types.size(), 71);
+    QStringList written;
+    for (int i = 0; i < types.size(); ++i) {
+        const QRect r(QPoint(20 + 7 * i, 30 + 3 * i), QSize(151 + i, 97 + 2 * i));
+        std::unique_ptr<CTAutoShape> shape = createAutoShape(types[i], r, true, nullptr);
+        QVERIFY(shape);
+        for (int k = 0; k < shape->handles().size(); ++k)
+            shape->moveControlPoint(k, 11 - 5 * k, 7 + 3 * k, nullptr);
+        CTXmlWriter writer;
+        written << shape->writeXml(&writer).join(QLatin1Char('\n'));
+        auto *block = new CTObjectBlock(std::move(shape), m_page, 0);
+        QVERIFY(m_page->insertBlock(block, true));
+    }
+    m_view.reset();
+    m_doc = reopen(std::move(m_doc), m_environment.path(QStringLiteral("shapes.xml")));
+    QVERIFY(m_doc);
+    CTPage *page = m_doc->page(1);
+    QStringList read;
+    for (int i = 1; i <= page->blockCount(); ++i) {
+        CTBlock *block = page->block(uint(i));
+        if (block->kind() != CTDocObject::KindObjectBlock)
+            continue;
+        CTXmlWriter writer;
+        read << block->outline()->writeXml(&writer).join(QLatin1Char('\n'));
+    }
+    QCOMPARE(read, written);
 }
 
 QTEST_MAIN(tst_ObjectBlock)

@@ -1,6 +1,7 @@
 #include "recordingview.h"
 #include "document/blocks/objectundo.h"
 
+#include "arttext/arttext.h"
 #include "charts/chartobject.h"
 #include "document/blocks/objectblock.h"
 #include "document/clipboardentries.h"
@@ -33,6 +34,7 @@ private slots:
     void removeUndoRedo();
     void modeAndOffsetSwap();
     void useCountsStayBalanced();
+    void unreadableFileBlockIsNotInserted_data();
     void unreadableFileBlockIsNotInserted();
 
 private:
@@ -208,6 +210,20 @@ void tst_ObjectUndo::useCountsStayBalanced()
     pasted->moveBy(10, 10);
     QVERIFY(m_page->insertBlock(pasted.release(), false));
     QCOMPARE(picture->useCount(), 3u);
+    // An undone paste keeps its block, and the block's use, in the record.
+    stack()->undo(0);
+    QCOMPARE(picture->useCount(), 3u);
+    stack()->redo(0);
+    QCOMPARE(picture->useCount(), 3u);
+    // Once a new change drops the undone paste, that use is given back.
+    std::unique_ptr<CTObjectBlock> dropped = CTObjectBlock::fromPayload(
+            m_page, clipboardEntries()[0].section(QLatin1Char(','), 1));
+    QVERIFY(dropped);
+    QVERIFY(m_page->insertBlock(dropped.release(), false));
+    QCOMPARE(picture->useCount(), 4u);
+    stack()->undo(0);
+    first->setPictureOffset(3, 4, false);
+    QCOMPARE(picture->useCount(), 3u);
 
     // Removing the shared picture from one block: the record holds that use.
     second->slotClear();
@@ -231,11 +247,25 @@ void tst_ObjectUndo::useCountsStayBalanced()
     QVERIFY(!QFile::exists(stored));
 }
 
+void tst_ObjectUndo::unreadableFileBlockIsNotInserted_data()
+{
+    QTest::addColumn<bool>("artText");
+    QTest::newRow("a copy holding the picture") << false;
+    QTest::newRow("art text filled with the picture") << true;
+}
+
 void tst_ObjectUndo::unreadableFileBlockIsNotInserted()
 {
-    // A stored picture, a block without outline that names it, and a good block naming it.
+    // A stored picture, a block without outline that uses it, and a good block holding it.
+    QFETCH(bool, artText);
     CTObjectBlock *block = newBlock(100);
-    block->slotInsertImage();
+    if (artText) {
+        block->slotInsertArtText();
+        block->artText()->setFillPicture(CTPixmap::insertFromLibrary());
+        newBlock(200)->slotInsertImage();
+    } else {
+        block->slotInsertImage();
+    }
     const QString file = m_environment.path(QStringLiteral("doc.xml"));
     QVERIFY(m_doc->save(file));
     m_doc.reset();
@@ -249,7 +279,10 @@ void tst_ObjectUndo::unreadableFileBlockIsNotInserted()
     QByteArray damaged = bytes.mid(start, end - start);
     const qsizetype shape = damaged.indexOf("<Shape");
     damaged.remove(shape, damaged.indexOf("</Shape>") + 8 - shape);
-    bytes.insert(start, damaged + "\n");
+    if (artText)
+        bytes.replace(start, end - start, damaged);
+    else
+        bytes.insert(start, damaged + "\n");
     QFile out(file);
     QVERIFY(out.open(QIODevice::WriteOnly));
     out.write(bytes);
@@ -258,12 +291,19 @@ void tst_ObjectUndo::unreadableFileBlockIsNotInserted()
     m_doc = readDocument(file);
     QVERIFY(m_doc);
     CTPage *page = m_doc->page(1);
-    int objectBlocks = 0;
-    for (int i = 1; i <= page->blockCount(); ++i)
-        objectBlocks += page->block(uint(i))->kind() == CTDocObject::KindObjectBlock;
-    QCOMPARE(objectBlocks, 1);
+    QList<CTObjectBlock *> objectBlocks;
+    for (int i = 1; i <= page->blockCount(); ++i) {
+        CTBlock *b = page->block(uint(i));
+        if (b->kind() == CTDocObject::KindObjectBlock)
+            objectBlocks.append(static_cast<CTObjectBlock *>(b));
+    }
+    QCOMPARE(objectBlocks.size(), 1);
+    // The dropped block gave its use back without ending the picture the good one holds.
     QCOMPARE(m_doc->images()->entries().size(), size_t(1));
     QCOMPARE(m_doc->images()->entries()[0]->useCount, 1u);
+    CTPixmap *picture = objectBlocks[0]->picture();
+    QVERIFY(picture);
+    QVERIFY(QFile::exists(picture->path()));
 }
 
 QTEST_MAIN(tst_ObjectUndo)

@@ -145,10 +145,10 @@ void tst_Picker::iconOfId()
     QVERIFY(icon.pixelColor(size / 2, size / 2).alpha() > 0);
 }
 
-// Drawn from each kind's own layout: no two types share a picture.
+// Drawn from each kind's own layout: no two types or families share a picture.
 void tst_Picker::everyTypeHasItsOwnIcon()
 {
-    const QList<int> ids = autoShapeCatalogue();
+    const QList<int> ids = autoShapeCatalogue() + QList<int>({1500, 2000, 2300});
     QList<QImage> icons;
     for (int id : ids)
         icons.append(autoShapeIcon(id));
