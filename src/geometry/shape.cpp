@@ -124,7 +124,7 @@ QPolygon CTShape::polygon() const
         }
         for (int j = 0; j < kSegmentSteps; ++j)
             points.append(cubicBezierPoint(a.position(), a.alpha(), b.beta(), b.position(),
-                                   j / double(kSegmentSteps)));
+                                           j / double(kSegmentSteps)));
     }
     return points;
 }
@@ -417,7 +417,7 @@ QPolygon CTShape::segmentPoints(const CTNode &a, const CTNode &b)
     points.reserve(kSegmentSteps + 1);
     for (int j = 0; j <= kSegmentSteps; ++j)
         points.append(cubicBezierPoint(a.position(), a.alpha(), b.beta(), b.position(),
-                               j / double(kSegmentSteps)));
+                                       j / double(kSegmentSteps)));
     return points;
 }
 
