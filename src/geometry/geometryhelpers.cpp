@@ -82,6 +82,17 @@ QPoint roundedPoint(double x, double y)
     return QPoint(roundHalfAwayFromZero(x), roundHalfAwayFromZero(y));
 }
 
+QPoint cubicBezierPoint(QPoint p0, QPoint p1, QPoint p2, QPoint p3, double t)
+{
+    const double m = float(1.0 - t);
+    const double w0 = m * m * m;
+    const double w1 = 3 * t * m * m;
+    const double w2 = 3 * t * t * m;
+    const double w3 = t * t * t;
+    return roundedPoint(w0 * p0.x() + w1 * p1.x() + w2 * p2.x() + w3 * p3.x(),
+                        w0 * p0.y() + w1 * p1.y() + w2 * p2.y() + w3 * p3.y());
+}
+
 QRect normalizedRect(const QRect &r)
 {
     return QRect(QPoint(std::min(r.left(), r.right()), std::min(r.top(), r.bottom())),

@@ -28,6 +28,10 @@ QPoint midPoint(QPoint a, QPoint b);
 // A page point from double coordinates, each rounded half away from zero.
 QPoint roundedPoint(double x, double y);
 
+// The cubic Bezier point at t, rounded. m = 1 - t is held in single precision, as the stored
+// outlines expect; the weights are computed from it in double.
+QPoint cubicBezierPoint(QPoint p0, QPoint p1, QPoint p2, QPoint p3, double t);
+
 // r with its corners swapped so that left <= right and top <= bottom. QRect::normalized()
 // also moves the swapped edges by one pixel, which stored rectangles must not see.
 QRect normalizedRect(const QRect &r);

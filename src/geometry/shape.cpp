@@ -19,19 +19,6 @@ namespace {
 // Every curved segment flattens into this many points (its end point belongs to the next).
 constexpr int kSegmentSteps = 36;
 
-// Cubic Bezier point with m = 1 - t held in single precision, as the stored outlines expect.
-QPoint bezierAt(QPoint p0, QPoint p1, QPoint p2, QPoint p3, double t)
-{
-    const float mf = float(1.0 - t);
-    const double m = mf;
-    const double w0 = m * m * m;
-    const double w1 = 3 * t * m * m;
-    const double w2 = 3 * t * t * m;
-    const double w3 = t * t * t;
-    return roundedPoint(w0 * p0.x() + w1 * p1.x() + w2 * p2.x() + w3 * p3.x(),
-                        w0 * p0.y() + w1 * p1.y() + w2 * p2.y() + w3 * p3.y());
-}
-
 // Larger of the two axis distances: how the reference corners measure nearness.
 int cornerDistance(QPoint a, QPoint b)
 {
@@ -136,8 +123,8 @@ QPolygon CTShape::polygon() const
             continue;
         }
         for (int j = 0; j < kSegmentSteps; ++j)
-            points.append(bezierAt(a.position(), a.alpha(), b.beta(), b.position(),
-                                   j / double(kSegmentSteps)));
+            points.append(cubicBezierPoint(a.position(), a.alpha(), b.beta(), b.position(),
+                                           j / double(kSegmentSteps)));
     }
     return points;
 }
@@ -429,8 +416,8 @@ QPolygon CTShape::segmentPoints(const CTNode &a, const CTNode &b)
     QPolygon points;
     points.reserve(kSegmentSteps + 1);
     for (int j = 0; j <= kSegmentSteps; ++j)
-        points.append(bezierAt(a.position(), a.alpha(), b.beta(), b.position(),
-                               j / double(kSegmentSteps)));
+        points.append(cubicBezierPoint(a.position(), a.alpha(), b.beta(), b.position(),
+                                       j / double(kSegmentSteps)));
     return points;
 }
 

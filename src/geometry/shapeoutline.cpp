@@ -145,13 +145,8 @@ void CTShapeOutline::prepare()
 QPoint CTShapeOutline::bezierPoint(int x0, int y0, int x1, int y1, int x2, int y2, int x3, int y3,
                                    float t)
 {
-    const float m = 1.0f - t;
-    const float w0 = m * m * m;
-    const float w1 = 3 * t * m * m;
-    const float w2 = 3 * t * t * m;
-    const float w3 = t * t * t;
-    return roundedPoint(w0 * x0 + w1 * x1 + w2 * x2 + w3 * x3,
-                        w0 * y0 + w1 * y1 + w2 * y2 + w3 * y3);
+    return cubicBezierPoint(QPoint(x0, y0), QPoint(x1, y1), QPoint(x2, y2), QPoint(x3, y3),
+                            double(t));
 }
 
 QPolygon CTShapeOutline::flattened(double scale) const

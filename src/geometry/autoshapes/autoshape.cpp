@@ -4,6 +4,7 @@
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
 #include "geometry/autoshapes/autoshapefactory.h"
+#include "geometry/autoshapes/autoshapetransformundo.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/geometryxml.h"
 #include "geometry/node.h"
@@ -85,8 +86,12 @@ void CTAutoShape::moveControlPoint(int i, int dx, int dy, CTBlock *block)
 {
     if (!parametric || i < 0 || i >= controlHandles.size())
         return;
-    // The undo record of a handle move belongs with the block; without one nothing is recorded.
-    Q_UNUSED(block);
+    if (block) {
+        const QPoint before = controlHandles.at(i)->position();
+        // The undo stack owns the record.
+        new CTAutoShapeTransformUndo(true, "Move autoshape control point", block, i, before.x(),
+                                     before.y());
+    }
     controlHandles.at(i)->moveBy(dx, dy);
     relayout(true);
 }

@@ -21,7 +21,7 @@ void CTAutoShape_Flower::layoutNodes()
     const LayoutFrame f = layoutFrame();
     CTNode *handle = controlHandles.at(0);
     moveNodeTo(handle, f.left + f.width / 2,
-               std::clamp(handle->position().y(), f.top, f.top + f.height));
+               clampBetween(handle->position().y(), f.top, f.top + f.height));
     const double bulge = std::min(std::abs(handle->position().y() - f.top) / (f.height * 0.5), 2.0);
     const double half = param1 > 0 ? kPi / param1 : 0;
     for (int i = 0; i < cornerNodeCount(); ++i) {

@@ -41,8 +41,8 @@ void CTAutoShape_Star::layoutNodes()
     const LayoutFrame f = layoutFrame();
     CTNode *turn = controlHandles.at(0);
     CTNode *depth = controlHandles.at(1);
-    moveNodeTo(turn, std::clamp(turn->position().x(), f.left, f.left + f.width), f.top);
-    moveNodeTo(depth, f.left, std::clamp(depth->position().y(), f.top, f.top + f.height));
+    moveNodeTo(turn, clampBetween(turn->position().x(), f.left, f.left + f.width), f.top);
+    moveNodeTo(depth, f.left, clampBetween(depth->position().y(), f.top, f.top + f.height));
     const double along = std::min(std::abs(turn->position().x() - f.left) / double(f.width), 1.0);
     const double inner = std::min(std::abs(depth->position().y() - f.top) / double(f.height), 1.0);
     const int n = param1;

@@ -61,6 +61,7 @@ private slots:
     void pictureFillStretchesThePicture();
     void contextMenu();
     void convertToCurve();
+    void moveControlPointIsUndone();
     void paintingOrderOnAPage();
     void paintingOrderAtTheEnds();
     void borderElement_data();
@@ -389,6 +390,45 @@ void tst_Block::convertToCurve()
     QMenu plain;
     drawTextBlock(m_page, QRect(0, 0, 10, 10))->CTBlock::insertMenuItems(QPoint(), &plain);
     QVERIFY(plain.actions().last()->menu()); // ends with the Background submenu
+}
+
+// A handle dragged on a block's auto-shape is recorded before it moves; undo and redo swap the
+// handle between its two places and lay the shape out from it.
+void tst_Block::moveControlPointIsUndone()
+{
+    auto shape = createAutoShape(2305, QRect(100, 100, 101, 101), true, nullptr);
+    QVERIFY(shape);
+    auto *block = new CTTextBlock(std::move(shape), m_page, 0);
+    m_page->insertBlock(block, false);
+    auto *star = dynamic_cast<CTAutoShape *>(block->outline());
+    QVERIFY(star);
+    CTUndoStack *stack = m_doc->undoStack();
+    const QPoint before = star->handles().at(1)->position();
+    const QPolygon outlineBefore = star->polygon();
+
+    star->moveControlPoint(1, 0, 20, block);
+    const QPoint after = star->handles().at(1)->position();
+    QCOMPARE(after, before + QPoint(0, 20));
+    const QPolygon outlineAfter = star->polygon();
+    QVERIFY(outlineAfter != outlineBefore);
+    QCOMPARE(frameNames(stack).last(), QStringLiteral("Move autoshape control point"));
+    const qsizetype frames = frameNames(stack).size();
+
+    stack->undo(0);
+    QCOMPARE(star->handles().at(1)->position(), before);
+    QCOMPARE(star->polygon(), outlineBefore);
+    stack->redo(0);
+    QCOMPARE(star->handles().at(1)->position(), after);
+    QCOMPARE(star->polygon(), outlineAfter);
+
+    // Without a block nothing is recorded; a converted shape neither moves nor records.
+    star->moveControlPoint(1, 0, -10, nullptr);
+    QCOMPARE(star->handles().at(1)->position(), after - QPoint(0, 10));
+    QCOMPARE(frameNames(stack).size(), frames);
+    star->convertToCurve(true);
+    star->moveControlPoint(1, 0, 20, block);
+    QCOMPARE(star->handles().at(1)->position(), after - QPoint(0, 10));
+    QCOMPARE(frameNames(stack).size(), frames);
 }
 
 void tst_Block::paintingOrderOnAPage()

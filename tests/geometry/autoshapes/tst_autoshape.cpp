@@ -48,6 +48,8 @@ private slots:
     void controlPointsOfLayout();
     void handlesStayInRange_data();
     void handlesStayInRange();
+    void upsideDownFrameKeepsHandles_data();
+    void upsideDownFrameKeepsHandles();
     void rotationIsPutBack();
     void scalingLaysOutAgain();
     void moveKeepsLayout();
@@ -205,6 +207,33 @@ void tst_AutoShape::handlesStayInRange()
     shape->moveControlPoint(handle, dragTo.x() - before.x(), dragTo.y() - before.y(), nullptr);
     QCOMPARE(shape->controlPoints().at(handle), handleAt);
     QCOMPARE(shape->nodes().at(node)->position(), nodeAt);
+}
+
+void tst_AutoShape::upsideDownFrameKeepsHandles_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<QPoint>("handleAt");
+    // The frame runs from y = 100 up to y = 2 (H = -97): a handle between the two stays put.
+    QTest::newRow("star depth") << 2304 << 1 << QPoint(0, 52);
+    QTest::newRow("flower") << 1504 << 0 << QPoint(50, 76);
+}
+
+// A frame mirrored top to bottom has its lower end above its upper one; the handles are
+// clamped between the two ends all the same.
+void tst_AutoShape::upsideDownFrameKeepsHandles()
+{
+    QFETCH(int, typeId);
+    QFETCH(int, handle);
+    QFETCH(QPoint, handleAt);
+    const std::unique_ptr<CTAutoShape> shape
+            = createAutoShape(typeId, QRect(QPoint(0, 100), QPoint(100, 0)), true, nullptr);
+    QCOMPARE(shape->frame().at(3)->position(), QPoint(0, 2));
+    QCOMPARE(shape->controlPoints().at(handle), handleAt);
+    shape->moveControlPoint(handle, 0, 200, nullptr);
+    QCOMPARE(shape->controlPoints().at(handle).y(), 100);
+    shape->moveControlPoint(handle, 0, -300, nullptr);
+    QCOMPARE(shape->controlPoints().at(handle).y(), 3);
 }
 
 void tst_AutoShape::rotationIsPutBack()
