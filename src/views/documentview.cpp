@@ -8,8 +8,9 @@
 #include "document/page.h"
 #include "document/section.h"
 #include "document/units.h"
+#include "text/wordprocessor.h"
 #include "tools/agent.h"
-#include "tools/guides.h"
+#include "tools/guides/guides.h"
 #include "tools/select.h"
 #include "views/mousestate.h"
 #include "views/navigation/doclayout.h"
@@ -154,8 +155,11 @@ QRect CTDocumentView::scaleRect(const QRect &rect, double divisor)
 
 void CTDocumentView::setDocument(CTDocument *document)
 {
-    if (m_document)
+    if (m_document) {
         disconnect(m_document, nullptr, this, nullptr);
+        if (CTWordProcessor *wp = m_document->wordProcessor())
+            disconnect(wp, nullptr, this, nullptr);
+    }
     m_document = document;
     if (!document)
         return;
@@ -165,6 +169,9 @@ void CTDocumentView::setDocument(CTDocument *document)
     connect(document, &CTDocument::signalLinkBlock, this, &CTDocumentView::slotPrepareLinkBlock);
     connect(document, &CTDocument::signalBlockWrapped, this, &CTDocumentView::slotSetBlockToUpdate);
     connect(document, &CTDocument::signalEndWrape, this, &CTDocumentView::slotUpdateView);
+    if (CTWordProcessor *wp = document->wordProcessor())
+        connect(wp, &CTWordProcessor::CarretePosChanged, this,
+                &CTDocumentView::slotCarettePosChanged, Qt::DirectConnection);
     m_horizontalRuler->setUnit(document->unit());
     m_verticalRuler->setUnit(document->unit());
     slotDocumentChanged(0);
