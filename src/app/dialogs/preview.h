@@ -1,0 +1,26 @@
+#ifndef PARVANE_PREVIEW_H
+#define PARVANE_PREVIEW_H
+
+#include "views/widget.h"
+
+#include <QPixmap>
+
+// The small picture of the page layout in the new-document dialog, scaled to fit.
+class CTPreview : public CTWidget
+{
+    Q_OBJECT
+public:
+    explicit CTPreview(QWidget *parent = nullptr, const char *name = nullptr);
+
+    void setPicture(const QPixmap &picture);
+    void loadPicture(const QString &fileName);
+    const QPixmap &picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_picture;
+};
+
+#endif
