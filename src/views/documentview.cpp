@@ -476,16 +476,9 @@ std::unique_ptr<QPainter> CTDocumentView::getPagePainter(const CTPage *page)
 
 std::unique_ptr<QPainter> CTDocumentView::mappedPainter(const QRect &window, const QRect &target)
 {
-    if (window.isEmpty() || target.isEmpty() || m_buffer.image().isNull())
+    if (window.isEmpty())
         return nullptr;
-    // A plain painter: callers delete it through QPainter, whose destructor is not virtual.
-    // The update runs from the event loop, after the caller has drawn.
-    auto painter = std::make_unique<QPainter>(&m_buffer.image());
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setWindow(window);
-    painter->setViewport(target);
-    viewport()->update(target);
-    return painter;
+    return m_buffer.plainPainter(window, target);
 }
 
 QPixmap CTDocumentView::grabViewportRect(const QRect &contentsRect) const
