@@ -122,7 +122,8 @@ CTDocumentView::CTDocumentView(QWidget *parent, const char *name)
 
 CTDocumentView::~CTDocumentView()
 {
-    if (viewport()->paintingActive()) {
+    // Tools draw on the viewport's picture; a painter left open there is the same mistake.
+    if (viewport()->paintingActive() || m_buffer.image().paintingActive()) {
         std::fputs("Error You must delete painter after use !!!", stdout);
         std::fflush(stdout);
     }
