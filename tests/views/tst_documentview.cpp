@@ -58,6 +58,7 @@ private slots:
     void blockChangesKeepLayout();
     void paintsPagesOnGrey();
     void repaintKeepsRubberBandErasable();
+    void rulersMoveViewportOnce();
 
 private:
     DocumentEnvironment m_environment;
@@ -245,6 +246,23 @@ void tst_DocumentView::repaintKeepsRubberBandErasable()
             QVERIFY(m_view->backBuffer() != before);
     }
     QCOMPARE(m_view->backBuffer(), before);
+}
+
+void tst_DocumentView::rulersMoveViewportOnce()
+{
+    const QRect withRulers = m_view->viewport()->geometry();
+    QCOMPARE(m_view->getHorizontalRuler()->geometry(),
+             QRect(withRulers.left(), withRulers.top() - 25, withRulers.width(), 25));
+    QCOMPARE(m_view->getVerticalRuler()->geometry(),
+             QRect(withRulers.left() - 25, withRulers.top(), 25, withRulers.height()));
+    m_view->hideRulers();
+    m_view->hideRulers();
+    QVERIFY(!m_view->getHorizontalRuler()->isVisible());
+    QCOMPARE(m_view->viewport()->geometry().topLeft(), withRulers.topLeft() - QPoint(25, 25));
+    m_view->showRulers();
+    m_view->showRulers();
+    QCOMPARE(m_view->viewport()->geometry(), withRulers);
+    QCOMPARE(m_view->getVerticalRuler()->geometry().height(), withRulers.height());
 }
 
 QTEST_MAIN(tst_DocumentView)
