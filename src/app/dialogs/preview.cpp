@@ -2,11 +2,19 @@
 
 #include <QPainter>
 
-CTPreview::CTPreview(QWidget *parent, const char *name) : CTWidget(parent)
+CTPreview::CTPreview(QWidget *parent, const char *name, Qt::WindowFlags flags)
+    : CTWidget(parent, -1, -1, name, flags)
 {
-    if (name)
-        setObjectName(QLatin1String(name));
+    // The paint handler covers the whole widget; nothing is erased first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setWindowTitle(QStringLiteral(" Preview "));
+}
+
+CTPreview::CTPreview(QWidget *parent, const char *name, Qt::WindowFlags flags,
+                     const QPixmap &picture)
+    : CTPreview(parent, name, flags)
+{
+    m_picture = picture;
 }
 
 void CTPreview::setPicture(const QPixmap &picture)

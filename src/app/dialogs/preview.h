@@ -10,7 +10,9 @@ class CTPreview : public CTWidget
 {
     Q_OBJECT
 public:
-    explicit CTPreview(QWidget *parent = nullptr, const char *name = nullptr);
+    explicit CTPreview(QWidget *parent = nullptr, const char *name = nullptr,
+                       Qt::WindowFlags flags = {});
+    CTPreview(QWidget *parent, const char *name, Qt::WindowFlags flags, const QPixmap &picture);
 
     void setPicture(const QPixmap &picture);
     void loadPicture(const QString &fileName);
