@@ -7,6 +7,7 @@
 #include "../common/benchdocument.h"
 #include "document/document.h"
 #include "document/paths.h"
+#include "views/ruler/ruler.h"
 #include "views/textdocview.h"
 
 #include <QApplication>
@@ -57,6 +58,9 @@ struct Setup
     {
         view.scrollBy(0, direction * view.verticalScrollBar()->singleStep());
         view.viewport()->repaint();
+        // The rulers follow the scroll; their numbering restarts at every page.
+        view.getVerticalRuler()->repaint();
+        view.getHorizontalRuler()->repaint();
         direction = -direction;
     }
 
