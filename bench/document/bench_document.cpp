@@ -4,16 +4,12 @@
 // body. Reports the time and the peak memory (ru_maxrss) after each step.
 // Usage: bench_document [pages]   (default 1000)
 
-#include "document/blocks/textblock.h"
+#include "../common/benchdocument.h"
 #include "document/document.h"
-#include "document/page.h"
 #include "document/paths.h"
-#include "document/section.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlparser.h"
 #include "document/xml/xmlwriter.h"
-#include "geometry/rectshape.h"
-#include "text/textcontainer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,8 +26,6 @@
 
 namespace {
 
-constexpr int blocksPerPage = 20;
-
 long peakKilobytes()
 {
     rusage usage {};
@@ -42,37 +36,6 @@ long peakKilobytes()
 void report(const char *step, qint64 nanoseconds)
 {
     std::printf("%-8s %9.1f ms   peak %8ld kB\n", step, nanoseconds / 1e6, peakKilobytes());
-}
-
-std::unique_ptr<CTDocument> build(int pages)
-{
-    auto doc = std::make_unique<CTDocument>(QStringLiteral("bench"));
-    doc->initNewDocument(1, 1, 1, false, 11.0, 8.5, 0, 2, false, 0.5, 0.5, 0.5, 0.5, pages);
-    CTTextBlock *chainEnd = nullptr;
-    for (int n = 1; n <= pages; ++n) {
-        CTPage *page = doc->page(uint(n));
-        for (int b = 1; b < blocksPerPage; ++b) {
-            const QRect r(40 + (b % 5) * 110, 40 + (b / 5) * 180, 100, 170);
-            auto block = std::make_unique<CTTextBlock>(std::make_unique<CTRectShape>(r), page, 0);
-            CTTextBlock *made = block.get();
-            page->insertBlock(block.release(), false);
-            if (b == 1) {
-                // One chain through all pages, linked as the user links blocks.
-                if (chainEnd) {
-                    made->slotLinkAfter();
-                    made->linkTo(chainEnd);
-                } else {
-                    made->textContainer()->appendPlainText(
-                            QStringLiteral("A story running through every page.\r"));
-                }
-                chainEnd = made;
-            } else {
-                made->textContainer()->appendPlainText(
-                        QStringLiteral("Caption %1.%2\r").arg(n).arg(b));
-            }
-        }
-    }
-    return doc;
 }
 
 // xmllint wants the standard prologue; the body is the same lines our file holds.
@@ -143,7 +106,7 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
-    std::unique_ptr<CTDocument> doc = build(pages);
+    std::unique_ptr<CTDocument> doc = buildBenchDocument(pages);
     report("build", timer.nsecsElapsed());
     const int blocks = int(doc->allBlocks().size());
 

@@ -20,8 +20,8 @@
 #include "text/wordprocessor.h"
 #include "text/wpinterface.h"
 #include "text/wrapper.h"
-#include "tools/gridsettings.h"
-#include "tools/guides.h"
+#include "tools/guides/gridsettings.h"
+#include "tools/guides/guides.h"
 
 #include <utility>
 

@@ -14,7 +14,7 @@
 #include "document/xml/xmlwriter.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/rectshape.h"
-#include "tools/gridsettings.h"
+#include "tools/guides/gridsettings.h"
 
 #include <QPainter>
 

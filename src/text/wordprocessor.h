@@ -55,6 +55,9 @@ public:
 signals:
     // A run of text layout has ended.
     void endWrape();
+    // The caret moved: its block and its top and bottom points relative to the block. The view
+    // sets visible to whether the caret is not covered by another block; direct connections only.
+    void CarretePosChanged(CTTextBlock *block, QPoint top, QPoint bottom, bool &visible);
 
 private:
     void record(const Call &call) { m_calls.append(call); }

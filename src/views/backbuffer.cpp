@@ -16,21 +16,32 @@ void matchResolution(QImage &image, const QWidget *widget)
     image.setDotsPerMeterY(roundHalfAwayFromZero(widget->logicalDpiY() * inchesPerMetre));
 }
 
+// A painter on a widget started with the widget's font and colours, a one-pixel pen with flat
+// ends; drawing code relies on that.
+void startLikeWidgetPainter(QPainter *painter, const QWidget *widget)
+{
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    QColor foreground = Qt::black;
+    if (widget) {
+        painter->setFont(widget->font());
+        foreground = widget->palette().color(widget->foregroundRole());
+        painter->setBackground(widget->palette().brush(widget->backgroundRole()));
+    }
+    painter->setPen(QPen(foreground, 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+}
+
+bool mappable(const QRect &window, const QRect &viewport)
+{
+    // An empty window would make the mapping divide by zero.
+    return !viewport.isEmpty() && window.width() != 0 && window.height() != 0;
+}
+
 } // namespace
 
 BufferPainter::BufferPainter(QImage *image, QWidget *widget, bool updateWidget)
     : QPainter(image), m_widget(widget), m_updateWidget(updateWidget)
 {
-    // A painter on a widget started with the widget's font and colours, a one-pixel pen with
-    // flat ends; drawing code relies on that.
-    setRenderHint(QPainter::Antialiasing, false);
-    QColor foreground = Qt::black;
-    if (widget) {
-        setFont(widget->font());
-        foreground = widget->palette().color(widget->foregroundRole());
-        setBackground(widget->palette().brush(widget->backgroundRole()));
-    }
-    setPen(QPen(foreground, 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+    startLikeWidgetPainter(this, widget);
 }
 
 BufferPainter::~BufferPainter()
@@ -79,14 +90,27 @@ std::unique_ptr<BufferPainter> BackBuffer::paintEventPainter()
 
 std::unique_ptr<BufferPainter> BackBuffer::painter(const QRect &window, const QRect &viewport)
 {
-    // An empty window would make the mapping divide by zero.
-    if (viewport.isEmpty() || window.width() == 0 || window.height() == 0)
+    if (!mappable(window, viewport))
         return nullptr;
     auto p = painter();
     if (!p)
         return nullptr;
     p->setWindow(window);
     p->setViewport(viewport);
+    return p;
+}
+
+std::unique_ptr<QPainter> BackBuffer::plainPainter(const QRect &window, const QRect &viewport)
+{
+    if (m_image.isNull() || !mappable(window, viewport))
+        return nullptr;
+    auto p = std::make_unique<QPainter>(&m_image);
+    startLikeWidgetPainter(p.get(), m_widget);
+    p->setWindow(window);
+    p->setViewport(viewport);
+    // Shown from the event loop, once the caller has drawn.
+    if (m_widget)
+        m_widget->update(viewport);
     return p;
 }
 

@@ -50,6 +50,9 @@ public:
     // The same with the window (logical units) mapped onto the viewport (picture pixels), the
     // mapping the views hand to tools and blocks. Null when the viewport or window is empty.
     std::unique_ptr<BufferPainter> painter(const QRect &window, const QRect &viewport);
+    // The same as a plain QPainter, for callers that own it as one (QPainter's destructor is not
+    // virtual); the viewport's area is scheduled for a repaint at once.
+    std::unique_ptr<QPainter> plainPainter(const QRect &window, const QRect &viewport);
     // A painter that schedules no repaint, for the widget's paintEvent.
     std::unique_ptr<BufferPainter> paintEventPainter();
 

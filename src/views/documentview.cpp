@@ -8,8 +8,9 @@
 #include "document/page.h"
 #include "document/section.h"
 #include "document/units.h"
+#include "text/wordprocessor.h"
 #include "tools/agent.h"
-#include "tools/guides.h"
+#include "tools/guides/guides.h"
 #include "tools/select.h"
 #include "views/mousestate.h"
 #include "views/navigation/doclayout.h"
@@ -121,7 +122,8 @@ CTDocumentView::CTDocumentView(QWidget *parent, const char *name)
 
 CTDocumentView::~CTDocumentView()
 {
-    if (viewport()->paintingActive()) {
+    // Tools draw on the viewport's picture; a painter left open there is the same mistake.
+    if (viewport()->paintingActive() || m_buffer.image().paintingActive()) {
         std::fputs("Error You must delete painter after use !!!", stdout);
         std::fflush(stdout);
     }
@@ -154,8 +156,11 @@ QRect CTDocumentView::scaleRect(const QRect &rect, double divisor)
 
 void CTDocumentView::setDocument(CTDocument *document)
 {
-    if (m_document)
+    if (m_document) {
         disconnect(m_document, nullptr, this, nullptr);
+        if (CTWordProcessor *wp = m_document->wordProcessor())
+            disconnect(wp, nullptr, this, nullptr);
+    }
     m_document = document;
     if (!document)
         return;
@@ -165,6 +170,9 @@ void CTDocumentView::setDocument(CTDocument *document)
     connect(document, &CTDocument::signalLinkBlock, this, &CTDocumentView::slotPrepareLinkBlock);
     connect(document, &CTDocument::signalBlockWrapped, this, &CTDocumentView::slotSetBlockToUpdate);
     connect(document, &CTDocument::signalEndWrape, this, &CTDocumentView::slotUpdateView);
+    if (CTWordProcessor *wp = document->wordProcessor())
+        connect(wp, &CTWordProcessor::CarretePosChanged, this,
+                &CTDocumentView::slotCarettePosChanged, Qt::DirectConnection);
     m_horizontalRuler->setUnit(document->unit());
     m_verticalRuler->setUnit(document->unit());
     slotDocumentChanged(0);
@@ -469,16 +477,9 @@ std::unique_ptr<QPainter> CTDocumentView::getPagePainter(const CTPage *page)
 
 std::unique_ptr<QPainter> CTDocumentView::mappedPainter(const QRect &window, const QRect &target)
 {
-    if (window.isEmpty() || target.isEmpty() || m_buffer.image().isNull())
+    if (window.isEmpty())
         return nullptr;
-    // A plain painter: callers delete it through QPainter, whose destructor is not virtual.
-    // The update runs from the event loop, after the caller has drawn.
-    auto painter = std::make_unique<QPainter>(&m_buffer.image());
-    painter->setRenderHint(QPainter::Antialiasing, false);
-    painter->setWindow(window);
-    painter->setViewport(target);
-    viewport()->update(target);
-    return painter;
+    return m_buffer.plainPainter(window, target);
 }
 
 QPixmap CTDocumentView::grabViewportRect(const QRect &contentsRect) const

@@ -11,7 +11,11 @@ namespace {
 constexpr int unitPoint = 0;
 constexpr int unitMillimetre = 3;
 
-int ceilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : 0; }
+int ceilDiv(int a, int b) { return (a + b - 1) / b; }
+
+// A document read from a file may carry no Column or Row value; one page across stands in for
+// it rather than a division by zero.
+int atLeastOne(int n) { return n < 1 ? 1 : n; }
 } // namespace
 
 CTNewsPaperView::CTNewsPaperView(QWidget *parent, const char *name) : CTDocumentView(parent, name)
@@ -23,16 +27,17 @@ int CTNewsPaperView::columnCount() const
 {
     if (!document())
         return 0;
-    return document()->arrange() ? document()->columns()
-                                 : ceilDiv(document()->pageCount(), document()->rows());
+    return document()->arrange() ? atLeastOne(document()->columns())
+                                 : ceilDiv(document()->pageCount(), atLeastOne(document()->rows()));
 }
 
 int CTNewsPaperView::rowCount() const
 {
     if (!document())
         return 0;
-    return document()->arrange() ? ceilDiv(document()->pageCount(), document()->columns())
-                                 : document()->rows();
+    return document()->arrange()
+            ? ceilDiv(document()->pageCount(), atLeastOne(document()->columns()))
+            : atLeastOne(document()->rows());
 }
 
 void CTNewsPaperView::slotDocumentChanged(int code)

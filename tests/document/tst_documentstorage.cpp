@@ -18,7 +18,7 @@
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
 #include "text/textcontainer.h"
-#include "tools/guides.h"
+#include "tools/guides/guides.h"
 
 #include "documentfixture.h"
 

@@ -1,4 +1,4 @@
-#include "tools/gridsettings.h"
+#include "tools/guides/gridsettings.h"
 
 #include <QPainter>
 #include <QTest>

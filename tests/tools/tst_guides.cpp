@@ -1,4 +1,4 @@
-#include "tools/guides.h"
+#include "tools/guides/guides.h"
 
 #include "../document/fills/xmlfixture.h"
 #include "document/xml/xmlparser.h"

@@ -5,7 +5,9 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/section.h"
+#include "geometry/geometryhelpers.h"
 #include "tools/agent.h"
+#include "views/rasterop.h"
 #include "views/ruler/ruler.h"
 #include "views/textdocview.h"
 
@@ -56,6 +58,7 @@ private slots:
     void blockChangesKeepLayout();
     void paintsPagesOnGrey();
     void repaintKeepsRubberBandErasable();
+    void rulersMoveViewportOnce();
 
 private:
     DocumentEnvironment m_environment;
@@ -115,11 +118,11 @@ void tst_DocumentView::pageScreenRectAtZoom()
 
 void tst_DocumentView::textViewLayoutAtZoom()
 {
+    m_doc->firstSection()->setHeight(842);
     m_view->setZoom(200);
-    const int h = m_doc->page(1)->height();
     QCOMPARE(m_doc->page(1)->rect().topLeft(), QPoint(25, 25));
-    QCOMPARE(m_doc->page(2)->rect().topLeft(), QPoint(25, 25 + h + 9));
-    QCOMPARE(m_view->layoutHeight(), 25 + 2 * (h + 9) + 25);
+    QCOMPARE(m_doc->page(2)->rect().topLeft(), QPoint(25, 876));
+    QCOMPARE(m_view->layoutHeight(), 25 + 2 * (842 + 9) + 25);
     QCOMPARE(m_view->contentsHeight(), 2 * m_view->layoutHeight());
     QCOMPARE(m_view->getVerticalRuler()->pageTickCount(), 2);
 }
@@ -234,15 +237,32 @@ void tst_DocumentView::repaintKeepsRubberBandErasable()
     for (int i = 0; i < 2; ++i) {
         std::unique_ptr<QPainter> p = m_view->getPainter();
         QVERIFY(p);
-        p->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        setRasterOp(p.get(), RasterOp::NotXor);
         p->setPen(QPen(Qt::black, 0, Qt::DashLine));
-        p->drawRect(20, 20, 100, 60);
+        drawPixelRect(p.get(), 20, 20, 100, 60);
         p.reset();
         m_view->viewport()->repaint(); // a blit only: the feedback stays in the picture
         if (i == 0)
             QVERIFY(m_view->backBuffer() != before);
     }
     QCOMPARE(m_view->backBuffer(), before);
+}
+
+void tst_DocumentView::rulersMoveViewportOnce()
+{
+    const QRect withRulers = m_view->viewport()->geometry();
+    QCOMPARE(m_view->getHorizontalRuler()->geometry(),
+             QRect(withRulers.left(), withRulers.top() - 25, withRulers.width(), 25));
+    QCOMPARE(m_view->getVerticalRuler()->geometry(),
+             QRect(withRulers.left() - 25, withRulers.top(), 25, withRulers.height()));
+    m_view->hideRulers();
+    m_view->hideRulers();
+    QVERIFY(!m_view->getHorizontalRuler()->isVisible());
+    QCOMPARE(m_view->viewport()->geometry().topLeft(), withRulers.topLeft() - QPoint(25, 25));
+    m_view->showRulers();
+    m_view->showRulers();
+    QCOMPARE(m_view->viewport()->geometry(), withRulers);
+    QCOMPARE(m_view->getVerticalRuler()->geometry().height(), withRulers.height());
 }
 
 QTEST_MAIN(tst_DocumentView)

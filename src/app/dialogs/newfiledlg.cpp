@@ -1,9 +1,11 @@
 #include "app/dialogs/newfiledlg.h"
 
+#include "app/dialogs/preview.h"
 #include "app/helplauncher.h"
 #include "app/messagebox.h"
 #include "app/widgets/spinbox.h"
 #include "document/units.h"
+#include "geometry/geometryhelpers.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -15,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleFactory>
 
 #include <array>
 
@@ -24,50 +27,36 @@ constexpr int customFormat = 30;
 constexpr int previewSize = 170;
 constexpr int drawArea = 165;
 
+// A sheet with its upper right corner folded, 10 x 14.
+const char *const sheetXpm[] = {
+        "10 14 5 1",
+        "  c None",
+        ". c #000000",
+        "X c #FFFFFF",
+        "o c #DCDCDC",
+        "O c #C0C0C0",
+        ".......   ",
+        ".XXXX.o.  ",
+        ".XXXX.oO. ",
+        ".XXXX.ooO.",
+        ".XXXX.....",
+        ".XXXXXXXX.",
+        ".XXXXXXXX.",
+        ".XXXXXXXX.",
+        ".XXXXXXXX.",
+        ".XXXXXXXX.",
+        ".XXXXXXXX.",
+        ".XXXXXXXX.",
+        ".XXXXXXXX.",
+        "..........",
+};
+// The picture is drawn three times its size; its square lies at 5, 5, 25 x 25 before scaling.
+constexpr int sheetScale = 3;
+const QRect sheetSquare(5, 5, 25, 25);
+
 QString fixed2(double v) { return QString::number(v, 'f', 2); }
 int ceilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : 0; }
 } // namespace
-
-// ---- preview
-
-CTPreview::CTPreview(QWidget *parent, const char *name) : CTWidget(parent)
-{
-    if (name)
-        setObjectName(QLatin1String(name));
-    setWindowTitle(QStringLiteral(" Preview "));
-}
-
-void CTPreview::setPicture(const QPixmap &picture)
-{
-    m_picture = picture;
-    update();
-}
-
-void CTPreview::loadPicture(const QString &fileName)
-{
-    setPicture(fileName.isEmpty() ? QPixmap() : QPixmap(fileName));
-}
-
-void CTPreview::paintEvent(QPaintEvent *)
-{
-    QPixmap off(size());
-    off.fill(palette().color(QPalette::Window));
-    QPainter p(&off);
-    if (m_picture.isNull()) {
-        p.drawText(rect(), Qt::AlignCenter, QStringLiteral(" Preview not available "));
-        setWindowTitle(QStringLiteral(" Preview "));
-    } else {
-        const double zoom
-                = qMin(double(width()) / m_picture.width(), double(height()) / m_picture.height());
-        const double x = (width() - m_picture.width() * zoom) * 0.5;
-        const double y = (height() - m_picture.height() * zoom) * 0.5;
-        p.drawPixmap(QRectF(x, y, m_picture.width() * zoom, m_picture.height() * zoom), m_picture,
-                     m_picture.rect());
-        setWindowTitle(QString::asprintf("  Preview:  %d %%", int(zoom * 100)));
-    }
-    p.end();
-    QPainter(this).drawPixmap(0, 0, off);
-}
 
 // ---- remembered values
 
@@ -125,11 +114,18 @@ CTNewFileDlg::CTNewFileDlg(QWidget *parent) : QDialog(parent)
     setUnit(2);
 }
 
-CTNewFileDlg::~CTNewFileDlg() = default;
+CTNewFileDlg::~CTNewFileDlg()
+{
+    // The style goes with the members, before the widget stops using it.
+    setStyle(nullptr);
+}
 
 void CTNewFileDlg::buildDialog()
 {
     setObjectName(QStringLiteral(" New Document "));
+    m_style.reset(QStyleFactory::create(QStringLiteral("Windows")));
+    if (m_style)
+        setStyle(m_style.get());
     setFixedSize(680, 310);
     const auto label = [this](const char *text, int x, int y, int w, int h) {
         auto *l = new QLabel(QLatin1String(text), this);
@@ -225,6 +221,28 @@ void CTNewFileDlg::buildDialog()
     m_orientationButtons->addButton(m_landscape, 1);
     connect(m_orientationButtons, &QButtonGroup::idClicked, this,
             &CTNewFileDlg::slotOrientationClicked);
+    m_orientationPicture = new QLabel(m_orientationGroup);
+    const QRect square(sheetSquare.topLeft() * sheetScale, sheetSquare.size() * sheetScale);
+    m_orientationPicture->setGeometry(square);
+    showOrientation();
+}
+
+void CTNewFileDlg::showOrientation()
+{
+    QPixmap picture(sheetSquare.size() * sheetScale);
+    picture.fill(palette().color(QPalette::Window));
+    QPainter p(&picture);
+    p.translate(-sheetSquare.topLeft() * sheetScale);
+    p.scale(sheetScale, sheetScale);
+    const QImage sheet(sheetXpm);
+    if (m_orientation == 0) {
+        p.drawImage(10, 10, sheet);
+    } else {
+        p.rotate(90);
+        p.drawImage(12, -20, sheet);
+    }
+    p.end();
+    m_orientationPicture->setPixmap(picture);
 }
 
 void CTNewFileDlg::setUnit(int unit)
@@ -277,6 +295,7 @@ void CTNewFileDlg::loadValues(int docType)
         m_margins[i]->setValue(margins[i]);
     m_orientation = r.orientation;
     (r.orientation == 0 ? m_portrait : m_landscape)->setChecked(true);
+    showOrientation();
     m_doubleSidedBox->setChecked(r.doubleSided);
     m_updating = false;
     if (newspaper) {
@@ -352,6 +371,7 @@ void CTNewFileDlg::slotOrientationClicked(int id)
     m_orientation = id;
     m_updating = false;
     updatePreview();
+    showOrientation();
     update();
 }
 
@@ -467,7 +487,7 @@ QPixmap CTNewFileDlg::drawPreview(int pages, int rows, int columns) const
             const int x = x0 + c * pw, y = y0 + r * ph;
             p.setPen(QPen(Qt::black, 0));
             p.setBrush(Qt::white);
-            p.drawRect(x, y, pw - 1, ph - 1);
+            drawPixelRect(&p, x, y, pw, ph);
             if (left + right <= pw && top + bottom <= ph && top < ph - bottom) {
                 const int textWidth = pw - left - right;
                 int line = 0, drawn = 0;

@@ -1,11 +1,12 @@
 #ifndef PARVANE_NEWFILEDLG_H
 #define PARVANE_NEWFILEDLG_H
 
-#include "views/widget.h"
-
 #include <QDialog>
 #include <QPixmap>
 
+#include <memory>
+
+class CTPreview;
 class CTSpinBox;
 class QButtonGroup;
 class QCheckBox;
@@ -13,24 +14,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
-
-// The small picture of the page layout in the new-document dialog, scaled to fit.
-class CTPreview : public CTWidget
-{
-    Q_OBJECT
-public:
-    explicit CTPreview(QWidget *parent = nullptr, const char *name = nullptr);
-
-    void setPicture(const QPixmap &picture);
-    void loadPicture(const QString &fileName);
-    const QPixmap &picture() const { return m_picture; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QPixmap m_picture;
-};
+class QStyle;
 
 // File > New: the kind of document and its page layout, with a live preview. The values last
 // confirmed for each kind are remembered for the rest of the run.
@@ -94,6 +78,8 @@ private:
     void storeValues(int docType);
     void loadValues(int docType);
     void setMarginLabels(bool doubleSided);
+    // The sheet in the " Orientation " group, upright for portrait, turned for landscape.
+    void showOrientation();
     QPixmap drawPreview(int pages, int rows, int columns) const;
 
     bool m_updating = false;
@@ -121,6 +107,7 @@ private:
     QCheckBox *m_showLayout = nullptr;
     QGroupBox *m_arrangeGroup = nullptr;
     QGroupBox *m_orientationGroup = nullptr;
+    QLabel *m_orientationPicture = nullptr;
     QRadioButton *m_row = nullptr;
     QRadioButton *m_column = nullptr;
     QRadioButton *m_portrait = nullptr;
@@ -128,6 +115,8 @@ private:
     QButtonGroup *m_arrangeButtons = nullptr;
     QButtonGroup *m_orientationButtons = nullptr;
     CTPreview *m_preview = nullptr;
+    // The dialog's own Windows style; outlives the dialog's use of it.
+    std::unique_ptr<QStyle> m_style;
 };
 
 #endif

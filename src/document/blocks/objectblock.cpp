@@ -23,10 +23,13 @@
 #include "document/xml/parsertree.h"
 #include "document/xml/xmlparser.h"
 #include "document/xml/xmlwriter.h"
+#include "geometry/geometryhelpers.h"
 #include "geometry/gshape.h"
 #include "geometry/shape.h"
 #include "pictures/pixmap.h"
 #include "pictures/stretch.h"
+#include "views/mousestate.h"
+#include "views/rasterop.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -78,11 +81,6 @@ QAction *addItem(QMenu *menu, const QString &text, int id)
     return action;
 }
 
-// The buttons held before the event, without modifiers, is exactly the left button.
-bool exactlyLeftButton(const QMouseEvent *event)
-{
-    return event->buttons() == Qt::LeftButton && event->modifiers() == Qt::NoModifier;
-}
 
 } // namespace
 
@@ -521,11 +519,11 @@ void CTObjectBlock::drawPictureFrame(QPainter *painter, QPoint delta)
         return;
     painter->save();
     painter->translate(boundingRect().topLeft());
-    painter->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+    setRasterOp(painter, RasterOp::NotXor);
     painter->setPen(QPen(Qt::black, 0, Qt::DotLine));
     painter->setBrush(Qt::NoBrush);
-    painter->drawRect(QRect(0, 0, display->width() - 1, display->height() - 1)
-                              .translated(-m_pictureOffset + delta));
+    const QPoint at = delta - m_pictureOffset;
+    drawPixelRect(painter, at.x(), at.y(), display->width(), display->height());
     painter->restore();
 }
 
@@ -550,7 +548,7 @@ void CTObjectBlock::mousePress(QMouseEvent *event, int x, int y)
 
 void CTObjectBlock::mouseMove(QMouseEvent *event, int x, int y)
 {
-    if (!exactlyLeftButton(event) || (isClippedPicture() && !picture()))
+    if (!mouseStateBefore(event).is(Qt::LeftButton) || (isClippedPicture() && !picture()))
         return;
     const QPoint pos = event->position().toPoint();
     std::unique_ptr<QPainter> painter = createPainter();

@@ -1,9 +1,13 @@
 #include "app/dialogs/newfiledlg.h"
+#include "app/dialogs/preview.h"
 
 #include "app/messagebox.h"
 #include "app/widgets/spinbox.h"
 
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 
 class tst_NewFileDlg : public QObject
@@ -17,6 +21,7 @@ private slots:
     void typedSizeSelectsFormat();
     void badValuesKeepDialogOpen();
     void emptySizeShowsNoPreview();
+    void orientationTurnsSheet();
 
 private:
     std::unique_ptr<CTNewFileDlg> m_dlg;
@@ -87,10 +92,57 @@ void tst_NewFileDlg::badValuesKeepDialogOpen()
 void tst_NewFileDlg::emptySizeShowsNoPreview()
 {
     QVERIFY(!m_dlg->preview()->picture().isNull());
+    m_dlg->preview()->grab();
+    QCOMPARE(m_dlg->preview()->windowTitle(), QStringLiteral("  Preview:  100 %"));
     m_dlg->widthBox()->clearText();
     m_dlg->widthBox()->setValue(0);
     m_dlg->heightBox()->setValue(0);
     QVERIFY(m_dlg->preview()->picture().isNull());
+    m_dlg->preview()->grab();
+    QCOMPARE(m_dlg->preview()->windowTitle(), QStringLiteral(" Preview "));
+}
+
+namespace {
+
+// The extent of the sheet's black outline in the orientation picture.
+QRect sheetOutline(const CTNewFileDlg &dlg)
+{
+    QGroupBox *group = nullptr;
+    for (QGroupBox *g : dlg.findChildren<QGroupBox *>())
+        if (g->title() == QStringLiteral(" Orientation "))
+            group = g;
+    const QList<QLabel *> labels = group ? group->findChildren<QLabel *>() : QList<QLabel *>();
+    if (labels.size() != 1)
+        return QRect();
+    const QImage image = labels.first()->pixmap().toImage();
+    QRect outline;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == qRgb(0, 0, 0))
+                outline |= QRect(x, y, 1, 1);
+    return outline;
+}
+
+QRadioButton *radioButton(const CTNewFileDlg &dlg, const char *text)
+{
+    for (QRadioButton *b : dlg.findChildren<QRadioButton *>())
+        if (b->text() == QLatin1String(text))
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+void tst_NewFileDlg::orientationTurnsSheet()
+{
+    // The 10 x 14 sheet three times its size, upright at (10, 10) less the square's (5, 5).
+    QCOMPARE(sheetOutline(*m_dlg), QRect(15, 15, 30, 42));
+    radioButton(*m_dlg, "Landscape")->click();
+    QCOMPARE(sheetOutline(*m_dlg).size(), QSize(42, 30));
+    QCOMPARE(m_dlg->widthBox()->value(), 11.16);
+    QCOMPARE(m_dlg->heightBox()->value(), 8.64);
+    radioButton(*m_dlg, "Portrait")->click();
+    QCOMPARE(sheetOutline(*m_dlg), QRect(15, 15, 30, 42));
 }
 
 QTEST_MAIN(tst_NewFileDlg)

@@ -1,4 +1,4 @@
-#include "tools/guides.h"
+#include "tools/guides/guides.h"
 
 #include "document/colorvalue.h"
 #include "document/fills/fillxml.h"

@@ -1,0 +1,38 @@
+#include "benchdocument.h"
+
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "geometry/rectshape.h"
+#include "text/textcontainer.h"
+
+std::unique_ptr<CTDocument> buildBenchDocument(int pages)
+{
+    auto doc = std::make_unique<CTDocument>(QStringLiteral("bench"));
+    doc->initNewDocument(1, 1, 1, false, 11.0, 8.5, 0, 2, false, 0.5, 0.5, 0.5, 0.5, pages);
+    CTTextBlock *chainEnd = nullptr;
+    for (int n = 1; n <= pages; ++n) {
+        CTPage *page = doc->page(uint(n));
+        for (int b = 1; b < benchBlocksPerPage; ++b) {
+            const QRect r(40 + (b % 5) * 110, 40 + (b / 5) * 180, 100, 170);
+            auto block = std::make_unique<CTTextBlock>(std::make_unique<CTRectShape>(r), page, 0);
+            CTTextBlock *made = block.get();
+            page->insertBlock(block.release(), false);
+            if (b == 1) {
+                // One chain through all pages, linked as the user links blocks.
+                if (chainEnd) {
+                    made->slotLinkAfter();
+                    made->linkTo(chainEnd);
+                } else {
+                    made->textContainer()->appendPlainText(
+                            QStringLiteral("A story running through every page.\r"));
+                }
+                chainEnd = made;
+            } else {
+                made->textContainer()->appendPlainText(
+                        QStringLiteral("Caption %1.%2\r").arg(n).arg(b));
+            }
+        }
+    }
+    return doc;
+}
