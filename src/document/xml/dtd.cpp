@@ -652,7 +652,8 @@ bool CTDtd::parseNotation(const QString &declaration, CTDtdNotation &notation)
         field = 2;
     }
     notation.identifier = fields.value(field);
-    if (notation.identifier.isEmpty())
+    // The identifier must be followed by one further field.
+    if (notation.identifier.isEmpty() || field + 1 >= fields.size())
         return fail(7);
     return true;
 }
