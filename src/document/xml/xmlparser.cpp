@@ -270,7 +270,9 @@ void CTXmlParser::cutItems(const QList<QStringView> &lines, QStringList &items)
         else
             items.append(take(line, from, line.size()));
     }
-    // An unterminated tag at the very end is dropped.
+    // An unterminated tag at the very end is dropped, and said.
+    if (insideTag)
+        raise(0, int(items.size()) - 1);
 }
 
 bool CTXmlParser::parse(QStringList &items)

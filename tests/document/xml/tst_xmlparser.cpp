@@ -153,8 +153,9 @@ void tst_XmlParser::load_data()
     QTest::newRow("missing end tags at the end")
             << QByteArray(doc + "<Section><Page ID=\"1\" />") << true
             << "Document{Version=1}[Section[Page{ID=1,TopMargin=20,Kind=plain}]]" << QStringList();
-    QTest::newRow("cut inside a tag") << QByteArray(doc + "<Section><Page ID=\"1") << true
-                                      << "Document{Version=1}[Section]" << QStringList();
+    QTest::newRow("cut inside a tag")
+            << QByteArray(doc + "<Section><Page ID=\"1") << true << "Document{Version=1}[Section]"
+            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   15"};
     QTest::newRow("empty file") << QByteArray() << true << QString() << QStringList();
     QTest::newRow("shorter than the prologue")
             << QByteArray("<Document Version=\"1\">") << true << QString() << QStringList();
