@@ -132,6 +132,14 @@ void tst_Dtd::otherDeclarationsSkippedWithoutReporting()
     QVERIFY(loadText(dtd, "<!-- note -->\n<!ELEMENT A EMPTY>"));
     QVERIFY(dtd.findElement(QStringLiteral("A")));
     QVERIFY(dtd.errors().isEmpty());
+
+    // A "<" inside a declaration fails the load through its message, and so only while reporting.
+    const QByteArray doubled = "<<!ELEMENT A EMPTY>\n<!ELEMENT B EMPTY>";
+    QVERIFY(loadText(dtd, doubled));
+    QVERIFY(dtd.findElement(QStringLiteral("B")));
+    CTDtd reporting(true);
+    QVERIFY(!loadText(reporting, doubled));
+    QCOMPARE(reporting.errors(), QStringList {"DTD Error:  'Tag Does not Closed' Line:   1"});
 }
 
 void tst_Dtd::attributeLists()
