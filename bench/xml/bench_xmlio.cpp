@@ -126,7 +126,8 @@ qint64 childrenCpuNs()
 {
     rusage usage {};
     getrusage(RUSAGE_CHILDREN, &usage);
-    const auto ns = [](const timeval &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_usec * 1000; };
+    const auto ns
+            = [](const timeval &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_usec * 1000; };
     return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
@@ -215,9 +216,10 @@ int main(int argc, char *argv[])
     const qint64 lintCpuNs = childrenCpuNs() - childrenCpu;
     if (lint.exitCode() != 0)
         std::printf("xmllint reported: %s\n", lint.readAllStandardError().left(400).constData());
-    std::printf("xmllint: %.1f MB/s (processor time: %.1f MB/s)\n", megabytesPerSecond(size, lintNs),
-                megabytesPerSecond(size, lintCpuNs));
+    std::printf("xmllint: %.1f MB/s (processor time: %.1f MB/s)\n",
+                megabytesPerSecond(size, lintNs), megabytesPerSecond(size, lintCpuNs));
     std::printf("read time / xmllint time: %.2f (processor time: %.2f)\n",
-                double(readNs) / double(lintNs), double(readCpuNs) / double(qMax<qint64>(lintCpuNs, 1)));
+                double(readNs) / double(lintNs),
+                double(readCpuNs) / double(qMax<qint64>(lintCpuNs, 1)));
     return 0;
 }

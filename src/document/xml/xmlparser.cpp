@@ -146,8 +146,8 @@ bool splitPlainAttributes(QStringView tag,
         const qsizetype valueEnd = indexOfChar(tag, doubleQuote, valueStart);
         if (valueEnd < 0)
             return false;
-        attributes.append({tag.mid(nameStart, i - nameStart),
-                           tag.mid(valueStart, valueEnd - valueStart)});
+        attributes.append(
+                {tag.mid(nameStart, i - nameStart), tag.mid(valueStart, valueEnd - valueStart)});
         i = valueEnd + 1;
         if (i < n && tag[i] != blank)
             return false;
@@ -406,8 +406,7 @@ bool CTXmlParser::parseAttributes(QStringView tag, const CTDtdAtlist *atlist,
                     fields = splitFields(tag, QLatin1Char('='), 1);
                 value = fields.value(i + 1);
             }
-            if (value.size() < 2 || !value.startsWith(doubleQuote)
-                || !value.endsWith(doubleQuote))
+            if (value.size() < 2 || !value.startsWith(doubleQuote) || !value.endsWith(doubleQuote))
                 return fail(4);
             add(names[i], value.mid(1, value.indexOf(doubleQuote, 1) - 1));
         }

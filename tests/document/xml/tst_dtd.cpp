@@ -278,8 +278,8 @@ void tst_Dtd::notations()
     QVERIFY(!dtd.findNotation(QStringLiteral("jpg")));
 
     // The identifier must be followed by one further field.
-    for (const QByteArray &text : {QByteArray("<!NOTATION gif>"),
-                                   QByteArray("<!NOTATION gif SYSTEM \"image/gif\">")}) {
+    for (const QByteArray &text :
+         {QByteArray("<!NOTATION gif>"), QByteArray("<!NOTATION gif SYSTEM \"image/gif\">")}) {
         CTDtd broken(true);
         QVERIFY(!loadText(broken, text));
         QCOMPARE(broken.errors(), QStringList {"DTD Error:  'Unknown Entity Name' Line:   0"});

@@ -258,14 +258,14 @@ void tst_XmlParser::attributeForms_data()
     // Tags as the writer makes them, and the same attributes in other spellings.
     QTest::newRow("as written") << "Page ID=\"3\" TopMargin=\"5\"" << true
                                 << "ID=3,TopMargin=5,Kind=plain";
-    QTest::newRow("runs of blanks") << "Page  ID=\"3\"  TopMargin=\"5\"" << true
-                                    << "ID=3,TopMargin=5,Kind=plain";
+    QTest::newRow("runs of blanks")
+            << "Page  ID=\"3\"  TopMargin=\"5\"" << true << "ID=3,TopMargin=5,Kind=plain";
     QTest::newRow("blank at the end") << "Page ID=\"3\" " << true << "ID=3,TopMargin=20,Kind=plain";
-    QTest::newRow("blank and = in a value") << "Page ID=\"a b=c\"" << true
-                                            << "ID=a b=c,TopMargin=20,Kind=plain";
+    QTest::newRow("blank and = in a value")
+            << "Page ID=\"a b=c\"" << true << "ID=a b=c,TopMargin=20,Kind=plain";
     QTest::newRow("empty value") << "Page ID=\"\"" << true << "ID=,TopMargin=20,Kind=plain";
-    QTest::newRow("quote inside a value") << "Page ID=\"a\"b\"" << true
-                                          << "ID=a,TopMargin=20,Kind=plain";
+    QTest::newRow("quote inside a value")
+            << "Page ID=\"a\"b\"" << true << "ID=a,TopMargin=20,Kind=plain";
     QTest::newRow("Buttom") << "Border Buttom=\"4\" Width=\"1\"" << true << "Bottom=4,Width=1";
     QTest::newRow("unquoted") << "Page ID=3" << false << "";
     QTest::newRow("undeclared") << "Page ID=\"3\" Color=\"1\"" << false << "ID=3";
