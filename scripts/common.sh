@@ -7,8 +7,11 @@ JOBS="$(nproc 2>/dev/null || echo 2)"
 as_root() {
     if [ "$(id -u)" -eq 0 ]; then
         "$@"
-    else
+    elif command -v sudo >/dev/null 2>&1; then
         sudo "$@"
+    else
+        echo "This step needs root: run as root, or install sudo." >&2
+        exit 1
     fi
 }
 

@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -111,6 +113,24 @@ double megabytesPerSecond(qint64 bytes, qint64 nanoseconds)
     return nanoseconds > 0 ? (bytes / 1e6) / (nanoseconds / 1e9) : 0.0;
 }
 
+// On a busy machine the wall clock mostly measures the wait for a processor; processor time
+// (user and system) is the fairer comparison, and is printed beside it.
+qint64 processCpuNs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+qint64 childrenCpuNs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ns
+            = [](const timeval &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_usec * 1000; };
+    return ns(usage.ru_utime) + ns(usage.ru_stime);
+}
+
 // xmllint wants a standard prologue; the body stays byte for byte the same.
 bool writeLintCopy(const QString &ours, const QString &lint, const QString &dtd)
 {
@@ -151,6 +171,7 @@ int main(int argc, char *argv[])
 
     QElapsedTimer timer;
     timer.start();
+    qint64 cpu = processCpuNs();
     {
         CTXmlWriter writer;
         generate(writer, megabytes * 1000 * 1000);
@@ -160,12 +181,15 @@ int main(int argc, char *argv[])
         }
     }
     const qint64 writeNs = timer.nsecsElapsed();
+    const qint64 writeCpuNs = processCpuNs() - cpu;
     const qint64 size = QFileInfo(file).size();
 
     timer.restart();
+    cpu = processCpuNs();
     CTOpen reader;
     const bool ok = reader.open(file, dtd);
     const qint64 readNs = timer.nsecsElapsed();
+    const qint64 readCpuNs = processCpuNs() - cpu;
     if (!ok) {
         std::fprintf(stderr, "read failed: %s\n",
                      qPrintable(reader.parser()->errors().join(QLatin1Char('\n'))));
@@ -173,22 +197,29 @@ int main(int argc, char *argv[])
     }
 
     std::printf("file:    %.1f MB\n", size / 1e6);
-    std::printf("write:   %.1f MB/s\n", megabytesPerSecond(size, writeNs));
-    std::printf("read:    %.1f MB/s (parse and DTD check)\n", megabytesPerSecond(size, readNs));
+    std::printf("write:   %.1f MB/s (processor time: %.1f MB/s)\n",
+                megabytesPerSecond(size, writeNs), megabytesPerSecond(size, writeCpuNs));
+    std::printf("read:    %.1f MB/s (processor time: %.1f MB/s), parse and DTD check\n",
+                megabytesPerSecond(size, readNs), megabytesPerSecond(size, readCpuNs));
 
     if (!writeLintCopy(file, lintFile, dtd))
         return 1;
     QProcess lint;
     timer.restart();
+    const qint64 childrenCpu = childrenCpuNs();
     lint.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"), lintFile});
     if (!lint.waitForFinished(600000) || lint.exitStatus() != QProcess::NormalExit) {
         std::printf("xmllint: not run (install libxml2-utils)\n");
         return 0;
     }
     const qint64 lintNs = timer.nsecsElapsed();
+    const qint64 lintCpuNs = childrenCpuNs() - childrenCpu;
     if (lint.exitCode() != 0)
         std::printf("xmllint reported: %s\n", lint.readAllStandardError().left(400).constData());
-    std::printf("xmllint: %.1f MB/s\n", megabytesPerSecond(size, lintNs));
-    std::printf("read time / xmllint time: %.2f\n", double(readNs) / double(lintNs));
+    std::printf("xmllint: %.1f MB/s (processor time: %.1f MB/s)\n",
+                megabytesPerSecond(size, lintNs), megabytesPerSecond(size, lintCpuNs));
+    std::printf("read time / xmllint time: %.2f (processor time: %.2f)\n",
+                double(readNs) / double(lintNs),
+                double(readCpuNs) / double(qMax<qint64>(lintCpuNs, 1)));
     return 0;
 }

@@ -116,13 +116,20 @@ int CTUndoStack::append(CTUndoFrame *frame)
 void CTUndoStack::join(CTUndoSubFrame *record)
 {
     if (m_replaying)
-        m_parkedRecords.append(record);
+        park(record, false);
     else if (!m_frames.isEmpty())
         m_frames.last()->append(record);
     else if (!m_parkedFrames.isEmpty())
         m_parkedFrames.last()->append(record);
     else
-        m_parkedRecords.append(record);
+        park(record, false);
+}
+
+void CTUndoStack::park(CTUndoSubFrame *record, bool beginsAction)
+{
+    if (beginsAction && !m_replaying)
+        clearParked();
+    m_parkedRecords.append(record);
 }
 
 void CTUndoStack::undo(int n)

@@ -37,8 +37,13 @@ public:
     void setUndoEnabled(bool enabled);
     void setRedoEnabled(bool enabled);
 
+    // False at level 0 and while undoing or redoing: a new frame would not be kept.
+    bool keepsNewFrames() const { return m_level > 0 && !m_replaying; }
     // A record that does not open a frame joins the last one.
     void join(CTUndoSubFrame *record);
+    // Keeps a record that no frame takes; one that begins an action first releases those of the
+    // previous action.
+    void park(CTUndoSubFrame *record, bool beginsAction);
     // Called by a frame's destructor: drops the frame from the history if it is there.
     void forgetFrame(CTUndoFrame *frame);
 

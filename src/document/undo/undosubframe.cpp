@@ -12,8 +12,11 @@ CTUndoSubFrame::CTUndoSubFrame(bool newFrame, const char *name)
         qWarning("CTUndoSubFrame: no current undo stack, the record is not kept");
         return;
     }
-    if (newFrame)
+    // A stack that keeps no frame (level 0, or while it replays) gets no frame at all.
+    if (newFrame && stack->keepsNewFrames())
         (new CTUndoFrame(name))->append(this); // the stack owns the frame it was appended to
+    else if (newFrame)
+        stack->park(this, true);
     else
         stack->join(this);
 }

@@ -375,9 +375,9 @@ bool CTDtd::load(const QString &fileName)
         }
     }
 
-    m_splitFailed = false;
     splitDeclarations(m_lines);
-    return !m_splitFailed && parse(m_lines);
+    // A splitting error fails the load only as a message: without reporting it passes.
+    return errors().isEmpty() && parse(m_lines);
 }
 
 void CTDtd::splitDeclarations(QStringList &lines)
@@ -397,7 +397,6 @@ void CTDtd::splitDeclarations(QStringList &lines)
                 continue;
             if (openCount > 1) {
                 raise(0, int(lines.size()) - 1);
-                m_splitFailed = true;
                 openCount = 1;
             }
             openCount = qMax(0, openCount - 1);
@@ -652,7 +651,8 @@ bool CTDtd::parseNotation(const QString &declaration, CTDtdNotation &notation)
         field = 2;
     }
     notation.identifier = fields.value(field);
-    if (notation.identifier.isEmpty())
+    // The identifier must be followed by one further field.
+    if (notation.identifier.isEmpty() || field + 1 >= fields.size())
         return fail(7);
     return true;
 }

@@ -75,7 +75,6 @@ private:
     QHash<QString, const CTDtdElement *> m_elementIndex;
     QHash<QString, const CTDtdAtlist *> m_atlistIndex;
     int m_declarationIndex = 0;
-    bool m_splitFailed = false;
 };
 
 #endif

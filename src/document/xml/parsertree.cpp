@@ -6,8 +6,10 @@ CTParserTreeItem::CTParserTreeItem(std::unique_ptr<CTXmlElement> element, CTPars
 
 CTParserTreeItem *CTParserTreeItem::appendChild(std::unique_ptr<CTXmlElement> element)
 {
-    if (!m_children)
+    if (!m_children) {
         m_children = std::make_unique<CTParserTreeItemList>();
+        m_children->reserve(4); // an element with children mostly has several
+    }
     auto item = std::make_unique<CTParserTreeItem>(std::move(element), this);
     item->m_index = int(m_children->size());
     m_children->push_back(std::move(item));

@@ -31,6 +31,15 @@ bool CTXmlElement::addAttribute(std::unique_ptr<CTXmlAttribute> attribute)
     return true;
 }
 
+void CTXmlElement::reserveAttributes(int count)
+{
+    if (count <= 0)
+        return;
+    if (!m_attributes)
+        m_attributes = std::make_unique<CTXmlAttributeList>();
+    m_attributes->reserve(size_t(count));
+}
+
 void CTXmlElement::setAttributes(std::unique_ptr<CTXmlAttributeList> attributes)
 {
     m_attributes = std::move(attributes);

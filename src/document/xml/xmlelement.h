@@ -51,6 +51,8 @@ public:
     void addText(const QString &line);
 
     bool addAttribute(std::unique_ptr<CTXmlAttribute> attribute);
+    // Room for that many attributes, so that adding them one by one does not reallocate.
+    void reserveAttributes(int count);
     const CTXmlAttributeList *attributes() const { return m_attributes.get(); }
     void setAttributes(std::unique_ptr<CTXmlAttributeList> attributes);
     int attributeCount() const;

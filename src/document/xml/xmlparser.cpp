@@ -5,7 +5,10 @@
 #include "document/xml/xmltext.h"
 
 #include <QFile>
-#include <QSet>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -37,17 +40,22 @@ bool isBlankText(const QString &text)
     return true;
 }
 
-// The lines of a file, each with its line feed; the last ends at the end of the file.
-QStringList readLines(const QString &fileName)
+// The whole file, a character per byte; null when it cannot be read.
+QString readText(const QString &fileName)
 {
-    QStringList lines;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return lines;
-    const QString text = QString::fromLatin1(file.readAll());
+        return QString();
+    return QString::fromLatin1(file.readAll());
+}
+
+// The lines of a text, each with its line feed; the last ends at the end of the text.
+QList<QStringView> linesOf(QStringView text)
+{
+    QList<QStringView> lines;
     qsizetype start = 0;
     while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        qsizetype end = indexOfChar(text, QLatin1Char('\n'), start);
         end = end < 0 ? text.size() : end + 1;
         lines.append(text.mid(start, end - start));
         start = end;
@@ -57,8 +65,94 @@ QStringList readLines(const QString &fileName)
 
 QString firstField(QStringView text)
 {
-    const qsizetype end = text.indexOf(blank);
+    const qsizetype end = indexOfChar(text, blank);
     return (end < 0 ? text : text.first(end)).toString();
+}
+
+// The text between the tag item's first "<" and the next ">" outside double quotes; storage
+// holds it when it is not simply a part of the item.
+QStringView tagInner(const QString &item, QString &storage)
+{
+    // A tag item as splitTags makes it has no other "<" or ">": the span is all between them,
+    // unless an open quote hides the closing ">".
+    const QStringView middle = QStringView(item).mid(1, item.size() - 2);
+    bool plain = item.size() >= 2;
+    int quotes = 0;
+    for (qsizetype i = 0; plain && i < middle.size(); ++i) {
+        const QChar c = middle[i];
+        if (c == QLatin1Char('<') || c == QLatin1Char('>'))
+            plain = false;
+        else if (c == doubleQuote)
+            ++quotes;
+    }
+    if (plain)
+        return quotes % 2 == 0 ? middle : QStringView();
+    storage = enclosedAt(item, 0, QLatin1Char('<'), QLatin1Char('>'), 1);
+    return storage;
+}
+
+// The declared attribute of that name; "Buttom" is read as "Bottom".
+const CTDtdAttr *declaredAttribute(const CTDtdAtlist *atlist, QStringView name)
+{
+    if (!atlist)
+        return nullptr;
+    if (name == QLatin1String("Buttom"))
+        name = u"Bottom";
+    for (const CTDtdAttr &attr : atlist->attributes) {
+        if (attr.name == name)
+            return &attr;
+    }
+    return nullptr;
+}
+
+// Whether the text, with all blanks removed, ends with "/".
+bool endsWithSlashIgnoringBlanks(QStringView text)
+{
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (text[i] != blank)
+            return text[i] == QLatin1Char('/');
+    }
+    return false;
+}
+
+// The attributes of a tag in the form the writer makes: the element name, then for each attribute
+// one blank, a name and ="value" (the value free of double quotes), and at most one blank at the
+// end. That form reads the same as through the general rules, only faster; any other form gives
+// false and is left to them.
+bool splitPlainAttributes(QStringView tag,
+                          QVarLengthArray<std::pair<QStringView, QStringView>, 16> &attributes)
+{
+    attributes.clear();
+    qsizetype i = 0;
+    const qsizetype n = tag.size();
+    while (i < n && tag[i] != blank) {
+        if (tag[i] == QLatin1Char('=') || tag[i] == doubleQuote)
+            return false;
+        ++i;
+    }
+    while (i < n) {
+        ++i; // the blank
+        if (i == n)
+            return true;
+        const qsizetype nameStart = i;
+        while (i < n && tag[i] != QLatin1Char('=')) {
+            if (tag[i] == blank || tag[i] == doubleQuote)
+                return false;
+            ++i;
+        }
+        if (i == nameStart || i + 1 >= n || tag[i + 1] != doubleQuote)
+            return false;
+        const qsizetype valueStart = i + 2;
+        const qsizetype valueEnd = indexOfChar(tag, doubleQuote, valueStart);
+        if (valueEnd < 0)
+            return false;
+        attributes.append(
+                {tag.mid(nameStart, i - nameStart), tag.mid(valueStart, valueEnd - valueStart)});
+        i = valueEnd + 1;
+        if (i < n && tag[i] != blank)
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -103,9 +197,10 @@ bool CTXmlParser::load(const QString &fileName, const QString &dtdFileName)
     if (!m_dtd->load(dtdFileName))
         return false;
 
-    m_items = readLines(fileName);
-    emit signalXmlOpenTickCount(int(m_items.size()));
-    splitTags(m_items);
+    const QString text = readText(fileName);
+    const QList<QStringView> lines = linesOf(text);
+    emit signalXmlOpenTickCount(int(lines.size()));
+    cutItems(lines, m_items);
     // A short or foreign file may yield fewer items than the prologue.
     m_items.erase(m_items.begin(), m_items.begin() + qMin(prologueItems, m_items.size()));
     if (!parse(m_items))
@@ -117,46 +212,67 @@ bool CTXmlParser::load(const QString &fileName, const QString &dtdFileName)
 void CTXmlParser::splitTags(QStringList &lines)
 {
     QStringList items;
-    QString current;
+    cutItems(QList<QStringView>(lines.cbegin(), lines.cend()), items);
+    lines = items;
+}
+
+void CTXmlParser::cutItems(const QList<QStringView> &lines, QStringList &items)
+{
+    items.clear();
+    items.reserve(lines.size() * 3 + 1);
+    QString pending; // a tag begun on an earlier line
     bool insideTag = false;
     int openCount = 0;
-    for (const QString &line : std::as_const(lines)) {
-        const QStringView view(line);
-        qsizetype copied = 0; // the part of the line not yet added to current
-        for (qsizetype i = 0; i < view.size(); ++i) {
-            const QChar c = view[i];
-            if (c == QLatin1Char('<')) {
-                current.append(view.mid(copied, i - copied));
-                items.append(current);
-                current = QStringLiteral("<");
-                copied = i + 1;
+    // The current item: what is pending, then the line from "from" up to "end"; a line feed
+    // inside a tag is dropped. Most items lie within one line and are copied in one piece.
+    const auto take = [&](QStringView line, qsizetype from, qsizetype end) {
+        const QStringView part = line.mid(from, end - from);
+        const bool dropLineFeeds = insideTag && indexOfChar(part, QLatin1Char('\n')) >= 0;
+        if (pending.isEmpty() && !dropLineFeeds)
+            return part.toString();
+        QString item = std::exchange(pending, QString());
+        if (!dropLineFeeds)
+            return item.append(part);
+        for (const QChar c : part) {
+            if (c != QLatin1Char('\n'))
+                item.append(c);
+        }
+        return item;
+    };
+    for (const QStringView line : lines) {
+        qsizetype from = 0;
+        qsizetype lt = indexOfChar(line, QLatin1Char('<'));
+        qsizetype gt = indexOfChar(line, QLatin1Char('>'));
+        while (lt >= 0 || gt >= 0) {
+            if (lt >= 0 && (gt < 0 || lt < gt)) {
+                // A "<" ends the current item, even an empty one, and begins a tag.
+                items.append(take(line, from, lt));
+                from = lt;
                 insideTag = true;
                 ++openCount;
-            } else if (c == QLatin1Char('>')) {
-                insideTag = false;
+                lt = indexOfChar(line, QLatin1Char('<'), lt + 1);
+            } else {
                 if (openCount > 1) {
                     raise(0, int(items.size()) - 1);
                     openCount = 1;
                 }
                 openCount = qMax(0, openCount - 1);
-                current.append(view.mid(copied, i + 1 - copied));
-                copied = i + 1;
-                normaliseTag(current);
-                items.append(current);
-                current.clear();
-            } else if (c == QLatin1Char('\n') && insideTag) {
-                current.append(view.mid(copied, i - copied));
-                copied = i + 1;
+                QString item = take(line, from, gt + 1);
+                insideTag = false;
+                normaliseTag(item);
+                items.append(item);
+                from = gt + 1;
+                gt = indexOfChar(line, QLatin1Char('>'), gt + 1);
             }
         }
-        current.append(view.mid(copied));
-        if (!insideTag) {
-            items.append(current);
-            current.clear();
-        }
+        if (insideTag)
+            pending = take(line, from, line.size());
+        else
+            items.append(take(line, from, line.size()));
     }
-    // An unterminated tag at the very end is dropped.
-    lines = items;
+    // An unterminated tag at the very end is dropped, and said.
+    if (insideTag)
+        raise(0, int(items.size()) - 1);
 }
 
 bool CTXmlParser::parse(QStringList &items)
@@ -173,15 +289,15 @@ bool CTXmlParser::parse(QStringList &items)
 
 bool CTXmlParser::parseTag(const QString &item)
 {
-    QString inner = enclosedAt(item, 0, QLatin1Char('<'), QLatin1Char('>'), 1);
-    QString withoutBlanks = inner;
-    removeBlanks(withoutBlanks);
+    QString storage;
+    QStringView inner = tagInner(item, storage);
 
     if (inner.startsWith(QLatin1Char('/'))) {
         const QString closingName = firstField(inner);
         CTParserTreeItem *open = m_tree->parent();
         // A closing tag with no element open (the level is the root's) closes nothing.
-        if (!open || !open->parent() || open->element()->name() != closingName.mid(1)) {
+        if (!open || !open->parent()
+            || open->element()->name() != QStringView(closingName).mid(1)) {
             raise(1);
             m_tree->clear();
             return false;
@@ -196,7 +312,7 @@ bool CTXmlParser::parseTag(const QString &item)
         return true;
     }
 
-    const bool empty = withoutBlanks.endsWith(QLatin1Char('/'));
+    const bool empty = endsWithSlashIgnoringBlanks(inner);
     if (empty) {
         // Drop the "/" first, so that "<A/>" names A.
         while (inner.endsWith(blank))
@@ -249,41 +365,57 @@ bool CTXmlParser::parseText(QStringList &items)
     return true;
 }
 
-bool CTXmlParser::parseAttributes(const QString &tag, const CTDtdAtlist *atlist,
+bool CTXmlParser::parseAttributes(QStringView tag, const CTDtdAtlist *atlist,
                                   CTParserTreeItem *item)
 {
     if (!item)
         return false;
-    // All names and values in one pass each: walking the tag once per attribute would make a
-    // long tag quadratic.
-    const QStringList names = enclosedSpans(tag, blank, QLatin1Char('='), 1);
-    const QStringList values = enclosedSpans(tag, QLatin1Char('='), blank, 1);
-    QStringList fields; // "="-separated, made only when a value needs it
-    QSet<QString> read;
-    for (qsizetype i = 0; i < names.size() && !names[i].isEmpty(); ++i) {
-        QString name = names[i];
-        if (name == QLatin1String("Buttom"))
-            name = QStringLiteral("Bottom");
-        if (!CTDtd::findAttr(atlist, name))
-            return fail(2);
+    QVarLengthArray<QString, 16> read;
+    // Room for what is read and what the declaration adds, made with the first attribute.
+    const int room = atlist ? int(atlist->attributes.size()) : 0;
+    // The declared name is stored: equal text, and shared rather than copied.
+    const auto add = [&](QStringView name, const QString &value) {
+        const CTDtdAttr *declared = declaredAttribute(atlist, name);
+        if (!declared)
+            return false;
+        if (read.isEmpty())
+            item->element()->reserveAttributes(room);
+        item->addAttribute(std::make_unique<CTXmlAttribute>(declared->name, value));
+        read.append(declared->name);
+        return true;
+    };
 
-        QString value = values.value(i);
-        if (value.isEmpty()) {
-            if (fields.isEmpty())
-                fields = splitFields(tag, QLatin1Char('='), 1);
-            value = fields.value(i + 1);
+    QVarLengthArray<std::pair<QStringView, QStringView>, 16> plain;
+    if (splitPlainAttributes(tag, plain)) {
+        for (const auto &[name, value] : std::as_const(plain)) {
+            if (!add(name, value.toString()))
+                return fail(2);
         }
-        if (value.size() < 2 || !value.startsWith(doubleQuote) || !value.endsWith(doubleQuote))
-            return fail(4);
-        value = value.mid(1, value.indexOf(doubleQuote, 1) - 1);
-        item->addAttribute(std::make_unique<CTXmlAttribute>(name, value));
-        read.insert(name);
+    } else {
+        // All names and values in one pass each: walking the tag once per attribute would make
+        // a long tag quadratic.
+        const QStringList names = enclosedSpans(tag, blank, QLatin1Char('='), 1);
+        const QStringList values = enclosedSpans(tag, QLatin1Char('='), blank, 1);
+        QStringList fields; // "="-separated, made only when a value needs it
+        for (qsizetype i = 0; i < names.size() && !names[i].isEmpty(); ++i) {
+            if (!declaredAttribute(atlist, names[i]))
+                return fail(2);
+            QString value = values.value(i);
+            if (value.isEmpty()) {
+                if (fields.isEmpty())
+                    fields = splitFields(tag, QLatin1Char('='), 1);
+                value = fields.value(i + 1);
+            }
+            if (value.size() < 2 || !value.startsWith(doubleQuote) || !value.endsWith(doubleQuote))
+                return fail(4);
+            add(names[i], value.mid(1, value.indexOf(doubleQuote, 1) - 1));
+        }
     }
 
     if (!atlist)
         return true;
     for (const CTDtdAttr &declared : atlist->attributes) {
-        const bool present = read.contains(declared.name);
+        const bool present = std::find(read.cbegin(), read.cend(), declared.name) != read.cend();
         switch (declared.defaultKind) {
         case CTDtdAttr::Required:
             if (!present)

@@ -28,7 +28,7 @@ public:
     void splitTags(QStringList &lines);
     bool parse(QStringList &items);
     // tag is the text inside the angle brackets; atlist may be null.
-    bool parseAttributes(const QString &tag, const CTDtdAtlist *atlist, CTParserTreeItem *item);
+    bool parseAttributes(QStringView tag, const CTDtdAtlist *atlist, CTParserTreeItem *item);
 
     static void decodeEntities(QString &text);
     void expandEntities(QString &text) const;
@@ -44,6 +44,8 @@ signals:
     void signalXmlOpenTickCount(int lines);
 
 private:
+    // splitTags over lines that need not be strings of their own.
+    void cutItems(const QList<QStringView> &lines, QStringList &items);
     bool parseTag(const QString &item);
     bool parseText(QStringList &items);
     void raise(int code, int line);

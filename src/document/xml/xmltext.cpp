@@ -154,8 +154,36 @@ QStringList enclosedSpans(QStringView text, QChar opening, QChar closing, int qu
     return result;
 }
 
+namespace {
+
+// True when normaliseTag would change nothing: no TAB or CR, no leading blank, no run of blanks
+// and no blank beside "=". Tags as the writer makes them all pass, and are then left alone.
+bool isNormalTag(QStringView text)
+{
+    const char16_t *chars = text.utf16();
+    char16_t previous = u' '; // a leading blank counts as a run
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = chars[i];
+        if (c > u' ' && c != u'=') {
+            previous = c;
+            continue;
+        }
+        if (c == u'\t' || c == u'\r')
+            return false;
+        if ((c == u' ' && (previous == u' ' || previous == u'='))
+            || (c == u'=' && previous == u' ' && i > 0))
+            return false;
+        previous = c;
+    }
+    return true;
+}
+
+} // namespace
+
 void normaliseTag(QString &text)
 {
+    if (isNormalTag(text))
+        return;
     const qsizetype n = text.size();
     QString collapsed;
     collapsed.reserve(n);
@@ -210,34 +238,44 @@ int countChar(const QString &text, QChar c) { return int(text.count(c)); }
 
 void decodeCharacterEntities(QString &text)
 {
-    qsizetype next = text.indexOf(QLatin1String("&#"));
-    if (next < 0)
-        return;
+    const QChar *in = text.constData();
+    const qsizetype n = text.size();
     QString decoded;
-    decoded.reserve(text.size());
+    QChar *out = nullptr;
     qsizetype copied = 0;
-    while (next >= 0) {
-        QChar c;
-        const QStringView reference = QStringView(text).mid(next, 5);
-        if (reference == QLatin1String("&#38;"))
-            c = QLatin1Char('&');
-        else if (reference == QLatin1String("&#60;"))
-            c = QLatin1Char('<');
-        else if (reference == QLatin1String("&#62;"))
-            c = QLatin1Char('>');
-        else if (reference == QLatin1String("&#34;"))
-            c = doubleQuote;
-        if (c.isNull()) {
-            next = text.indexOf(QLatin1String("&#"), next + 1);
+    for (qsizetype next = indexOfChar(text, QLatin1Char('&')); next >= 0;
+         next = indexOfChar(text, QLatin1Char('&'), next + 1)) {
+        if (next + 4 >= n)
+            break;
+        if (in[next + 1] != QLatin1Char('#') || in[next + 4] != QLatin1Char(';'))
             continue;
+        const QChar tens = in[next + 2];
+        const QChar units = in[next + 3];
+        QChar c;
+        if (tens == QLatin1Char('3') && units == QLatin1Char('8'))
+            c = QLatin1Char('&');
+        else if (tens == QLatin1Char('6') && units == QLatin1Char('0'))
+            c = QLatin1Char('<');
+        else if (tens == QLatin1Char('6') && units == QLatin1Char('2'))
+            c = QLatin1Char('>');
+        else if (tens == QLatin1Char('3') && units == QLatin1Char('4'))
+            c = doubleQuote;
+        else
+            continue;
+        if (!out) {
+            decoded = QString(n, Qt::Uninitialized); // decoding only ever shortens
+            out = decoded.data();
         }
-        decoded.append(QStringView(text).mid(copied, next - copied));
-        decoded.append(c);
+        out = std::copy(in + copied, in + next, out);
+        *out++ = c;
         copied = next + 5;
-        next = text.indexOf(QLatin1String("&#"), copied);
+        next += 4; // a decoded "&" does not start another reference
     }
-    decoded.append(QStringView(text).mid(copied));
-    text = decoded;
+    if (!out)
+        return;
+    out = std::copy(in + copied, in + n, out);
+    decoded.truncate(out - decoded.constData());
+    text = std::move(decoded);
 }
 
 bool isXmlNameChar(QChar c)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 
 // Text helpers of the XML and DTD readers. With quote mode 1, separators inside quotes do not
@@ -27,6 +28,18 @@ QStringList enclosedSpans(QStringView text, QChar opening, QChar closing, int qu
 // go, and blanks next to "=" go (inside quotes too).
 void normaliseTag(QString &text);
 void removeBlanks(QString &text);
+
+// Position of c at or after from; -1 when there is none. A plain loop: on the short texts of
+// tags and lines it is faster than the library's search, which costs more to set up than to run.
+inline qsizetype indexOfChar(QStringView text, QChar c, qsizetype from = 0)
+{
+    if (from >= text.size())
+        return -1;
+    const QChar *begin = text.data();
+    const QChar *end = begin + text.size();
+    const QChar *at = std::find(begin + from, end, c);
+    return at == end ? -1 : at - begin;
+}
 
 // Position of occurrence number n (from 0) of c; -1 when there are fewer.
 int findNth(const QString &text, QChar c, int n);

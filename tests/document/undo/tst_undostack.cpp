@@ -254,6 +254,7 @@ void tst_UndoStack::unkeptRecordsLiveUntilNextAction()
         // The action may still be under way: nothing it recorded may be gone yet.
         QVERIFY(log.isEmpty());
         QCOMPARE(stack.frameCount(), 0);
+        QCOMPARE(host.toolModeReads, 0); // no frame was made at all
         QVERIFY(!host.undoAction->isEnabled());
         QVERIFY(!host.undo->isEnabled());
 

@@ -58,7 +58,12 @@ public:
     QToolBar *fileToolBar() const override { return toolBar; }
     CTUndoButton *undoButton() const override { return undo; }
     CTUndoButton *redoButton() const override { return redo; }
-    int toolMode() const override { return mode; }
+    // Every frame reads the tool mode when it opens.
+    int toolMode() const override
+    {
+        ++toolModeReads;
+        return mode;
+    }
     int undoLevel() const override { return 10; }
     QWidget *mainWidget() const override { return const_cast<QWidget *>(&window); }
     bool confirm(QWidget *parent, const QString &title, const QString &text) override
@@ -76,6 +81,7 @@ public:
     CTUndoButton *undo = nullptr;
     CTUndoButton *redo = nullptr;
     int mode = 4;
+    mutable int toolModeReads = 0;
     bool answer = true;
     QStringList asked;
     QWidget *askedParent = nullptr;

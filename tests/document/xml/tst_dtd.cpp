@@ -132,6 +132,14 @@ void tst_Dtd::otherDeclarationsSkippedWithoutReporting()
     QVERIFY(loadText(dtd, "<!-- note -->\n<!ELEMENT A EMPTY>"));
     QVERIFY(dtd.findElement(QStringLiteral("A")));
     QVERIFY(dtd.errors().isEmpty());
+
+    // A "<" inside a declaration fails the load through its message, and so only while reporting.
+    const QByteArray doubled = "<<!ELEMENT A EMPTY>\n<!ELEMENT B EMPTY>";
+    QVERIFY(loadText(dtd, doubled));
+    QVERIFY(dtd.findElement(QStringLiteral("B")));
+    CTDtd reporting(true);
+    QVERIFY(!loadText(reporting, doubled));
+    QCOMPARE(reporting.errors(), QStringList {"DTD Error:  'Tag Does not Closed' Line:   1"});
 }
 
 void tst_Dtd::attributeLists()
@@ -258,19 +266,24 @@ void tst_Dtd::notations()
 {
     CTDtd dtd(true);
     QVERIFY(loadText(dtd,
-                     "<!NOTATION gif SYSTEM \"image/gif\">\n"
+                     "<!NOTATION gif SYSTEM \"image/gif\" \"viewer\">\n"
                      "<!NOTATION png PUBLIC \"-//png\" \"png.exe\">\n"
-                     "<!NOTATION bmp \"bmp.exe\">"));
+                     "<!NOTATION bmp \"bmp.exe\" \"viewer\">"));
     QCOMPARE(dtd.errors(), QStringList {"DTD Error:  'Unknown Entity Name' Line:   2"});
     QCOMPARE(dtd.findNotation(QStringLiteral("gif"))->kind, int(CTDtdNotation::System));
     QCOMPARE(dtd.findNotation(QStringLiteral("gif"))->identifier, QStringLiteral("\"image/gif\""));
     QCOMPARE(dtd.findNotation(QStringLiteral("png"))->kind, int(CTDtdNotation::Public));
+    QCOMPARE(dtd.findNotation(QStringLiteral("png"))->identifier, QStringLiteral("\"-//png\""));
     QCOMPARE(dtd.findNotation(QStringLiteral("bmp"))->identifier, QStringLiteral("\"bmp.exe\""));
     QVERIFY(!dtd.findNotation(QStringLiteral("jpg")));
 
-    CTDtd broken(true);
-    QVERIFY(!loadText(broken, "<!NOTATION gif>"));
-    QCOMPARE(broken.errors(), QStringList {"DTD Error:  'Unknown Entity Name' Line:   0"});
+    // The identifier must be followed by one further field.
+    for (const QByteArray &text :
+         {QByteArray("<!NOTATION gif>"), QByteArray("<!NOTATION gif SYSTEM \"image/gif\">")}) {
+        CTDtd broken(true);
+        QVERIFY(!loadText(broken, text));
+        QCOMPARE(broken.errors(), QStringList {"DTD Error:  'Unknown Entity Name' Line:   0"});
+    }
 }
 
 void tst_Dtd::checkTree_data()

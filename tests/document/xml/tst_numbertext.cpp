@@ -96,6 +96,9 @@ void tst_NumberText::formats()
     const LocaleScope scope(locale);
     if (!scope.active())
         QSKIP("locale not installed");
+    // The row is worth something only when the C library really writes a decimal comma now.
+    if (locale != testLocales[0])
+        QCOMPARE(std::localeconv()->decimal_point, ",");
     QCOMPARE(NumberText::fromDouble(value), expected);
     QCOMPARE(NumberText::fromInt(-1234567), QStringLiteral("-1234567"));
 }

@@ -75,6 +75,9 @@ private slots:
     void load_data();
     void load();
     void loadLeavesTopElementCurrent();
+    void impliedDefaultAppendedLast();
+    void attributeForms_data();
+    void attributeForms();
     void unusableDtdStopsLoad();
     void progressSignals();
     void clipboardLines();
@@ -150,8 +153,9 @@ void tst_XmlParser::load_data()
     QTest::newRow("missing end tags at the end")
             << QByteArray(doc + "<Section><Page ID=\"1\" />") << true
             << "Document{Version=1}[Section[Page{ID=1,TopMargin=20,Kind=plain}]]" << QStringList();
-    QTest::newRow("cut inside a tag") << QByteArray(doc + "<Section><Page ID=\"1") << true
-                                      << "Document{Version=1}[Section]" << QStringList();
+    QTest::newRow("cut inside a tag")
+            << QByteArray(doc + "<Section><Page ID=\"1") << true << "Document{Version=1}[Section]"
+            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   15"};
     QTest::newRow("empty file") << QByteArray() << true << QString() << QStringList();
     QTest::newRow("shorter than the prologue")
             << QByteArray("<Document Version=\"1\">") << true << QString() << QStringList();
@@ -234,6 +238,55 @@ void tst_XmlParser::loadLeavesTopElementCurrent()
                          writeFile(QStringLiteral("doc.dtd"), fixtureDtd)));
     QCOMPARE(parser.errors().size(), 1);
     QVERIFY(!parser.tree()->toTop());
+}
+
+void tst_XmlParser::impliedDefaultAppendedLast()
+{
+    CTXmlParser parser(true);
+    QVERIFY(parser.load(writeFile(QStringLiteral("doc.xml"), prologue + "<Page ID=\"3\"/>"),
+                        writeFile(QStringLiteral("doc.dtd"),
+                                  "<!ELEMENT Page EMPTY>\n<!ATTLIST Page ID CDATA #REQUIRED "
+                                  "TopMargin CDATA #IMPLIED \"20\">")));
+    QCOMPARE(dumpTree(*parser.tree()), QStringLiteral("Page{ID=3,TopMargin=20}"));
+}
+
+void tst_XmlParser::attributeForms_data()
+{
+    QTest::addColumn<QString>("tag"); // the text inside the angle brackets
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("attributes");
+    // Tags as the writer makes them, and the same attributes in other spellings.
+    QTest::newRow("as written") << "Page ID=\"3\" TopMargin=\"5\"" << true
+                                << "ID=3,TopMargin=5,Kind=plain";
+    QTest::newRow("runs of blanks")
+            << "Page  ID=\"3\"  TopMargin=\"5\"" << true << "ID=3,TopMargin=5,Kind=plain";
+    QTest::newRow("blank at the end") << "Page ID=\"3\" " << true << "ID=3,TopMargin=20,Kind=plain";
+    QTest::newRow("blank and = in a value")
+            << "Page ID=\"a b=c\"" << true << "ID=a b=c,TopMargin=20,Kind=plain";
+    QTest::newRow("empty value") << "Page ID=\"\"" << true << "ID=,TopMargin=20,Kind=plain";
+    QTest::newRow("quote inside a value")
+            << "Page ID=\"a\"b\"" << true << "ID=a,TopMargin=20,Kind=plain";
+    QTest::newRow("Buttom") << "Border Buttom=\"4\" Width=\"1\"" << true << "Bottom=4,Width=1";
+    QTest::newRow("unquoted") << "Page ID=3" << false << "";
+    QTest::newRow("undeclared") << "Page ID=\"3\" Color=\"1\"" << false << "ID=3";
+}
+
+void tst_XmlParser::attributeForms()
+{
+    QFETCH(QString, tag);
+    QFETCH(bool, read);
+    QFETCH(QString, attributes);
+    CTXmlParser parser(false);
+    QVERIFY(parser.dtd()->load(writeFile(QStringLiteral("doc.dtd"), fixtureDtd)));
+    auto element = std::make_unique<CTXmlElement>();
+    element->setName(tag.section(QLatin1Char(' '), 0, 0));
+    CTParserTreeItem *item = parser.tree()->insert(std::move(element));
+    QCOMPARE(parser.parseAttributes(tag, parser.dtd()->findAtlist(item->element()->name()), item),
+             read);
+    QStringList pairs;
+    for (int i = 0; i < qMax(0, item->attributeCount()); ++i)
+        pairs << item->attribute(i)->name() + QLatin1Char('=') + item->attribute(i)->value();
+    QCOMPARE(pairs.join(QLatin1Char(',')), attributes);
 }
 
 void tst_XmlParser::unusableDtdStopsLoad()
