@@ -79,6 +79,8 @@ bool isLiveServer(pid_t pid)
     return name == "pastehub" && state.find('Z') == std::string::npos;
 }
 
+bool isOtherLiveServer(pid_t pid) { return pid > 0 && pid != getpid() && isLiveServer(pid); }
+
 bool isGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
 
 } // namespace
@@ -141,7 +143,10 @@ bool ClipboardServer::start()
     m_key = keyOf(m_keyPath.c_str());
     if (m_key == -1)
         return false;
-    // Objects left under the key by a server that was killed would hold stale requests.
+    // Objects left under the key by a server that was killed would hold stale requests. Those of
+    // a server that still runs are left alone: another folder's key file can give the same key.
+    if (keyHeldByLiveServer())
+        return false;
     if (const int old = msgget(m_key, 0); old >= 0)
         msgctl(old, IPC_RMID, nullptr);
     if (const int old = semget(m_key, 0, 0); old >= 0)
@@ -301,6 +306,24 @@ void ClipboardServer::removeGetSegment()
         return;
     if (const int old = shmget(m_key, 0, 0); old >= 0)
         shmctl(old, IPC_RMID, nullptr);
+}
+
+bool ClipboardServer::keyHeldByLiveServer() const
+{
+    // Only a server receives from its queue, sets its semaphore and makes segments under its key.
+    if (const int queue = msgget(m_key, 0); queue >= 0) {
+        msqid_ds info;
+        if (msgctl(queue, IPC_STAT, &info) == 0 && isOtherLiveServer(info.msg_lrpid))
+            return true;
+    }
+    if (const int set = semget(m_key, 0, 0); set >= 0 && isOtherLiveServer(semctl(set, 0, GETPID)))
+        return true;
+    if (const int segment = shmget(m_key, 0, 0); segment >= 0) {
+        shmid_ds info;
+        if (shmctl(segment, IPC_STAT, &info) == 0 && isOtherLiveServer(info.shm_cpid))
+            return true;
+    }
+    return false;
 }
 
 bool ClipboardServer::keyFileIntact() const

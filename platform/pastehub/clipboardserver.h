@@ -35,6 +35,8 @@ private:
     void forgetVanishedClients();
     void setSemaphore(int value);
     void removeGetSegment();
+    // Whether IPC objects under the key belong to another server that still runs.
+    bool keyHeldByLiveServer() const;
     bool keyFileIntact() const;
 
     std::string m_folder;

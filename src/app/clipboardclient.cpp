@@ -54,7 +54,7 @@ const QString serverName = QStringLiteral("pastehub");
 
 void showError(const QString &text)
 {
-    MessageBox::critical(nullptr, QStringLiteral("Error ..."), text);
+    MessageBox::information(nullptr, QStringLiteral("Error ..."), text);
 }
 
 sigset_t serverSignals()

@@ -25,7 +25,7 @@ bool isRealFolder(const QFileInfo &entry) { return entry.isDir() && !entry.isSym
 
 void showError(const QString &text)
 {
-    MessageBox::critical(nullptr, QStringLiteral("Error ..."), text, QStringLiteral("&OK"));
+    MessageBox::information(nullptr, QStringLiteral("Error ..."), text, QStringLiteral("&OK"));
 }
 
 // Whether folder is path itself or lies below it.
@@ -151,6 +151,7 @@ bool CTFileDir::remove(const QString &path, const QString &thirdButton)
     for (const QFileInfo &entry : entries) {
         if (!yesToAll) {
             MessageBox::Request question;
+            question.icon = MessageBox::Icon::Information;
             question.caption = QStringLiteral("Warning ...");
             question.text
                     = QStringLiteral("Are you sure you want to delete\n\n ") + entry.filePath();

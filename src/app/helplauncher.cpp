@@ -1,11 +1,11 @@
 #include "app/helplauncher.h"
 
+#include "app/filedir.h"
 #include "app/messagebox.h"
 #include "app/processtable.h"
 #include "document/paths.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <csignal>
 #include <cstdio>
@@ -51,6 +51,10 @@ pid_t startProgram(const QString &program, const QStringList &arguments)
         return -1;
     }
     if (pid == 0) {
+        // The program holds back the clipboard server's signals; the started one must not.
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
         ::execv(path.constData(), argv.data());
         ::_exit(127);
     }
@@ -123,12 +127,12 @@ void openHomePage(const QString &defaultBrowser)
         warn(QStringLiteral("Default browser for Parvane is not defined"));
         return;
     }
-    const QString programName = defaultBrowser.section(QLatin1Char('/'), -1);
+    const QString programName = CTFileDir::fileNameOf(defaultBrowser);
     if (programName.isEmpty()) {
         warn(QStringLiteral("You choose a directory"));
         return;
     }
-    if (!QFileInfo::exists(defaultBrowser)) {
+    if (!CTFileDir(defaultBrowser, false, true).exists()) {
         warn(QStringLiteral("Can not find file \n\n") + defaultBrowser);
         return;
     }

@@ -1,5 +1,6 @@
 #include "app/messagebox.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -56,6 +57,14 @@ int MessageBox::ask(const Request &request)
 {
     if (hooks().message)
         return hooks().message(request);
+
+    // A splash window stays on top of everything: a box shown during start-up would hide
+    // behind it and the program would seem to hang.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && window->windowType() == Qt::SplashScreen)
+            window->hide();
+    }
 
     QMessageBox box(toolkitIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
                     request.parent);

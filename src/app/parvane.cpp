@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QPalette>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -584,6 +585,16 @@ void CTParvane::statusCallback(int id)
     const QString text = statusHelp(id);
     if (!text.isEmpty())
         statusBar()->showMessage(text, statusTimeout);
+}
+
+bool CTParvane::event(QEvent *event)
+{
+    // A highlighted menu item sends its empty status tip after statusCallback() has shown the
+    // item's help; taken as it is, it would clear the help again at once.
+    if (event->type() == QEvent::StatusTip
+        && static_cast<QStatusTipEvent *>(event)->tip().isEmpty())
+        return true;
+    return QMainWindow::event(event);
 }
 
 void CTParvane::slotStatusHelpMsg(const QString &text)

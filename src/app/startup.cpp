@@ -51,7 +51,12 @@ int runParvane(int argc, char **argv, const std::function<void()> &beforeEventLo
     CTClipboardClient::blockServerSignals();
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    QFont font(QStringLiteral("helvetica"), 12, QFont::Normal, false);
+    // 12 points as the 75-dpi displays gave them, 12 pixels: the dialogs' fixed layouts are
+    // made for that size, and a 12-point font on today's displays would not fit their labels.
+    QFont font(QStringLiteral("helvetica"));
+    font.setPixelSize(12);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
     QApplication::setFont(font);
 
     std::unique_ptr<QLabel> splash = showSplash();

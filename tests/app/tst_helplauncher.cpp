@@ -1,3 +1,4 @@
+#include "app/clipboardclient.h"
 #include "app/helplauncher.h"
 #include "app/messagebox.h"
 #include "app/processtable.h"
@@ -26,6 +27,17 @@ QStringList commandLine(pid_t pid)
     for (const QByteArray &arg : bytes.split('\0'))
         args.append(QFile::decodeName(arg));
     return args;
+}
+
+// The viewers on this test's documentation folder; others on the machine are not the test's.
+QList<pid_t> ourViewers()
+{
+    QList<pid_t> ours;
+    for (pid_t pid : ProcessTable().find("helpdeck")) {
+        if (commandLine(pid).value(1) == Paths::docsFolder())
+            ours.append(pid);
+    }
+    return ours;
 }
 
 bool writeFile(const QString &path, const QByteArray &bytes)
@@ -69,11 +81,9 @@ void tst_HelpLauncher::init()
 
 void tst_HelpLauncher::cleanup()
 {
-    for (pid_t pid : ProcessTable().find("helpdeck")) {
-        if (commandLine(pid).value(1) == Paths::docsFolder()) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
+    for (pid_t pid : ourViewers()) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
     }
     MessageBox::setMessageHook({});
     Paths::reset();
@@ -87,17 +97,19 @@ void tst_HelpLauncher::secondPageReplacesViewer()
     QVERIFY(writeFile(Paths::docsFolder() + "/second.html", "<p>Second</p>"));
 
     QVERIFY(showHelpPage(QString()));
-    QTRY_VERIFY(findHelpViewer());
-    const pid_t first = helpViewerPid();
+    QTRY_COMPARE(ourViewers().size(), 1);
+    const pid_t first = ourViewers().first();
+    QVERIFY(findHelpViewer());
     QCOMPARE(commandLine(first), (QStringList {Paths::helpdeckProgram(), Paths::docsFolder(), ""}));
 
     QVERIFY(showHelpPage("second.html"));
-    QTRY_VERIFY(findHelpViewer() && helpViewerPid() != first);
-    const QList<pid_t> running = ProcessTable().find("helpdeck");
-    QCOMPARE(running.size(), 1);
-    QCOMPARE(commandLine(running.first()),
-             (QStringList {Paths::helpdeckProgram(), Paths::docsFolder(), "second.html"}));
+    // Stopped before the call returns, so that two viewers never run side by side.
     QCOMPARE(ProcessTable().liveness(first, "helpdeck"), ProcessTable::Liveness::Gone);
+    QTRY_COMPARE(ourViewers().size(), 1);
+    const pid_t second = ourViewers().first();
+    QVERIFY(second != first);
+    QCOMPARE(commandLine(second),
+             (QStringList {Paths::helpdeckProgram(), Paths::docsFolder(), "second.html"}));
 }
 
 void tst_HelpLauncher::missingViewerKeepsProgram()
@@ -105,7 +117,7 @@ void tst_HelpLauncher::missingViewerKeepsProgram()
     // The child finds nothing to run and ends; this process goes on and a later call works.
     QVERIFY(showHelpPage(QStringLiteral("index.html")));
     QVERIFY(showHelpPage(QStringLiteral("index.html")));
-    QVERIFY(!findHelpViewer());
+    QVERIFY(ourViewers().isEmpty());
     while (::waitpid(-1, nullptr, 0) > 0) { }
 }
 
@@ -117,6 +129,9 @@ void tst_HelpLauncher::homePageMessages_data()
                           << "Warning ...|Default browser for Parvane is not defined";
     QTest::newRow("folder") << "/usr/bin/"
                             << "Warning ...|You choose a directory";
+    // Without a slash there is no program name to start.
+    QTest::newRow("no slash") << "webview"
+                              << "Warning ...|You choose a directory";
     QTest::newRow("missing") << "/no/such/browser"
                              << "Warning ...|Can not find file \n\n/no/such/browser";
 }
@@ -131,11 +146,18 @@ void tst_HelpLauncher::homePageMessages()
 
 void tst_HelpLauncher::browserGetsHomePage()
 {
-    // The browser writes its argument where the test can read it.
+    // As in the program, which holds them back for the clipboard server's answer.
+    CTClipboardClient::blockServerSignals();
+    // The browser writes its argument and its blocked signals where the test can read them; the
+    // shell reads them itself, as a waiting shell blocks signals of its own.
     const QString browser = m_dir->filePath("bin/webview");
     const QString out = m_dir->filePath("args.txt");
     QVERIFY(writeFile(browser,
-                      QStringLiteral("#!/bin/sh\necho \"$*\" > '%1'\n").arg(out).toLocal8Bit()));
+                      QStringLiteral("#!/bin/sh\necho \"$*\" > '%1'\n"
+                                     "while read -r line; do case $line in SigBlk*) echo \"$line\";; esac; "
+                                     "done < /proc/$$/status >> '%1'\n")
+                              .arg(out)
+                              .toLocal8Bit()));
     QVERIFY(QFile::setPermissions(browser, QFile::ReadOwner | QFile::ExeOwner));
     openHomePage(browser);
     QVERIFY(m_messages.isEmpty());
@@ -143,7 +165,9 @@ void tst_HelpLauncher::browserGetsHomePage()
     QVERIFY(::waitpid(-1, &status, 0) > 0);
     QFile file(out);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll().trimmed(), homePageAddress().toLatin1());
+    const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
+    QCOMPARE(lines.value(0), homePageAddress().toLatin1());
+    QCOMPARE(lines.value(1).simplified(), QByteArray("SigBlk: 0000000000000000"));
 }
 
 QTEST_MAIN(tst_HelpLauncher)

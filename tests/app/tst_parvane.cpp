@@ -70,6 +70,20 @@ const QMenu *menuAt(const QMainWindow &window, const QString &path)
     return menu;
 }
 
+// Highlights a menu item as the mouse does: its menu opened from the menu bar, through the
+// menus above it, then the item made current, which also sends the item's status tip.
+void highlight(QMainWindow &window, QAction *action)
+{
+    QList<QMenu *> menus;
+    for (QObject *o = action->parent(); qobject_cast<QMenu *>(o); o = o->parent())
+        menus.prepend(static_cast<QMenu *>(o));
+    window.show();
+    window.menuBar()->setActiveAction(menus.first()->menuAction());
+    for (qsizetype i = 1; i < menus.size(); ++i)
+        menus.at(i - 1)->setActiveAction(menus.at(i)->menuAction());
+    menus.last()->setActiveAction(action);
+}
+
 QString pathOf(const QAction *action)
 {
     QStringList path;
@@ -387,6 +401,8 @@ void tst_Parvane::statusHelp()
     QFETCH(QString, text);
 
     CTParvane window;
+    // A disabled item cannot be highlighted: the table items as with a table part active.
+    window.slotTableStatusChanged(~0);
     const QString previous = QStringLiteral("previous");
     window.statusBar()->showMessage(previous);
     // Highlight the item the way a user does, when it exists; a submenu's item must reach the
@@ -395,7 +411,7 @@ void tst_Parvane::statusHelp()
     if (found.isEmpty())
         window.statusCallback(id);
     else
-        found.first()->hover();
+        highlight(window, found.first());
     QCOMPARE(window.statusBar()->currentMessage(), text.isEmpty() ? previous : text);
 }
 
