@@ -8,6 +8,7 @@
 #include "app/documentprinter.h"
 #include "app/messagebox.h"
 #include "app/parvaneview.h"
+#include "app/widgets/dockbar.h"
 #include "colour/doccolorviewer.h"
 #include "document/document.h"
 #include "document/paths.h"
@@ -150,6 +151,9 @@ bool CTParvane::closeDocument()
         DocColorHost::setCurrent(nullptr);
     m_documentColors.reset();
     m_newBlock = nullptr;
+    // A view kept for the next document must not hold on to this one.
+    if (m_view)
+        m_view->setDocument(nullptr);
     m_document.reset();
     m_fileName.clear();
     m_folders.tempFolder(false);

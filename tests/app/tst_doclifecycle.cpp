@@ -592,6 +592,7 @@ void tst_DocLifeCycle::pageSetupIsOneUndoStep()
         seen->slotOnOK();
         return seen->result();
     });
+    m_dialogs.clear();
     window.slotPageSetup();
     QCOMPARE(m_dialogs, QStringList({"Page Setup", "Whole document"}));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready."));
