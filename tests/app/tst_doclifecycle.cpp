@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -87,6 +88,7 @@ private slots:
     void rejectedNewKeepsTheDocument();
     void saveAsCloseOpen();
     void saveWithoutNameAsks();
+    void fileToolButtonsRunTheCommands();
     void failedSaveKeepsTheDocumentModified_data();
     void failedSaveKeepsTheDocumentModified();
     void savePrompt_data();
@@ -297,6 +299,34 @@ void tst_DocLifeCycle::saveWithoutNameAsks()
     QCOMPARE(window.fileName(), m_answers.saveName);
 }
 
+static QToolButton *toolButton(const CTParvane &window, const QString &text)
+{
+    const QList<QToolButton *> buttons = window.fileToolBar()->findChildren<QToolButton *>();
+    for (QToolButton *button : buttons) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+void tst_DocLifeCycle::fileToolButtonsRunTheCommands()
+{
+    CTParvane window;
+    window.show();
+    QTest::mouseClick(toolButton(window, QStringLiteral("New File")), Qt::LeftButton);
+    QVERIFY(window.document());
+    window.document()->page(1)->setMargins(30, -1, -1, -1);
+    m_answers.saveName = file(QStringLiteral("button.pvd"));
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    QVERIFY(QFileInfo::exists(m_answers.saveName));
+    QVERIFY(!window.saveButton()->isEnabled());
+    window.slotFileClose();
+    m_answers.openName = m_answers.saveName;
+    QTest::mouseClick(toolButton(window, QStringLiteral("Open File")), Qt::LeftButton);
+    QCOMPARE(window.fileName(), m_answers.saveName);
+    QCOMPARE(window.document()->page(1)->topMargin(), 30);
+}
+
 void tst_DocLifeCycle::failedSaveKeepsTheDocumentModified_data()
 {
     QTest::addColumn<QString>("target");
@@ -327,6 +357,9 @@ void tst_DocLifeCycle::failedSaveKeepsTheDocumentModified()
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith(QStringLiteral("Error|")), qPrintable(shown.first()));
     QVERIFY2(shown.first().contains(m_answers.saveName), qPrintable(shown.first()));
+    // and why
+    QVERIFY2(!shown.first().section(QStringLiteral("\n\n"), 1).trimmed().isEmpty(),
+             qPrintable(shown.first()));
     QVERIFY(window.document()->isModified());
     QVERIFY(window.saveButton()->isEnabled());
     QCOMPARE(window.document()->docName(), QStringLiteral("Document 1"));
