@@ -210,9 +210,11 @@ private:
     bool closeDocument();
     // A new empty document, made current and connected, in a fresh temporary folder.
     void createDocument();
-    // A view of the document kind, in the central widget, when none is shown.
-    void showDocument();
-    void deleteView();
+    // A view of the document kind, in the central widget, when none is shown; a tree width
+    // of 0 or more goes back to the layout tree beside a new view.
+    void showDocument(int treeWidth = -1);
+    // Returns the layout tree's width before the view went.
+    int deleteView();
     void deleteDockBars();
 
     QMenu *newMenu(const char *title, QWidget *parent);

@@ -187,13 +187,16 @@ void CTParvane::createDocument()
     DocColorHost::setCurrent(m_documentColors.get());
 }
 
-void CTParvane::deleteView()
+int CTParvane::deleteView()
 {
+    // The splitter hands the view's room to the layout tree; the caller gives it back.
+    const int treeWidth = parvaneView()->layoutTree()->width();
     delete m_view;
     m_view = nullptr;
+    return treeWidth;
 }
 
-void CTParvane::showDocument()
+void CTParvane::showDocument(int treeWidth)
 {
     if (!m_view) {
         CTSplitter *splitter = parvaneView()->splitter();
@@ -203,6 +206,8 @@ void CTParvane::showDocument()
         else
             m_view = new CTTextDocView(splitter);
         parvaneView()->setView(m_view);
+        if (treeWidth >= 0)
+            splitter->setSizes({treeWidth, qMax(1, splitter->width() - treeWidth)});
     }
     setWindowTitle(m_document->docName());
     m_saveButton->setEnabled(false);
@@ -228,9 +233,10 @@ void CTParvane::slotFileNew()
         WaitCursor wait;
         resetDrawingTools();
         const int kind = dialog.documentType();
+        int treeWidth = -1;
         if (m_document) {
             if (m_document->docType() != kind)
-                deleteView();
+                treeWidth = deleteView();
             closeDocument();
         }
         createDocument();
@@ -240,7 +246,7 @@ void CTParvane::slotFileNew()
                                     dialog.doubleSided(), dialog.topMargin(),
                                     dialog.bottomMargin(), dialog.leftMargin(),
                                     dialog.rightMargin(), dialog.pageCount());
-        showDocument();
+        showDocument(treeWidth);
     }
     statusBar()->showMessage(QStringLiteral("Created new file"), statusTimeout);
 }
@@ -303,13 +309,14 @@ bool CTParvane::openDocument(const QString &fileName)
     closeDocument();
     createDocument();
     m_document->readXml(&reader);
+    int treeWidth = -1;
     if (m_view && m_document->docType() != previousKind)
-        deleteView();
+        treeWidth = deleteView();
     // The name follows the file, wherever it was saved from.
     m_document->setDocName(QFileInfo(fileName).absoluteFilePath());
     m_document->setModified(false);
     m_fileName = m_document->docName();
-    showDocument();
+    showDocument(treeWidth);
     return true;
 }
 

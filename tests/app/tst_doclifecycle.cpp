@@ -6,6 +6,7 @@
 #include "app/parvane.h"
 #include "app/parvaneview.h"
 #include "app/widgets/spinbox.h"
+#include "views/navigation/doclayout.h"
 #include "document/blocks/block.h"
 #include "document/document.h"
 #include "document/page.h"
@@ -175,6 +176,9 @@ bool tst_DocLifeCycle::newDocument(CTParvane &window, int kind, int pages)
 void tst_DocLifeCycle::newKeepsTheViewOfTheSameKind()
 {
     CTParvane window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(newDocument(window, 1));
     CTDocumentView *view = window.documentView();
     QVERIFY(qobject_cast<CTTextDocView *>(view));
@@ -192,12 +196,16 @@ void tst_DocLifeCycle::newKeepsTheViewOfTheSameKind()
     QCOMPARE(view->document(), window.document());
     QCOMPARE(window.document()->pageCount(), 3);
 
-    // A book is shown page under page too, in a view of its own.
+    // A book is shown page under page too, in a view of its own; the layout tree keeps its
+    // width when the view is replaced.
+    const int treeWidth = window.parvaneView()->layoutTree()->width();
     QVERIFY(newDocument(window, 2));
     QVERIFY(qobject_cast<CTTextDocView *>(window.documentView()));
     QVERIFY(newDocument(window, 3));
     QVERIFY(qobject_cast<CTNewsPaperView *>(window.documentView()));
     QCOMPARE(window.documentView()->document(), window.document());
+    QCOMPARE(window.parvaneView()->layoutTree()->width(), treeWidth);
+    QVERIFY(window.documentView()->width() > 500);
     QCOMPARE(m_prompts, QStringList());
     QCOMPARE(messages(), QStringList());
 }
