@@ -113,6 +113,17 @@ QString MessageBox::openFileName(const FileRequest &request)
                                         request.filter);
 }
 
+QString MessageBox::saveFileName(const FileRequest &request)
+{
+    if (hooks().file) {
+        FileRequest saving = request;
+        saving.forSaving = true;
+        return hooks().file(saving);
+    }
+    return QFileDialog::getSaveFileName(request.parent, request.caption, request.folder,
+                                        request.filter);
+}
+
 void MessageBox::setMessageHook(MessageHook hook) { hooks().message = std::move(hook); }
 
 void MessageBox::setDialogHook(DialogHook hook) { hooks().dialog = std::move(hook); }

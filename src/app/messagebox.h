@@ -10,7 +10,7 @@ class QDialog;
 class QWidget;
 
 // The one way the program asks the user something modally: message boxes, modal dialogs and the
-// open-file dialog. Tests replace the hooks so that nothing blocks on the offscreen platform.
+// file dialogs. Tests replace the hooks so that nothing blocks on the offscreen platform.
 class MessageBox
 {
 public:
@@ -33,6 +33,7 @@ public:
         QString caption;
         QString folder;
         QString filter;
+        bool forSaving = false; // a name to write to, which need not exist yet
     };
 
     using MessageHook = std::function<int(const Request &)>;
@@ -54,6 +55,8 @@ public:
 
     // An existing file to open, or an empty string when the user cancelled.
     static QString openFileName(const FileRequest &request);
+    // A file name to save to, or an empty string when the user cancelled.
+    static QString saveFileName(const FileRequest &request);
 
     // Tests: replace (or, with an empty function, restore) what answers.
     static void setMessageHook(MessageHook hook);

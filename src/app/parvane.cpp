@@ -2,18 +2,22 @@
 
 #include "app/clipboardclient.h"
 #include "app/dialogs/aboutdlg.h"
+#include "app/documentcolors.h"
 #include "app/helplauncher.h"
 #include "app/messagebox.h"
 #include "app/parvaneview.h"
 #include "app/processtable.h"
+#include "app/widgets/dockbar.h"
 #include "arttext/ttftables.h"
 #include "colour/doccolorviewer.h"
 #include "document/blocks/objectblock.h"
+#include "document/document.h"
 #include "document/paths.h"
 #include "document/undo/undobutton.h"
 #include "geometry/autoshapes/picker.h"
 #include "pictures/pixmap.h"
 #include "text/wordprocessor.h"
+#include "views/documentview.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -42,15 +46,15 @@ using E = CTParvane::MenuEntry;
 // Commands whose subsystems are not built yet have no handler: their items do nothing.
 // clang-format off
 constexpr E fileEntries[] = {
-    {"&New...", 10020, Qt::CTRL | Qt::Key_N, nullptr, E::Plain},
-    {"&Open...", 10030, Qt::CTRL | Qt::Key_O, nullptr, E::Plain},
+    {"&New...", 10020, Qt::CTRL | Qt::Key_N, &CTParvane::slotFileNew, E::Plain},
+    {"&Open...", 10030, Qt::CTRL | Qt::Key_O, &CTParvane::slotFileOpen, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"&Save", 10050, Qt::CTRL | Qt::Key_S, nullptr, E::Plain},
-    {"Save &as...", 10060, {}, nullptr, E::Plain},
-    {"&Close", 10070, Qt::CTRL | Qt::Key_W, nullptr, E::Plain},
+    {"&Save", 10050, Qt::CTRL | Qt::Key_S, &CTParvane::slotFileSave, E::Plain},
+    {"Save &as...", 10060, {}, &CTParvane::slotFileSaveAs, E::Plain},
+    {"&Close", 10070, Qt::CTRL | Qt::Key_W, &CTParvane::slotFileClose, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"Page Set&up...", 10090, {}, nullptr, E::Plain},
-    {"&Print...", 10080, Qt::CTRL | Qt::Key_P, nullptr, E::Plain},
+    {"Page Set&up...", 10090, {}, &CTParvane::slotPageSetup, E::Plain},
+    {"&Print...", 10080, Qt::CTRL | Qt::Key_P, &CTParvane::slotFilePrint, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
     {"Pre&ferences...", 10110, {}, &CTParvane::slotFilePreferences, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
@@ -283,8 +287,15 @@ CTParvane::~CTParvane()
     }
     // The view goes before the document and the client; menus and bars go with the window.
     delete takeCentralWidget();
+    m_view = nullptr;
+    if (DocColorHost::current() == m_documentColors.get())
+        DocColorHost::setCurrent(nullptr);
+    m_documentColors.reset();
+    m_document.reset();
     s_clipboard = nullptr;
     m_clipboard.reset();
+    delete m_objectBar;
+    delete m_mainBar;
     if (s_instance == this)
         s_instance = nullptr;
 }
@@ -449,17 +460,21 @@ void CTParvane::initFileToolBar()
                   m_fileToolBar->addWidget(button);
                   return button;
               };
-    addButton(QStyle::SP_FileIcon, "New File",
-              "Click this button to create a new file.\n\n"
-              "You can also select the New command from the File menu.");
-    addButton(QStyle::SP_DialogOpenButton, "Open File",
-              "Click this button to open a new file.\n\n"
-              "You can also select the Open command from the File menu.");
+    QToolButton *newButton = addButton(QStyle::SP_FileIcon, "New File",
+                                       "Click this button to create a new file.\n\n"
+                                       "You can also select the New command from the File menu.");
+    connect(newButton, &QToolButton::clicked, this, &CTParvane::slotFileNew);
+    QToolButton *openButton
+            = addButton(QStyle::SP_DialogOpenButton, "Open File",
+                        "Click this button to open a new file.\n\n"
+                        "You can also select the Open command from the File menu.");
+    connect(openButton, &QToolButton::clicked, this, &CTParvane::slotFileOpen);
     m_saveButton = addButton(QStyle::SP_DialogSaveButton, "Save File",
                              "Click this button to save the file you are editing. You will be "
                              "prompted for a file name.\n\n"
                              "You can also select the Save command from the File menu.");
     m_saveButton->setEnabled(false);
+    connect(m_saveButton, &QToolButton::clicked, this, &CTParvane::slotFileSave);
     m_fileToolBar->addSeparator();
 
     // The document's undo stack connects and enables them.
@@ -611,7 +626,13 @@ void CTParvane::slotFileQuit()
 
 void CTParvane::closeEvent(QCloseEvent *event)
 {
+    if (!saveIfModified()) {
+        event->ignore();
+        return;
+    }
     m_folders.tempFolder(false);
+    if (m_objectBar)
+        getObjectBar(true, true);
     event->accept();
     writeSettings();
 }

@@ -15,9 +15,15 @@
 #include <memory>
 #include <span>
 
+class CTBlock;
 class CTClipboardClient;
+class CTDockBar;
 class CTDocColorViewer;
+class CTDocument;
+class CTDocumentView;
 class CTObjectBlock;
+class CTParvaneView;
+class DocumentColors;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -79,6 +85,28 @@ public:
     QString tempFolder() const { return m_folders.tempFolderPath(); }
     const Settings &settings() const { return m_settings; }
     CTDocColorViewer *colorViewer() const { return m_colorViewer; }
+    CTDocument *document() const { return m_document.get(); }
+    CTDocumentView *documentView() const { return m_view; }
+    CTParvaneView *parvaneView() const;
+    // The file the document was read from or last saved to; empty for a new document.
+    QString fileName() const { return m_fileName; }
+    CTDockBar *mainBar() const { return m_mainBar; }
+
+    // The save prompt: false when the user cancelled and the caller must stop. A document
+    // that is still modified after Yes (the save failed or was cancelled) also stops it.
+    bool saveIfModified();
+    // Reads a document file in place of the current one, or tells the user why it cannot and
+    // keeps the current one; writes the document to a file, telling the user on failure.
+    bool openDocument(const QString &fileName);
+    bool saveDocument(const QString &fileName);
+
+    // The Object Bar, made on first use; with both flags it is emptied and its widgets
+    // deleted (with clear alone they are kept). updateObjectBar lays it out after filling.
+    CTDockBar *getObjectBar(bool clear, bool deleteWidgets);
+    void updateObjectBar();
+    CTDockBar *objectBar() const { return m_objectBar; }
+    // No tool: tool mode 100, the view out of its mode.
+    void resetDrawingTools();
 
     // The TrueType fonts of the shared fonts folder, listed once at start; returns their count.
     int loadFontList();
@@ -109,6 +137,13 @@ signals:
     void signalClipDataChanged();
 
 public slots:
+    void slotFileNew();
+    void slotFileOpen();
+    void slotFileSave();
+    void slotFileSaveAs();
+    void slotFileClose();
+    void slotFilePrint();
+    void slotPageSetup();
     void slotFileQuit();
     void slotFilePreferences();
     void slotHelpContents();
@@ -123,6 +158,12 @@ public slots:
     void slotDrawImageBlock(int kind);
     // Insert > Object: 14010 image, 14020 chart, 14030 calendar, 14040 art text.
     void slotInsertObject(int id);
+    void slotNewBlock(CTBlock *block);
+    void slotEndDraw();
+    void slotUndoRedoFinished(int toolMode);
+    void slotDocumentChanged(int code);
+    void slotProgressStarted(int total);
+    void slotSetProgress();
 
     // Fills (true) or empties the Object Bar with the text editing tools.
     void initEditorToolBar(bool fill);
@@ -168,6 +209,17 @@ private:
     void readSettings();
     void rememberGeometry();
     void writeSettings();
+    // Deletes the document and the temporary folder; false when there was none. The view
+    // stays: each caller decides whether it goes.
+    bool closeDocument();
+    // A new empty document, made current and connected, in a fresh temporary folder.
+    void createDocument();
+    // A view of the document kind, in the central widget, when none is shown; a tree width
+    // of 0 or more goes back to the layout tree beside a new view.
+    void showDocument(int treeWidth = -1);
+    // Returns the layout tree's width before the view went.
+    int deleteView();
+    void deleteDockBars();
 
     QMenu *newMenu(const char *title, QWidget *parent);
     void addEntries(QMenu *menu, std::span<const MenuEntry> entries);
@@ -190,6 +242,15 @@ private:
     CTUndoButton *m_redoButton = nullptr;
     CTDocColorViewer *m_colorViewer = nullptr;
     std::unique_ptr<CTClipboardClient> m_clipboard;
+    std::unique_ptr<CTDocument> m_document;
+    CTDocumentView *m_view = nullptr; // owned by the central widget's splitter
+    QString m_fileName;
+    std::unique_ptr<DocumentColors> m_documentColors;
+    CTDockBar *m_mainBar = nullptr;
+    CTDockBar *m_objectBar = nullptr;
+    CTBlock *m_newBlock = nullptr;
+    int m_objectBarWidth = -1;
+    int m_objectBarHeight = -1;
 
     // What a drawing button starts: the outline kind, its picture and the picker menu.
     struct DrawingButton

@@ -638,11 +638,11 @@ const QStringList *CTDocument::writeXml(CTXmlWriter *writer)
     return &writer->lines();
 }
 
-bool CTDocument::save(const QString &fileName)
+bool CTDocument::save(const QString &fileName, QString *error)
 {
     CTXmlWriter writer;
     writeXml(&writer);
-    if (!writer.writeFile(fileName))
+    if (!writer.writeFile(fileName, error))
         return false;
     m_modified = false;
     return true;

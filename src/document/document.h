@@ -153,8 +153,8 @@ public:
     void readXml(CTOpen *reader);
     void resolveTextLinks();
     // Writes the whole file; false, with the document still modified and any previous file
-    // as it was, when it could not be written.
-    bool save(const QString &fileName);
+    // as it was, when it could not be written; error, when given, then says why.
+    bool save(const QString &fileName, QString *error = nullptr);
 
 public slots:
     void slotWrapped(CTBlock *block);

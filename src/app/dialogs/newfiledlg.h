@@ -94,6 +94,8 @@ private:
     bool m_doubleSided = false;
     bool m_byColumn = false;
 
+protected:
+    // The page-setup dialog turns some of these off.
     QComboBox *m_typeBox = nullptr;
     QComboBox *m_formatBox = nullptr;
     CTSpinBox *m_widthBox = nullptr;

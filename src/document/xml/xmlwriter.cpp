@@ -153,7 +153,7 @@ bool CTXmlWriter::uuencodeFile(const QString &fileName, QStringList &lines)
     return true;
 }
 
-bool CTXmlWriter::writeFile(const QString &fileName) const
+bool CTXmlWriter::writeFile(const QString &fileName, QString *error) const
 {
     QByteArray bytes;
     for (const char *line : prologue)
@@ -164,11 +164,16 @@ bool CTXmlWriter::writeFile(const QString &fileName) const
         bytes += line.toLatin1();
     }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
+    const auto failed = [&file, error] {
+        if (error)
+            *error = file.errorString();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return failed();
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
-        return false;
+        return failed();
     }
-    return file.commit();
+    return file.commit() || failed();
 }

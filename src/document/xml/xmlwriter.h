@@ -45,8 +45,9 @@ public:
     static bool uuencodeFile(const QString &fileName, QStringList &lines);
 
     // The whole document file: a line feed before each of the prologue lines and the output
-    // lines, in ISO 8859-1. The target is replaced only when the file was written completely.
-    bool writeFile(const QString &fileName) const;
+    // lines, in ISO 8859-1. The target is replaced only when the file was written completely;
+    // otherwise error, when given, says why.
+    bool writeFile(const QString &fileName, QString *error = nullptr) const;
 
 private:
     QStringList m_lines;

@@ -32,6 +32,8 @@ QSize CTDocLayout::minimumSizeHint() const
 // The tree has no items yet, so there is nothing to select or rebuild.
 void CTDocLayout::selectBlock(CTBlock *) { }
 
+QList<CTDocObject *> CTDocLayout::getSelectedObjects() const { return {}; }
+
 void CTDocLayout::clearSelection() { QTreeWidget::clearSelection(); }
 
 void CTDocLayout::slotDocViewCreated() { }

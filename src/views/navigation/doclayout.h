@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 
 class CTBlock;
+class CTDocObject;
 
 // The panel beside the document view that shows the document as a tree of sections, pages and
 // blocks. There is one panel in the program, reached through getDocLayout() from its
@@ -23,6 +24,9 @@ public:
     // Selects the block's item; a page's default text block selects the page's item.
     void selectBlock(CTBlock *block);
     void clearSelection();
+    // The sections, pages and blocks selected in the tree, not owned; empty while the tree
+    // shows no items.
+    QList<CTDocObject *> getSelectedObjects() const;
 
 public slots:
     void slotDocViewCreated();

@@ -1,0 +1,11 @@
+#ifndef PARVANE_DOCUMENTPRINTER_H
+#define PARVANE_DOCUMENTPRINTER_H
+
+class CTDocument;
+class QPrinter;
+
+// Prints every page of the document on a sheet of its own page size, blocks only (no page
+// frame, grid or guides). False when the printer could not be started or a page not begun.
+bool printDocument(const CTDocument &document, QPrinter &printer);
+
+#endif

@@ -1,0 +1,411 @@
+// The main window's document life cycle: New, Open, Save, Save As, Close, Print, Page Setup
+// and the save prompt.
+#include "app/parvane.h"
+
+#include "app/dialogs/newfiledlg.h"
+#include "app/dialogs/pagesetup.h"
+#include "app/documentcolors.h"
+#include "app/documentprinter.h"
+#include "app/messagebox.h"
+#include "app/parvaneview.h"
+#include "app/widgets/dockbar.h"
+#include "colour/doccolorviewer.h"
+#include "document/document.h"
+#include "document/paths.h"
+#include "document/undo/undostack.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlparser.h"
+#include "views/navigation/doclayout.h"
+#include "views/newspaperview.h"
+#include "views/splitter.h"
+#include "views/textdocview.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace {
+
+constexpr int statusTimeout = 2000;
+constexpr int newspaper = 3;
+
+// The file dialogs start where the document's file is, else in the home folder.
+MessageBox::FileRequest fileRequest(QWidget *parent, const QString &caption, const QString &at)
+{
+    MessageBox::FileRequest request;
+    request.parent = parent;
+    request.caption = caption;
+    request.folder = at.isEmpty() || at == QLatin1String(".") ? QDir::homePath() : at;
+    request.filter = QStringLiteral("Parvane documents (*.pvd);;All files (*)");
+    return request;
+}
+
+// Undone even when a step in between returns early.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+// The element items below an item, closing tags and text left out.
+QList<const CTParserTreeItem *> childElements(const CTParserTreeItem *item)
+{
+    QList<const CTParserTreeItem *> elements;
+    if (const CTParserTreeItemList *children = item ? item->children() : nullptr) {
+        for (const auto &child : *children) {
+            if (CTOpen::isElement(child.get()) && CTOpen::isNotClosingTag(child.get()))
+                elements.append(child.get());
+        }
+    }
+    return elements;
+}
+
+// A document has a "Document" element with at least one section holding a page; anything
+// else that passes the DTD (an empty file, a copied block) is no document to show.
+bool holdsDocument(const CTOpen &reader)
+{
+    const CTParserTreeItem *root = reader.current();
+    if (!root || !CTOpen::isElement(root) || CTOpen::name(root) != QLatin1String("Document"))
+        return false;
+    for (const CTParserTreeItem *section : childElements(root)) {
+        if (CTOpen::name(section) != QLatin1String("Section"))
+            continue;
+        for (const CTParserTreeItem *page : childElements(section)) {
+            if (CTOpen::name(page) == QLatin1String("Page"))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Parses the file against the DTD; false with the reason when it holds no readable document.
+bool parseDocumentFile(const QString &fileName, CTOpen &reader, QString *why)
+{
+    QFile file(fileName);
+    if (QFileInfo(fileName).isDir()) {
+        *why = QStringLiteral("It is a folder.");
+        return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        *why = file.errorString();
+        return false;
+    }
+    file.close();
+    const bool parsed = reader.open(fileName, Paths::dtdFile());
+    if (parsed && holdsDocument(reader))
+        return true;
+    const QStringList errors = reader.parser()->errors();
+    if (!parsed && !QFileInfo::exists(Paths::dtdFile()))
+        *why = QStringLiteral("The document type definition %1 is missing.").arg(Paths::dtdFile());
+    else if (errors.isEmpty())
+        *why = QStringLiteral("It holds no document.");
+    else
+        *why = errors.join(QLatin1Char('\n'));
+    return false;
+}
+
+} // namespace
+
+CTParvaneView *CTParvane::parvaneView() const
+{
+    return qobject_cast<CTParvaneView *>(centralWidget());
+}
+
+bool CTParvane::saveIfModified()
+{
+    if (!m_document || !m_document->isModified())
+        return true;
+    MessageBox::Request request;
+    request.icon = MessageBox::Icon::Warning;
+    request.parent = this;
+    request.caption = QStringLiteral("Warning");
+    request.text = QStringLiteral(" The document was modified, do you want to save it?");
+    request.buttons = {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel")};
+    request.defaultButton = 0;
+    request.escapeButton = 2;
+    switch (MessageBox::ask(request)) {
+    case 0:
+        slotFileSave();
+        // A save that failed or was cancelled must not lose the document.
+        return !m_document->isModified();
+    case 1:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CTParvane::closeDocument()
+{
+    if (!m_document)
+        return false;
+    if (DocColorHost::current() == m_documentColors.get())
+        DocColorHost::setCurrent(nullptr);
+    m_documentColors.reset();
+    m_newBlock = nullptr;
+    // A view kept for the next document must not hold on to this one.
+    if (m_view)
+        m_view->setDocument(nullptr);
+    m_document.reset();
+    m_fileName.clear();
+    m_folders.tempFolder(false);
+    m_saveButton->setEnabled(false);
+    if (CTDocLayout *tree = CTDocLayout::getDocLayout()) {
+        tree->slotDocumentChanged(0);
+        tree->viewport()->update();
+    }
+    return true;
+}
+
+void CTParvane::createDocument()
+{
+    m_folders.tempFolder(true);
+    m_document = std::make_unique<CTDocument>();
+    CTDocument *document = m_document.get();
+    document->setUnit(m_unit);
+    document->undoStack()->setUndoLevel(m_settings.undoLevel(), nullptr);
+    if (CTDocLayout *tree = CTDocLayout::getDocLayout())
+        connect(document, &CTDocument::signalDocumentChanged, tree,
+                &CTDocLayout::slotDocumentChanged);
+    connect(document, &CTDocument::signalDocumentChanged, this, &CTParvane::slotDocumentChanged);
+    connect(document->undoStack(), &CTUndoStack::UndoRedoFinished, this,
+            &CTParvane::slotUndoRedoFinished);
+    connect(m_colorViewer, &CTDocColorViewer::signalDocColorChanged, document,
+            &CTDocument::slotDocColorChanged);
+    // The word processor announces the editing of text once the text engine is in.
+    connect(document, &CTDocument::signalProgressStarted, this, &CTParvane::slotProgressStarted);
+    connect(document, &CTDocument::signalProgress, this, &CTParvane::slotSetProgress);
+    m_documentColors = std::make_unique<DocumentColors>(document);
+    DocColorHost::setCurrent(m_documentColors.get());
+}
+
+int CTParvane::deleteView()
+{
+    // The splitter hands the view's room to the layout tree; the caller gives it back.
+    const int treeWidth = parvaneView()->layoutTree()->width();
+    delete m_view;
+    m_view = nullptr;
+    return treeWidth;
+}
+
+void CTParvane::showDocument(int treeWidth)
+{
+    if (!m_view) {
+        CTSplitter *splitter = parvaneView()->splitter();
+        // Books are shown page under page, as text documents are.
+        if (m_document->docType() == newspaper)
+            m_view = new CTNewsPaperView(splitter);
+        else
+            m_view = new CTTextDocView(splitter);
+        parvaneView()->setView(m_view);
+        if (treeWidth >= 0)
+            splitter->setSizes({treeWidth, qMax(1, splitter->width() - treeWidth)});
+    }
+    setWindowTitle(m_document->docName());
+    m_saveButton->setEnabled(false);
+    m_colorViewer->updateColors();
+    m_view->setDocument(m_document.get());
+    m_view->setFocus();
+    m_view->show();
+}
+
+void CTParvane::slotFileNew()
+{
+    if (!saveIfModified())
+        return;
+    statusBar()->showMessage(QStringLiteral("Creating a new file..."));
+    CTNewFileDlg dialog;
+    dialog.setUnit(m_unit);
+    dialog.initDocType();
+    if (MessageBox::exec(&dialog) != QDialog::Accepted) {
+        statusBar()->showMessage(QStringLiteral("Creating a new file aborted"), statusTimeout);
+        return;
+    }
+    {
+        WaitCursor wait;
+        resetDrawingTools();
+        const int kind = dialog.documentType();
+        int treeWidth = -1;
+        if (m_document) {
+            if (m_document->docType() != kind)
+                treeWidth = deleteView();
+            closeDocument();
+        }
+        createDocument();
+        m_document->initNewDocument(kind, dialog.columns(), dialog.rows(),
+                                    dialog.arrangeByColumn(), dialog.pageHeight(),
+                                    dialog.pageWidth(), dialog.orientation(), dialog.pageFormat(),
+                                    dialog.doubleSided(), dialog.topMargin(),
+                                    dialog.bottomMargin(), dialog.leftMargin(),
+                                    dialog.rightMargin(), dialog.pageCount());
+        showDocument(treeWidth);
+    }
+    statusBar()->showMessage(QStringLiteral("Created new file"), statusTimeout);
+}
+
+void CTParvane::slotFileClose()
+{
+    if (!m_document || !saveIfModified())
+        return;
+    statusBar()->showMessage(QStringLiteral("Closing file..."));
+    {
+        WaitCursor wait;
+        resetDrawingTools();
+        deleteView();
+        parvaneView()->setView(nullptr);
+        closeDocument();
+        deleteDockBars();
+        setWindowTitle(QStringLiteral("Parvane"));
+        m_colorViewer->updateColors();
+    }
+    statusBar()->showMessage(QStringLiteral("File closed"), statusTimeout);
+}
+
+void CTParvane::deleteDockBars()
+{
+    if (m_objectBar)
+        getObjectBar(true, true);
+    delete m_objectBar;
+    m_objectBar = nullptr;
+    delete m_mainBar;
+    m_mainBar = nullptr;
+}
+
+void CTParvane::slotFileOpen()
+{
+    statusBar()->showMessage(QStringLiteral("Opening file..."));
+    const QString fileName = MessageBox::openFileName(
+            fileRequest(this, QStringLiteral("Open Document"), QFileInfo(m_fileName).path()));
+    if (fileName.isEmpty() || !openDocument(fileName)) {
+        statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("File opened"), statusTimeout);
+}
+
+bool CTParvane::openDocument(const QString &fileName)
+{
+    // Parsed before anything is dropped, so that a bad file leaves the window as it was.
+    CTOpen reader;
+    QString why;
+    if (!parseDocumentFile(fileName, reader, &why)) {
+        MessageBox::critical(this, QStringLiteral("Error"),
+                             QStringLiteral("Can not open the file %1:\n\n%2").arg(fileName, why));
+        return false;
+    }
+    if (!saveIfModified())
+        return false;
+    WaitCursor wait;
+    resetDrawingTools();
+    const int previousKind = m_document ? m_document->docType() : 0;
+    closeDocument();
+    createDocument();
+    m_document->readXml(&reader);
+    int treeWidth = -1;
+    if (m_view && m_document->docType() != previousKind)
+        treeWidth = deleteView();
+    // The name follows the file, wherever it was saved from.
+    m_document->setDocName(QFileInfo(fileName).absoluteFilePath());
+    m_document->setModified(false);
+    m_fileName = m_document->docName();
+    showDocument(treeWidth);
+    return true;
+}
+
+void CTParvane::slotFileSave()
+{
+    if (!m_document)
+        return;
+    if (m_fileName.isEmpty()) {
+        slotFileSaveAs();
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("Saving file..."));
+    if (saveDocument(m_fileName))
+        statusBar()->showMessage(QStringLiteral("File saved"), statusTimeout);
+    else
+        statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+}
+
+void CTParvane::slotFileSaveAs()
+{
+    if (!m_document)
+        return;
+    statusBar()->showMessage(QStringLiteral("Saving file under new filename..."));
+    const QString fileName = MessageBox::saveFileName(
+            fileRequest(this, QStringLiteral("Save Document As"), m_fileName));
+    if (fileName.isEmpty() || !saveDocument(fileName)) {
+        statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+        return;
+    }
+    statusBar()->showMessage(QStringLiteral("File saved"), statusTimeout);
+}
+
+bool CTParvane::saveDocument(const QString &fileName)
+{
+    if (!m_document)
+        return false;
+    const QString path = QFileInfo(fileName).absoluteFilePath();
+    const QString previousName = m_document->docName();
+    const bool wasModified = m_document->isModified();
+    // The file stores the name, so it is set first and put back when the file is not written.
+    m_document->setDocName(path);
+    QString why;
+    if (!m_document->save(path, &why)) {
+        m_document->setDocName(previousName);
+        m_document->setModified(wasModified);
+        MessageBox::critical(this, QStringLiteral("Error"),
+                             QStringLiteral("Can not save the file %1:\n\n%2").arg(path, why));
+        return false;
+    }
+    m_fileName = path;
+    setWindowTitle(m_document->docName());
+    m_saveButton->setEnabled(false);
+    return true;
+}
+
+void CTParvane::slotFilePrint()
+{
+    if (!m_document)
+        return;
+    statusBar()->showMessage(QStringLiteral("Printing..."));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_document->baseName());
+    QPrintDialog dialog(&printer, this);
+    // Every page is printed: no range to choose.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    if (MessageBox::exec(&dialog) != QDialog::Accepted) {
+        statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+        return;
+    }
+    bool printed;
+    {
+        WaitCursor wait;
+        printed = printDocument(*m_document, printer);
+    }
+    if (!printed)
+        MessageBox::critical(this, QStringLiteral("Error"),
+                             QStringLiteral("Can not print the document %1.")
+                                     .arg(m_document->docName()));
+    statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+}
+
+void CTParvane::slotPageSetup()
+{
+    if (!m_document)
+        return;
+    statusBar()->showMessage(QStringLiteral("Page Setup..."));
+    {
+        CTPageSetup dialog(m_document.get(), this);
+        MessageBox::exec(&dialog);
+    }
+    statusBar()->showMessage(QStringLiteral("Ready."));
+}

@@ -1,0 +1,659 @@
+#include "../document/documentfixture.h"
+#include "app/dialogs/newfiledlg.h"
+#include "app/dialogs/pagesetup.h"
+#include "app/documentprinter.h"
+#include "app/messagebox.h"
+#include "app/parvane.h"
+#include "app/parvaneview.h"
+#include "app/widgets/spinbox.h"
+#include "views/navigation/doclayout.h"
+#include "document/blocks/block.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/section.h"
+#include "document/undo/undoframe.h"
+#include "document/undo/undostack.h"
+#include "document/units.h"
+#include "serverfolder.h"
+#include "views/newspaperview.h"
+#include "views/textdocview.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+// What the user answers: the new-document dialog's kind and page count (kind 0 cancels it),
+// the save prompt's button, the file dialogs' names.
+struct Answers
+{
+    int kind = 1;
+    int pages = 1;
+    int prompt = 1; // Yes 0, No 1, Cancel 2
+    QString saveName;
+    QString openName;
+};
+
+CTSpinBox *spinBoxAt(QWidget *dialog, QPoint topLeft)
+{
+    const QList<CTSpinBox *> boxes = dialog->findChildren<CTSpinBox *>();
+    for (CTSpinBox *box : boxes) {
+        if (box->geometry().topLeft() == topLeft)
+            return box;
+    }
+    return nullptr;
+}
+
+// Pages, and for each its size, margins and blocks' places: what must survive a file.
+QStringList pagesOf(const CTDocument &document)
+{
+    QStringList pages;
+    for (int n = 1; n <= document.pageCount(); ++n) {
+        const CTPage *page = document.page(uint(n));
+        QString text = QStringLiteral("%1x%2 %3/%4/%5/%6:")
+                               .arg(page->width())
+                               .arg(page->height())
+                               .arg(page->topMargin())
+                               .arg(page->bottomMargin())
+                               .arg(page->leftMargin())
+                               .arg(page->rightMargin());
+        for (uint b = 1; const CTBlock *block = page->block(b); ++b) {
+            const QRect r = block->documentRect();
+            text += QStringLiteral(" %1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(
+                    r.height());
+        }
+        pages.append(text);
+    }
+    return pages;
+}
+
+} // namespace
+
+class tst_DocLifeCycle : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void newKeepsTheViewOfTheSameKind();
+    void closeReturnsToNoDocument();
+    void rejectedNewKeepsTheDocument();
+    void saveAsCloseOpen();
+    void saveWithoutNameAsks();
+    void fileToolButtonsRunTheCommands();
+    void failedSaveKeepsTheDocumentModified_data();
+    void failedSaveKeepsTheDocumentModified();
+    void savePrompt_data();
+    void savePrompt();
+    void exitAsksFirst_data();
+    void exitAsksFirst();
+    void openRefusesWhatIsNoDocument_data();
+    void openRefusesWhatIsNoDocument();
+    void openShowsTheFileKind();
+    void printsEveryPageOnItsOwnSheet();
+    void printCommandUsesTheDialog();
+    void pageSetupIsOneUndoStep_data();
+    void pageSetupIsOneUndoStep();
+
+private:
+    // File > New through the dialog hook; false when no document came of it.
+    bool newDocument(CTParvane &window, int kind, int pages = 1);
+    QString tempFolder() const { return Paths::runFolder(QCoreApplication::applicationPid()); }
+    QString file(const QString &name) const { return m_server.path(name); }
+    QStringList messages() { return std::exchange(m_messages, {}); }
+
+    ServerFolder m_server;
+    Answers m_answers;
+    QStringList m_messages;
+    QStringList m_prompts;
+    QStringList m_dialogs;
+};
+
+void tst_DocLifeCycle::initTestCase()
+{
+    QVERIFY(m_server.setUp());
+    QVERIFY(QDir().mkpath(m_server.dataRoot() + "/Parvane/etc"));
+    QVERIFY(QFile::link(QStringLiteral(PARVANE_SHIPPED_DTD), Paths::dtdFile()));
+}
+
+void tst_DocLifeCycle::init()
+{
+    m_answers = Answers();
+    m_messages.clear();
+    m_prompts.clear();
+    m_dialogs.clear();
+    CTNewFileDlg::resetRemembered();
+    MessageBox::setMessageHook([this](const MessageBox::Request &request) {
+        if (request.buttons.size() == 3) {
+            m_prompts.append(request.caption + QLatin1Char('|') + request.text);
+            return m_answers.prompt;
+        }
+        m_messages.append(request.caption + QLatin1Char('|') + request.text);
+        return 0;
+    });
+    MessageBox::setFileHook([this](const MessageBox::FileRequest &request) {
+        return request.forSaving ? m_answers.saveName : m_answers.openName;
+    });
+    MessageBox::setDialogHook([this](QDialog *dialog) {
+        m_dialogs.append(dialog->windowTitle());
+        auto *newFile = qobject_cast<CTNewFileDlg *>(dialog);
+        if (!newFile || m_answers.kind == 0)
+            return int(QDialog::Rejected);
+        newFile->slotSetDocType(m_answers.kind - 1);
+        spinBoxAt(newFile, QPoint(110, 260))->setValue(m_answers.pages);
+        newFile->slotOnOK();
+        return newFile->result();
+    });
+}
+
+void tst_DocLifeCycle::cleanup()
+{
+    MessageBox::setMessageHook({});
+    MessageBox::setFileHook({});
+    MessageBox::setDialogHook({});
+}
+
+void tst_DocLifeCycle::cleanupTestCase() { QVERIFY(m_server.stopServer()); }
+
+bool tst_DocLifeCycle::newDocument(CTParvane &window, int kind, int pages)
+{
+    m_answers.kind = kind;
+    m_answers.pages = pages;
+    const CTDocument *before = window.document();
+    window.slotFileNew();
+    return window.document() && window.document() != before;
+}
+
+void tst_DocLifeCycle::newKeepsTheViewOfTheSameKind()
+{
+    CTParvane window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(newDocument(window, 1));
+    CTDocumentView *view = window.documentView();
+    QVERIFY(qobject_cast<CTTextDocView *>(view));
+    QCOMPARE(window.parvaneView()->view(), view);
+    QCOMPARE(window.parvaneView()->placeholder(), nullptr);
+    QCOMPARE(view->document(), window.document());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Document 1"));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Created new file"));
+    QVERIFY(QFileInfo(tempFolder()).isDir());
+    QVERIFY(!window.saveButton()->isEnabled());
+    QVERIFY(!window.document()->isModified());
+
+    QVERIFY(newDocument(window, 1, 3));
+    QCOMPARE(window.documentView(), view);
+    QCOMPARE(view->document(), window.document());
+    QCOMPARE(window.document()->pageCount(), 3);
+
+    // A book is shown page under page too, in a view of its own; the layout tree keeps its
+    // width when the view is replaced.
+    const int treeWidth = window.parvaneView()->layoutTree()->width();
+    QVERIFY(newDocument(window, 2));
+    QVERIFY(qobject_cast<CTTextDocView *>(window.documentView()));
+    QVERIFY(newDocument(window, 3));
+    QVERIFY(qobject_cast<CTNewsPaperView *>(window.documentView()));
+    QCOMPARE(window.documentView()->document(), window.document());
+    QCOMPARE(window.parvaneView()->layoutTree()->width(), treeWidth);
+    QVERIFY(window.documentView()->width() > 500);
+    QCOMPARE(m_prompts, QStringList());
+    QCOMPARE(messages(), QStringList());
+}
+
+void tst_DocLifeCycle::closeReturnsToNoDocument()
+{
+    CTParvane window;
+    window.slotFileClose();
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready."));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Parvane"));
+
+    QVERIFY(newDocument(window, 1));
+    window.updateObjectBar();
+    QVERIFY(window.getObjectBar(false, false));
+    window.slotFileClose();
+    QCOMPARE(window.document(), nullptr);
+    QCOMPARE(window.documentView(), nullptr);
+    QCOMPARE(window.mainBar(), nullptr);
+    QCOMPARE(window.objectBar(), nullptr);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Parvane"));
+    QVERIFY(window.parvaneView()->placeholder());
+    QCOMPARE(window.parvaneView()->view(), nullptr);
+    QVERIFY(!QFileInfo::exists(tempFolder()));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("File closed"));
+
+    // Nothing more to close: no message, no change.
+    window.statusBar()->showMessage(QStringLiteral("before"));
+    window.slotFileClose();
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("before"));
+    QCOMPARE(m_prompts, QStringList());
+    QCOMPARE(messages(), QStringList());
+}
+
+void tst_DocLifeCycle::rejectedNewKeepsTheDocument()
+{
+    CTParvane window;
+    QVERIFY(newDocument(window, 1, 2));
+    const CTDocument *document = window.document();
+    QVERIFY(!newDocument(window, 0));
+    QCOMPARE(window.document(), document);
+    QCOMPARE(window.documentView()->document(), document);
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Creating a new file aborted"));
+}
+
+void tst_DocLifeCycle::saveAsCloseOpen()
+{
+    CTParvane window;
+    QVERIFY(newDocument(window, 1, 3));
+    window.document()->page(2)->setMargins(40, 50, 60, 70);
+    drawTextBlock(window.document()->page(3), QRect(20, 30, 200, 100));
+    QVERIFY(window.saveButton()->isEnabled());
+    const QStringList pages = pagesOf(*window.document());
+    QCOMPARE(pages.size(), 3);
+
+    m_answers.saveName = file(QStringLiteral("letter.pvd"));
+    window.slotFileSaveAs();
+    QCOMPARE(messages(), QStringList());
+    QCOMPARE(window.fileName(), m_answers.saveName);
+    QCOMPARE(window.windowTitle(), m_answers.saveName);
+    QVERIFY(!window.document()->isModified());
+    QVERIFY(!window.saveButton()->isEnabled());
+    QVERIFY(QFileInfo::exists(m_answers.saveName));
+
+    window.slotFileClose();
+    QCOMPARE(m_prompts, QStringList());
+    m_answers.openName = m_answers.saveName;
+    window.slotFileOpen();
+    QCOMPARE(messages(), QStringList());
+    QVERIFY(window.document());
+    QCOMPARE(pagesOf(*window.document()), pages);
+    QCOMPARE(window.windowTitle(), m_answers.saveName);
+    QCOMPARE(window.fileName(), m_answers.saveName);
+    QVERIFY(!window.document()->isModified());
+    QCOMPARE(window.documentView()->document(), window.document());
+    QVERIFY(QFileInfo(tempFolder()).isDir());
+
+    // Save writes where the document came from, without asking.
+    window.document()->page(1)->setMargins(30, -1, -1, -1);
+    m_answers.saveName.clear();
+    window.slotFileSave();
+    QVERIFY(!window.document()->isModified());
+    window.slotFileClose();
+    window.slotFileOpen();
+    QCOMPARE(window.document()->page(1)->topMargin(), 30);
+}
+
+void tst_DocLifeCycle::saveWithoutNameAsks()
+{
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    window.document()->page(1)->setMargins(30, -1, -1, -1);
+    // Cancelled: nothing written, still modified.
+    window.slotFileSave();
+    QVERIFY(window.document()->isModified());
+    QCOMPARE(window.fileName(), QString());
+    m_answers.saveName = file(QStringLiteral("asked.pvd"));
+    window.slotFileSave();
+    QVERIFY(!window.document()->isModified());
+    QCOMPARE(window.fileName(), m_answers.saveName);
+}
+
+static QToolButton *toolButton(const CTParvane &window, const QString &text)
+{
+    const QList<QToolButton *> buttons = window.fileToolBar()->findChildren<QToolButton *>();
+    for (QToolButton *button : buttons) {
+        if (button->text() == text)
+            return button;
+    }
+    return nullptr;
+}
+
+void tst_DocLifeCycle::fileToolButtonsRunTheCommands()
+{
+    CTParvane window;
+    window.show();
+    QTest::mouseClick(toolButton(window, QStringLiteral("New File")), Qt::LeftButton);
+    QVERIFY(window.document());
+    window.document()->page(1)->setMargins(30, -1, -1, -1);
+    m_answers.saveName = file(QStringLiteral("button.pvd"));
+    QTest::mouseClick(window.saveButton(), Qt::LeftButton);
+    QVERIFY(QFileInfo::exists(m_answers.saveName));
+    QVERIFY(!window.saveButton()->isEnabled());
+    window.slotFileClose();
+    m_answers.openName = m_answers.saveName;
+    QTest::mouseClick(toolButton(window, QStringLiteral("Open File")), Qt::LeftButton);
+    QCOMPARE(window.fileName(), m_answers.saveName);
+    QCOMPARE(window.document()->page(1)->topMargin(), 30);
+}
+
+void tst_DocLifeCycle::failedSaveKeepsTheDocumentModified_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::newRow("missing folder") << "missing/doc.pvd";
+    QTest::newRow("folder is a file") << "plainfile/doc.pvd";
+    QTest::newRow("read-only folder") << "readonly/doc.pvd";
+}
+
+void tst_DocLifeCycle::failedSaveKeepsTheDocumentModified()
+{
+    QFETCH(QString, target);
+    if (target.startsWith(QLatin1String("readonly")) && ::geteuid() == 0)
+        QSKIP("Permissions do not stop root; the other rows fail the write another way.");
+    QFile plain(file(QStringLiteral("plainfile")));
+    QVERIFY(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    QDir().mkpath(file(QStringLiteral("readonly")));
+    QFile::setPermissions(file(QStringLiteral("readonly")),
+                          QFile::ReadOwner | QFile::ExeOwner);
+
+    CTParvane window;
+    QVERIFY(newDocument(window, 1, 3));
+    window.document()->insertPages(3, 1);
+    QVERIFY(window.document()->isModified());
+    m_answers.saveName = file(target);
+    window.slotFileSaveAs();
+    const QStringList shown = messages();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("Error|")), qPrintable(shown.first()));
+    QVERIFY2(shown.first().contains(m_answers.saveName), qPrintable(shown.first()));
+    // and why
+    QVERIFY2(!shown.first().section(QStringLiteral("\n\n"), 1).trimmed().isEmpty(),
+             qPrintable(shown.first()));
+    QVERIFY(window.document()->isModified());
+    QVERIFY(window.saveButton()->isEnabled());
+    QCOMPARE(window.document()->docName(), QStringLiteral("Document 1"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Document 1"));
+    QCOMPARE(window.fileName(), QString());
+    QCOMPARE(window.document()->pageCount(), 4);
+    QVERIFY(!QFileInfo::exists(m_answers.saveName));
+}
+
+// File > New and File > Close with a modified document.
+void tst_DocLifeCycle::savePrompt_data()
+{
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("saveTo");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("New, Yes") << false << 0 << "yes.pvd" << true << true;
+    QTest::newRow("New, No") << false << 1 << "" << true << false;
+    QTest::newRow("New, Cancel") << false << 2 << "" << false << false;
+    // The document must not go when it could not be saved.
+    QTest::newRow("New, Yes, save cancelled") << false << 0 << "" << false << false;
+    QTest::newRow("New, Yes, save fails") << false << 0 << "missing/x.pvd" << false << false;
+    QTest::newRow("Close, Yes") << true << 0 << "yes.pvd" << true << true;
+    QTest::newRow("Close, No") << true << 1 << "" << true << false;
+    QTest::newRow("Close, Cancel") << true << 2 << "" << false << false;
+}
+
+void tst_DocLifeCycle::savePrompt()
+{
+    QFETCH(bool, close);
+    QFETCH(int, answer);
+    QFETCH(QString, saveTo);
+    QFETCH(bool, goesOn);
+    QFETCH(bool, saved);
+    QFile::remove(file(QStringLiteral("yes.pvd")));
+    CTParvane window;
+    QVERIFY(newDocument(window, 1, 2));
+    CTDocument *document = window.document();
+    document->page(1)->setMargins(30, -1, -1, -1);
+    m_dialogs.clear();
+    m_answers.prompt = answer;
+    m_answers.saveName = saveTo.isEmpty() ? QString() : file(saveTo);
+    if (close)
+        window.slotFileClose();
+    else
+        window.slotFileNew();
+    QCOMPARE(m_prompts,
+             QStringList({"Warning| The document was modified, do you want to save it?"}));
+    QCOMPARE(QFileInfo::exists(file(QStringLiteral("yes.pvd"))), saved);
+    if (!close)
+        QCOMPARE(m_dialogs.size(), goesOn ? 1 : 0);
+    if (goesOn) {
+        QVERIFY(window.document() != document || !window.document());
+    } else {
+        QCOMPARE(window.document(), document);
+        QVERIFY(document->isModified());
+        QVERIFY(QFileInfo(tempFolder()).isDir());
+    }
+}
+
+void tst_DocLifeCycle::exitAsksFirst_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("No") << 1 << true;
+    QTest::newRow("Cancel") << 2 << false;
+}
+
+void tst_DocLifeCycle::exitAsksFirst()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    CTParvane window;
+    window.show();
+    QVERIFY(newDocument(window, 1));
+    window.document()->page(1)->setMargins(30, -1, -1, -1);
+    m_answers.prompt = answer;
+    QVERIFY(window.close() == closes);
+    QCOMPARE(m_prompts.size(), 1);
+    QCOMPARE(window.isVisible(), !closes);
+    QCOMPARE(QFileInfo(tempFolder()).isDir(), !closes);
+    QCOMPARE(QFileInfo::exists(Paths::userSettingsFile()), closes);
+    QFile::remove(Paths::userSettingsFile());
+}
+
+void tst_DocLifeCycle::openRefusesWhatIsNoDocument_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // null: no file at all
+    QTest::addColumn<QStringList>("elements"); // behind the prologue, when not empty
+    QTest::addColumn<bool>("folder");
+    const QString document = QStringLiteral(
+            "<Document DocType=\"1\" DocName=\"x\" Column=\"1\" Row=\"1\" Arrange=\"0\" "
+            "BorderColor=\"#000000\" BackgroundColor=\"#ffffff\" BackgroundColorType=\"0\" "
+            "BlockCount=\"0\">");
+    QTest::newRow("missing") << QByteArray() << QStringList() << false;
+    QTest::newRow("folder") << QByteArray() << QStringList() << true;
+    QTest::newRow("empty") << QByteArray("") << QStringList() << false;
+    QTest::newRow("plain text") << QByteArray("Dear reader,\nhello.\n") << QStringList() << false;
+    QTest::newRow("fails the DTD")
+            << QByteArray() << QStringList({document, "<Unknown/>", "</Document>"}) << false;
+    QTest::newRow("no pages") << QByteArray() << QStringList({document, "</Document>"}) << false;
+}
+
+// The errors are shown and the document in the window stays as it was, unasked.
+void tst_DocLifeCycle::openRefusesWhatIsNoDocument()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QStringList, elements);
+    QFETCH(bool, folder);
+    const QString name = file(QStringLiteral("bad-%1").arg(QTest::currentDataTag()));
+    if (folder) {
+        QVERIFY(QDir().mkpath(name));
+    } else if (!elements.isEmpty()) {
+        QVERIFY(writeDocumentFile(name, elements));
+    } else if (!contents.isNull()) {
+        QFile bad(name);
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write(contents);
+    }
+    CTParvane window;
+    QVERIFY(newDocument(window, 1, 2));
+    CTDocument *document = window.document();
+    document->page(1)->setMargins(30, -1, -1, -1);
+    m_answers.openName = name;
+    window.slotFileOpen();
+    const QStringList shown = messages();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("Error|Can not open the file ") + name),
+             qPrintable(shown.first()));
+    QCOMPARE(m_prompts, QStringList());
+    QCOMPARE(window.document(), document);
+    QCOMPARE(window.documentView()->document(), document);
+    QCOMPARE(document->pageCount(), 2);
+    QVERIFY(document->isModified());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Document 1"));
+}
+
+void tst_DocLifeCycle::openShowsTheFileKind()
+{
+    CTParvane window;
+    QVERIFY(newDocument(window, 3, 4));
+    m_answers.saveName = file(QStringLiteral("paper.pvd"));
+    window.slotFileSaveAs();
+    QVERIFY(newDocument(window, 1));
+    CTDocumentView *textView = window.documentView();
+    m_answers.openName = m_answers.saveName;
+    window.slotFileOpen();
+    QCOMPARE(window.document()->docType(), 3);
+    QCOMPARE(window.document()->pageCount(), 4);
+    QVERIFY(window.documentView() != textView);
+    QVERIFY(qobject_cast<CTNewsPaperView *>(window.documentView()));
+    QCOMPARE(messages(), QStringList());
+}
+
+namespace {
+
+// The page objects of a PDF file and their sizes in PDF points.
+QList<QSizeF> pdfPageSizes(const QByteArray &pdf)
+{
+    QList<QSizeF> sizes;
+    static const QRegularExpression box(
+            QStringLiteral("/Type\\s*/Page\\b[^s].*?/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"),
+            QRegularExpression::DotMatchesEverythingOption);
+    auto it = box.globalMatch(QString::fromLatin1(pdf));
+    while (it.hasNext()) {
+        const auto match = it.next();
+        sizes.append(QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble()));
+    }
+    return sizes;
+}
+
+} // namespace
+
+void tst_DocLifeCycle::printsEveryPageOnItsOwnSheet()
+{
+    CTParvane window;
+    QVERIFY(newDocument(window, 1, 3));
+    CTDocument *document = window.document();
+    // The last page alone gets a landscape size of its own.
+    QVERIFY(document->movePage(document->page(3), document->insertSection(1), -1));
+    document->section(2)->setWidth(900);
+    document->section(2)->setHeight(600);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = file(QStringLiteral("three.pdf"));
+    printer.setOutputFileName(pdf);
+    QVERIFY(printDocument(*document, printer));
+    const QList<QSizeF> sizes = pdfPageSizes(fileBytes(pdf));
+    QCOMPARE(sizes.size(), 3);
+    // Document points are 1/75 inch, PDF points 1/72.
+    const auto pdfPoints = [](int units) { return units * 72.0 / 75.0; };
+    for (int i = 0; i < 3; ++i) {
+        const CTPage *page = document->page(uint(i + 1));
+        QVERIFY2(qAbs(sizes[i].width() - pdfPoints(page->width())) < 1.5,
+                 qPrintable(QString::number(sizes[i].width())));
+        QVERIFY2(qAbs(sizes[i].height() - pdfPoints(page->height())) < 1.5,
+                 qPrintable(QString::number(sizes[i].height())));
+    }
+    QVERIFY(sizes[2].width() > sizes[2].height());
+}
+
+void tst_DocLifeCycle::printCommandUsesTheDialog()
+{
+    CTParvane window;
+    window.slotFilePrint(); // no document: no dialog
+    QCOMPARE(m_dialogs, QStringList());
+    QVERIFY(newDocument(window, 1, 3));
+    const QString pdf = file(QStringLiteral("command.pdf"));
+    bool accept = false;
+    MessageBox::setDialogHook([&](QDialog *dialog) {
+        auto *print = qobject_cast<QPrintDialog *>(dialog);
+        if (!print)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(pdf);
+        return int(accept ? QDialog::Accepted : QDialog::Rejected);
+    });
+    window.slotFilePrint();
+    QVERIFY(!QFileInfo::exists(pdf));
+    accept = true;
+    window.slotFilePrint();
+    QCOMPARE(pdfPageSizes(fileBytes(pdf)).size(), 3);
+    QCOMPARE(messages(), QStringList());
+}
+
+void tst_DocLifeCycle::pageSetupIsOneUndoStep_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("text document") << 1;
+    QTest::newRow("newspaper") << 3;
+}
+
+// Whole document: every section gets the size, every page the margins, a newspaper its
+// arrangement; one undo step takes it all back.
+void tst_DocLifeCycle::pageSetupIsOneUndoStep()
+{
+    QFETCH(int, kind);
+    CTParvane window;
+    QVERIFY(newDocument(window, kind, 4));
+    CTDocument *document = window.document();
+    QVERIFY(document->insertSections(1, 1));
+    const QStringList before = pagesOf(*document);
+    const int columns = document->columns();
+    const int frames = document->undoStack()->frameCount();
+
+    CTPageSetup *seen = nullptr;
+    MessageBox::setDialogHook([&](QDialog *dialog) {
+        seen = qobject_cast<CTPageSetup *>(dialog);
+        if (!seen)
+            return int(QDialog::Rejected);
+        m_dialogs.append(dialog->windowTitle());
+        QComboBox *applyTo = seen->applyToBox();
+        QStringList items;
+        for (int i = 0; i < applyTo->count(); ++i)
+            items << applyTo->itemText(i);
+        m_dialogs.append(items.join(','));
+        seen->formatBox()->setCurrentIndex(0);
+        seen->slotPageFormatChanged(0); // A4
+        seen->marginBox(0)->setValue(1.0);
+        spinBoxAt(seen, QPoint(330, 205))->setValue(3);
+        seen->slotOnOK();
+        return seen->result();
+    });
+    m_dialogs.clear();
+    window.slotPageSetup();
+    QCOMPARE(m_dialogs, QStringList({"Page Setup", "Whole document"}));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("Ready."));
+    const int a4Width = toPoints(2, convertUnit(3, 210, 2));
+    const int a4Height = toPoints(2, convertUnit(3, 297, 2));
+    for (const CTSection *section : document->sections()) {
+        QCOMPARE(section->width(), a4Width);
+        QCOMPARE(section->height(), a4Height);
+        QCOMPARE(section->pageFormat(), 0);
+    }
+    for (int n = 1; n <= document->pageCount(); ++n)
+        QCOMPARE(document->page(uint(n))->topMargin(), 75);
+    QCOMPARE(document->columns(), kind == 3 ? 3 : columns);
+    QCOMPARE(frameNames(document->undoStack()).mid(frames), QStringList({"Page setup"}));
+    QVERIFY(window.saveButton()->isEnabled());
+
+    document->undoStack()->slotUndo();
+    QCOMPARE(pagesOf(*document), before);
+    QCOMPARE(document->columns(), columns);
+}
+
+QTEST_MAIN(tst_DocLifeCycle)
+#include "tst_doclifecycle.moc"
