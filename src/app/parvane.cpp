@@ -685,8 +685,6 @@ void CTParvane::applyShowAll()
 // The Object Bar and its text tools come with the tool docks; until then there is no bar to fill.
 void CTParvane::initEditorToolBar(bool) { }
 
-void CTParvane::slotEndDraw() { }
-
 void CTParvane::initTableMenu()
 {
     m_tableMenu = newMenu("&Table", this);

@@ -167,9 +167,6 @@ public slots:
 
     // Fills (true) or empties the Object Bar with the text editing tools.
     void initEditorToolBar(bool fill);
-    // The document view passed a press or release to its tool. Brings the tool buttons back in
-    // step once a drawing made a new block; no tool makes blocks yet, so there is none to take.
-    void slotEndDraw();
 
     // Table commands. They act on the active table part.
     void initTableToolBar(bool fill);
