@@ -19,6 +19,7 @@ private slots:
     void pageTicksPerPage();
     void pageLabelFollowsSlider();
     void pageLabelStaysPut();
+    void zoomingOutShowsMorePages();
 
 private:
     // The slider value at which the label looks at contents y.
@@ -109,6 +110,23 @@ void tst_TextDocView::pageLabelStaysPut()
     QCOMPARE(label.pos(), QPoint(10, 20));
     QMetaObject::invokeMethod(&label, "move", Q_ARG(int, 5), Q_ARG(int, 5));
     QCOMPARE(label.pos(), QPoint(10, 20));
+}
+
+void tst_TextDocView::zoomingOutShowsMorePages()
+{
+    std::unique_ptr<CTDocument> longer = newTextDocument(10);
+    m_view->setDocument(longer.get());
+    m_doc = std::move(longer);
+    const auto pagesInSight = [this] {
+        int count = 0;
+        for (int number = 1; number <= m_doc->pageCount(); ++number)
+            count += m_view->isPageVisible(m_doc->page(number)) ? 1 : 0;
+        return count;
+    };
+    const int atFull = pagesInSight();
+    QVERIFY(atFull >= 1);
+    m_view->setZoom(25);
+    QVERIFY(pagesInSight() > atFull);
 }
 
 QTEST_MAIN(tst_TextDocView)
