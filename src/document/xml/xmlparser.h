@@ -3,8 +3,10 @@
 
 #include "document/xml/xmlerrorlist.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 
@@ -44,6 +46,18 @@ signals:
     void signalXmlOpenTickCount(int lines);
 
 private:
+    // What the DTD says of one tag name, looked up once per name and parse; every element of
+    // that name shares the one string.
+    struct TagName
+    {
+        QString name;
+        const CTDtdAtlist *atlist = nullptr;
+        bool takesText = false; // "#PCDATA" is among its children
+    };
+    const TagName &tagName(QStringView name);
+    // The value as a string, shared with equal short values read before in this parse.
+    QString attributeValue(QStringView value);
+
     // splitTags over lines that need not be strings of their own.
     void cutItems(const QList<QStringView> &lines, QStringList &items);
     bool parseTag(const QString &item);
@@ -56,8 +70,12 @@ private:
     std::unique_ptr<CTXmlErrorList> m_errors;
     std::unique_ptr<CTParserTree> m_tree;
     std::unique_ptr<CTDtd> m_dtd;
+    QHash<QStringView, TagName> m_tagNames; // each key views its own value's name
+    TagName m_unnamed; // an empty name, which is not shared: it may be null or not
+    QHash<QStringView, QString> m_values; // each key views its own value
     int m_itemIndex = 0; // counted in items, shown as the line of XML messages
     int m_depth = 0; // elements open while parsing
+    bool m_ticking = false; // signalXmlOpenTick has receivers
 };
 
 #endif
