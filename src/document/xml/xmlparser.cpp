@@ -65,10 +65,6 @@ QList<QStringView> linesOf(QStringView text)
     return lines;
 }
 
-// Short attribute values ("0", "#ffffff", "255,255,255") recur on most tags; longer ones are
-// mostly unique and not worth keeping for sharing.
-constexpr qsizetype maxSharedValueLength = 16;
-
 // Indentation deeper than this is rare enough to be copied each time.
 constexpr qsizetype maxSharedTabs = 32;
 
@@ -210,27 +206,16 @@ const CTXmlParser::TagName &CTXmlParser::tagName(QStringView name)
         m_unnamed = lookUp(name.toString());
         return m_unnamed;
     }
-    auto found = m_tagNames.constFind(name);
-    if (found == m_tagNames.cend()) {
+    const auto key = [](QStringView text) {
+        return std::u16string_view(text.utf16(), size_t(text.size()));
+    };
+    auto found = m_tagNames.find(key(name));
+    if (found == m_tagNames.end()) {
         TagName entry = lookUp(name.toString());
-        const QStringView key = entry.name; // the moved string keeps its characters
-        found = m_tagNames.insert(key, std::move(entry));
+        const auto entryKey = key(entry.name); // the moved string keeps its characters
+        found = m_tagNames.emplace(entryKey, std::move(entry)).first;
     }
-    return *found;
-}
-
-QString CTXmlParser::attributeValue(QStringView value)
-{
-    // An empty value is not shared: null or not, it stays as read.
-    if (value.isEmpty() || value.size() > maxSharedValueLength)
-        return value.toString();
-    auto found = m_values.constFind(value);
-    if (found == m_values.cend()) {
-        QString text = value.toString();
-        const QStringView key = text; // the moved string keeps its characters
-        found = m_values.insert(key, std::move(text));
-    }
-    return *found;
+    return found->second;
 }
 
 QStringList CTXmlParser::errors() const { return m_errors ? m_errors->list() : QStringList(); }
@@ -348,7 +333,7 @@ bool CTXmlParser::parse(QStringList &items)
 {
     m_depth = 0;
     m_tagNames.clear(); // the DTD may have changed since the last parse
-    m_values.clear();
+    m_textParent = nullptr; // an item of an earlier tree may have had the same address
     // Most callers do not count the items: then the tick is not sent at all.
     m_ticking = isSignalConnected(QMetaMethod::fromSignal(&CTXmlParser::signalXmlOpenTick));
     for (m_itemIndex = 0; m_itemIndex < items.size(); ++m_itemIndex) {
@@ -414,7 +399,11 @@ bool CTXmlParser::parseText(QStringList &items)
     QString text = items[m_itemIndex];
     decodeEntities(text);
     const CTParserTreeItem *parent = m_tree->parent();
-    if (!parent || !tagName(parent->element()->name()).takesText) {
+    if (parent != m_textParent) {
+        m_textParent = parent;
+        m_textParentTakesText = parent && tagName(parent->element()->name()).takesText;
+    }
+    if (!m_textParentTakesText) {
         // Blank lines between elements are dropped.
         return isBlankText(text) || fail(3);
     }
@@ -461,7 +450,7 @@ bool CTXmlParser::parseAttributes(QStringView tag, const CTDtdAtlist *atlist,
     QVarLengthArray<std::pair<QStringView, QStringView>, 16> plain;
     if (splitPlainAttributes(tag, plain)) {
         for (const auto &[name, value] : std::as_const(plain)) {
-            if (!add(name, attributeValue(value)))
+            if (!add(name, value.toString()))
                 return fail(2);
         }
     } else {

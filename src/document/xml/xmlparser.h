@@ -3,12 +3,13 @@
 
 #include "document/xml/xmlerrorlist.h"
 
-#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QStringView>
 
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 class CTDtd;
 struct CTDtdAtlist;
@@ -55,8 +56,6 @@ private:
         bool takesText = false; // "#PCDATA" is among its children
     };
     const TagName &tagName(QStringView name);
-    // The value as a string, shared with equal short values read before in this parse.
-    QString attributeValue(QStringView value);
 
     // splitTags over lines that need not be strings of their own.
     void cutItems(const QList<QStringView> &lines, QStringList &items);
@@ -70,12 +69,17 @@ private:
     std::unique_ptr<CTXmlErrorList> m_errors;
     std::unique_ptr<CTParserTree> m_tree;
     std::unique_ptr<CTDtd> m_dtd;
-    QHash<QStringView, TagName> m_tagNames; // each key views its own value's name
+    // Each key views its own value's name. The standard hash: Qt's seeded one costs more than
+    // the rest of a tag's lookup on short names.
+    std::unordered_map<std::u16string_view, TagName> m_tagNames;
     TagName m_unnamed; // an empty name, which is not shared: it may be null or not
-    QHash<QStringView, QString> m_values; // each key views its own value
     int m_itemIndex = 0; // counted in items, shown as the line of XML messages
     int m_depth = 0; // elements open while parsing
     bool m_ticking = false; // signalXmlOpenTick has receivers
+    // Whether the element the last text item was read in takes text: the blank items between
+    // its children ask again and again.
+    const CTParserTreeItem *m_textParent = nullptr;
+    bool m_textParentTakesText = false;
 };
 
 #endif
