@@ -242,10 +242,13 @@ bool CTXmlParser::load(const QString &fileName, const QString &dtdFileName)
     if (!m_dtd->load(dtdFileName))
         return false;
 
-    const QString text = readText(fileName);
-    const QList<QStringView> lines = linesOf(text);
-    emit signalXmlOpenTickCount(int(lines.size()));
-    cutItems(lines, m_items);
+    {
+        // The file's text is let go before the tree is built: the items hold all of it.
+        const QString text = readText(fileName);
+        const QList<QStringView> lines = linesOf(text);
+        emit signalXmlOpenTickCount(int(lines.size()));
+        cutItems(lines, m_items);
+    }
     // A short or foreign file may yield fewer items than the prologue.
     m_items.erase(m_items.begin(), m_items.begin() + qMin(prologueItems, m_items.size()));
     if (!parse(m_items))
