@@ -47,7 +47,7 @@ QString colorToRgbText(const QColor &color)
 QColor colorFromRgbText(const QString &text)
 {
     const auto field
-            = [&](int i) { return NumberText::toInt(fieldAt(text, i, QLatin1Char(','), 1)); };
+            = [&](int i) { return NumberText::toInt(fieldViewAt(text, i, QLatin1Char(','), 1)); };
     return colorFromRgb(field(0), field(1), field(2));
 }
 

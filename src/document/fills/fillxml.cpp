@@ -32,7 +32,7 @@ int Values::number(int i) const { return NumberText::toInt(text(i)); }
 
 int Values::field(int i, int field) const
 {
-    return NumberText::toInt(fieldAt(text(i), field, QLatin1Char(','), 1));
+    return NumberText::toInt(fieldViewAt(text(i), field, QLatin1Char(','), 1));
 }
 
 QString pointText(QPoint p)

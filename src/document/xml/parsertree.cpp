@@ -7,7 +7,7 @@ CTParserTreeItem::CTParserTreeItem(std::unique_ptr<CTXmlElement> element, CTPars
 CTParserTreeItem *CTParserTreeItem::appendChild(std::unique_ptr<CTXmlElement> element)
 {
     if (!m_children) {
-        m_children = std::make_unique<CTParserTreeItemList>();
+        m_children.emplace();
         m_children->reserve(4); // an element with children mostly has several
     }
     auto item = std::make_unique<CTParserTreeItem>(std::move(element), this);

@@ -4,6 +4,7 @@
 #include "document/xml/xmlelement.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CTParserTreeItem;
@@ -19,7 +20,7 @@ public:
     CTParserTreeItem &operator=(const CTParserTreeItem &) = delete;
 
     CTXmlElement *element() const { return m_element.get(); }
-    const CTParserTreeItemList *children() const { return m_children.get(); }
+    const CTParserTreeItemList *children() const { return m_children ? &*m_children : nullptr; }
     CTParserTreeItem *parent() const { return m_parent; }
 
     const CTXmlAttributeList *attributes() const { return m_element->attributes(); }
@@ -37,7 +38,7 @@ private:
     CTParserTreeItem *childAt(int i) const;
 
     std::unique_ptr<CTXmlElement> m_element;
-    std::unique_ptr<CTParserTreeItemList> m_children;
+    std::optional<CTParserTreeItemList> m_children; // held in place: one allocation less
     CTParserTreeItem *m_parent;
     int m_index = 0; // position in the parent's children; items are only ever appended
 };

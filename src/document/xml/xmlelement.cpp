@@ -3,7 +3,7 @@
 void CTXmlElement::setName(const QString &name)
 {
     m_kind = Named;
-    m_name = name.isNull() ? nullptr : std::make_unique<QString>(name);
+    m_name = name;
 }
 
 void CTXmlElement::setText(std::unique_ptr<QStringList> lines)
@@ -26,7 +26,7 @@ bool CTXmlElement::addAttribute(std::unique_ptr<CTXmlAttribute> attribute)
     if (!attribute)
         return false;
     if (!m_attributes)
-        m_attributes = std::make_unique<CTXmlAttributeList>();
+        m_attributes.emplace();
     m_attributes->push_back(std::move(attribute));
     return true;
 }
@@ -36,13 +36,16 @@ void CTXmlElement::reserveAttributes(int count)
     if (count <= 0)
         return;
     if (!m_attributes)
-        m_attributes = std::make_unique<CTXmlAttributeList>();
+        m_attributes.emplace();
     m_attributes->reserve(size_t(count));
 }
 
 void CTXmlElement::setAttributes(std::unique_ptr<CTXmlAttributeList> attributes)
 {
-    m_attributes = std::move(attributes);
+    if (attributes)
+        m_attributes = std::move(*attributes);
+    else
+        m_attributes.reset();
 }
 
 int CTXmlElement::attributeCount() const { return m_attributes ? int(m_attributes->size()) : -1; }

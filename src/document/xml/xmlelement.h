@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 // One attribute of a tag: its name and its value text, without the enclosing quotes.
@@ -43,7 +44,7 @@ public:
 
     // Makes this a named element. A null string means "no name".
     void setName(const QString &name);
-    QString name() const { return m_name ? *m_name : QString(); }
+    QString name() const { return m_name; }
 
     // Makes this a text element holding these lines.
     void setText(std::unique_ptr<QStringList> lines);
@@ -53,24 +54,26 @@ public:
     bool addAttribute(std::unique_ptr<CTXmlAttribute> attribute);
     // Room for that many attributes, so that adding them one by one does not reallocate.
     void reserveAttributes(int count);
-    const CTXmlAttributeList *attributes() const { return m_attributes.get(); }
+    const CTXmlAttributeList *attributes() const { return m_attributes ? &*m_attributes : nullptr; }
     void setAttributes(std::unique_ptr<CTXmlAttributeList> attributes);
     int attributeCount() const;
     CTXmlAttribute *attribute(int i) const;
     CTXmlAttribute *attribute(const QString &name) const;
 
-    // Identity of the held name and lists, not equality of their contents: used to find the
-    // node that holds a given element.
+    // Identity, not equality of contents: used to find the node that holds a given element.
+    // Two elements that hold nothing at all (no name, lines or attributes) of one kind also
+    // count as the same.
     friend bool operator==(const CTXmlElement &a, const CTXmlElement &b)
     {
-        return a.m_kind == b.m_kind && a.m_name == b.m_name && a.m_text == b.m_text
-                && a.m_attributes == b.m_attributes;
+        return &a == &b
+                || (a.m_kind == b.m_kind && a.m_name.isNull() && b.m_name.isNull() && !a.m_text
+                    && !b.m_text && !a.m_attributes && !b.m_attributes);
     }
 
 private:
     int m_kind = Text;
-    std::unique_ptr<CTXmlAttributeList> m_attributes;
-    std::unique_ptr<QString> m_name;
+    std::optional<CTXmlAttributeList> m_attributes; // held in place: one allocation less a tag
+    QString m_name; // null: no name
     std::unique_ptr<QStringList> m_text;
 };
 

@@ -5,9 +5,11 @@
 #include "document/xml/xmltext.h"
 
 #include <QFile>
+#include <QMetaMethod>
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
 namespace {
@@ -63,10 +65,28 @@ QList<QStringView> linesOf(QStringView text)
     return lines;
 }
 
-QString firstField(QStringView text)
+// Indentation deeper than this is rare enough to be copied each time.
+constexpr qsizetype maxSharedTabs = 32;
+
+// Where a line feed on its own (0) or a run of TABs (its length) is kept among the items every
+// line repeats; -1 for any other text.
+qsizetype sharedBlankSlot(QStringView text)
+{
+    if (text == u"\n")
+        return 0;
+    if (text.isEmpty() || text.size() >= maxSharedTabs)
+        return -1;
+    for (const QChar c : text) {
+        if (c != QLatin1Char('\t'))
+            return -1;
+    }
+    return text.size();
+}
+
+QStringView firstField(QStringView text)
 {
     const qsizetype end = indexOfChar(text, blank);
-    return (end < 0 ? text : text.first(end)).toString();
+    return end < 0 ? text : text.first(end);
 }
 
 // The text between the tag item's first "<" and the next ">" outside double quotes; storage
@@ -173,6 +193,31 @@ void CTXmlParser::setReportErrors(bool on)
         m_errors.reset();
 }
 
+const CTXmlParser::TagName &CTXmlParser::tagName(QStringView name)
+{
+    const auto lookUp = [this](QString text) {
+        TagName entry;
+        entry.atlist = m_dtd->findAtlist(text);
+        entry.takesText = CTDtd::findChild(m_dtd->findElement(text), QStringLiteral("#PCDATA"));
+        entry.name = std::move(text);
+        return entry;
+    };
+    if (name.isEmpty()) {
+        m_unnamed = lookUp(name.toString());
+        return m_unnamed;
+    }
+    const auto key = [](QStringView text) {
+        return std::u16string_view(text.utf16(), size_t(text.size()));
+    };
+    auto found = m_tagNames.find(key(name));
+    if (found == m_tagNames.end()) {
+        TagName entry = lookUp(name.toString());
+        const auto entryKey = key(entry.name); // the moved string keeps its characters
+        found = m_tagNames.emplace(entryKey, std::move(entry)).first;
+    }
+    return found->second;
+}
+
 QStringList CTXmlParser::errors() const { return m_errors ? m_errors->list() : QStringList(); }
 
 void CTXmlParser::raise(int code, int line)
@@ -197,10 +242,13 @@ bool CTXmlParser::load(const QString &fileName, const QString &dtdFileName)
     if (!m_dtd->load(dtdFileName))
         return false;
 
-    const QString text = readText(fileName);
-    const QList<QStringView> lines = linesOf(text);
-    emit signalXmlOpenTickCount(int(lines.size()));
-    cutItems(lines, m_items);
+    {
+        // The file's text is let go before the tree is built: the items hold all of it.
+        const QString text = readText(fileName);
+        const QList<QStringView> lines = linesOf(text);
+        emit signalXmlOpenTickCount(int(lines.size()));
+        cutItems(lines, m_items);
+    }
     // A short or foreign file may yield fewer items than the prologue.
     m_items.erase(m_items.begin(), m_items.begin() + qMin(prologueItems, m_items.size()));
     if (!parse(m_items))
@@ -223,13 +271,22 @@ void CTXmlParser::cutItems(const QList<QStringView> &lines, QStringList &items)
     QString pending; // a tag begun on an earlier line
     bool insideTag = false;
     int openCount = 0;
+    // Each line's indentation and line feed become items of their own: one string each serves.
+    std::array<QString, maxSharedTabs> sharedBlanks;
     // The current item: what is pending, then the line from "from" up to "end"; a line feed
     // inside a tag is dropped. Most items lie within one line and are copied in one piece.
     const auto take = [&](QStringView line, qsizetype from, qsizetype end) {
         const QStringView part = line.mid(from, end - from);
         const bool dropLineFeeds = insideTag && indexOfChar(part, QLatin1Char('\n')) >= 0;
-        if (pending.isEmpty() && !dropLineFeeds)
-            return part.toString();
+        if (pending.isEmpty() && !dropLineFeeds) {
+            const qsizetype slot = sharedBlankSlot(part);
+            if (slot < 0)
+                return part.toString();
+            QString &shared = sharedBlanks[size_t(slot)];
+            if (shared.isNull())
+                shared = part.toString();
+            return shared;
+        }
         QString item = std::exchange(pending, QString());
         if (!dropLineFeeds)
             return item.append(part);
@@ -278,8 +335,13 @@ void CTXmlParser::cutItems(const QList<QStringView> &lines, QStringList &items)
 bool CTXmlParser::parse(QStringList &items)
 {
     m_depth = 0;
+    m_tagNames.clear(); // the DTD may have changed since the last parse
+    m_textParent = nullptr; // an item of an earlier tree may have had the same address
+    // Most callers do not count the items: then the tick is not sent at all.
+    m_ticking = isSignalConnected(QMetaMethod::fromSignal(&CTXmlParser::signalXmlOpenTick));
     for (m_itemIndex = 0; m_itemIndex < items.size(); ++m_itemIndex) {
-        emit signalXmlOpenTick();
+        if (m_ticking)
+            emit signalXmlOpenTick();
         const bool ok = isTag(items[m_itemIndex]) ? parseTag(items[m_itemIndex]) : parseText(items);
         if (!ok)
             return false;
@@ -293,21 +355,21 @@ bool CTXmlParser::parseTag(const QString &item)
     QStringView inner = tagInner(item, storage);
 
     if (inner.startsWith(QLatin1Char('/'))) {
-        const QString closingName = firstField(inner);
+        const QStringView closingName = firstField(inner);
         CTParserTreeItem *open = m_tree->parent();
         // A closing tag with no element open (the level is the root's) closes nothing.
-        if (!open || !open->parent()
-            || open->element()->name() != QStringView(closingName).mid(1)) {
+        if (!open || !open->parent() || open->element()->name() != closingName.mid(1)) {
             raise(1);
             m_tree->clear();
             return false;
         }
         m_tree->up();
         --m_depth;
+        const TagName &closingTag = tagName(closingName);
         auto element = std::make_unique<CTXmlElement>();
-        element->setName(closingName);
+        element->setName(closingTag.name);
         CTParserTreeItem *closing = m_tree->insert(std::move(element));
-        if (!parseAttributes(inner, m_dtd->findAtlist(closingName), closing))
+        if (!parseAttributes(inner, closingTag.atlist, closing))
             return fail(2);
         return true;
     }
@@ -322,15 +384,15 @@ bool CTXmlParser::parseTag(const QString &item)
     // Element readers descend one call per level: a hostile nesting depth must not reach them.
     if (!empty && m_depth >= maxNesting)
         return fail(3);
-    const QString name = firstField(inner);
+    const TagName &tag = tagName(firstField(inner));
     auto element = std::make_unique<CTXmlElement>();
-    element->setName(name);
+    element->setName(tag.name);
     CTParserTreeItem *inserted = m_tree->insert(std::move(element));
     if (!empty) {
         m_tree->down();
         ++m_depth;
     }
-    if (!parseAttributes(inner, m_dtd->findAtlist(name), inserted))
+    if (!parseAttributes(inner, tag.atlist, inserted))
         return fail(2);
     return true;
 }
@@ -340,9 +402,11 @@ bool CTXmlParser::parseText(QStringList &items)
     QString text = items[m_itemIndex];
     decodeEntities(text);
     const CTParserTreeItem *parent = m_tree->parent();
-    const CTDtdElement *declaration
-            = parent ? m_dtd->findElement(parent->element()->name()) : nullptr;
-    if (!CTDtd::findChild(declaration, QStringLiteral("#PCDATA"))) {
+    if (parent != m_textParent) {
+        m_textParent = parent;
+        m_textParentTakesText = parent && tagName(parent->element()->name()).takesText;
+    }
+    if (!m_textParentTakesText) {
         // Blank lines between elements are dropped.
         return isBlankText(text) || fail(3);
     }
@@ -354,7 +418,8 @@ bool CTXmlParser::parseText(QStringList &items)
         if (next.startsWith(QLatin1Char('<')) || next.endsWith(QLatin1Char('>')))
             break;
         ++m_itemIndex;
-        emit signalXmlOpenTick();
+        if (m_ticking)
+            emit signalXmlOpenTick();
         text = next;
         decodeEntities(text);
         lines->append(text);

@@ -5,8 +5,11 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 class CTDtd;
 struct CTDtdAtlist;
@@ -44,6 +47,16 @@ signals:
     void signalXmlOpenTickCount(int lines);
 
 private:
+    // What the DTD says of one tag name, looked up once per name and parse; every element of
+    // that name shares the one string.
+    struct TagName
+    {
+        QString name;
+        const CTDtdAtlist *atlist = nullptr;
+        bool takesText = false; // "#PCDATA" is among its children
+    };
+    const TagName &tagName(QStringView name);
+
     // splitTags over lines that need not be strings of their own.
     void cutItems(const QList<QStringView> &lines, QStringList &items);
     bool parseTag(const QString &item);
@@ -56,8 +69,17 @@ private:
     std::unique_ptr<CTXmlErrorList> m_errors;
     std::unique_ptr<CTParserTree> m_tree;
     std::unique_ptr<CTDtd> m_dtd;
+    // Each key views its own value's name. The standard hash: Qt's seeded one costs more than
+    // the rest of a tag's lookup on short names.
+    std::unordered_map<std::u16string_view, TagName> m_tagNames;
+    TagName m_unnamed; // an empty name, which is not shared: it may be null or not
     int m_itemIndex = 0; // counted in items, shown as the line of XML messages
     int m_depth = 0; // elements open while parsing
+    bool m_ticking = false; // signalXmlOpenTick has receivers
+    // Whether the element the last text item was read in takes text: the blank items between
+    // its children ask again and again.
+    const CTParserTreeItem *m_textParent = nullptr;
+    bool m_textParentTakesText = false;
 };
 
 #endif

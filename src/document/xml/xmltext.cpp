@@ -1,5 +1,7 @@
 #include "document/xml/xmltext.h"
 
+#include <type_traits>
+
 namespace {
 
 constexpr QChar blank = QLatin1Char(' ');
@@ -102,12 +104,16 @@ void forEachSpan(QStringView text, QChar opening, QChar closing, int quoteMode, 
 }
 
 // Walk callbacks: keep item number index and stop there, or keep every item.
-auto pickAt(int index, QString &result)
+template<typename Text>
+auto pickAt(int index, Text &result)
 {
     return [index, &result](int i, QStringView item) {
         if (i != index)
             return true;
-        result = item.toString();
+        if constexpr (std::is_same_v<Text, QString>)
+            result = item.toString();
+        else
+            result = item;
         return false;
     };
 }
@@ -125,7 +131,13 @@ auto collectAll(QStringList &result)
 QString fieldAt(const QString &text, int index, QChar separator, int quoteMode, QChar openQuote,
                 QChar closeQuote)
 {
-    QString result;
+    return fieldViewAt(text, index, separator, quoteMode, openQuote, closeQuote).toString();
+}
+
+QStringView fieldViewAt(QStringView text, int index, QChar separator, int quoteMode,
+                        QChar openQuote, QChar closeQuote)
+{
+    QStringView result;
     forEachField(text, separator, quoteMode, openQuote, closeQuote, pickAt(index, result));
     return result;
 }

@@ -13,6 +13,9 @@
 // Field number index (from 0) of the text split at separator; "" when there are fewer fields.
 QString fieldAt(const QString &text, int index, QChar separator, int quoteMode = 0,
                 QChar openQuote = QLatin1Char('"'), QChar closeQuote = QLatin1Char('"'));
+// The same field as a view into the text, for a reader that only looks at it (a number, say).
+QStringView fieldViewAt(QStringView text, int index, QChar separator, int quoteMode = 0,
+                        QChar openQuote = QLatin1Char('"'), QChar closeQuote = QLatin1Char('"'));
 // Every field of the text, in one pass; fieldAt(text, i, ...) == splitFields(text, ...).value(i).
 QStringList splitFields(QStringView text, QChar separator, int quoteMode = 0,
                         QChar openQuote = QLatin1Char('"'), QChar closeQuote = QLatin1Char('"'));

@@ -63,13 +63,31 @@ const QStringList &CTXmlWriter::writeStartTag(const CTParserTreeItem *item)
         if (e->text())
             m_lines += *e->text();
     } else if (e->kind() == CTXmlElement::Named) {
-        QString tag = indent(m_tree.depth()) + QLatin1Char('<') + e->name();
-        if (const CTXmlAttributeList *attributes = e->attributes()) {
+        // Measured first and built in place: a document has hundreds of thousands of tags.
+        const QString name = e->name();
+        const CTXmlAttributeList *attributes = e->attributes();
+        const qsizetype depth = qMax(0, m_tree.depth());
+        qsizetype size = depth + name.size() + 2;
+        if (attributes) {
             for (const auto &a : *attributes)
-                tag += QLatin1Char(' ') + a->name() + QLatin1String("=\"") + a->value()
-                        + QLatin1Char('"');
+                size += a->name().size() + a->value().size() + 4;
         }
-        m_lines += tag + QLatin1Char('>');
+        QString tag;
+        tag.reserve(size + 2); // room for the " /" that writeEndTag may add
+        tag.fill(QLatin1Char('\t'), depth);
+        tag += QLatin1Char('<');
+        tag += name;
+        if (attributes) {
+            for (const auto &a : *attributes) {
+                tag += QLatin1Char(' ');
+                tag += a->name();
+                tag += QLatin1String("=\"");
+                tag += a->value();
+                tag += QLatin1Char('"');
+            }
+        }
+        tag += QLatin1Char('>');
+        m_lines.append(std::move(tag));
     }
     return m_lines;
 }
@@ -155,13 +173,24 @@ bool CTXmlWriter::uuencodeFile(const QString &fileName, QStringList &lines)
 
 bool CTXmlWriter::writeFile(const QString &fileName, QString *error) const
 {
+    qsizetype size = 0;
+    for (const char *line : prologue)
+        size += 1 + qsizetype(qstrlen(line));
+    for (const QString &line : m_lines)
+        size += 1 + line.size();
     QByteArray bytes;
+    bytes.reserve(size);
     for (const char *line : prologue)
         bytes += '\n' + QByteArray(line);
     for (const QString &line : m_lines) {
         bytes += '\n';
-        // Model text never holds characters above 255; toLatin1() would write '?' for them.
-        bytes += line.toLatin1();
+        // Converted straight into the file's bytes, without a copy per line. Model text never
+        // holds characters above 255; like toLatin1() this writes '?' for them.
+        const qsizetype at = bytes.size();
+        bytes.resize(at + line.size());
+        char *out = bytes.data() + at;
+        for (const QChar c : line)
+            *out++ = c.unicode() > 0xff ? '?' : char(c.unicode());
     }
     QSaveFile file(fileName);
     const auto failed = [&file, error] {
