@@ -2,9 +2,13 @@
 
 #include "document/blocks/textblock.h"
 #include "document/document.h"
+#include "document/paths.h"
 #include "document/page.h"
 #include "geometry/rectshape.h"
 #include "text/textcontainer.h"
+
+#include <QCoreApplication>
+#include <QDir>
 
 std::unique_ptr<CTDocument> buildBenchDocument(int pages)
 {
@@ -35,4 +39,11 @@ std::unique_ptr<CTDocument> buildBenchDocument(int pages)
         }
     }
     return doc;
+}
+
+void useBenchFolders(const QString &folder)
+{
+    Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DIR "/data"));
+    Paths::setVarTmp(folder);
+    QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));
 }

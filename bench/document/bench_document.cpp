@@ -12,7 +12,6 @@
 #include "document/xml/xmlwriter.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -98,9 +97,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int pages = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
     QTemporaryDir dir;
-    Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DIR "/data"));
-    Paths::setVarTmp(dir.path());
-    QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));
+    useBenchFolders(dir.path());
     const QString file = dir.filePath(QStringLiteral("bench.xml"));
     const QString lintFile = dir.filePath(QStringLiteral("bench-lint.xml"));
 

@@ -6,12 +6,10 @@
 
 #include "../common/benchdocument.h"
 #include "document/document.h"
-#include "document/paths.h"
 #include "views/ruler/ruler.h"
 #include "views/textdocview.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -116,9 +114,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const int pages = argc > 1 ? QByteArray(argv[1]).toInt() : 1000;
     QTemporaryDir dir;
-    Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DIR "/data"));
-    Paths::setVarTmp(dir.path());
-    QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));
+    useBenchFolders(dir.path());
 
     Setup small(smallPages);
     Setup large(pages);
