@@ -2,8 +2,8 @@
 
 #include "document/blocks/textblock.h"
 #include "document/document.h"
-#include "document/paths.h"
 #include "document/page.h"
+#include "document/paths.h"
 #include "geometry/rectshape.h"
 #include "text/textcontainer.h"
 
