@@ -9,7 +9,6 @@
 #include "document/paths.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlparser.h"
-#include "document/xml/xmlwriter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,18 +36,25 @@ void report(const char *step, qint64 nanoseconds)
     std::printf("%-8s %9.1f ms   peak %8ld kB\n", step, nanoseconds / 1e6, peakKilobytes());
 }
 
-// xmllint wants the standard prologue; the body is the same lines our file holds.
-bool writeLintCopy(const QStringList &body, const QString &lint)
+// xmllint wants the standard prologue; the body is our file's after its own three-line prologue.
+bool writeLintCopy(const QString &file, const QString &lint)
 {
+    QFile in(file);
     QFile out(lint);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray saved = in.readAll();
+    qsizetype bodyAt = 0;
+    for (int i = 0; i < 4 && bodyAt >= 0; ++i)
+        bodyAt = saved.indexOf('\n', bodyAt + (i > 0 ? 1 : 0));
+    if (bodyAt < 0)
         return false;
     QByteArray bytes
             = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE Document SYSTEM \"";
     bytes += QFile::encodeName(Paths::dtdFile()) + "\">";
-    for (const QString &line : body)
-        bytes += '\n' + line.toLatin1();
-    return out.write(bytes) == bytes.size();
+    return out.write(bytes) == bytes.size()
+            && out.write(saved.constData() + bodyAt, saved.size() - bodyAt)
+            == saved.size() - bodyAt;
 }
 
 // The reference: the time xmllint takes to parse and validate the file; 0 when it did not run.
@@ -107,18 +113,15 @@ int main(int argc, char *argv[])
     report("build", timer.nsecsElapsed());
     const int blocks = int(doc->allBlocks().size());
 
+    const long peakBeforeSave = peakKilobytes();
     timer.restart();
-    QStringList body;
-    {
-        CTXmlWriter writer;
-        doc->writeXml(&writer);
-        body = writer.lines();
-        if (!writer.writeFile(file)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
+    if (!doc->save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
     }
-    report("save", timer.nsecsElapsed());
+    const qint64 saveNs = timer.nsecsElapsed();
+    report("save", saveNs);
+    const long savePeakKilobytes = peakKilobytes() - peakBeforeSave;
 
     timer.restart();
     doc.reset();
@@ -147,9 +150,16 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "read %d blocks of %d\n", int(doc->allBlocks().size()), blocks);
         return 1;
     }
-    std::printf("%d pages, %d blocks, file %.1f MB\n", pages, blocks, QFileInfo(file).size() / 1e6);
+    const qint64 fileBytes = QFileInfo(file).size();
+    std::printf("%d pages, %d blocks, file %.1f MB\n", pages, blocks, fileBytes / 1e6);
+    // Bounds: the save takes at most half the time of the open, and adds at most twice the
+    // file's size to the peak memory.
+    std::printf("save time / read time: %.2f (at most 0.50)\n", double(saveNs) / double(readNs));
+    std::printf("save's added peak / file size: %.2f (%.1f MB of %.1f MB; at most 2.00)\n",
+                savePeakKilobytes * 1024.0 / double(fileBytes), savePeakKilobytes * 1024 / 1e6,
+                fileBytes / 1e6);
 
-    if (!writeLintCopy(body, lintFile))
+    if (!writeLintCopy(file, lintFile))
         return 1;
     const qint64 lintNs = validateWithXmllint(lintFile);
     if (lintNs > 0)

@@ -527,7 +527,8 @@ void tst_ObjectBlock::everyAutoShapeSurvivesTheFile()
         for (int k = 0; k < shape->handles().size(); ++k)
             shape->moveControlPoint(k, 11 - 5 * k, 7 + 3 * k, nullptr);
         CTXmlWriter writer;
-        written << shape->writeXml(&writer).join(QLatin1Char('\n'));
+        shape->writeXml(&writer);
+        written << writer.lines().join(QLatin1Char('\n'));
         auto *block = new CTObjectBlock(std::move(shape), m_page, 0);
         QVERIFY(m_page->insertBlock(block, true));
     }
@@ -541,7 +542,8 @@ void tst_ObjectBlock::everyAutoShapeSurvivesTheFile()
         if (block->kind() != CTDocObject::KindObjectBlock)
             continue;
         CTXmlWriter writer;
-        read << block->outline()->writeXml(&writer).join(QLatin1Char('\n'));
+        block->outline()->writeXml(&writer);
+        read << writer.lines().join(QLatin1Char('\n'));
     }
     QCOMPARE(read, written);
 }
