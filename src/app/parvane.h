@@ -242,6 +242,8 @@ private:
     std::unique_ptr<CTDocument> m_document;
     CTDocumentView *m_view = nullptr; // owned by the central widget's splitter
     QString m_fileName;
+    // Where the file dialogs start: the folder of the last file opened or saved.
+    QString m_lastFolder;
     std::unique_ptr<DocumentColors> m_documentColors;
     CTDockBar *m_mainBar = nullptr;
     CTDockBar *m_objectBar = nullptr;
