@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 
+class BlockEditors;
 class CTBlock;
 class CTClipboardClient;
 class CTDockBar;
@@ -245,6 +246,7 @@ private:
     // Where the file dialogs start: the folder of the last file opened or saved.
     QString m_lastFolder;
     std::unique_ptr<DocumentColors> m_documentColors;
+    std::unique_ptr<BlockEditors> m_blockEditors;
     CTDockBar *m_mainBar = nullptr;
     CTDockBar *m_objectBar = nullptr;
     CTBlock *m_newBlock = nullptr;
