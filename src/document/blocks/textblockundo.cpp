@@ -1,7 +1,7 @@
 #include "document/blocks/textblockundo.h"
 
 #include "document/blocks/textblock.h"
-#include "text/textcontainer.h"
+#include "text/model/textcontainer.h"
 #include "views/documentview.h"
 
 namespace {

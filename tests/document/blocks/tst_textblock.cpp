@@ -8,7 +8,7 @@
 #include "geometry/rectshape.h"
 #include "geometry/shape.h"
 #include "recordingview.h"
-#include "text/textcontainer.h"
+#include "text/model/textcontainer.h"
 #include "text/wrapper.h"
 
 #include "../documentfixture.h"
