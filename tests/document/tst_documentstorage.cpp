@@ -17,6 +17,8 @@
 #include "geometry/shape.h"
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
+#include "text/model/paragraphstyle.h"
+#include "text/model/tabstyle.h"
 #include "text/model/textcontainer.h"
 #include "tools/guides/guides.h"
 
@@ -25,9 +27,9 @@
 #include "document/paths.h"
 
 #include <QDialog>
-#include <QRegularExpression>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -90,8 +92,7 @@ QString lineAgainstDtdOrder(const QByteArray &file)
         const QList<std::pair<QString, bool>> expected = declared.value(name);
         qsizetype i = 0;
         for (const auto &a : written.globalMatch(line)) {
-            while (i < expected.size() && expected[i].first != a.captured(1)
-                   && !expected[i].second)
+            while (i < expected.size() && expected[i].first != a.captured(1) && !expected[i].second)
                 ++i;
             if (i == expected.size() || expected[i].first != a.captured(1))
                 return line;
@@ -345,6 +346,20 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     parametric->slotLinkAfter();
     parametric->linkTo(curve);
     rect->textContainer()->appendPlainText(QStringLiteral("chained\r"));
+    // Formatted text in the chain: a bold raised red run holding a tab and a line break, in a
+    // justified paragraph with a tab stop and a drop cap whose text is a comma.
+    FontAttr bold;
+    bold.weight = FontAttr::boldWeight;
+    bold.color = Qt::red;
+    bold.Script = 2;
+    bold.Inherited = 0;
+    rect->textContainer()->appendPlainText(QStringLiteral("bold\ttext\nnext line\r"), bold);
+    Paragraph *formatted = rect->textContainer()->paragraphs().last()->prev;
+    formatted->style()->setAlign(ParagraphStyle::AlignJustify, false);
+    formatted->style()->tabs()->addTab(80, 1, QLatin1Char('.'), 0, 0, 1, 0);
+    formatted->setHasDropCap(true);
+    formatted->setDropCapText(",");
+    formatted->dropCapRect().setSize(QSize(20, 30));
 
     // Borders, fills and flags.
     rect->setBorderWidth(4);
@@ -401,6 +416,30 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
                                  "<GradientField", "<Resource", "Style=\"12\"", "<GuideLine",
                                  "Attach=\"Stretch\"", "<ImageResource ImageAliasName=\"Timage"})
         QVERIFY2(bytes.contains(expected), expected);
+    for (const char *expected :
+         {"Align=\"ce_AlignJustify\"", "<TabItem TabPosition=\"80\" TabAlignment=\"ce_AlignRight\"",
+          "DropCapData=\"30,20,1,,\"",
+          "Script=\"2\" Cap=\"0\" FontFamily=\"helvetica\" "
+          "Font=\"12,0,1,0,0\" Color=\"255,0,0\""})
+        QVERIFY2(bytes.contains(expected), expected);
+    bool found = false;
+    const QList<CTBlock *> blocks = copy->allBlocks();
+    for (CTBlock *block : blocks) {
+        auto *text = block->isTextBlock() ? static_cast<CTTextBlock *>(block) : nullptr;
+        const Paragraph *p = text && text->textContainer()
+                ? text->textContainer()->paragraphs().first()
+                : nullptr;
+        for (; p; p = p->next) {
+            if (p->text() != "bold\ttext\nnext line\r")
+                continue;
+            found = true;
+            QCOMPARE(p->dropCapText(), QByteArray(","));
+            QCOMPARE(p->style()->Align, int(ParagraphStyle::AlignJustify));
+            QCOMPARE(p->titbits().first()->fontAttr()->Script, 2);
+            QVERIFY(p->titbits().first()->width > 0);
+        }
+    }
+    QVERIFY(found);
 }
 
 QTEST_MAIN(tst_DocumentStorage)

@@ -29,6 +29,20 @@ const QStringList &linePositions()
 
 QString fillCharacterText(QChar c) { return NumberText::fromInt(c.unicode()); }
 
+CTTabItem tabItem(qint32 position, qint32 alignment, QChar fillCharacter, qint32 fillType,
+                  qint32 lineType, qint32 linePosition, qint32 lineWidth)
+{
+    CTTabItem tab;
+    tab.Position = position;
+    tab.Alignment = alignment;
+    tab.FillCharacter = fillCharacter;
+    tab.FillType = fillType;
+    tab.LineType = lineType;
+    tab.LinePosition = linePosition;
+    tab.LineWidth = lineWidth;
+    return tab;
+}
+
 } // namespace
 
 void CTTabItem::writeXml(CTXmlWriter *writer) const
@@ -114,15 +128,9 @@ int TabStyle::addTab(qint32 position, qint32 alignment, QChar fillCharacter, qin
     }
     if (m_current != &m_defaultTab)
         m_current = nullptr;
-    CTTabItem tab;
-    tab.Position = position;
-    tab.Alignment = alignment;
-    tab.FillCharacter = fillCharacter;
-    tab.FillType = fillType;
-    tab.LineType = lineType;
-    tab.LinePosition = linePosition;
-    tab.LineWidth = lineWidth;
-    m_tabs.insert(m_tabs.begin() + qsizetype(i), tab);
+    m_tabs.insert(m_tabs.begin() + qsizetype(i),
+                  tabItem(position, alignment, fillCharacter, fillType, lineType, linePosition,
+                          lineWidth));
     return int(i);
 }
 
@@ -142,14 +150,8 @@ bool TabStyle::setTabAt(int index, qint32 position, qint32 alignment, QChar fill
 {
     if (index < 0 || index >= count())
         return false;
-    CTTabItem &tab = m_tabs[size_t(index)];
-    tab.Position = position;
-    tab.Alignment = alignment;
-    tab.FillCharacter = fillCharacter;
-    tab.FillType = fillType;
-    tab.LineType = lineType;
-    tab.LinePosition = linePosition;
-    tab.LineWidth = lineWidth;
+    m_tabs[size_t(index)] = tabItem(position, alignment, fillCharacter, fillType, lineType,
+                                    linePosition, lineWidth);
     return true;
 }
 
