@@ -14,6 +14,7 @@
 #include "document/xml/xmlparser.h"
 #include "document/xml/xmlwriter.h"
 #include "text/model/textcontainer.h"
+#include "text/model/textposition.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,6 +27,7 @@
 namespace {
 
 constexpr int charactersPerPage = 3000;
+constexpr int keystrokes = 100000;
 
 // Words of 1 to 11 letters, single and double blanks, now and then a tab or a line break, and
 // paragraphs of about 600 characters.
@@ -65,6 +67,7 @@ struct Times
     qint64 write = 0;
     qint64 read = 0;
     qint64 lint = 0;
+    qint64 keystrokes = 0;
     double megabytes = 0;
 };
 
@@ -117,11 +120,29 @@ bool run(int pages, const QTemporaryDir &dir, Times &times)
     }
     times.read = timer.nsecsElapsed();
     report("read", times.read);
-    const auto *read = static_cast<CTTextBlock *>(doc->page(1)->defaultBlock());
+    auto *read = static_cast<CTTextBlock *>(doc->page(1)->defaultBlock());
     if (!read->textContainer()->plainText().endsWith(text)) {
         std::fprintf(stderr, "the text read back differs\n");
         return false;
     }
+
+    // What each keystroke asks: the indexes of a position at the story's end and the block
+    // holding its paragraph.
+    CTTextContainer *story = read->textContainer();
+    CTTextPosition position;
+    position.paragraphList = &story->paragraphs();
+    position.paragraph = story->paragraphs().last()->prev;
+    position.toParagraphStart();
+    position.block = read;
+    timer.restart();
+    int sum = 0;
+    for (int i = 0; i < keystrokes; ++i) {
+        sum += position.updateIndexes() + position.paragraphIndex;
+        sum += story->blockOfParagraph(position.paragraph, true, position.block) ? 1 : 0;
+    }
+    times.keystrokes = timer.nsecsElapsed();
+    std::printf("%-8s %9.1f ms   for %d keystrokes (%d)\n", "indexes", times.keystrokes / 1e6,
+                keystrokes, sum % 10);
     times.megabytes = QFileInfo(file).size() / 1e6;
     std::printf("%d pages, text %.2f MB, file %.1f MB\n", pages, text.size() / 1e6,
                 times.megabytes);
@@ -151,9 +172,10 @@ int main(int argc, char *argv[])
         return 1;
     const auto growth = [](qint64 a, qint64 b) { return a > 0 ? double(b) / double(a) : 0.0; };
     std::printf("growth from %d to %d pages (2.00 is linear): import %.2f, measure %.2f, "
-                "write %.2f, read %.2f, xmllint %.2f\n",
+                "write %.2f, read %.2f, xmllint %.2f, indexes %.2f\n",
                 pages / 2, pages, growth(half.import, full.import),
                 growth(half.measure, full.measure), growth(half.write, full.write),
-                growth(half.read, full.read), growth(half.lint, full.lint));
+                growth(half.read, full.read), growth(half.lint, full.lint),
+                growth(half.keystrokes, full.keystrokes));
     return 0;
 }

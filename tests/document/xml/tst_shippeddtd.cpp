@@ -220,11 +220,10 @@ void guides(RoundTripBuilder &b)
     b.close();
 }
 
-QList<CTXmlAttribute> textAttributes(
-        std::initializer_list<std::pair<const char *, const char *>> list)
+QList<CTXmlAttribute> textAttributes(const QList<std::pair<const char *, const char *>> &values)
 {
     QList<CTXmlAttribute> attributes;
-    for (const auto &[name, value] : list)
+    for (const auto &[name, value] : values)
         attributes << *CTXmlWriter::attribute(QLatin1String(name), QLatin1String(value));
     return attributes;
 }
@@ -401,14 +400,6 @@ void documentTree(RoundTripBuilder &b)
     b.close();
     guides(b);
     b.close();
-}
-
-QList<CTXmlAttribute> textAttributes(const QList<std::pair<const char *, const char *>> &values)
-{
-    QList<CTXmlAttribute> attributes;
-    for (const auto &[name, value] : values)
-        attributes << *CTXmlWriter::attribute(QLatin1String(name), QLatin1String(value));
-    return attributes;
 }
 
 void artText(RoundTripBuilder &b)
