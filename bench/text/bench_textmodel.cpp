@@ -108,6 +108,7 @@ bool run(int pages, const QTemporaryDir &dir, Times &times)
     doc.reset();
 
     timer.restart();
+    qint64 parseNs = 0;
     {
         CTOpen reader;
         if (!reader.open(file, Paths::dtdFile())) {
@@ -115,11 +116,14 @@ bool run(int pages, const QTemporaryDir &dir, Times &times)
                          qPrintable(reader.parser()->errors().join(QLatin1Char('\n'))));
             return false;
         }
+        parseNs = timer.nsecsElapsed();
         doc = std::make_unique<CTDocument>();
         doc->readXml(&reader);
     }
     times.read = timer.nsecsElapsed();
     report("read", times.read);
+    std::printf("  parse and DTD check %.1f ms, the model and the tree freed %.1f ms\n",
+                parseNs / 1e6, (times.read - parseNs) / 1e6);
     auto *read = static_cast<CTTextBlock *>(doc->page(1)->defaultBlock());
     if (!read->textContainer()->plainText().endsWith(text)) {
         std::fprintf(stderr, "the text read back differs\n");
