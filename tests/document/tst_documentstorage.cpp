@@ -2,10 +2,10 @@
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
-#include "document/dialogexec.h"
 #include "document/document.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
+#include "document/guides.h"
 #include "document/itemlist.h"
 #include "document/page.h"
 #include "document/section.h"
@@ -20,13 +20,12 @@
 #include "text/model/paragraphstyle.h"
 #include "text/model/tabstyle.h"
 #include "text/model/textcontainer.h"
-#include "tools/guides/guides.h"
 
+#include "blocks/testeditors.h"
 #include "documentfixture.h"
 
 #include "document/paths.h"
 
-#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -128,11 +127,7 @@ private:
     DocumentEnvironment m_environment;
 };
 
-void tst_DocumentStorage::cleanup()
-{
-    setDialogExec(nullptr);
-    CTPixmap::setLibraryChooser(nullptr);
-}
+void tst_DocumentStorage::cleanup() { CTPixmap::setLibraryChooser(nullptr); }
 
 void tst_DocumentStorage::writtenAttributesAndChildren()
 {
@@ -304,7 +299,7 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     const QString png = m_environment.path(QStringLiteral("fill.png"));
     QVERIFY(picture.save(png));
     CTPixmap::setLibraryChooser([png] { return png; });
-    setDialogExec([](QDialog *) { return int(QDialog::Accepted); });
+    TestEditors editors;
 
     auto doc = newTextDocument(3);
     doc->setDocName(QStringLiteral("All \"kinds\" <of> & objects"));
