@@ -1,4 +1,4 @@
-#include "text/textline.h"
+#include "text/model/textline.h"
 
 #include <tuple>
 

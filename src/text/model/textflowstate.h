@@ -17,7 +17,7 @@ struct CTTextFlowState
     int charInRun = 0;
     int xInRun = 0;
     int charInWord = 0;
-    qint16 xInWord = 0;
+    int xInWord = 0;
     int charCount = 0; // characters laid out in the block
     int tableRow = 0; // the table row at which the block starts
 

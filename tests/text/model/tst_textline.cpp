@@ -1,4 +1,4 @@
-#include "text/textline.h"
+#include "text/model/textline.h"
 
 #include <QTest>
 
@@ -22,9 +22,9 @@ void tst_TextLine::justificationExtraIsTheLayoutsOwn()
     b.justificationExtra = 12;
     QVERIFY(a != b);
     b = a;
-    QCOMPARE(b.justificationExtra, qint16(12));
-    QCOMPARE(b.start, qint16(4));
-    QCOMPARE(b.y, quint16(300));
+    QCOMPARE(b.justificationExtra, 12);
+    QCOMPARE(b.start, 4);
+    QCOMPARE(b.y, 300);
     QVERIFY(a == b);
     QCOMPARE(b.height(), 14);
     b.endMarkWidth = 1;
