@@ -15,7 +15,7 @@
 #include "document/paths.h"
 #include "document/undo/undobutton.h"
 #include "geometry/autoshapes/picker.h"
-#include "pictures/pixmap.h"
+#include "pictures/library/imagelibraryhost.h"
 #include "text/wordprocessor.h"
 #include "views/documentview.h"
 
@@ -270,12 +270,8 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
     readSettings();
     loadFontList();
     UndoHost::setCurrent(this);
-    // Until the image library is there, a picture is chosen as a file.
-    CTPixmap::setLibraryChooser([this] {
-        return MessageBox::openFileName(
-                {this, QStringLiteral("Image Library"), m_folders.userFolder() + "/images/raster",
-                 QStringLiteral("Images (*.bmp *.pbm *.pgm *.ppm *.xbm *.xpm *.png)")});
-    });
+    m_imageLibrary = std::make_unique<ImageLibraryHost>();
+    PictureLibraryHost::setCurrent(m_imageLibrary.get());
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CTParvane::slotClrClp);
 }
 
@@ -283,8 +279,9 @@ CTParvane::~CTParvane()
 {
     if (UndoHost::current() == this) {
         UndoHost::setCurrent(nullptr);
-        CTPixmap::setLibraryChooser({});
     }
+    if (PictureLibraryHost::current() == m_imageLibrary.get())
+        PictureLibraryHost::setCurrent(nullptr);
     // The view goes before the document and the client; menus and bars go with the window.
     delete takeCentralWidget();
     m_view = nullptr;
@@ -464,10 +461,9 @@ void CTParvane::initFileToolBar()
                                        "Click this button to create a new file.\n\n"
                                        "You can also select the New command from the File menu.");
     connect(newButton, &QToolButton::clicked, this, &CTParvane::slotFileNew);
-    QToolButton *openButton
-            = addButton(QStyle::SP_DialogOpenButton, "Open File",
-                        "Click this button to open a new file.\n\n"
-                        "You can also select the Open command from the File menu.");
+    QToolButton *openButton = addButton(QStyle::SP_DialogOpenButton, "Open File",
+                                        "Click this button to open a new file.\n\n"
+                                        "You can also select the Open command from the File menu.");
     connect(openButton, &QToolButton::clicked, this, &CTParvane::slotFileOpen);
     m_saveButton = addButton(QStyle::SP_DialogSaveButton, "Save File",
                              "Click this button to save the file you are editing. You will be "

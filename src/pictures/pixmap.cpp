@@ -7,10 +7,11 @@
 #include "document/xml/xmlwriter.h"
 #include "pictures/imageresource.h"
 #include "pictures/metafile/vectorimage.h"
+#include "pictures/picturelibraryhost.h"
 #include "pictures/vectorpicture.h"
 
-#include <QCoreApplication>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -21,8 +22,6 @@
 namespace {
 
 constexpr int PictureResolution = 72;
-
-CTPixmap::LibraryChooser libraryChooser;
 
 // An alias read from a file becomes a file name in the temporary folder: it must not lead out.
 bool isSafeAlias(const QString &alias)
@@ -155,15 +154,16 @@ CTPixmap *CTPixmap::findResource(CTOpen *reader)
     return entry->pixmap;
 }
 
-void CTPixmap::setLibraryChooser(LibraryChooser chooser) { libraryChooser = std::move(chooser); }
-
 CTPixmap *CTPixmap::insertFromLibrary()
 {
-    const QString chosen = libraryChooser ? libraryChooser() : QString();
-    return chosen.isEmpty() ? nullptr : createFromFile(chosen);
+    PictureLibraryHost *host = PictureLibraryHost::current();
+    if (!host)
+        return nullptr;
+    const std::optional<PictureLibraryHost::Choice> chosen = host->choosePicture();
+    return chosen ? createFromFile(chosen->path, chosen->raster) : nullptr;
 }
 
-CTPixmap *CTPixmap::createFromFile(const QString &fileName)
+CTPixmap *CTPixmap::createFromFile(const QString &fileName, bool raster)
 {
     CTImageResourceList *images = CTImageResourceList::current();
     if (!images || fileName.isEmpty())
@@ -173,7 +173,6 @@ CTPixmap *CTPixmap::createFromFile(const QString &fileName)
         return hit->pixmap;
     }
     auto pixmap = std::make_unique<CTPixmap>();
-    const bool raster = !isPlaceableMetafile(fileName);
     const QString format = raster
             ? QString::fromLatin1(QImageReader::imageFormat(fileName).toUpper())
             : vectorFormatOf(fileName);

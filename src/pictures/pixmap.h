@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
 class CTMetafileAction;
@@ -19,9 +18,6 @@ class CTOpen;
 class CTPixmap : public CTResource
 {
 public:
-    // The raster file the user chose in the image library; empty when cancelled.
-    using LibraryChooser = std::function<QString()>;
-
     CTPixmap();
     ~CTPixmap() override;
 
@@ -40,15 +36,13 @@ public:
     // use taken; null when none.
     static CTPixmap *findResource(CTOpen *reader);
 
-    // Runs the image library and returns the chosen picture with one more use taken: the listed
-    // picture from the same file, or a new one copied into the temporary folder. Null when
-    // cancelled or without a picture list.
+    // Runs the image library (through PictureLibraryHost) and returns the chosen picture with
+    // one more use taken: the listed picture from the same file, or a new one copied into the
+    // temporary folder. Null when cancelled, without a host or without a picture list.
     static CTPixmap *insertFromLibrary();
-    static void setLibraryChooser(LibraryChooser chooser);
-    // The listed picture copied from that file, or a new one copied into the temporary folder,
-    // with one more use taken: a vector picture when the file is a placeable metafile. Null
-    // without a picture list.
-    static CTPixmap *createFromFile(const QString &fileName);
+    // The listed picture copied from that file, or a new one copied into the temporary folder
+    // as a raster or a vector picture, with one more use taken. Null without a picture list.
+    static CTPixmap *createFromFile(const QString &fileName, bool raster);
     // A new listed picture stored as BMP in the temporary folder, with one use; null without a
     // picture list, for a null image or when it cannot be stored.
     static CTPixmap *createFromImage(const QImage &image);

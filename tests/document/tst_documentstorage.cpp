@@ -1,3 +1,4 @@
+#include "../pictures/testlibrary.h"
 #include "document/blocks/border.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
@@ -25,9 +26,9 @@
 #include "document/paths.h"
 
 #include <QDialog>
-#include <QRegularExpression>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -90,8 +91,7 @@ QString lineAgainstDtdOrder(const QByteArray &file)
         const QList<std::pair<QString, bool>> expected = declared.value(name);
         qsizetype i = 0;
         for (const auto &a : written.globalMatch(line)) {
-            while (i < expected.size() && expected[i].first != a.captured(1)
-                   && !expected[i].second)
+            while (i < expected.size() && expected[i].first != a.captured(1) && !expected[i].second)
                 ++i;
             if (i == expected.size() || expected[i].first != a.captured(1))
                 return line;
@@ -130,7 +130,7 @@ private:
 void tst_DocumentStorage::cleanup()
 {
     setDialogExec(nullptr);
-    CTPixmap::setLibraryChooser(nullptr);
+    setTestLibraryChoice({});
 }
 
 void tst_DocumentStorage::writtenAttributesAndChildren()
@@ -302,7 +302,7 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     picture.fill(Qt::darkCyan);
     const QString png = m_environment.path(QStringLiteral("fill.png"));
     QVERIFY(picture.save(png));
-    CTPixmap::setLibraryChooser([png] { return png; });
+    setTestLibraryChoice([png] { return png; });
     setDialogExec([](QDialog *) { return int(QDialog::Accepted); });
 
     auto doc = newTextDocument(3);

@@ -1,14 +1,15 @@
 #include "pictures/imageresource.h"
-#include "pictures/pixmap.h"
 #include "pictures/metafile/vectorimage.h"
+#include "pictures/pixmap.h"
 #include "pictures/vectorpicture.h"
+#include "testlibrary.h"
 
 #include "document/itemlist.h"
 #include "document/paths.h"
 
 #include "../document/fills/xmlfixture.h"
-#include "metafile/metafilewriter.h"
 #include "document/xml/xmlparser.h"
+#include "metafile/metafilewriter.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -96,12 +97,12 @@ void tst_Pixmap::initTestCase()
 
 void tst_Pixmap::init()
 {
-    CTPixmap::setLibraryChooser([this] { return m_library; });
+    setTestLibraryChoice([this] { return m_library; });
 }
 
 void tst_Pixmap::cleanupTestCase()
 {
-    CTPixmap::setLibraryChooser({});
+    setTestLibraryChoice({});
     Paths::reset();
 }
 
@@ -132,7 +133,7 @@ void tst_Pixmap::libraryPictureIsShared()
 void tst_Pixmap::cancelledLibraryChangesNothing()
 {
     Document doc;
-    CTPixmap::setLibraryChooser([] { return QString(); });
+    setTestLibraryChoice([] { return QString(); });
     QCOMPARE(CTPixmap::insertFromLibrary(), nullptr);
     QVERIFY(doc.images.entries().empty());
 }
@@ -267,7 +268,7 @@ QString tst_Pixmap::offer(const QString &name, const QByteArray &bytes)
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         qFatal("cannot write the library file");
-    CTPixmap::setLibraryChooser([path] { return path; });
+    setTestLibraryChoice([path] { return path; });
     return path;
 }
 
@@ -292,12 +293,13 @@ void tst_Pixmap::vectorPictureSizes()
     QFETCH(QSize, expected);
     Document doc;
     // 1440 units per inch, 1440 x 2880 units: one inch by two, filled black.
-    offer(QStringLiteral("tall.wmf"), MetafileWriter({0, 0, 1440, 2880, 1440}, 1)
-                                              .brush(0, 0, 0, 0)
-                                              .select(0)
-                                              .rectangle(0, 0, 1440, 2880)
-                                              .eof()
-                                              .bytes());
+    offer(QStringLiteral("tall.wmf"),
+          MetafileWriter({0, 0, 1440, 2880, 1440}, 1)
+                  .brush(0, 0, 0, 0)
+                  .select(0)
+                  .rectangle(0, 0, 1440, 2880)
+                  .eof()
+                  .bytes());
     CTPixmap *picture = CTPixmap::insertFromLibrary();
     QVERIFY(picture);
     QVERIFY(picture->isVector());
@@ -358,8 +360,8 @@ void tst_Pixmap::newAliasLeavesOtherFilesAlone()
 {
     Document doc;
     const CTPixmap before; // the new picture will come next
-    const QString taken = CTPixmap::temporaryFolder()
-            + QStringLiteral("/Timage%1_PNG").arg(before.id() + 1);
+    const QString taken
+            = CTPixmap::temporaryFolder() + QStringLiteral("/Timage%1_PNG").arg(before.id() + 1);
     {
         QFile file(taken);
         QVERIFY(file.open(QIODevice::WriteOnly));

@@ -1,6 +1,7 @@
-#include "recordingview.h"
+#include "../../pictures/testlibrary.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
+#include "recordingview.h"
 
 #include "arttext/artdlg.h"
 #include "arttext/arttext.h"
@@ -28,9 +29,9 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPushButton>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -97,7 +98,7 @@ void tst_ObjectBlock::init()
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::blue);
     QVERIFY(image.save(m_library));
-    CTPixmap::setLibraryChooser([this] { return m_library; });
+    setTestLibraryChoice([this] { return m_library; });
     setDialogExec([](QDialog *) { return int(QDialog::Accepted); });
     CTMaster_Calendar::setWizard([](CTMaster_Calendar *) { return true; });
     m_doc = newTextDocument(1);
@@ -109,7 +110,7 @@ void tst_ObjectBlock::cleanup()
 {
     m_view.reset();
     m_doc.reset();
-    CTPixmap::setLibraryChooser({});
+    setTestLibraryChoice({});
     setDialogExec({});
     CTMaster_Calendar::setWizard({});
     clearClipboardEntries();
@@ -321,7 +322,7 @@ void tst_ObjectBlock::cancelledInsertsChangeNothing()
     hold(block, CTObjectBlock::Picture);
     CTPixmap *held = block->picture();
     setDialogExec([](QDialog *) { return int(QDialog::Rejected); });
-    CTPixmap::setLibraryChooser([] { return QString(); });
+    setTestLibraryChoice([] { return QString(); });
     CTMaster_Calendar::setWizard([](CTMaster_Calendar *) { return false; });
     const int before = m_doc->undoStack()->frameCount();
     void (CTObjectBlock::*const insertSlots[])()
@@ -383,14 +384,13 @@ void tst_ObjectBlock::eventsReachTheHeldObject_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("chart") << 2
-                           << QStringList {"slotActivate", "keyPress",   "keyRelease",
-                                           "mousePress",   "mouseMove",  "mouseRelease",
-                                           "mouseDoubleClick", "slotDeactivate"};
+    QTest::newRow("chart") << 2 << QStringList {"slotActivate",     "keyPress",      "keyRelease",
+                                                "mousePress",       "mouseMove",     "mouseRelease",
+                                                "mouseDoubleClick", "slotDeactivate"};
     // Art text has no key release of its own.
     QTest::newRow("art text") << 5
-                              << QStringList {"slotActivate", "keyPress",        "mousePress",
-                                              "mouseMove",    "mouseRelease", "mouseDoubleClick",
+                              << QStringList {"slotActivate",  "keyPress",     "mousePress",
+                                              "mouseMove",     "mouseRelease", "mouseDoubleClick",
                                               "slotDeactivate"};
     // A calendar has no activation; a press opens its properties.
     QTest::newRow("calendar") << 3 << QStringList();

@@ -1,5 +1,6 @@
-#include "recordingview.h"
+#include "../../pictures/testlibrary.h"
 #include "document/blocks/objectundo.h"
+#include "recordingview.h"
 
 #include "arttext/arttext.h"
 #include "charts/chartobject.h"
@@ -54,7 +55,7 @@ void tst_ObjectUndo::init()
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::green);
     QVERIFY(image.save(library));
-    CTPixmap::setLibraryChooser([library] { return library; });
+    setTestLibraryChoice([library] { return library; });
     setDialogExec([](QDialog *) { return int(QDialog::Accepted); });
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
@@ -65,7 +66,7 @@ void tst_ObjectUndo::cleanup()
 {
     m_view.reset();
     m_doc.reset();
-    CTPixmap::setLibraryChooser({});
+    setTestLibraryChoice({});
     setDialogExec({});
     clearClipboardEntries();
 }
