@@ -1,6 +1,6 @@
 // Writes the seed corpus of the metafile target with the tests' metafile writer:
 // cmake --build <build> --target write_metafile_seeds && <build>/fuzz/write_metafile_seeds
-#include "metafilewriter.h"
+#include "pictures/metafile/metafilewriter.h"
 
 #include <QFile>
 #include <QString>

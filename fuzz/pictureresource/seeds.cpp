@@ -4,7 +4,7 @@
 // <build>/fuzz/write_pictureresource_seeds
 #include "document/xml/xmlwriter.h"
 
-#include "metafilewriter.h"
+#include "pictures/metafile/metafilewriter.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -9,7 +9,7 @@
 
 #include "../document/fills/xmlfixture.h"
 #include "document/xml/xmlparser.h"
-#include "metafile/metafilewriter.h"
+#include "pictures/metafile/metafilewriter.h"
 
 #include <QDir>
 #include <QRandomGenerator>

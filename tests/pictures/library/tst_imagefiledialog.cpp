@@ -1,6 +1,6 @@
 #include "pictures/library/imagefiledialog.h"
 
-#include "../metafile/metafilewriter.h"
+#include "pictures/metafile/metafilewriter.h"
 
 #include <QFile>
 #include <QLabel>

@@ -7,7 +7,7 @@
 #include "pictures/library/imageviewer.h"
 #include "pictures/pixmap.h"
 
-#include "../metafile/metafilewriter.h"
+#include "pictures/metafile/metafilewriter.h"
 
 #include <QFileDialog>
 #include <QLineEdit>

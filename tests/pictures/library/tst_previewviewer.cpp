@@ -1,7 +1,7 @@
 #include "pictures/library/fitmatrix.h"
 #include "pictures/library/previewviewer.h"
 
-#include "../metafile/metafilewriter.h"
+#include "pictures/metafile/metafilewriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

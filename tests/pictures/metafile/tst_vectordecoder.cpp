@@ -2,7 +2,7 @@
 #include "pictures/metafile/vectordecoder.h"
 #include "pictures/metafile/vectorimage.h"
 
-#include "metafilewriter.h"
+#include "pictures/metafile/metafilewriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #include "pictures/metafile/vectorimage.h"
 
-#include "metafilewriter.h"
+#include "pictures/metafile/metafilewriter.h"
 
 #include <QFile>
 #include <QPainter>

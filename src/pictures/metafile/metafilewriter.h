@@ -1,12 +1,11 @@
-#ifndef PARVANE_TEST_METAFILEWRITER_H
-#define PARVANE_TEST_METAFILEWRITER_H
+#ifndef PARVANE_METAFILEWRITER_H
+#define PARVANE_METAFILEWRITER_H
 
 #include <QByteArray>
 #include <QList>
 #include <QtEndian>
 
-// Writes placeable metafiles byte by byte for the tests, the fuzz seeds and the benchmark.
-// Records take their parameters as words in file order (y before x, as the format stores them).
+// The placeable header's box and resolution.
 struct MetafileBounds
 {
     qint16 left = 0;
@@ -16,6 +15,9 @@ struct MetafileBounds
     qint16 unitsPerInch = 1440;
 };
 
+// Writes placeable metafiles byte by byte: the tests, the fuzz seeds, the benchmark and the
+// shared sample library are made with it. Records take their parameters as words in file
+// order (y before x, as the format stores them).
 class MetafileWriter
 {
 public:
