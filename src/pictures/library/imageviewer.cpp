@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -592,7 +593,10 @@ void CTImageViewer::layOutView()
     if (icons) {
         constexpr int spacing = 3;
         m_iconView->setSpacing(spacing);
-        const int gridWidth = (m_iconView->viewport()->width() - 2 * frame - 5 * spacing) / 5;
+        // The view may not be laid out yet: its visible width is the stack's less a scroll bar.
+        const int visible
+                = m_stack->width() - m_iconView->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const int gridWidth = (visible - 2 * frame - 5 * spacing) / 5;
         m_iconView->setGridSize(QSize(std::max(1, gridWidth), std::max(1, m_rowHeight - spacing)));
     }
     m_iconView->verticalScrollBar()->setSingleStep(std::max(1, m_rowHeight));
@@ -815,6 +819,8 @@ void CTImageViewer::SlotRightButton()
 void CTImageViewer::SlotChangeImageType(int type)
 {
     m_imageType = type;
+    if (m_imageTypeBox->currentIndex() != type)
+        m_imageTypeBox->setCurrentIndex(type);
     clearViews();
     m_firstIndex = 1;
     m_lastIndex = PageSize;
