@@ -46,7 +46,7 @@ QByteArray generate(int records)
         w.record(0x01F0, {0}).record(0x01F0, {1});
         written += 10;
     }
-    return w.eof().bytes();
+    return w.eof().completeBytes();
 }
 
 double median(std::vector<double> values)

@@ -94,7 +94,7 @@ QByteArray vectorSample(int kind)
                   1900});
         break;
     }
-    return w.eof().bytes();
+    return w.eof().completeBytes();
 }
 
 const char *const vectorSamples[]

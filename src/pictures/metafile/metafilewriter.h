@@ -5,6 +5,8 @@
 #include <QList>
 #include <QtEndian>
 
+#include <algorithm>
+
 // The placeable header's box and resolution.
 struct MetafileBounds
 {
@@ -51,6 +53,7 @@ public:
     MetafileWriter &rawRecord(quint32 sizeWords, quint16 function, const QList<qint16> &words)
     {
         dword(sizeWords);
+        m_largestRecord = std::max(m_largestRecord, sizeWords);
         word(qint16(function));
         for (qint16 w : words)
             word(w);
@@ -86,6 +89,15 @@ public:
     MetafileWriter &lineTo(qint16 x, qint16 y) { return record(0x0213, {y, x}); }
 
     QByteArray bytes() const { return m_bytes; }
+    // The bytes with the metafile header's file size and largest record filled in, as other
+    // readers of the format expect them.
+    QByteArray completeBytes() const
+    {
+        QByteArray bytes = m_bytes;
+        qToLittleEndian(quint32((bytes.size() - 22) / 2), bytes.data() + 22 + 6);
+        qToLittleEndian(m_largestRecord, bytes.data() + 22 + 12);
+        return bytes;
+    }
 
 private:
     void word(qint16 value)
@@ -102,6 +114,7 @@ private:
     }
 
     QByteArray m_bytes;
+    quint32 m_largestRecord = 0;
 };
 
 #endif
