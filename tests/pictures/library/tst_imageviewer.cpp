@@ -5,6 +5,7 @@
 #include "pictures/library/imagefiledialog.h"
 #include "pictures/library/imagelibraryhost.h"
 #include "pictures/library/imageviewer.h"
+#include "pictures/library/previewviewer.h"
 #include "pictures/pixmap.h"
 
 #include "pictures/metafile/metafilewriter.h"
@@ -77,6 +78,9 @@ private slots:
     void removesAFolder();
     void sharedFoldersAreReadOnly();
     void folderIconFiles();
+    void changesAFolderIcon();
+    void removesFilesFromAFolder();
+    void previewWindowIsReusedUntilClosed();
     void switchesImageTypeAndView();
     void namingRuleAndFilters_data();
     void namingRuleAndFilters();
@@ -457,6 +461,61 @@ void tst_ImageViewer::folderIconFiles()
     CTImageViewer again;
     QCOMPARE(QImage(raster(QStringLiteral(".Sky.BMP"))).size(), sky.size());
     QCOMPARE(QFileInfo(raster(QStringLiteral(".Sky.BMP"))).lastModified(), made);
+}
+
+void tst_ImageViewer::changesAFolderIcon()
+{
+    writePicture(raster(QStringLiteral("Sky/a.png")), QSize(10, 10));
+    const QString icon = m_dir->filePath(QStringLiteral("icon.png"));
+    writePicture(icon, QSize(200, 100));
+    CTImageViewer viewer;
+    QCOMPARE(QImage(raster(QStringLiteral(".Sky.BMP"))).size(), QSize(61, 61));
+    QVERIFY(viewer.setCurrentItem(QStringLiteral("Sky")));
+    m_chosenFiles = {icon};
+    viewer.SlotChangeFolderIcon();
+    const QImage made(raster(QStringLiteral(".Sky.BMP")));
+    QCOMPARE(made.width(), 61);
+    QVERIFY(made.height() == 30 || made.height() == 31);
+}
+
+void tst_ImageViewer::removesFilesFromAFolder()
+{
+    QDir().mkpath(raster(QStringLiteral("Empty")));
+    writePicture(raster(QStringLiteral("Sky/a.png")));
+    writePicture(raster(QStringLiteral("Sky/b.png")));
+    CTImageViewer viewer;
+    QVERIFY(viewer.setCurrentItem(QStringLiteral("Empty")));
+    viewer.SlotRemoveFilesFromFolder();
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].text, QStringLiteral("Directory is empty!"));
+    QVERIFY(viewer.setCurrentItem(QStringLiteral("Sky")));
+    m_chosenFiles = {raster(QStringLiteral("Sky/a.png"))};
+    viewer.SlotRemoveFilesFromFolder();
+    QVERIFY(!QFileInfo::exists(raster(QStringLiteral("Sky/a.png"))));
+    QVERIFY(QFileInfo::exists(raster(QStringLiteral("Sky/b.png"))));
+}
+
+void tst_ImageViewer::previewWindowIsReusedUntilClosed()
+{
+    writePicture(raster(QStringLiteral("Sky/a.png")), QSize(40, 20));
+    writePicture(raster(QStringLiteral("Sky/b.png")), QSize(30, 30));
+    CTImageViewer viewer;
+    viewer.openFolder(QStringLiteral("Sky"));
+    QVERIFY(viewer.setCurrentItem(QStringLiteral("a")));
+    viewer.SlotItemPreview();
+    QPointer<CTPreviewViewer> first = viewer.previewWindow();
+    QVERIFY(first);
+    QCOMPARE(first->geometry().topLeft(), QPoint(300, 300));
+    QCOMPARE(first->path(), QFileInfo(raster(QStringLiteral("Sky/a.png"))).absoluteFilePath());
+    QVERIFY(viewer.setCurrentItem(QStringLiteral("b")));
+    viewer.SlotItemPreview();
+    QCOMPARE(viewer.previewWindow(), first.data());
+    QCOMPARE(first->path(), QFileInfo(raster(QStringLiteral("Sky/b.png"))).absoluteFilePath());
+    first->close();
+    QTRY_VERIFY(first.isNull());
+    QVERIFY(!viewer.previewWindow());
+    viewer.SlotItemPreview();
+    QVERIFY(viewer.previewWindow());
 }
 
 void tst_ImageViewer::switchesImageTypeAndView()
