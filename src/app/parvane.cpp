@@ -1,5 +1,6 @@
 #include "app/parvane.h"
 
+#include "app/blockeditors.h"
 #include "app/clipboardclient.h"
 #include "app/dialogs/aboutdlg.h"
 #include "app/documentcolors.h"
@@ -17,6 +18,7 @@
 #include "geometry/autoshapes/picker.h"
 #include "pictures/library/imagelibraryhost.h"
 #include "text/wordprocessor.h"
+#include "text/wrapper.h"
 #include "views/documentview.h"
 
 #include <QApplication>
@@ -270,6 +272,10 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
     readSettings();
     loadFontList();
     UndoHost::setCurrent(this);
+    m_blockEditors = std::make_unique<BlockEditors>(this);
+    EditorHost::setCurrent(m_blockEditors.get());
+    // The text layout is there before the first document asks for it.
+    CTWrapper::instance();
     m_imageLibrary = std::make_unique<ImageLibraryHost>();
     PictureLibraryHost::setCurrent(m_imageLibrary.get());
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CTParvane::slotClrClp);
@@ -282,6 +288,7 @@ CTParvane::~CTParvane()
     }
     if (PictureLibraryHost::current() == m_imageLibrary.get())
         PictureLibraryHost::setCurrent(nullptr);
+    m_blockEditors.reset();
     // The view goes before the document and the client; menus and bars go with the window.
     delete takeCentralWidget();
     m_view = nullptr;

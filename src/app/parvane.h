@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 
+class BlockEditors;
 class ImageLibraryHost;
 class CTBlock;
 class CTClipboardClient;
@@ -244,6 +245,7 @@ private:
     CTDocumentView *m_view = nullptr; // owned by the central widget's splitter
     QString m_fileName;
     std::unique_ptr<DocumentColors> m_documentColors;
+    std::unique_ptr<BlockEditors> m_blockEditors;
     std::unique_ptr<ImageLibraryHost> m_imageLibrary;
     CTDockBar *m_mainBar = nullptr;
     CTDockBar *m_objectBar = nullptr;

@@ -1,12 +1,12 @@
-#include "../pictures/testlibrary.h"
 #include "document/blocks/border.h"
+#include "../pictures/testlibrary.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
-#include "document/dialogexec.h"
 #include "document/document.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
+#include "document/guides.h"
 #include "document/itemlist.h"
 #include "document/page.h"
 #include "document/section.h"
@@ -19,13 +19,12 @@
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
 #include "text/textcontainer.h"
-#include "tools/guides/guides.h"
 
+#include "blocks/testeditors.h"
 #include "documentfixture.h"
 
 #include "document/paths.h"
 
-#include <QDialog>
 #include <QFile>
 #include <QImage>
 #include <QRegularExpression>
@@ -127,11 +126,7 @@ private:
     DocumentEnvironment m_environment;
 };
 
-void tst_DocumentStorage::cleanup()
-{
-    setDialogExec(nullptr);
-    setTestLibraryChoice({});
-}
+void tst_DocumentStorage::cleanup() { setTestLibraryChoice({}); }
 
 void tst_DocumentStorage::writtenAttributesAndChildren()
 {
@@ -303,7 +298,7 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     const QString png = m_environment.path(QStringLiteral("fill.png"));
     QVERIFY(picture.save(png));
     setTestLibraryChoice([png] { return png; });
-    setDialogExec([](QDialog *) { return int(QDialog::Accepted); });
+    TestEditors editors;
 
     auto doc = newTextDocument(3);
     doc->setDocName(QStringLiteral("All \"kinds\" <of> & objects"));

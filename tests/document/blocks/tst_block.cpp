@@ -1,11 +1,8 @@
-#include "../../pictures/testlibrary.h"
-#include "colour/gradientdlg.h"
-#include "colour/patterndlg.h"
 #include "document/blocks/border.h"
+#include "../../pictures/testlibrary.h"
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
 #include "document/desktop.h"
-#include "document/dialogexec.h"
 #include "document/document.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
@@ -18,6 +15,7 @@
 #include "geometry/rectshape.h"
 #include "pictures/pixmap.h"
 #include "recordingview.h"
+#include "testeditors.h"
 
 #include "../documentfixture.h"
 
@@ -72,6 +70,7 @@ private:
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
     std::unique_ptr<RecordingView> m_view;
+    std::unique_ptr<TestEditors> m_editors;
     CTPage *m_page = nullptr;
 };
 
@@ -80,11 +79,12 @@ void tst_Block::init()
     m_doc = newTextDocument(2);
     m_page = m_doc->page(1);
     m_view = std::make_unique<RecordingView>();
+    m_editors = std::make_unique<TestEditors>();
 }
 
 void tst_Block::cleanup()
 {
-    setDialogExec(nullptr);
+    m_editors.reset();
     setTestLibraryChoice({});
     m_view.reset();
     m_doc.reset();
@@ -295,7 +295,7 @@ void tst_Block::fillEditors()
     QSignalSpy changed(block, &CTBlock::signalChanged);
 
     // Cancelled: nothing recorded or changed, yet announced and repainted.
-    setDialogExec([](QDialog *) { return int(QDialog::Rejected); });
+    m_editors->cancelAll();
     m_view->clearRecords();
     block->slotPattern();
     block->slotGradient();
@@ -304,11 +304,13 @@ void tst_Block::fillEditors()
     QCOMPARE(changed.count(), 2);
     QCOMPARE(m_view->repaintedBlocks.count(block), 2);
 
-    setDialogExec([](QDialog *dialog) {
-        if (auto *patternDialog = qobject_cast<CTPatternDlg *>(dialog))
-            patternDialog->pattern.setPatternStyle(7);
-        return int(QDialog::Accepted);
-    });
+    // The pattern editor starts on the block's own pattern.
+    m_editors->pattern = [original](const CTPatternEdit *start) {
+        auto edited = std::make_unique<CTPatternEdit>(start ? *start : CTPatternEdit());
+        edited->setPatternStyle(start == original ? 7 : -1);
+        return edited;
+    };
+    m_editors->gradient = {};
     block->slotPattern();
     QCOMPARE(block->fillKind(), 1);
     QVERIFY(block->patternFill() != original);
