@@ -16,6 +16,7 @@
 #include <span>
 
 class BlockEditors;
+class ImageLibraryHost;
 class CTBlock;
 class CTClipboardClient;
 class CTDockBar;
@@ -247,6 +248,7 @@ private:
     QString m_lastFolder;
     std::unique_ptr<DocumentColors> m_documentColors;
     std::unique_ptr<BlockEditors> m_blockEditors;
+    std::unique_ptr<ImageLibraryHost> m_imageLibrary;
     CTDockBar *m_mainBar = nullptr;
     CTDockBar *m_objectBar = nullptr;
     CTBlock *m_newBlock = nullptr;

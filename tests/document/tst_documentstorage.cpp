@@ -1,4 +1,5 @@
 #include "document/blocks/border.h"
+#include "../pictures/testlibrary.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
@@ -127,7 +128,7 @@ private:
     DocumentEnvironment m_environment;
 };
 
-void tst_DocumentStorage::cleanup() { CTPixmap::setLibraryChooser(nullptr); }
+void tst_DocumentStorage::cleanup() { setTestLibraryChoice({}); }
 
 void tst_DocumentStorage::writtenAttributesAndChildren()
 {
@@ -298,7 +299,7 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     picture.fill(Qt::darkCyan);
     const QString png = m_environment.path(QStringLiteral("fill.png"));
     QVERIFY(picture.save(png));
-    CTPixmap::setLibraryChooser([png] { return png; });
+    setTestLibraryChoice([png] { return png; });
     TestEditors editors;
 
     auto doc = newTextDocument(3);

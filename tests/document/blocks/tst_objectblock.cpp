@@ -1,4 +1,5 @@
 #include "document/blocks/objectblock.h"
+#include "../../pictures/testlibrary.h"
 #include "document/blocks/textblock.h"
 #include "recordingview.h"
 #include "testeditors.h"
@@ -91,7 +92,7 @@ void tst_ObjectBlock::init()
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::blue);
     QVERIFY(image.save(m_library));
-    CTPixmap::setLibraryChooser([this] { return m_library; });
+    setTestLibraryChoice([this] { return m_library; });
     m_editors = std::make_unique<TestEditors>();
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
@@ -102,7 +103,7 @@ void tst_ObjectBlock::cleanup()
 {
     m_view.reset();
     m_doc.reset();
-    CTPixmap::setLibraryChooser({});
+    setTestLibraryChoice({});
     m_editors.reset();
     clearClipboardEntries();
 }
@@ -311,7 +312,7 @@ void tst_ObjectBlock::cancelledInsertsChangeNothing()
     hold(block, CTObjectBlock::Picture);
     CTPixmap *held = block->picture();
     m_editors->cancelAll();
-    CTPixmap::setLibraryChooser([] { return QString(); });
+    setTestLibraryChoice([] { return QString(); });
     const int before = m_doc->undoStack()->frameCount();
     void (CTObjectBlock::*const insertSlots[])()
             = {&CTObjectBlock::slotInsertChart, &CTObjectBlock::slotInsertImage,
