@@ -5,7 +5,7 @@
 #include "document/page.h"
 #include "document/paths.h"
 #include "geometry/rectshape.h"
-#include "text/textcontainer.h"
+#include "text/model/textcontainer.h"
 #include "text/wrapper.h"
 
 #include <QCoreApplication>

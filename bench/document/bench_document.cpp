@@ -5,11 +5,11 @@
 // Usage: bench_document [pages]   (default 1000)
 
 #include "../common/benchdocument.h"
+#include "../common/benchlint.h"
 #include "document/document.h"
 #include "document/paths.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlparser.h"
-#include "document/xml/xmlwriter.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -22,75 +22,6 @@
 
 #include <cstdio>
 #include <memory>
-
-namespace {
-
-long peakKilobytes()
-{
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-void report(const char *step, qint64 nanoseconds)
-{
-    std::printf("%-8s %9.1f ms   peak %8ld kB\n", step, nanoseconds / 1e6, peakKilobytes());
-}
-
-// xmllint wants the standard prologue; the body is the same lines our file holds.
-bool writeLintCopy(const QStringList &body, const QString &lint)
-{
-    QFile out(lint);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QByteArray bytes
-            = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE Document SYSTEM \"";
-    bytes += QFile::encodeName(Paths::dtdFile()) + "\">";
-    for (const QString &line : body)
-        bytes += '\n' + line.toLatin1();
-    return out.write(bytes) == bytes.size();
-}
-
-// The reference: the time xmllint takes to parse and validate the file; 0 when it did not run.
-// Its peak memory comes from /usr/bin/time where there is one: our own rusage cannot tell it,
-// since a forked child counts the parent's pages until it execs.
-qint64 validateWithXmllint(const QString &file)
-{
-    const QString timeTool = QStringLiteral("/usr/bin/time");
-    const bool measured = QFileInfo(timeTool).isExecutable();
-    QStringList arguments {QStringLiteral("--valid"), QStringLiteral("--noout"), file};
-    QString program = QStringLiteral("xmllint");
-    if (measured) {
-        arguments = QStringList {QStringLiteral("-f"), QStringLiteral("peak %M kB"), program}
-                + arguments;
-        program = timeTool;
-    }
-    QElapsedTimer timer;
-    timer.start();
-    QProcess xmllint;
-    xmllint.start(program, arguments);
-    const bool ran
-            = xmllint.waitForFinished(600000) && xmllint.exitStatus() == QProcess::NormalExit;
-    const qint64 ns = timer.nsecsElapsed();
-    // /usr/bin/time answers 127 when it could not start xmllint.
-    if (!ran || (measured && xmllint.exitCode() == 127)) {
-        std::printf("xmllint was not run (it comes with libxml2-utils)\n");
-        return 0;
-    }
-    QByteArray errors = xmllint.readAllStandardError().trimmed();
-    QByteArray peak;
-    if (measured) {
-        const qsizetype lastLine = errors.lastIndexOf('\n');
-        peak = errors.mid(lastLine + 1);
-        errors = lastLine < 0 ? QByteArray() : errors.left(lastLine);
-    }
-    if (xmllint.exitCode() != 0 || !errors.isEmpty())
-        std::printf("xmllint found: %s\n", errors.left(400).constData());
-    std::printf("%-8s %9.1f ms   %s\n", "xmllint", ns / 1e6, peak.constData());
-    return ns;
-}
-
-} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -107,18 +38,15 @@ int main(int argc, char *argv[])
     report("build", timer.nsecsElapsed());
     const int blocks = int(doc->allBlocks().size());
 
+    const long peakBeforeSave = peakKilobytes();
     timer.restart();
-    QStringList body;
-    {
-        CTXmlWriter writer;
-        doc->writeXml(&writer);
-        body = writer.lines();
-        if (!writer.writeFile(file)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return 1;
-        }
+    if (!doc->save(file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+        return 1;
     }
-    report("save", timer.nsecsElapsed());
+    const qint64 saveNs = timer.nsecsElapsed();
+    report("save", saveNs);
+    const long savePeakKilobytes = peakKilobytes() - peakBeforeSave;
 
     timer.restart();
     doc.reset();
@@ -147,9 +75,16 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "read %d blocks of %d\n", int(doc->allBlocks().size()), blocks);
         return 1;
     }
-    std::printf("%d pages, %d blocks, file %.1f MB\n", pages, blocks, QFileInfo(file).size() / 1e6);
+    const qint64 fileBytes = QFileInfo(file).size();
+    std::printf("%d pages, %d blocks, file %.1f MB\n", pages, blocks, fileBytes / 1e6);
+    // Bounds: the save takes at most half the time of the open, and adds at most twice the
+    // file's size to the peak memory.
+    std::printf("save time / read time: %.2f (at most 0.50)\n", double(saveNs) / double(readNs));
+    std::printf("save's added peak / file size: %.2f (%.1f MB of %.1f MB; at most 2.00)\n",
+                savePeakKilobytes * 1024.0 / double(fileBytes), savePeakKilobytes * 1024 / 1e6,
+                fileBytes / 1e6);
 
-    if (!writeLintCopy(body, lintFile))
+    if (!writeLintCopy(file, lintFile))
         return 1;
     const qint64 lintNs = validateWithXmllint(lintFile);
     if (lintNs > 0)

@@ -8,15 +8,54 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <sys/ipc.h>
 #include <sys/msg.h>
 #include <sys/sem.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace ClipboardWire {
 
-// Where client and server meet when nothing else is said.
+// Shared by every user, sticky: it only holds one folder per user id, each with the key files of
+// that user's own server.
 constexpr char defaultFolder[] = "/var/tmp/BXClipboard/";
+
+// The folder of the calling user's server below a shared folder (given with its slash).
+inline std::string userFolder(const std::string &shared)
+{
+    return shared + std::to_string(getuid()) + '/';
+}
+
+// Whether path is a folder (not a link to one) of this user that no one else may enter: the key
+// files in it name every IPC object of the user's clipboard.
+inline bool isPrivateFolder(const std::string &path)
+{
+    struct stat info;
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid()
+            && (info.st_mode & 077) == 0;
+}
+
+// Makes a user's folder (given with its slash) and the shared folder above it where missing,
+// then checks it; false when it is not the user's private folder.
+inline bool makePrivateFolder(const std::string &folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    const std::string::size_type slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0) {
+        const std::string shared = path.substr(0, slash);
+        if (mkdir(shared.c_str(), 0700) == 0)
+            chmod(shared.c_str(), 01777);
+        else if (errno != EEXIST)
+            return false;
+    }
+    if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    return isPrivateFolder(path);
+}
 // The server's key file, holding the server's process id in decimal; each client's key file is
 // the prefix followed by a decimal number.
 constexpr char serverKeyFile[] = "BXNamespc.srv";

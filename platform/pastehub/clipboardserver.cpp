@@ -112,17 +112,11 @@ ClipboardServer::~ClipboardServer()
 
 bool ClipboardServer::start()
 {
-    // Shared by all users: world-writable with the sticky bit, so no one removes another's key
-    // file.
-    if (mkdir(m_folder.c_str(), 0700) == 0)
-        chmod(m_folder.c_str(), 01777);
-    else if (errno != EEXIST)
-        return false;
-    struct stat folder;
-    if (lstat(m_folder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
+    // The folder is this user's alone: no one else can name, and so open, the IPC objects.
+    if (!makePrivateFolder(m_folder))
         return false;
 
-    const int fd = open(m_keyPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = open(m_keyPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0)
         return false;
     const pid_t previous = readPid(fd);
@@ -153,8 +147,9 @@ bool ClipboardServer::start()
         semctl(old, 0, IPC_RMID);
     removeGetSegment();
 
-    m_queue = msgget(m_key, IPC_CREAT | IPC_EXCL | 0666);
-    m_semaphores = semget(m_key, 1, IPC_CREAT | IPC_EXCL | 0666);
+    // Of this user only: another user can neither read the clipboard nor put into it.
+    m_queue = msgget(m_key, IPC_CREAT | IPC_EXCL | 0600);
+    m_semaphores = semget(m_key, 1, IPC_CREAT | IPC_EXCL | 0600);
     if (m_queue < 0 || m_semaphores < 0)
         return false;
     setSemaphore(0);
@@ -226,7 +221,7 @@ void ClipboardServer::put(const Message &request)
         reply(request, PutRefused, 0);
         return;
     }
-    const int segment = shmget(IPC_PRIVATE, std::size_t(length), IPC_CREAT | 0666);
+    const int segment = shmget(IPC_PRIVATE, std::size_t(length), IPC_CREAT | 0600);
     if (segment < 0) {
         reply(request, PutRefused, 0);
         return;
@@ -251,7 +246,7 @@ void ClipboardServer::get(const Message &request)
 {
     removeGetSegment();
     const int segment
-            = m_list.empty() ? -1 : shmget(m_key, m_list.size(), IPC_CREAT | IPC_EXCL | 0644);
+            = m_list.empty() ? -1 : shmget(m_key, m_list.size(), IPC_CREAT | IPC_EXCL | 0600);
     void *data = segment < 0 ? reinterpret_cast<void *>(-1) : shmat(segment, nullptr, 0);
     if (data == reinterpret_cast<void *>(-1)) {
         if (segment >= 0)

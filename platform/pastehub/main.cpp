@@ -1,9 +1,11 @@
 // pastehub: the clipboard server that every running instance of the program shares.
-// With no argument it serves the default folder; an argument names another folder (tests).
+// With no argument it serves the user's folder below the default one; an argument names the
+// folder to serve instead (tests).
 
 #include "clipboardserver.h"
 
 #include <csignal>
+#include <string>
 #include <unistd.h>
 
 int main(int argc, char *argv[])
@@ -19,7 +21,8 @@ int main(int argc, char *argv[])
     sigprocmask(SIG_BLOCK, &stops, nullptr);
 
     const pid_t starter = getppid();
-    ClipboardServer server(argc > 1 ? argv[1] : ClipboardWire::defaultFolder);
+    ClipboardServer server(argc > 1 ? std::string(argv[1])
+                                    : ClipboardWire::userFolder(ClipboardWire::defaultFolder));
     // The starter waits for one of the two signals; init (1) waits for nothing.
     if (!server.start()) {
         if (starter > 1)

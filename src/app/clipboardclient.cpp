@@ -112,7 +112,8 @@ CTClipboardClient::CTClipboardClient()
 
     if (!isServerRunning() && !startServer())
         return;
-    if (!QFileInfo(m_folder).isDir()) {
+    // Only a folder of this user that no one else may enter keeps the clipboard private.
+    if (!isPrivateFolder(QFile::encodeName(m_folder).toStdString())) {
         showError(QStringLiteral("Can not find directory ") + m_folder);
         ready = false;
         return;
@@ -167,7 +168,7 @@ bool CTClipboardClient::startServer()
     // Everything the child needs is ready before the fork: it only calls exec and _exit.
     const QByteArray path = QFile::encodeName(program);
     const QByteArray folder = QFile::encodeName(m_folder);
-    const bool ownFolder = m_folder != QString::fromLatin1(defaultFolder);
+    const bool ownFolder = folder.toStdString() != userFolder(defaultFolder);
     char *arguments[] = {const_cast<char *>(path.constData()),
                          ownFolder ? const_cast<char *>(folder.constData()) : nullptr, nullptr};
 
@@ -235,7 +236,10 @@ void CTClipboardClient::reportStartFailure()
 {
     const QString folder = m_folder;
     const QFileInfo folderInfo(folder);
-    QString parent = QDir::cleanPath(Paths::varTmp());
+    // The nearest folder above that exists is where the server had to make the next one.
+    QString parent = QDir::cleanPath(Paths::sharedClipboardFolder());
+    if (!QFileInfo::exists(parent))
+        parent = QDir::cleanPath(Paths::varTmp());
     if (!QFileInfo::exists(parent))
         parent = QFileInfo(parent).path();
     const QString noSpace = QStringLiteral(".\n\nProbably there is not enough space on the disk");
@@ -262,7 +266,7 @@ bool CTClipboardClient::createOwnKeyFile()
     for (int number = 1; number <= maxKeyFileNumber; ++number) {
         m_ownKeyFile = m_folder + QString::fromLatin1(keyFilePrefix) + QString::number(number);
         const int fd = ::open(QFile::encodeName(m_ownKeyFile).constData(),
-                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
             return true;
@@ -278,8 +282,9 @@ bool CTClipboardClient::connectToServer()
     m_serverKey = keyOf(QFile::encodeName(m_folder + m_serverKeyFile).constData());
     if (m_serverKey == -1)
         return false;
-    m_semaphores = semget(m_serverKey, 1, 0666);
-    m_serverQueue = msgget(m_serverKey, 0);
+    // Asking for read and write makes the open itself fail on another user's objects.
+    m_semaphores = semget(m_serverKey, 1, 0600);
+    m_serverQueue = msgget(m_serverKey, 0600);
     return m_semaphores >= 0 && m_serverQueue >= 0;
 }
 
@@ -288,7 +293,7 @@ bool CTClipboardClient::openOwnQueue()
     m_ownKey = keyOf(QFile::encodeName(m_ownKeyFile).constData());
     if (m_ownKey == -1)
         return false;
-    m_ownQueue = msgget(m_ownKey, IPC_CREAT | 0666);
+    m_ownQueue = msgget(m_ownKey, IPC_CREAT | 0600);
     return m_ownQueue >= 0;
 }
 
@@ -368,7 +373,7 @@ int CTClipboardClient::getEntries(char *buffer, int size)
     }
 
     // The list may have changed since the caller sized its buffer: the segment tells its size.
-    m_segment = shmget(m_serverKey, 0, 0);
+    m_segment = shmget(m_serverKey, 0, 0600);
     shmid_ds info;
     if (m_segment < 0 || shmctl(m_segment, IPC_STAT, &info) != 0) {
         endTransfer();

@@ -8,16 +8,42 @@
 #include <QPainter>
 #include <QPrinter>
 
+#include <array>
+
 namespace {
 
-// The page's own size; an exact match keeps a landscape page from turning into a standard
-// portrait format.
-QPageLayout sheetFor(const CTPage &page)
+// The paper each named format stands for, in the order of the page format table. The table's
+// "B" formats are the Japanese series; Ledger is the table's one landscape format, as in Qt.
+constexpr std::array<QPageSize::PageSizeId, 30> namedPapers {{
+        QPageSize::A4,        QPageSize::JisB5,   QPageSize::Letter, QPageSize::Legal,
+        QPageSize::Executive, QPageSize::A0,      QPageSize::A1,     QPageSize::A2,
+        QPageSize::A3,        QPageSize::A5,      QPageSize::A6,     QPageSize::A7,
+        QPageSize::A8,        QPageSize::A9,      QPageSize::JisB0,  QPageSize::JisB1,
+        QPageSize::JisB10,    QPageSize::JisB2,   QPageSize::JisB3,  QPageSize::JisB4,
+        QPageSize::JisB6,     QPageSize::JisB7,   QPageSize::JisB8,  QPageSize::JisB9,
+        QPageSize::C5E,       QPageSize::Comm10E, QPageSize::DLE,    QPageSize::Folio,
+        QPageSize::Ledger,    QPageSize::Tabloid,
+}};
+
+// The document counts 25 millimetres (and 75 points) to the inch, so its page sizes are 1.6 %
+// larger than the paper they name. A page of a named format goes onto that paper; any other
+// size is taken as entered: millimetres for the metric units, inches for the others.
+QPageSize paperFor(const CTPage &page, int unit)
 {
-    const double perInch = pointsPerInch();
-    const QPageSize size(QSizeF(page.width() / perInch, page.height() / perInch),
-                         QPageSize::Inch, QString(), QPageSize::ExactMatch);
-    return QPageLayout(size, QPageLayout::Portrait, QMarginsF());
+    const int format = page.pageFormat();
+    const QSize named = pageFormatSize(format);
+    const QSize units(page.width(), page.height());
+    const QSize formatUnits(toPoints(3, named.width()), toPoints(3, named.height()));
+    if (format >= 0 && format < int(namedPapers.size()) && !named.isEmpty()
+        && (units == formatUnits || units == formatUnits.transposed())) {
+        const QSize points = QPageSize::sizePoints(namedPapers[size_t(format)]);
+        return QPageSize(units == formatUnits ? points : points.transposed(), QString(),
+                         QPageSize::ExactMatch);
+    }
+    const bool metric = unit == 3 || unit == 4;
+    const double perUnit = metric ? 1.0 / toPoints(3, 1.0) : 1.0 / pointsPerInch();
+    return QPageSize(QSizeF(units) * perUnit, metric ? QPageSize::Millimeter : QPageSize::Inch,
+                     QString(), QPageSize::ExactMatch);
 }
 
 } // namespace
@@ -32,7 +58,8 @@ bool printDocument(const CTDocument &document, QPrinter &printer)
     for (int n = 1; n <= pages; ++n) {
         CTPage *page = document.page(uint(n));
         // A new layout takes effect with the next page begun.
-        printer.setPageLayout(sheetFor(*page));
+        printer.setPageLayout(
+                QPageLayout(paperFor(*page, document.unit()), QPageLayout::Portrait, QMarginsF()));
         if (n == 1 ? !painter.begin(&printer) : !printer.newPage())
             return false;
         painter.save();

@@ -4,8 +4,9 @@
 class CTDocument;
 class QPrinter;
 
-// Prints every page of the document on a sheet of its own page size, blocks only (no page
-// frame, grid or guides). False when the printer could not be started or a page not begun.
+// Prints every page of the document on a sheet of the paper its page format names (a size of
+// its own as entered), the page scaled to fill it; blocks only (no page frame, grid or guides).
+// False when the printer could not be started or a page not begun.
 bool printDocument(const CTDocument &document, QPrinter &printer);
 
 #endif

@@ -16,7 +16,7 @@
 #include "document/paths.h"
 #include "document/undo/undobutton.h"
 #include "geometry/autoshapes/picker.h"
-#include "pictures/pixmap.h"
+#include "pictures/library/imagelibraryhost.h"
 #include "text/wordprocessor.h"
 #include "text/wrapper.h"
 #include "views/documentview.h"
@@ -276,12 +276,8 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
     EditorHost::setCurrent(m_blockEditors.get());
     // The text layout is there before the first document asks for it.
     CTWrapper::instance();
-    // Until the image library is there, a picture is chosen as a file.
-    CTPixmap::setLibraryChooser([this] {
-        return MessageBox::openFileName(
-                {this, QStringLiteral("Image Library"), m_folders.userFolder() + "/images/raster",
-                 QStringLiteral("Images (*.bmp *.pbm *.pgm *.ppm *.xbm *.xpm *.png)")});
-    });
+    m_imageLibrary = std::make_unique<ImageLibraryHost>();
+    PictureLibraryHost::setCurrent(m_imageLibrary.get());
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CTParvane::slotClrClp);
 }
 
@@ -289,8 +285,9 @@ CTParvane::~CTParvane()
 {
     if (UndoHost::current() == this) {
         UndoHost::setCurrent(nullptr);
-        CTPixmap::setLibraryChooser({});
     }
+    if (PictureLibraryHost::current() == m_imageLibrary.get())
+        PictureLibraryHost::setCurrent(nullptr);
     m_blockEditors.reset();
     // The view goes before the document and the client; menus and bars go with the window.
     delete takeCentralWidget();

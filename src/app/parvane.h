@@ -16,6 +16,7 @@
 #include <span>
 
 class BlockEditors;
+class ImageLibraryHost;
 class CTBlock;
 class CTClipboardClient;
 class CTDockBar;
@@ -243,8 +244,11 @@ private:
     std::unique_ptr<CTDocument> m_document;
     CTDocumentView *m_view = nullptr; // owned by the central widget's splitter
     QString m_fileName;
+    // Where the file dialogs start: the folder of the last file opened or saved.
+    QString m_lastFolder;
     std::unique_ptr<DocumentColors> m_documentColors;
     std::unique_ptr<BlockEditors> m_blockEditors;
+    std::unique_ptr<ImageLibraryHost> m_imageLibrary;
     CTDockBar *m_mainBar = nullptr;
     CTDockBar *m_objectBar = nullptr;
     CTBlock *m_newBlock = nullptr;

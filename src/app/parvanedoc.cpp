@@ -29,18 +29,21 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int statusTimeout = 2000;
 constexpr int newspaper = 3;
 
-// The file dialogs start where the document's file is, else in the home folder.
-MessageBox::FileRequest fileRequest(QWidget *parent, const QString &caption, const QString &at)
+const QString documentExtension = QStringLiteral("pvd");
+
+MessageBox::FileRequest fileRequest(QWidget *parent, const QString &caption, const QString &folder)
 {
     MessageBox::FileRequest request;
     request.parent = parent;
     request.caption = caption;
-    request.folder = at.isEmpty() || at == QLatin1String(".") ? QDir::homePath() : at;
+    request.folder = folder.isEmpty() ? Paths::home() : folder;
     request.filter = QStringLiteral("Parvane documents (*.pvd);;All files (*)");
     return request;
 }
@@ -110,6 +113,20 @@ bool parseDocumentFile(const QString &fileName, CTOpen &reader, QString *why)
     else
         *why = errors.join(QLatin1Char('\n'));
     return false;
+}
+
+// Whether the document element's end tag was read: a file cut short parses without error, with
+// the elements that were still open holding what came before the cut.
+bool documentComplete(const CTOpen &reader)
+{
+    const CTParserTreeItem *root = reader.current();
+    const CTParserTreeItemList *top = root && root->parent() ? root->parent()->children() : nullptr;
+    if (!top)
+        return false;
+    return std::any_of(top->begin(), top->end(), [](const auto &item) {
+        return CTOpen::isElement(item.get())
+                && CTOpen::name(item.get()) == QLatin1String("/Document");
+    });
 }
 
 } // namespace
@@ -240,10 +257,9 @@ void CTParvane::slotFileNew()
             closeDocument();
         }
         createDocument();
-        m_document->initNewDocument(kind, dialog.columns(), dialog.rows(),
-                                    dialog.arrangeByColumn(), dialog.pageHeight(),
-                                    dialog.pageWidth(), dialog.orientation(), dialog.pageFormat(),
-                                    dialog.doubleSided(), dialog.topMargin(),
+        m_document->initNewDocument(kind, dialog.columns(), dialog.rows(), dialog.arrangeByColumn(),
+                                    dialog.pageHeight(), dialog.pageWidth(), dialog.orientation(),
+                                    dialog.pageFormat(), dialog.doubleSided(), dialog.topMargin(),
                                     dialog.bottomMargin(), dialog.leftMargin(),
                                     dialog.rightMargin(), dialog.pageCount());
         showDocument(treeWidth);
@@ -283,7 +299,7 @@ void CTParvane::slotFileOpen()
 {
     statusBar()->showMessage(QStringLiteral("Opening file..."));
     const QString fileName = MessageBox::openFileName(
-            fileRequest(this, QStringLiteral("Open Document"), QFileInfo(m_fileName).path()));
+            fileRequest(this, QStringLiteral("Open Document"), m_lastFolder));
     if (fileName.isEmpty() || !openDocument(fileName)) {
         statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
         return;
@@ -306,17 +322,34 @@ bool CTParvane::openDocument(const QString &fileName)
     WaitCursor wait;
     resetDrawingTools();
     const int previousKind = m_document ? m_document->docType() : 0;
+    const bool complete = documentComplete(reader);
     closeDocument();
     createDocument();
+    const QString untitled = m_document->docName();
     m_document->readXml(&reader);
     int treeWidth = -1;
     if (m_view && m_document->docType() != previousKind)
         treeWidth = deleteView();
-    // The name follows the file, wherever it was saved from.
-    m_document->setDocName(QFileInfo(fileName).absoluteFilePath());
-    m_document->setModified(false);
-    m_fileName = m_document->docName();
+    m_lastFolder = QFileInfo(fileName).absolutePath();
+    if (complete) {
+        // The name follows the file, wherever it was saved from.
+        m_document->setDocName(QFileInfo(fileName).absoluteFilePath());
+        m_document->setModified(false);
+        m_fileName = m_document->docName();
+    } else {
+        // Without a name, Save asks for one and the damaged file stays as it is; what is shown
+        // is in no file yet, so closing asks to save it.
+        m_document->setDocName(untitled);
+        m_document->setModified(true);
+    }
     showDocument(treeWidth);
+    if (!complete) {
+        m_saveButton->setEnabled(true);
+        MessageBox::warning(this, QStringLiteral("Warning"),
+                            QStringLiteral("The file ends before the document does: it is "
+                                           "damaged, and what could be read is shown. Save it "
+                                           "under a new name."));
+    }
     return true;
 }
 
@@ -340,8 +373,12 @@ void CTParvane::slotFileSaveAs()
     if (!m_document)
         return;
     statusBar()->showMessage(QStringLiteral("Saving file under new filename..."));
-    const QString fileName = MessageBox::saveFileName(
-            fileRequest(this, QStringLiteral("Save Document As"), m_fileName));
+    QString fileName = MessageBox::saveFileName(
+            fileRequest(this, QStringLiteral("Save Document As"), m_lastFolder));
+    // The Open dialog lists documents by their extension.
+    if (!fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty()
+        && !fileName.endsWith(QLatin1Char('.')))
+        fileName += QLatin1Char('.') + documentExtension;
     if (fileName.isEmpty() || !saveDocument(fileName)) {
         statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
         return;
@@ -367,6 +404,7 @@ bool CTParvane::saveDocument(const QString &fileName)
         return false;
     }
     m_fileName = path;
+    m_lastFolder = QFileInfo(path).absolutePath();
     setWindowTitle(m_document->docName());
     m_saveButton->setEnabled(false);
     return true;
@@ -392,9 +430,9 @@ void CTParvane::slotFilePrint()
         printed = printDocument(*m_document, printer);
     }
     if (!printed)
-        MessageBox::critical(this, QStringLiteral("Error"),
-                             QStringLiteral("Can not print the document %1.")
-                                     .arg(m_document->docName()));
+        MessageBox::critical(
+                this, QStringLiteral("Error"),
+                QStringLiteral("Can not print the document %1.").arg(m_document->docName()));
     statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
 }
 

@@ -10,9 +10,20 @@
 #include <QSaveFile>
 #include <QtDebug>
 
+#include <climits>
+
 namespace {
 
 const QString endOfBrowsers = QStringLiteral("End of web brousers");
+
+// A rectangle whose size is negative or whose far edge lies beyond an int cannot be a window.
+bool fitsRect(qint32 x, qint32 y, qint32 width, qint32 height)
+{
+    const auto fits = [](qint64 position, qint64 size) {
+        return size >= 0 && position + size - 1 >= INT_MIN && position + size <= INT_MAX;
+    };
+    return fits(x, width) && fits(y, height);
+}
 
 void prepare(QDataStream &stream)
 {
@@ -68,6 +79,8 @@ Settings::ReadResult Settings::decode(const QByteArray &bytes)
     if (!in.atEnd()) {
         qint32 x = 0, y = 0, width = 0, height = 0;
         in >> x >> y >> width >> height;
+        if (complete() && !fitsRect(x, y, width, height))
+            return ReadResult::Damaged;
         read.m_geometry = QRect(x, y, width, height);
     }
     if (complete() && !in.atEnd()) {

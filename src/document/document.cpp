@@ -596,6 +596,12 @@ const QStringList *CTDocument::writeXml(CTXmlWriter *writer)
 {
     if (!writer)
         return nullptr;
+    writeElements(*writer);
+    return &writer->lines();
+}
+
+void CTDocument::writeElements(CTXmlWriter &writer)
+{
     const bool recording = m_undoEnabled;
     const bool modified = m_modified;
     setUndoEnabled(false);
@@ -618,28 +624,29 @@ const QStringList *CTDocument::writeXml(CTXmlWriter *writer)
     add("BackgroundColor", colorToHexText(m_colors[2]));
     add("BackgroundColorType", NumberText::fromUInt(colorToPixel(m_colors[2])));
     add("BlockCount", NumberText::fromInt(int(blocks.size())));
-    writer->writeStartTag(writer->addElement(std::move(element)));
+    writer.writeStartTag(writer.addElement(std::move(element)));
 
     emit signalProgressStarted(int(blocks.size()));
     for (CTSection *s : std::as_const(m_sections))
-        s->writeXml(*writer, true);
-    m_guides->writeXml(writer, true);
+        s->writeXml(writer, true);
+    m_guides->writeXml(&writer, true);
     for (const auto &entry : m_images->entries()) {
         if (entry->pixmap)
-            entry->pixmap->writeXml(*writer, true);
+            entry->pixmap->writeXml(writer, true);
     }
-    writer->writeEndTag();
+    writer.writeEndTag();
 
     endUpdate();
     setUndoEnabled(recording);
     m_modified = modified;
-    return &writer->lines();
 }
 
 bool CTDocument::save(const QString &fileName, QString *error)
 {
     CTXmlWriter writer;
-    writeXml(&writer);
+    // Nothing looks at the elements once written: the tree need not grow to the whole document.
+    writer.setReleaseClosedElements(true);
+    writeElements(writer);
     if (!writer.writeFile(fileName, error))
         return false;
     m_modified = false;

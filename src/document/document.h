@@ -175,6 +175,8 @@ signals:
     void signalProgress();
 
 private:
+    // writeXml without making the lines: a save writes the held bytes as they are.
+    void writeElements(CTXmlWriter &writer);
     void renumber();
     void readAttributes(CTOpen *reader, bool *oldFile, bool *any);
     void readChildren(CTOpen *reader);

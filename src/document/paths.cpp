@@ -1,6 +1,11 @@
 #include "document/paths.h"
 
-#include <QDir>
+#include <QFile>
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
 
 namespace {
 
@@ -24,6 +29,20 @@ QString joined(const QString &folder, const QString &relative)
     return folder + QLatin1Char('/') + relative;
 }
 
+// The home folder of the real user's entry in the user database; empty without one. Not $HOME:
+// a program started with another HOME (su, sudo, a service) still finds its user's files.
+QString userDatabaseHome()
+{
+    const long suggested = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(suggested > 0 ? size_t(suggested) : 16384);
+    passwd entry;
+    passwd *found = nullptr;
+    while (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == ERANGE
+           && buffer.size() < (size_t(1) << 20))
+        buffer.resize(buffer.size() * 2);
+    return found && found->pw_dir ? QFile::decodeName(found->pw_dir) : QString();
+}
+
 } // namespace
 
 QString Paths::dataRoot()
@@ -45,7 +64,7 @@ void Paths::setVarTmp(const QString &folder) { overrides().varTmp = folder; }
 QString Paths::home()
 {
     const QString &o = overrides().home;
-    return o.isEmpty() ? QDir::homePath() : o;
+    return o.isEmpty() ? userDatabaseHome() : o;
 }
 
 void Paths::setHome(const QString &folder) { overrides().home = folder; }
@@ -76,7 +95,12 @@ QString Paths::defaultPatternFile() { return dataPath(QStringLiteral("patterns/d
 
 QString Paths::defaultGradientFile() { return dataPath(QStringLiteral("gradients/default.bxgdt")); }
 
-QString Paths::clipboardFolder() { return joined(varTmp(), QStringLiteral("BXClipboard/")); }
+QString Paths::sharedClipboardFolder() { return joined(varTmp(), QStringLiteral("BXClipboard/")); }
+
+QString Paths::clipboardFolder()
+{
+    return sharedClipboardFolder() + QString::number(getuid()) + QLatin1Char('/');
+}
 
 QString Paths::runFolder(qint64 pid)
 {

@@ -16,7 +16,8 @@ public:
     static QString varTmp();
     static void setVarTmp(const QString &folder);
 
-    // The home folder; by default the user database's (through the toolkit).
+    // The home folder; by default that of the real user id's entry in the user database, empty
+    // when there is none.
     static QString home();
     static void setHome(const QString &folder);
 
@@ -36,7 +37,9 @@ public:
     static QString dataPath(const QString &relative);
 
     // Below the system's temporary folder.
-    static QString clipboardFolder(); // BXClipboard/ (with its slash)
+    static QString sharedClipboardFolder(); // BXClipboard/ (with its slash), shared by all users
+    // The clipboard server's folder of the real user id: BXClipboard/<uid>/ (with its slash).
+    static QString clipboardFolder();
     static QString runFolder(qint64 pid); // Parvane_<pid>
 
     // The per-user tree "<home>/Brevoxa" and its folders.

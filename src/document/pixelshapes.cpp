@@ -25,3 +25,15 @@ void drawPixelPie(QPainter *painter, int x, int y, int w, int h, int start, int 
     if (!isEmpty(w, h))
         painter->drawPie(x, y, w - 1, h - 1, start, span);
 }
+
+void drawPixelArc(QPainter *painter, int x, int y, int w, int h, int start, int span)
+{
+    if (!isEmpty(w, h))
+        painter->drawArc(x, y, w - 1, h - 1, start, span);
+}
+
+void drawPixelRoundRect(QPainter *painter, int x, int y, int w, int h, int xRound, int yRound)
+{
+    if (!isEmpty(w, h))
+        painter->drawRoundedRect(QRectF(x, y, w - 1, h - 1), xRound, yRound, Qt::RelativeSize);
+}

@@ -8,7 +8,10 @@ class QPainter;
 // drawPixelRect beside the plane-geometry helpers. An empty or negative size draws nothing.
 // Chord and pie angles are sixteenths of a degree, counter-clockwise from three o'clock.
 void drawPixelEllipse(QPainter *painter, int x, int y, int w, int h);
+void drawPixelArc(QPainter *painter, int x, int y, int w, int h, int start, int span);
 void drawPixelChord(QPainter *painter, int x, int y, int w, int h, int start, int span);
 void drawPixelPie(QPainter *painter, int x, int y, int w, int h, int start, int span);
+// Corner roundness in percent of half the width and height, as the toolkit always took it.
+void drawPixelRoundRect(QPainter *painter, int x, int y, int w, int h, int xRound, int yRound);
 
 #endif

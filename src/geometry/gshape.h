@@ -52,8 +52,8 @@ public:
     virtual QPoint secondPoint() const = 0;
     virtual double angle() const = 0;
     virtual bool intersects(const QRect &r) const;
-    // Adds the shape's element below the writer's current element; returns the writer's lines.
-    virtual const QStringList &writeXml(CTXmlWriter *writer) const = 0;
+    // Adds the shape's element below the writer's current element.
+    virtual void writeXml(CTXmlWriter *writer) const = 0;
     // Reads the element under the reader's cursor and leaves the cursor at its level. The
     // outline object is not rebuilt: the owning block makes it after reading.
     virtual void readXml(CTOpen *reader, bool flag) = 0;

@@ -90,12 +90,23 @@ void CTRectShape::resizeBy(int dw, int dh)
 {
     m_rect.setRight(m_rect.right() + dw);
     m_rect.setBottom(m_rect.bottom() + dh);
+    recentre();
 }
 
 void CTRectShape::setSize(int w, int h)
 {
     m_rect.setRight(m_rect.left() + w - 1);
     m_rect.setBottom(m_rect.top() + h - 1);
+    recentre();
+}
+
+void CTRectShape::recentre()
+{
+    // Halfway between opposite corners, as the constructor has it: a later rotation turns the
+    // shape about this point, and files store it.
+    const QPoint a = corner(0);
+    const QPoint c = corner(2);
+    m_center = QPoint((a.x() + c.x()) / 2, (a.y() + c.y()) / 2);
 }
 
 void CTRectShape::moveBy(int dx, int dy)
@@ -138,7 +149,7 @@ double CTRectShape::angle() const { return m_angle; }
 
 QRect CTRectShape::boundingRect() const { return m_angle == 0 ? m_rect : CTGShape::boundingRect(); }
 
-const QStringList &CTRectShape::writeXml(CTXmlWriter *writer) const
+void CTRectShape::writeXml(CTXmlWriter *writer) const
 {
     auto element = namedElement(QStringLiteral("RectShape"),
                                 {{"cX", m_center.x()},
@@ -149,7 +160,7 @@ const QStringList &CTRectShape::writeXml(CTXmlWriter *writer) const
                                  {"botRightY", m_rect.bottom()}});
     element->addAttribute(CTXmlWriter::attribute(QStringLiteral("angle"), m_angle));
     writer->writeStartTag(writer->addElement(std::move(element)));
-    return writer->writeEndTag();
+    writer->writeEndTag();
 }
 
 // The corners are taken as stored, not normalized.

@@ -34,7 +34,7 @@ public:
     QPoint firstPoint() const override;
     QPoint secondPoint() const override;
     double angle() const override;
-    const QStringList &writeXml(CTXmlWriter *writer) const override;
+    void writeXml(CTXmlWriter *writer) const override;
     void readXml(CTOpen *reader, bool flag) override;
 
     // The stored rectangle as it is: not normalized, not turned.
@@ -42,6 +42,7 @@ public:
     QRect boundingRect() const;
 
 private:
+    void recentre();
     QPoint corner(int index) const;
 
     QRect m_rect;

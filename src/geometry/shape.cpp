@@ -453,14 +453,14 @@ void CTShape::drawSegment(QPainter *painter, const CTNode &a, const CTNode &b)
     painter->drawPolyline(segmentPoints(a, b));
 }
 
-const QStringList &CTShape::writeXml(CTXmlWriter *writer) const
+void CTShape::writeXml(CTXmlWriter *writer) const
 {
     auto element
             = namedElement(QStringLiteral("Shape"), {{"cX", m_center.x()}, {"cY", m_center.y()}});
     writer->writeStartTag(writer->addElement(std::move(element)));
     for (const CTNode *node : m_nodes)
         node->writeXml(writer);
-    return writer->writeEndTag();
+    writer->writeEndTag();
 }
 
 // Appends the nodes it reads; the child elements' names are not looked at.

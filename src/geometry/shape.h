@@ -37,7 +37,7 @@ public:
     QPoint firstPoint() const override;
     QPoint secondPoint() const override;
     double angle() const override;
-    const QStringList &writeXml(CTXmlWriter *writer) const override;
+    void writeXml(CTXmlWriter *writer) const override;
     void readXml(CTOpen *reader, bool flag) override;
 
     int nodeCount() const { return int(m_nodes.size()); }

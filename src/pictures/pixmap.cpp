@@ -6,16 +6,22 @@
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
 #include "pictures/imageresource.h"
+#include "pictures/metafile/vectorimage.h"
+#include "pictures/picturelibraryhost.h"
+#include "pictures/vectorpicture.h"
 
+#include <QColor>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QTextStream>
 
+#include <algorithm>
+
 namespace {
 
-CTPixmap::LibraryChooser libraryChooser;
+constexpr int PictureResolution = 72;
 
 // An alias read from a file becomes a file name in the temporary folder: it must not lead out.
 bool isSafeAlias(const QString &alias)
@@ -54,8 +60,13 @@ void CTPixmap::load(const QString &path, bool raster)
 void CTPixmap::loadDisplay()
 {
     m_display = std::make_unique<QImage>();
-    if (!m_isVector)
+    m_vectorImage.reset();
+    if (!m_isVector) {
         m_display->load(m_path);
+        return;
+    }
+    m_vectorImage = std::make_unique<CTMetafileAction>();
+    loadVectorImage(m_vectorImage.get(), m_display.get(), m_path, Qt::white, PictureResolution);
 }
 
 QString CTPixmap::aliasName() const
@@ -94,7 +105,8 @@ bool CTPixmap::readXml(CTOpen *reader, bool)
     QTextStream stream(&encoded, QIODevice::ReadOnly);
     CTOpen::uudecodeToFile(&stream, path);
 
-    load(path, true);
+    // The file decides the kind, whatever format the alias names.
+    load(path, !isPlaceableMetafile(path));
     auto entry = std::make_unique<CTImageResource>();
     entry->pixmap = this;
     entry->sourcePath = path;
@@ -142,15 +154,16 @@ CTPixmap *CTPixmap::findResource(CTOpen *reader)
     return entry->pixmap;
 }
 
-void CTPixmap::setLibraryChooser(LibraryChooser chooser) { libraryChooser = std::move(chooser); }
-
 CTPixmap *CTPixmap::insertFromLibrary()
 {
-    const QString chosen = libraryChooser ? libraryChooser() : QString();
-    return chosen.isEmpty() ? nullptr : createFromFile(chosen);
+    PictureLibraryHost *host = PictureLibraryHost::current();
+    if (!host)
+        return nullptr;
+    const std::optional<PictureLibraryHost::Choice> chosen = host->choosePicture();
+    return chosen ? createFromFile(chosen->path, chosen->raster) : nullptr;
 }
 
-CTPixmap *CTPixmap::createFromFile(const QString &fileName)
+CTPixmap *CTPixmap::createFromFile(const QString &fileName, bool raster)
 {
     CTImageResourceList *images = CTImageResourceList::current();
     if (!images || fileName.isEmpty())
@@ -160,13 +173,13 @@ CTPixmap *CTPixmap::createFromFile(const QString &fileName)
         return hit->pixmap;
     }
     auto pixmap = std::make_unique<CTPixmap>();
-    const QString format = QString::fromLatin1(QImageReader::imageFormat(fileName).toUpper());
-    const QString alias = QStringLiteral("Timage%1_%2").arg(pixmap->id()).arg(format);
+    const QString format = raster
+            ? QString::fromLatin1(QImageReader::imageFormat(fileName).toUpper())
+            : vectorFormatOf(fileName);
+    const QString alias = pixmap->freeAlias(format);
     const QString stored = storedCopyPath(alias);
-    // A copy left by an earlier picture of that name would make the copy fail.
-    QFile::remove(stored);
     QFile::copy(fileName, stored);
-    return list(std::move(pixmap), stored, fileName, alias);
+    return list(std::move(pixmap), stored, fileName, alias, raster);
 }
 
 CTPixmap *CTPixmap::createFromImage(const QImage &image)
@@ -174,17 +187,28 @@ CTPixmap *CTPixmap::createFromImage(const QImage &image)
     if (!CTImageResourceList::current() || image.isNull())
         return nullptr;
     auto pixmap = std::make_unique<CTPixmap>();
-    const QString alias = QStringLiteral("Timage%1_PNG").arg(pixmap->id());
+    const QString alias = pixmap->freeAlias(QStringLiteral("BMP"));
     const QString stored = storedCopyPath(alias);
-    if (!image.save(stored, "PNG"))
+    if (!image.save(stored, "BMP"))
         return nullptr;
-    return list(std::move(pixmap), stored, stored, alias);
+    return list(std::move(pixmap), stored, stored, alias, true);
+}
+
+QString CTPixmap::freeAlias(const QString &format)
+{
+    const CTImageResourceList *images = CTImageResourceList::current();
+    for (;;) {
+        const QString alias = QStringLiteral("Timage%1_%2").arg(id()).arg(format);
+        if (!(images && images->findAlias(alias)) && !QFileInfo::exists(storedCopyPath(alias)))
+            return alias;
+        setId(id() + 1);
+    }
 }
 
 CTPixmap *CTPixmap::list(std::unique_ptr<CTPixmap> pixmap, const QString &stored,
-                         const QString &source, const QString &alias)
+                         const QString &source, const QString &alias, bool raster)
 {
-    pixmap->load(stored, true);
+    pixmap->load(stored, raster);
     auto entry = std::make_unique<CTImageResource>();
     entry->useCount = 1;
     entry->sourcePath = source;
@@ -219,22 +243,42 @@ void CTPixmap::returnUse()
 void CTPixmap::unload()
 {
     CTImageResource *entry = entryOf(this);
-    if (entry && entry->useCount == 1)
+    if (entry && entry->useCount == 1) {
         m_display.reset();
+        m_vectorImage.reset();
+    }
 }
 
 void CTPixmap::acquire()
 {
     if (CTImageResource *entry = entryOf(this))
         ++entry->useCount;
-    if (!m_display)
+    if (!m_display || (m_isVector && !m_vectorImage))
         loadDisplay();
 }
 
-const QImage *CTPixmap::scaledPixmap(int, int, bool)
+const QImage *CTPixmap::scaledPixmap(int width, int height, bool keepAspect)
 {
-    if (!m_display)
+    if (!m_display || (m_isVector && !m_vectorImage))
         loadDisplay();
+    if (!m_isVector)
+        return m_display.get();
+
+    QImage rendered;
+    const QRect natural = vectorImageRect(m_vectorImage.get(), PictureResolution);
+    if (keepAspect && !natural.isEmpty()) {
+        const long double scale = std::min(static_cast<long double>(width) / natural.width(),
+                                           static_cast<long double>(height) / natural.height());
+        if (scale > 0)
+            rendered = QImage(int(scale * natural.width()), int(scale * natural.height()),
+                              QImage::Format_RGB32);
+    } else if (!keepAspect && width > 0 && height > 0) {
+        rendered = QImage(width, height, QImage::Format_RGB32);
+    }
+    // A null image comes back at the natural size; an undecodable picture stays empty.
+    if (!renderVectorImage(m_vectorImage.get(), &rendered, Qt::white, PictureResolution))
+        rendered = QImage();
+    *m_display = rendered;
     return m_display.get();
 }
 

@@ -6,9 +6,9 @@
 #include <QImage>
 #include <QString>
 
-#include <functional>
 #include <memory>
 
+class CTMetafileAction;
 class CTOpen;
 
 // A picture stored once per document and shared by its holders, who count their uses in the
@@ -18,9 +18,6 @@ class CTOpen;
 class CTPixmap : public CTResource
 {
 public:
-    // The raster file the user chose in the image library; empty when cancelled.
-    using LibraryChooser = std::function<QString()>;
-
     CTPixmap();
     ~CTPixmap() override;
 
@@ -39,15 +36,14 @@ public:
     // use taken; null when none.
     static CTPixmap *findResource(CTOpen *reader);
 
-    // Runs the image library and returns the chosen picture with one more use taken: the listed
-    // picture from the same file, or a new one copied into the temporary folder. Null when
-    // cancelled or without a picture list.
+    // Runs the image library (through PictureLibraryHost) and returns the chosen picture with
+    // one more use taken: the listed picture from the same file, or a new one copied into the
+    // temporary folder. Null when cancelled, without a host or without a picture list.
     static CTPixmap *insertFromLibrary();
-    static void setLibraryChooser(LibraryChooser chooser);
-    // The listed picture copied from that raster file, or a new one copied into the temporary
-    // folder, with one more use taken; null without a picture list.
-    static CTPixmap *createFromFile(const QString &fileName);
-    // A new listed picture stored as PNG in the temporary folder, with one use; null without a
+    // The listed picture copied from that file, or a new one copied into the temporary folder
+    // as a raster or a vector picture, with one more use taken. Null without a picture list.
+    static CTPixmap *createFromFile(const QString &fileName, bool raster);
+    // A new listed picture stored as BMP in the temporary folder, with one use; null without a
     // picture list, for a null image or when it cannot be stored.
     static CTPixmap *createFromImage(const QImage &image);
 
@@ -63,16 +59,20 @@ public:
     // Takes one more use and restores dropped display data.
     void acquire();
 
-    // The display picture, loaded again when it was dropped; a raster picture ignores the size.
+    // The display picture, loaded again when it was dropped. A raster picture ignores the size;
+    // a vector picture is rendered anew at that size, or fitted into it keeping its aspect
+    // (0 x 0 is its natural size). Owned by the picture.
     const QImage *scaledPixmap(int width, int height, bool keepAspect);
     // The uses counted in the picture list; 0 when the picture is not listed.
     unsigned int useCount() const;
     const QImage *displayPixmap() const { return m_display.get(); }
     bool isVector() const { return m_isVector; }
+    // The decoded metafile of a vector picture; null for a raster one and while dropped.
+    const CTMetafileAction *vectorImage() const { return m_vectorImage.get(); }
     QString path() const { return m_path; }
 
-    // Loads the picture from a file and remembers the path. Vector pictures are not decoded
-    // yet: they load empty, as an undecodable one does.
+    // Loads the picture from a file and remembers the path. A file that cannot be read gives
+    // an empty picture, still listed and counted.
     void load(const QString &path, bool raster);
     // The alias of this picture's entry: the one equal to the stored copy's file name.
     QString aliasName() const;
@@ -81,11 +81,15 @@ public:
 
 private:
     void loadDisplay();
+    // "Timage<id>_<format>", moving the identifier on while the alias is listed or names a
+    // file of the temporary folder, so that no picture's stored copy replaces another's.
+    QString freeAlias(const QString &format);
     // Lists the picture stored under the alias with one use.
     static CTPixmap *list(std::unique_ptr<CTPixmap> pixmap, const QString &stored,
-                          const QString &source, const QString &alias);
+                          const QString &source, const QString &alias, bool raster);
 
     bool m_isVector = false;
+    std::unique_ptr<CTMetafileAction> m_vectorImage;
     std::unique_ptr<QImage> m_display;
     QString m_path;
 };

@@ -21,6 +21,8 @@ CTPageLabel::CTPageLabel(QWidget *parent) : QLabel(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 255, 180));
     setPalette(pal);
+    // Inside a scroll area's viewport a widget paints with the viewport's role (Base) unless told.
+    setBackgroundRole(QPalette::Window);
     setAutoFillBackground(true);
 }
 

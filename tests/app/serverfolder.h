@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <unistd.h>
 
 // A data root with the real pastehub linked in, a /var/tmp and a home of the test's own, so
 // that a main window can start its clipboard server there. Stops that server again.
@@ -33,7 +34,10 @@ public:
     QString dataRoot() const { return path(QStringLiteral("share")); }
     QString varTmp() const { return path(QStringLiteral("vartmp")); }
     QString home() const { return path(QStringLiteral("home")); }
-    QString clipboardFolder() const { return varTmp() + "/BXClipboard/"; }
+    QString clipboardFolder() const
+    {
+        return varTmp() + "/BXClipboard/" + QString::number(getuid()) + "/";
+    }
 
     // The key files in the clipboard folder, sorted.
     QStringList keyFiles() const

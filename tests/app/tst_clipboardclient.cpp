@@ -12,7 +12,11 @@
 #include <QTest>
 
 #include <csignal>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/msg.h>
+#include <sys/sem.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,12 +71,16 @@ private slots:
     void zombieServerIsNotTakenForRunning();
     void startFailures_data();
     void startFailures();
+    void otherUsersCannotReachTheClipboard();
     void crashUnregisters();
     void entriesKind_data();
     void entriesKind();
 
 private:
-    QString folder() const { return m_root->filePath(QStringLiteral("BXClipboard/")); }
+    QString folder() const
+    {
+        return m_root->filePath(QStringLiteral("BXClipboard/%1/").arg(getuid()));
+    }
     QString binFolder() const { return m_root->filePath(QStringLiteral("share/bin")); }
     std::unique_ptr<CTClipboardClient> newClient();
     void stopServers();
@@ -411,7 +419,9 @@ void tst_ClipboardClient::ownKeyFileIsTheLowestFreeNumber()
     QFETCH(QStringList, present);
     QFETCH(QString, taken);
 
+    // A folder an earlier run left, as the server makes it.
     QVERIFY(QDir().mkpath(folder()));
+    QVERIFY(::chmod(QFile::encodeName(folder()).constData(), 0700) == 0);
     const QString target = m_root->filePath(QStringLiteral("target"));
     QFile targetFile(target);
     QVERIFY(targetFile.open(QIODevice::WriteOnly));
@@ -485,9 +495,18 @@ void tst_ClipboardClient::startFailures_data()
                                        << "Error ...|Can not find file \n\n %1/share/bin/pastehub";
     QTest::newRow("server cannot make its folder")
             << "folder blocked"
-            << "Error ...|Can not create a directory %1/file/BXClipboard/.\n\nProbably there is "
-               "not "
-               "enough space on the disk";
+            << "Error ...|Can not create a directory %1/file/BXClipboard/"
+                    + QString::number(getuid())
+                    + "/.\n\nProbably there is not enough space on the disk";
+    // A folder others may enter, or one planted as a link, would let them reach the clipboard.
+    QTest::newRow("folder open to others")
+            << "folder open"
+            << "Error ...|Can not create a file BXNamespc.srv.\n\nProbably there "
+               "is not enough space on the disk";
+    QTest::newRow("folder is a link")
+            << "folder link"
+            << "Error ...|Can not create a file BXNamespc.srv.\n\nProbably there "
+               "is not enough space on the disk";
     QTest::newRow("server never answers")
             << "silent program"
             << "Error ...|Can not start the daemon pastehub: \n\n it does not answer";
@@ -505,6 +524,16 @@ void tst_ClipboardClient::startFailures()
         QFile file(m_root->filePath(QStringLiteral("file")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         Paths::setVarTmp(file.fileName());
+    } else if (setup == "folder open" || setup == "folder link") {
+        QVERIFY(QFile::link(QStringLiteral(PASTEHUB_PROGRAM), binFolder() + "/pastehub"));
+        const QString elsewhere = m_root->filePath(QStringLiteral("elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QDir().mkpath(m_root->filePath(QStringLiteral("BXClipboard"))));
+        if (setup == "folder open")
+            QVERIFY(QDir().mkpath(folder())
+                    && ::chmod(QFile::encodeName(folder()).constData(), 0755) == 0);
+        else
+            QVERIFY(QFile::link(elsewhere, QDir::cleanPath(folder())));
     } else if (setup == "silent program") {
         QFile script(binFolder() + "/pastehub");
         QVERIFY(script.open(QIODevice::WriteOnly));
@@ -523,6 +552,125 @@ void tst_ClipboardClient::startFailures()
     QCOMPARE(m_messages, QStringList {message});
     client.reset();
     QVERIFY(QDir(folder()).entryList(QDir::Files).isEmpty());
+    QVERIFY(QDir(m_root->filePath(QStringLiteral("elsewhere"))).isEmpty());
+}
+
+namespace {
+
+// Starts the server of the given user id on its folder, as that user; 0 when it does not come up.
+pid_t startServerAs(uid_t uid, const QString &folder)
+{
+    const QByteArray program(PASTEHUB_PROGRAM);
+    const QByteArray where = QFile::encodeName(folder);
+    const pid_t server = fork();
+    if (server == 0) {
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        if (setgroups(0, nullptr) == 0 && setresgid(uid, uid, uid) == 0
+            && setresuid(uid, uid, uid) == 0)
+            execl(program.constData(), program.constData(), where.constData(), nullptr);
+        _exit(127);
+    }
+    // The server is up once its queue exists under the key of its key file.
+    const QByteArray keyFile = QFile::encodeName(folder + "BXNamespc.srv");
+    for (int i = 0; server > 0 && i < 500; ++i) {
+        const key_t key = keyOf(keyFile.constData());
+        if (key != -1 && msgget(key, 0) >= 0)
+            return server;
+        QTest::qSleep(10);
+    }
+    return 0;
+}
+
+// What a process of the given user id gets when it tries the other user's objects: one bit per
+// object that did not fail with "permission denied" (0 when all did), 255 when it could not
+// become that user.
+int deniedTo(uid_t uid, const QString &folder, key_t key, int queue, int semaphores)
+{
+    const QByteArray keyFile = QFile::encodeName(folder + "BXNamespc.srv");
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgroups(0, nullptr) != 0 || setresgid(uid, uid, uid) != 0
+            || setresuid(uid, uid, uid) != 0)
+            _exit(255);
+        int open = 0;
+        const auto denied = [](int result) { return result < 0 && errno == EACCES; };
+        if (!denied(::open(keyFile.constData(), O_RDONLY)))
+            open |= 1;
+        if (!denied(msgget(key, 0600)))
+            open |= 2;
+        if (!denied(semget(key, 1, 0600)))
+            open |= 4;
+        const Message message = makeMessage(Changed, 0, "OK", queue, 0);
+        if (!denied(msgsnd(queue, &message, bodySize, IPC_NOWAIT)))
+            open |= 8;
+        Message received;
+        if (!denied(int(msgrcv(queue, &received, bodySize, 0, IPC_NOWAIT))))
+            open |= 16;
+        sembuf operation {0, 0, IPC_NOWAIT}; // the semaphore rests at 0: no wait, no change
+        if (!denied(semop(semaphores, &operation, 1)))
+            open |= 32;
+        _exit(open);
+    }
+    const int status = reap(child);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+void tst_ClipboardClient::otherUsersCannotReachTheClipboard()
+{
+    if (geteuid() != 0)
+        QSKIP("Needs root, to run servers and clients under two user ids.");
+    constexpr uid_t first = 61001;
+    constexpr uid_t second = 61002;
+    // The test's own folder stands for /var/tmp, where every user may make folders.
+    QVERIFY(::chmod(QFile::encodeName(m_root->path()).constData(), 01777) == 0);
+    const QString shared = m_root->filePath(QStringLiteral("BXClipboard/"));
+    const QString firstFolder = shared + QString::number(first) + "/";
+    const QString secondFolder = shared + QString::number(second) + "/";
+    // The servers announce themselves to their starter, this test: not wanted here.
+    struct sigaction ignore = {}, previous[2];
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGUSR1, &ignore, &previous[0]);
+    sigaction(SIGUSR2, &ignore, &previous[1]);
+    const pid_t firstServer = startServerAs(first, firstFolder);
+    const pid_t secondServer = startServerAs(second, secondFolder);
+    sigaction(SIGUSR1, &previous[0], nullptr);
+    sigaction(SIGUSR2, &previous[1], nullptr);
+    QVERIFY(firstServer > 0);
+    QVERIFY(secondServer > 0);
+    m_servers << firstServer << secondServer;
+
+    // Each user's folder and objects are that user's alone.
+    for (const auto &[uid, folder] :
+         {std::pair(first, firstFolder), std::pair(second, secondFolder)}) {
+        struct stat info;
+        QVERIFY(lstat(QFile::encodeName(folder).constData(), &info) == 0);
+        QVERIFY(S_ISDIR(info.st_mode));
+        QCOMPARE(info.st_uid, uid);
+        QCOMPARE(info.st_mode & 07777, mode_t(0700));
+    }
+    struct stat sharedInfo;
+    QVERIFY(stat(QFile::encodeName(shared).constData(), &sharedInfo) == 0);
+    QCOMPARE(sharedInfo.st_mode & 07777, mode_t(01777));
+
+    const key_t key = keyOf(QFile::encodeName(firstFolder + "BXNamespc.srv").constData());
+    const int queue = msgget(key, 0);
+    const int semaphores = semget(key, 0, 0);
+    QVERIFY(queue >= 0 && semaphores >= 0);
+    msqid_ds queueInfo;
+    QVERIFY(msgctl(queue, IPC_STAT, &queueInfo) == 0);
+    QCOMPARE(queueInfo.msg_perm.mode & 0777, 0600);
+    QCOMPARE(queueInfo.msg_perm.uid, first);
+    semid_ds semaphoreInfo;
+    QVERIFY(semctl(semaphores, 0, IPC_STAT, &semaphoreInfo) == 0);
+    QCOMPARE(semaphoreInfo.sem_perm.mode & 0777, 0600);
+
+    // The second user reaches none of it, by name or by id; the first user still does.
+    QCOMPARE(deniedTo(second, firstFolder, key, queue, semaphores), 0);
+    QCOMPARE(deniedTo(first, firstFolder, key, queue, semaphores), 1 | 2 | 4 | 8 | 16 | 32);
 }
 
 void tst_ClipboardClient::crashUnregisters()

@@ -6,7 +6,6 @@
 #include "app/parvane.h"
 #include "app/parvaneview.h"
 #include "app/widgets/spinbox.h"
-#include "views/navigation/doclayout.h"
 #include "document/blocks/block.h"
 #include "document/document.h"
 #include "document/page.h"
@@ -15,6 +14,7 @@
 #include "document/undo/undostack.h"
 #include "document/units.h"
 #include "serverfolder.h"
+#include "views/navigation/doclayout.h"
 #include "views/newspaperview.h"
 #include "views/textdocview.h"
 
@@ -66,8 +66,11 @@ QStringList pagesOf(const CTDocument &document)
                                .arg(page->rightMargin());
         for (uint b = 1; const CTBlock *block = page->block(b); ++b) {
             const QRect r = block->documentRect();
-            text += QStringLiteral(" %1,%2,%3,%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(
-                    r.height());
+            text += QStringLiteral(" %1,%2,%3,%4")
+                            .arg(r.x())
+                            .arg(r.y())
+                            .arg(r.width())
+                            .arg(r.height());
         }
         pages.append(text);
     }
@@ -99,7 +102,14 @@ private slots:
     void openRefusesWhatIsNoDocument_data();
     void openRefusesWhatIsNoDocument();
     void openShowsTheFileKind();
+    void openCutDocumentKeepsTheFile_data();
+    void openCutDocumentKeepsTheFile();
+    void saveAsAddsTheExtension_data();
+    void saveAsAddsTheExtension();
+    void fileDialogsStartInTheLastFolder();
     void printsEveryPageOnItsOwnSheet();
+    void printsOntoTheRealPaper_data();
+    void printsOntoTheRealPaper();
     void printCommandUsesTheDialog();
     void pageSetupIsOneUndoStep_data();
     void pageSetupIsOneUndoStep();
@@ -116,6 +126,8 @@ private:
     QStringList m_messages;
     QStringList m_prompts;
     QStringList m_dialogs;
+    // The folder each file dialog started in, "save:" or "open:" first.
+    QStringList m_fileFolders;
 };
 
 void tst_DocLifeCycle::initTestCase()
@@ -131,6 +143,7 @@ void tst_DocLifeCycle::init()
     m_messages.clear();
     m_prompts.clear();
     m_dialogs.clear();
+    m_fileFolders.clear();
     CTNewFileDlg::resetRemembered();
     MessageBox::setMessageHook([this](const MessageBox::Request &request) {
         if (request.buttons.size() == 3) {
@@ -141,6 +154,7 @@ void tst_DocLifeCycle::init()
         return 0;
     });
     MessageBox::setFileHook([this](const MessageBox::FileRequest &request) {
+        m_fileFolders.append((request.forSaving ? "save:" : "open:") + request.folder);
         return request.forSaving ? m_answers.saveName : m_answers.openName;
     });
     MessageBox::setDialogHook([this](QDialog *dialog) {
@@ -352,8 +366,7 @@ void tst_DocLifeCycle::failedSaveKeepsTheDocumentModified()
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
     QDir().mkpath(file(QStringLiteral("readonly")));
-    QFile::setPermissions(file(QStringLiteral("readonly")),
-                          QFile::ReadOwner | QFile::ExeOwner);
+    QFile::setPermissions(file(QStringLiteral("readonly")), QFile::ReadOwner | QFile::ExeOwner);
 
     CTParvane window;
     QVERIFY(newDocument(window, 1, 3));
@@ -523,6 +536,99 @@ void tst_DocLifeCycle::openShowsTheFileKind()
     QCOMPARE(messages(), QStringList());
 }
 
+void tst_DocLifeCycle::openCutDocumentKeepsTheFile_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("cut in the first page") << 700;
+    QTest::newRow("cut in a later element") << 1300;
+}
+
+void tst_DocLifeCycle::openCutDocumentKeepsTheFile()
+{
+    QFETCH(int, length);
+    CTParvane window;
+    QVERIFY(newDocument(window, 3, 4));
+    const QString whole = file(QStringLiteral("whole.pvd"));
+    m_answers.saveName = whole;
+    window.slotFileSaveAs();
+    QFile in(whole);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray cut = in.readAll().left(length);
+    QCOMPARE(cut.size(), length);
+    const QString cutName = file(QStringLiteral("cut.pvd"));
+    QFile out(cutName);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(cut);
+    out.close();
+
+    QVERIFY(newDocument(window, 1));
+    m_answers.openName = cutName;
+    window.slotFileOpen();
+    QCOMPARE(messages(),
+             QStringList("Warning|The file ends before the document does: it is damaged, and what "
+                         "could be read is shown. Save it under a new name."));
+    QVERIFY(window.document());
+    QCOMPARE(window.document()->docType(), 3);
+    QCOMPARE(window.documentView()->document(), window.document());
+    QVERIFY(window.fileName().isEmpty());
+    QVERIFY(!window.windowTitle().contains(QStringLiteral(".pvd")));
+    QVERIFY(window.document()->isModified());
+
+    // Save asks for a name; declining it leaves the damaged file as it was.
+    m_fileFolders.clear();
+    m_answers.saveName.clear();
+    window.slotFileSave();
+    QCOMPARE(m_fileFolders.size(), 1);
+    QVERIFY(m_fileFolders.first().startsWith(QStringLiteral("save:")));
+    QFile after(cutName);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), cut);
+}
+
+void tst_DocLifeCycle::saveAsAddsTheExtension_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no extension") << "report"
+                                  << "report.pvd";
+    QTest::newRow("the document extension") << "letter.pvd"
+                                            << "letter.pvd";
+    QTest::newRow("another extension") << "notes.xml"
+                                       << "notes.xml";
+    QTest::newRow("a dot in the folder only") << "v1.2/report"
+                                              << "v1.2/report.pvd";
+}
+
+void tst_DocLifeCycle::saveAsAddsTheExtension()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QVERIFY(QDir().mkpath(file(QStringLiteral("v1.2"))));
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    m_answers.saveName = file(typed);
+    window.slotFileSaveAs();
+    QCOMPARE(messages(), QStringList());
+    QCOMPARE(window.fileName(), file(written));
+    QVERIFY(QFileInfo::exists(file(written)));
+    QCOMPARE(QFileInfo::exists(file(typed)), typed == written);
+}
+
+void tst_DocLifeCycle::fileDialogsStartInTheLastFolder()
+{
+    const QString docs = file(QStringLiteral("docs"));
+    QVERIFY(QDir().mkpath(docs));
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    m_answers.saveName = docs + QStringLiteral("/first");
+    window.slotFileSaveAs();
+    QVERIFY(newDocument(window, 1));
+    m_answers.saveName.clear();
+    window.slotFileSaveAs();
+    window.slotFileOpen();
+    QCOMPARE(m_fileFolders, QStringList({"save:" + Paths::home(), "save:" + docs, "open:" + docs}));
+}
+
 namespace {
 
 // The page objects of a PDF file and their sizes in PDF points.
@@ -530,7 +636,8 @@ QList<QSizeF> pdfPageSizes(const QByteArray &pdf)
 {
     QList<QSizeF> sizes;
     static const QRegularExpression box(
-            QStringLiteral("/Type\\s*/Page\\b[^s].*?/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"),
+            QStringLiteral(
+                    "/Type\\s*/Page\\b[^s].*?/MediaBox\\s*\\[\\s*0\\s+0\\s+([\\d.]+)\\s+([\\d.]+)"),
             QRegularExpression::DotMatchesEverythingOption);
     auto it = box.globalMatch(QString::fromLatin1(pdf));
     while (it.hasNext()) {
@@ -559,16 +666,72 @@ void tst_DocLifeCycle::printsEveryPageOnItsOwnSheet()
     QVERIFY(printDocument(*document, printer));
     const QList<QSizeF> sizes = pdfPageSizes(fileBytes(pdf));
     QCOMPARE(sizes.size(), 3);
-    // Document points are 1/75 inch, PDF points 1/72.
-    const auto pdfPoints = [](int units) { return units * 72.0 / 75.0; };
+    // Two Letter pages, then a page of a size of its own, in the document's inches.
+    const QList<QSizeF> expected {{612, 792}, {612, 792}, {864, 576}};
     for (int i = 0; i < 3; ++i) {
-        const CTPage *page = document->page(uint(i + 1));
-        QVERIFY2(qAbs(sizes[i].width() - pdfPoints(page->width())) < 1.5,
-                 qPrintable(QString::number(sizes[i].width())));
-        QVERIFY2(qAbs(sizes[i].height() - pdfPoints(page->height())) < 1.5,
-                 qPrintable(QString::number(sizes[i].height())));
+        QVERIFY2(qAbs(sizes[i].width() - expected[i].width()) < 0.5
+                         && qAbs(sizes[i].height() - expected[i].height()) < 0.5,
+                 qPrintable(QStringLiteral("page %1: %2 x %3")
+                                    .arg(i + 1)
+                                    .arg(sizes[i].width())
+                                    .arg(sizes[i].height())));
     }
-    QVERIFY(sizes[2].width() > sizes[2].height());
+}
+
+void tst_DocLifeCycle::printsOntoTheRealPaper_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QSize>("size"); // document units
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QSizeF>("paper"); // PDF points
+    QTest::addColumn<double>("tolerance");
+
+    // The page formats' millimetres, 25 to the document's inch, name real paper.
+    QTest::newRow("A4") << 0 << QSize(630, 891) << 2 << QSizeF(595, 842) << 0.5;
+    QTest::newRow("A4 landscape") << 0 << QSize(891, 630) << 2 << QSizeF(842, 595) << 0.5;
+    QTest::newRow("Letter") << 2 << QSize(648, 837) << 3 << QSizeF(612, 792) << 0.5;
+    QTest::newRow("Ledger, landscape in the table")
+            << 28 << QSize(1296, 837) << 2 << QSizeF(1224, 792) << 0.5;
+    QTest::newRow("custom in millimetres")
+            << 30 << QSize(300, 450) << 3 << QSizeF(100 * 72 / 25.4, 150 * 72 / 25.4) << 0.5;
+    QTest::newRow("custom in inches") << 30 << QSize(600, 750) << 2 << QSizeF(576, 720) << 0.5;
+    QTest::newRow("custom in points") << 30 << QSize(600, 750) << 0 << QSizeF(576, 720) << 0.5;
+    QTest::newRow("named format resized") << 2 << QSize(900, 600) << 2 << QSizeF(864, 576) << 0.5;
+    // Every other named format: its table size in real millimetres, within the table's rounding
+    // (C5E is 162 mm wide, the table says 163).
+    for (int format = 0; format < customPageFormat; ++format) {
+        const QSize mm = pageFormatSize(format);
+        QTest::addRow("%s", qPrintable(pageFormatName(format)))
+                << format << mm * 3 << 2 << QSizeF(mm) * (72 / 25.4) << 1.5 * 72 / 25.4;
+    }
+}
+
+void tst_DocLifeCycle::printsOntoTheRealPaper()
+{
+    QFETCH(int, format);
+    QFETCH(QSize, size);
+    QFETCH(int, unit);
+    QFETCH(QSizeF, paper);
+    QFETCH(double, tolerance);
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    CTDocument *document = window.document();
+    document->setUnit(unit);
+    CTSection *section = document->section(1);
+    section->setPageFormat(format);
+    section->setWidth(size.width());
+    section->setHeight(size.height());
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = file(QStringLiteral("paper.pdf"));
+    printer.setOutputFileName(pdf);
+    QVERIFY(printDocument(*document, printer));
+    const QList<QSizeF> sizes = pdfPageSizes(fileBytes(pdf));
+    QCOMPARE(sizes.size(), 1);
+    QVERIFY2(qAbs(sizes[0].width() - paper.width()) < tolerance
+                     && qAbs(sizes[0].height() - paper.height()) < tolerance,
+             qPrintable(QStringLiteral("%1 x %2").arg(sizes[0].width()).arg(sizes[0].height())));
 }
 
 void tst_DocLifeCycle::printCommandUsesTheDialog()

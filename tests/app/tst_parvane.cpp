@@ -768,13 +768,13 @@ void tst_Parvane::insertObjectActsOnTheSelectedBlock()
     QCOMPARE(asked, 1);
 }
 
-// Insert Image asks for a picture file while the window lives; none is chosen without it.
+// Insert Image runs the image library while the window lives; nothing is chosen without it.
 void tst_Parvane::imageLibraryChoosesAFile()
 {
     QStringList asked;
-    MessageBox::setFileHook([&asked](const MessageBox::FileRequest &request) {
-        asked << request.caption;
-        return QString();
+    MessageBox::setDialogHook([&asked](QDialog *dialog) {
+        asked << dialog->windowTitle();
+        return int(QDialog::Rejected);
     });
     {
         CTParvane window;
@@ -783,7 +783,7 @@ void tst_Parvane::imageLibraryChoosesAFile()
     }
     QCOMPARE(CTPixmap::insertFromLibrary(), nullptr);
     QCOMPARE(asked.size(), 1);
-    MessageBox::setFileHook({});
+    MessageBox::setDialogHook({});
 }
 
 QTEST_MAIN(tst_Parvane)

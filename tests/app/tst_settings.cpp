@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <climits>
+
 namespace {
 
 // The stream's forms written out by hand, so that the expected bytes do not come from the code
@@ -145,6 +147,26 @@ void tst_Settings::readsFile_data()
             << defaultRect << 10 << "/usr/bin/netscape" << defaultBrowsers;
     QTest::newRow("huge string length")
             << numbers + int32(0x7ffffffe) + QByteArray("ab") << Settings::ReadResult::Damaged
+            << defaultRect << 10 << "/usr/bin/netscape" << defaultBrowsers;
+    // A window that cannot exist is damage like any other: nothing of the file is taken.
+    const QByteArray tail = string("/opt/web") + string("End of web brousers");
+    QTest::newRow("far edge beyond int")
+            << header(0x7fffff00, 0, 0x7fffff00, 480, 33) + tail << Settings::ReadResult::Damaged
+            << defaultRect << 10 << "/usr/bin/netscape" << defaultBrowsers;
+    QTest::newRow("bottom edge beyond int")
+            << header(0, 2, 640, 0x7fffffff, 33) + tail << Settings::ReadResult::Damaged
+            << defaultRect << 10 << "/usr/bin/netscape" << defaultBrowsers;
+    QTest::newRow("negative width")
+            << header(10, 20, -5, 480, 33) + tail << Settings::ReadResult::Damaged << defaultRect
+            << 10 << "/usr/bin/netscape" << defaultBrowsers;
+    QTest::newRow("far edge below int")
+            << header(INT_MIN, 20, 0, 480, 33) + tail << Settings::ReadResult::Damaged
+            << defaultRect << 10 << "/usr/bin/netscape" << defaultBrowsers;
+    QTest::newRow("largest window that fits")
+            << header(-1, 0, 0x7fffffff, 1, 33) + tail << Settings::ReadResult::Read
+            << QRect(-1, 0, 0x7fffffff, 1) << 33 << "/opt/web" << QStringList();
+    QTest::newRow("20 bytes, position and width near 2^31")
+            << header(0x7fffff00, 0, 0x7fffff00, 0, 1) << Settings::ReadResult::Damaged
             << defaultRect << 10 << "/usr/bin/netscape" << defaultBrowsers;
 }
 

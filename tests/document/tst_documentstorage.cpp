@@ -1,4 +1,5 @@
 #include "document/blocks/border.h"
+#include "../pictures/testlibrary.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
@@ -17,7 +18,9 @@
 #include "geometry/shape.h"
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
-#include "text/textcontainer.h"
+#include "text/model/paragraphstyle.h"
+#include "text/model/tabstyle.h"
+#include "text/model/textcontainer.h"
 
 #include "blocks/testeditors.h"
 #include "documentfixture.h"
@@ -125,7 +128,7 @@ private:
     DocumentEnvironment m_environment;
 };
 
-void tst_DocumentStorage::cleanup() { CTPixmap::setLibraryChooser(nullptr); }
+void tst_DocumentStorage::cleanup() { setTestLibraryChoice({}); }
 
 void tst_DocumentStorage::writtenAttributesAndChildren()
 {
@@ -296,7 +299,7 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     picture.fill(Qt::darkCyan);
     const QString png = m_environment.path(QStringLiteral("fill.png"));
     QVERIFY(picture.save(png));
-    CTPixmap::setLibraryChooser([png] { return png; });
+    setTestLibraryChoice([png] { return png; });
     TestEditors editors;
 
     auto doc = newTextDocument(3);
@@ -339,6 +342,20 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     parametric->slotLinkAfter();
     parametric->linkTo(curve);
     rect->textContainer()->appendPlainText(QStringLiteral("chained\r"));
+    // Formatted text in the chain: a bold raised red run holding a tab and a line break, in a
+    // justified paragraph with a tab stop and a drop cap whose text is a comma.
+    FontAttr bold;
+    bold.weight = FontAttr::boldWeight;
+    bold.color = Qt::red;
+    bold.Script = 2;
+    bold.Inherited = 0;
+    rect->textContainer()->appendPlainText(QStringLiteral("bold\ttext\nnext line\r"), bold);
+    Paragraph *formatted = rect->textContainer()->paragraphs().last()->prev;
+    formatted->style()->setAlign(ParagraphStyle::AlignJustify, false);
+    formatted->style()->tabs()->addTab(80, 1, QLatin1Char('.'), 0, 0, 1, 0);
+    formatted->setHasDropCap(true);
+    formatted->setDropCapText(",");
+    formatted->dropCapRect().setSize(QSize(20, 30));
 
     // Borders, fills and flags.
     rect->setBorderWidth(4);
@@ -395,6 +412,30 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
                                  "<GradientField", "<Resource", "Style=\"12\"", "<GuideLine",
                                  "Attach=\"Stretch\"", "<ImageResource ImageAliasName=\"Timage"})
         QVERIFY2(bytes.contains(expected), expected);
+    for (const char *expected :
+         {"Align=\"ce_AlignJustify\"", "<TabItem TabPosition=\"80\" TabAlignment=\"ce_AlignRight\"",
+          "DropCapData=\"30,20,1,,\"",
+          "Script=\"2\" Cap=\"0\" FontFamily=\"helvetica\" "
+          "Font=\"12,0,1,0,0\" Color=\"255,0,0\""})
+        QVERIFY2(bytes.contains(expected), expected);
+    bool found = false;
+    const QList<CTBlock *> blocks = copy->allBlocks();
+    for (CTBlock *block : blocks) {
+        auto *text = block->isTextBlock() ? static_cast<CTTextBlock *>(block) : nullptr;
+        const Paragraph *p = text && text->textContainer()
+                ? text->textContainer()->paragraphs().first()
+                : nullptr;
+        for (; p; p = p->next) {
+            if (p->text() != "bold\ttext\nnext line\r")
+                continue;
+            found = true;
+            QCOMPARE(p->dropCapText(), QByteArray(","));
+            QCOMPARE(p->style()->Align, int(ParagraphStyle::AlignJustify));
+            QCOMPARE(p->titbits().first()->fontAttr()->Script, 2);
+            QVERIFY(p->titbits().first()->width > 0);
+        }
+    }
+    QVERIFY(found);
 }
 
 QTEST_MAIN(tst_DocumentStorage)

@@ -6,7 +6,7 @@
 #include "geometry/shape.h"
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
-#include "text/textcontainer.h"
+#include "text/model/textcontainer.h"
 
 #include "documentfixture.h"
 

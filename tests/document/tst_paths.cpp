@@ -1,6 +1,10 @@
 #include "document/paths.h"
 
+#include <QFile>
 #include <QTest>
+
+#include <pwd.h>
+#include <unistd.h>
 
 class tst_Paths : public QObject
 {
@@ -10,6 +14,7 @@ private slots:
     void installedDefaults_data();
     void installedDefaults();
     void overridesMoveEveryPath();
+    void homeIsTheUserDatabases();
 };
 
 void tst_Paths::installedDefaults_data()
@@ -26,8 +31,11 @@ void tst_Paths::installedDefaults_data()
                               << QStringLiteral("/usr/share/Brevoxa/bin/pastehub");
     QTest::newRow("fonts") << Paths::sharedFontsFolder()
                            << QStringLiteral("/usr/share/Brevoxa/fonts/");
+    QTest::newRow("shared clipboard")
+            << Paths::sharedClipboardFolder() << QStringLiteral("/var/tmp/BXClipboard/");
+    // Each user has a clipboard server of their own, in a folder named after the user id.
     QTest::newRow("clipboard") << Paths::clipboardFolder()
-                               << QStringLiteral("/var/tmp/BXClipboard/");
+                               << QStringLiteral("/var/tmp/BXClipboard/%1/").arg(getuid());
     QTest::newRow("run folder") << Paths::runFolder(4711)
                                 << QStringLiteral("/var/tmp/Parvane_4711");
 }
@@ -45,11 +53,18 @@ void tst_Paths::overridesMoveEveryPath()
     Paths::setVarTmp(QStringLiteral("/tmp/vt/"));
     Paths::setHome(QStringLiteral("/tmp/h"));
     QCOMPARE(Paths::dtdFile(), QStringLiteral("/tmp/data/Parvane/etc/parvane.dtd"));
-    QCOMPARE(Paths::clipboardFolder(), QStringLiteral("/tmp/vt/BXClipboard/"));
+    QCOMPARE(Paths::clipboardFolder(), QStringLiteral("/tmp/vt/BXClipboard/%1/").arg(getuid()));
     QCOMPARE(Paths::userSettingsFile(), QStringLiteral("/tmp/h/Brevoxa/Parvane/etc/parvane.ini"));
-    // The default home is the one the test runner set up, never the real one.
-    Paths::reset();
-    QCOMPARE(Paths::home(), qEnvironmentVariable("HOME"));
+}
+
+void tst_Paths::homeIsTheUserDatabases()
+{
+    // The test runner gives every test a HOME of its own: the default must not follow it.
+    const passwd *entry = getpwuid(getuid());
+    QVERIFY(entry);
+    QVERIFY(qEnvironmentVariable("HOME") != QFile::decodeName(entry->pw_dir));
+    QCOMPARE(Paths::home(), QFile::decodeName(entry->pw_dir));
+    QCOMPARE(Paths::userFolder(), QFile::decodeName(entry->pw_dir) + QStringLiteral("/Brevoxa"));
 }
 
 QTEST_MAIN(tst_Paths)

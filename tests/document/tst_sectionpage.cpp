@@ -41,6 +41,7 @@ class tst_SectionPage : public QObject
     Q_OBJECT
 private slots:
     void newPagesTakeMargins();
+    void turnedPageRecentresTheDefaultBlock();
     void doubleSidedSwapsEvenPages();
     void onlyPageOfSecondSectionTakesTheSection();
     void lastPageOfTheDocumentStays();
@@ -71,6 +72,23 @@ void tst_SectionPage::newPagesTakeMargins()
     QCOMPARE(ofNewSection->topMargin(), 50);
     QCOMPARE(ofNewSection->rightMargin(), 80);
     QCOMPARE(doc->section(2)->width(), 638);
+}
+
+void tst_SectionPage::turnedPageRecentresTheDefaultBlock()
+{
+    auto doc = newTextDocument(1);
+    CTSection *section = doc->section(1);
+    const int width = section->width();
+    const int height = section->height();
+    // Landscape and back to portrait, as Page Setup does it.
+    QVERIFY(section->setWidth(height));
+    QVERIFY(section->setHeight(width));
+    QVERIFY(section->setWidth(width));
+    QVERIFY(section->setHeight(height));
+    const CTGShape *outline = doc->page(1)->defaultBlock()->outline();
+    const QRect r = outline->boundingRect();
+    QCOMPARE(r, doc->page(1)->contentRect());
+    QCOMPARE(outline->center(), QPoint((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2));
 }
 
 void tst_SectionPage::doubleSidedSwapsEvenPages()

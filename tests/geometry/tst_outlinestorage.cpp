@@ -153,7 +153,8 @@ void tst_OutlineStorage::shapeRoundTrip()
     CTShape shape(QPoint(10, 20), QPoint(109, 69), rectangle);
     shape.insertNode(1, 0.25); // a Smooth node among them
     CTXmlWriter writer;
-    const QStringList lines = shape.writeXml(&writer);
+    shape.writeXml(&writer);
+    const QStringList lines = writer.lines();
     QCOMPARE(lines.size(), 1 + 5 + 1);
     QCOMPARE(lines.first(),
              QStringLiteral("<Shape cX=\"%1\" cY=\"%2\">")
@@ -202,7 +203,8 @@ void tst_OutlineStorage::rectShapeRoundTrip()
     shape.rotate(QPoint(10, 20), angle);
     shape.setCenter(QPoint(60, 45));
     CTXmlWriter writer;
-    QCOMPARE(shape.writeXml(&writer), QStringList {line});
+    shape.writeXml(&writer);
+    QCOMPARE(writer.lines(), QStringList {line});
 
     const auto reader = readerFor(writer.lines());
     QVERIFY(reader);

@@ -16,7 +16,7 @@ private slots:
     void unrotatedOutline();
     void drawCoversTheRectangleExactly();
     void rotation();
-    void sizeChangesLeaveCentre();
+    void sizeChangesMoveTheCentre();
     void moves();
     void resizeInFrame();
     void skewLeavesShape();
@@ -91,15 +91,27 @@ void tst_RectShape::rotation()
     QCOMPARE(about.center(), QPoint(-14, -4));
 }
 
-void tst_RectShape::sizeChangesLeaveCentre()
+void tst_RectShape::sizeChangesMoveTheCentre()
 {
     CTRectShape shape(QRect(QPoint(10, 20), QPoint(109, 69)));
     shape.resizeBy(10, 0);
     QCOMPARE(shape.rect(), QRect(QPoint(10, 20), QPoint(119, 69)));
-    QCOMPARE(shape.center(), QPoint(59, 44));
+    QCOMPARE(shape.center(), QPoint(64, 44));
     shape.setSize(50, 30);
     QCOMPARE(shape.rect(), QRect(QPoint(10, 20), QPoint(59, 49)));
-    QCOMPARE(shape.center(), QPoint(59, 44));
+    QCOMPARE(shape.center(), QPoint(34, 34));
+
+    // A turned shape keeps its top-left corner and grows along its own sides.
+    CTRectShape turned(QRect(QPoint(10, 20), QPoint(109, 69)));
+    turned.rotate(QPoint(10, 20), kHalfPi);
+    turned.setSize(40, 20);
+    const QPolygon corners = turned.polygon();
+    QCOMPARE(corners.at(0), QPoint(10, 20));
+    QCOMPARE(corners.at(2), QPoint(-9, 59));
+    QCOMPARE(turned.center(), QPoint(0, 39));
+    // Turning back about the centre now gives the same rectangle in its place.
+    turned.rotate(turned.center(), -kHalfPi);
+    QCOMPARE(turned.boundingRect(), QRect(QPoint(-19, 29), QPoint(20, 48)));
 }
 
 void tst_RectShape::moves()

@@ -1,13 +1,18 @@
 #include "pictures/imageresource.h"
+#include "pictures/metafile/vectorimage.h"
 #include "pictures/pixmap.h"
+#include "pictures/vectorpicture.h"
+#include "testlibrary.h"
 
 #include "document/itemlist.h"
 #include "document/paths.h"
 
 #include "../document/fills/xmlfixture.h"
 #include "document/xml/xmlparser.h"
+#include "pictures/metafile/metafilewriter.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,8 +65,21 @@ private slots:
     void referencesByAlias();
     void aliasCannotLeaveTheTemporaryFolder_data();
     void aliasCannotLeaveTheTemporaryFolder();
+    void vectorPictureSizes_data();
+    void vectorPictureSizes();
+    void vectorPictureDropsAndRestoresData();
+    void undecodableVectorPictureIsEmpty();
+    void clipboardImageIsStoredAsBmp();
+    void newAliasLeavesOtherFilesAlone();
+    void resourceDecidesKindByContent();
+    void arbitraryBytesSurviveSaveAndRead();
 
 private:
+    // Writes the bytes as a library file and makes the library offer it.
+    QString offer(const QString &name, const QByteArray &bytes);
+    // Writes the picture as a "Resource" element and reads it back into a new entry of doc.
+    CTPixmap *writeAndRead(CTPixmap *picture, CTImageResourceList &list);
+
     QTemporaryDir m_dir;
     QString m_library; // a 3 x 2 PNG outside the temporary folder
 };
@@ -79,12 +97,12 @@ void tst_Pixmap::initTestCase()
 
 void tst_Pixmap::init()
 {
-    CTPixmap::setLibraryChooser([this] { return m_library; });
+    setTestLibraryChoice([this] { return m_library; });
 }
 
 void tst_Pixmap::cleanupTestCase()
 {
-    CTPixmap::setLibraryChooser({});
+    setTestLibraryChoice({});
     Paths::reset();
 }
 
@@ -115,7 +133,7 @@ void tst_Pixmap::libraryPictureIsShared()
 void tst_Pixmap::cancelledLibraryChangesNothing()
 {
     Document doc;
-    CTPixmap::setLibraryChooser([] { return QString(); });
+    setTestLibraryChoice([] { return QString(); });
     QCOMPARE(CTPixmap::insertFromLibrary(), nullptr);
     QVERIFY(doc.images.entries().empty());
 }
@@ -217,16 +235,18 @@ void tst_Pixmap::aliasCannotLeaveTheTemporaryFolder_data()
     QTest::newRow("dot dot") << QStringLiteral("..");
     QTest::newRow("dot") << QStringLiteral(".");
     QTest::newRow("empty") << QString();
-    QTest::newRow("listed already") << QStringLiteral("Timage1_PNG");
+    QTest::newRow("listed already") << QStringLiteral("listed"); // stands for the listed alias
 }
 
 void tst_Pixmap::aliasCannotLeaveTheTemporaryFolder()
 {
     QFETCH(QString, alias);
     Document doc;
-    CTPixmap::insertFromLibrary(); // Timage1_PNG
-    const QByteArray listed
-            = fileBytes(CTPixmap::temporaryFolder() + QStringLiteral("/Timage1_PNG"));
+    const CTPixmap *inserted = CTPixmap::insertFromLibrary();
+    const QString listedPath = inserted->path();
+    if (alias == QLatin1String("listed"))
+        alias = inserted->aliasName();
+    const QByteArray listed = fileBytes(listedPath);
 
     CTOpen reader;
     putElement(reader,
@@ -239,7 +259,172 @@ void tst_Pixmap::aliasCannotLeaveTheTemporaryFolder()
     QCOMPARE(doc.images.entries().size(), size_t(1));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("evil"))));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("var/evil"))));
-    QCOMPARE(fileBytes(CTPixmap::temporaryFolder() + QStringLiteral("/Timage1_PNG")), listed);
+    QCOMPARE(fileBytes(listedPath), listed);
+}
+
+QString tst_Pixmap::offer(const QString &name, const QByteArray &bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the library file");
+    setTestLibraryChoice([path] { return path; });
+    return path;
+}
+
+void tst_Pixmap::vectorPictureSizes_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("keepAspect");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("natural size") << 0 << 0 << true << QSize(72, 144);
+    QTest::newRow("fitted, narrow") << 36 << 200 << true << QSize(36, 72);
+    QTest::newRow("fitted, low") << 500 << 288 << true << QSize(144, 288);
+    QTest::newRow("stretched") << 36 << 200 << false << QSize(36, 200);
+    QTest::newRow("no size, stretched") << 0 << 0 << false << QSize(72, 144);
+}
+
+void tst_Pixmap::vectorPictureSizes()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, keepAspect);
+    QFETCH(QSize, expected);
+    Document doc;
+    // 1440 units per inch, 1440 x 2880 units: one inch by two, filled black.
+    offer(QStringLiteral("tall.wmf"),
+          MetafileWriter({0, 0, 1440, 2880, 1440}, 1)
+                  .brush(0, 0, 0, 0)
+                  .select(0)
+                  .rectangle(0, 0, 1440, 2880)
+                  .eof()
+                  .bytes());
+    CTPixmap *picture = CTPixmap::insertFromLibrary();
+    QVERIFY(picture);
+    QVERIFY(picture->isVector());
+    QCOMPARE(picture->aliasName(), QStringLiteral("Timage%1_wmf").arg(picture->id()));
+    QCOMPARE(picture->displayPixmap()->size(), QSize(72, 144));
+    const QImage *scaled = picture->scaledPixmap(width, height, keepAspect);
+    QCOMPARE(scaled->size(), expected);
+    QCOMPARE(scaled->pixel(expected.width() / 2, expected.height() / 2), qRgb(0, 0, 0));
+    QCOMPARE(picture->displayPixmap(), scaled);
+    picture->release();
+}
+
+void tst_Pixmap::vectorPictureDropsAndRestoresData()
+{
+    Document doc;
+    offer(QStringLiteral("square.wmf"), MetafileWriter().eof().bytes());
+    CTPixmap *picture = CTPixmap::insertFromLibrary();
+    QVERIFY(picture->vectorImage());
+    picture->unload();
+    QCOMPARE(picture->vectorImage(), nullptr);
+    QCOMPARE(picture->displayPixmap(), nullptr);
+    picture->acquire();
+    QVERIFY(picture->vectorImage());
+    QCOMPARE(picture->scaledPixmap(0, 0, true)->size(), QSize(72, 72));
+    picture->release();
+    picture->release();
+    QVERIFY(doc.images.entries().empty());
+}
+
+void tst_Pixmap::undecodableVectorPictureIsEmpty()
+{
+    Document doc;
+    // Below 72 units per inch there is no natural size.
+    offer(QStringLiteral("coarse.wmf"), MetafileWriter({0, 0, 100, 100, 10}).eof().bytes());
+    CTPixmap *picture = CTPixmap::insertFromLibrary();
+    QVERIFY(picture->isVector());
+    QVERIFY(picture->scaledPixmap(0, 0, true)->isNull());
+    QVERIFY(picture->scaledPixmap(50, 50, false)->isNull());
+    QVERIFY(vectorImageRect(picture->vectorImage(), 72).isNull());
+    picture->release();
+}
+
+void tst_Pixmap::clipboardImageIsStoredAsBmp()
+{
+    Document doc;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    CTPixmap *picture = CTPixmap::createFromImage(image);
+    QVERIFY(picture);
+    QCOMPARE(picture->aliasName(), QStringLiteral("Timage%1_BMP").arg(picture->id()));
+    QVERIFY(fileBytes(picture->path()).startsWith("BM"));
+    QCOMPARE(doc.images.entries()[0]->useCount, 1u);
+    QCOMPARE(doc.images.entries()[0]->sourcePath, picture->path());
+    picture->release();
+}
+
+void tst_Pixmap::newAliasLeavesOtherFilesAlone()
+{
+    Document doc;
+    const CTPixmap before; // the new picture will come next
+    const QString taken
+            = CTPixmap::temporaryFolder() + QStringLiteral("/Timage%1_PNG").arg(before.id() + 1);
+    {
+        QFile file(taken);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("someone else's");
+    }
+    CTPixmap *picture = CTPixmap::insertFromLibrary();
+    QVERIFY(picture->path() != taken);
+    QCOMPARE(fileBytes(taken), QByteArray("someone else's"));
+    QCOMPARE(fileBytes(picture->path()), fileBytes(m_library));
+    QCOMPARE(picture->aliasName(), QFileInfo(picture->path()).fileName());
+    picture->release();
+    QCOMPARE(fileBytes(taken), QByteArray("someone else's"));
+    QFile::remove(taken);
+}
+
+CTPixmap *tst_Pixmap::writeAndRead(CTPixmap *picture, CTImageResourceList &list)
+{
+    CTXmlWriter writer;
+    picture->writeXml(writer, true);
+    picture->release(); // the stored copy goes: reading must bring it back
+    CTOpen reader;
+    if (!openWritten(reader, writer))
+        return nullptr;
+    auto read = std::make_unique<CTPixmap>();
+    if (!read->readXml(&reader, true))
+        return nullptr;
+    return list.entries().empty() ? nullptr : read.release();
+}
+
+void tst_Pixmap::resourceDecidesKindByContent()
+{
+    Document doc;
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    CTPixmap *picture = CTPixmap::createFromImage(image);
+    const QString alias = picture->aliasName();
+    QVERIFY(alias.endsWith(QLatin1String("_BMP")));
+    // The stored copy is a metafile, whatever its alias says.
+    {
+        QFile file(picture->path());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(MetafileWriter().eof().bytes());
+    }
+    CTPixmap *read = writeAndRead(picture, doc.images);
+    QVERIFY(read);
+    QCOMPARE(read->aliasName(), alias);
+    QVERIFY(read->isVector());
+    QCOMPARE(read->displayPixmap()->size(), QSize(72, 72));
+}
+
+void tst_Pixmap::arbitraryBytesSurviveSaveAndRead()
+{
+    Document doc;
+    QByteArray noise(1 << 20, Qt::Uninitialized);
+    QRandomGenerator generator(17);
+    for (char &byte : noise)
+        byte = char(generator.bounded(256));
+    offer(QStringLiteral("noise.bin"), noise);
+    CTPixmap *picture = CTPixmap::insertFromLibrary();
+    QVERIFY(picture->displayPixmap()->isNull());
+    CTPixmap *read = writeAndRead(picture, doc.images);
+    QVERIFY(read);
+    QCOMPARE(fileBytes(read->path()), noise);
 }
 
 QTEST_MAIN(tst_Pixmap)

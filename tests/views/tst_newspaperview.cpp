@@ -17,6 +17,8 @@ private slots:
     void zoomKeepsMarginInPixels();
     void secondSectionLeftAlone();
     void missingColumnValueStillLaysOut();
+    void rulersMeasureThePages_data();
+    void rulersMeasureThePages();
 };
 
 namespace {
@@ -119,6 +121,45 @@ void tst_NewsPaperView::missingColumnValueStillLaysOut()
     QCOMPARE(view.columnCount(), 1);
     QCOMPARE(view.rowCount(), 3);
     QCOMPARE(doc->page(3)->rect().top(), 50 + 2 * doc->firstSection()->height());
+}
+
+void tst_NewsPaperView::rulersMeasureThePages_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("100 %") << 100;
+    QTest::newRow("200 %") << 200;
+}
+
+void tst_NewsPaperView::rulersMeasureThePages()
+{
+    QFETCH(int, zoom);
+    DocumentEnvironment environment;
+    // Landscape A4, three pages to a row, two rows.
+    auto doc = std::make_unique<CTDocument>();
+    doc->initNewDocument(3, 3, 1, true, 8.4, 11.88, 1, 0, false, 0.5, 0.5, 0.5, 0.5, 6);
+    QCOMPARE(doc->firstSection()->width(), 891);
+    QCOMPARE(doc->firstSection()->height(), 630);
+    CTNewsPaperView view;
+    view.resize(600, 500);
+    view.setDocument(doc.get());
+    view.setZoom(zoom);
+    const double factor = zoom / 100.0;
+
+    // Each ruler restarts its numbering exactly where a page begins, in contents pixels.
+    for (CTRuler *ruler : {view.getHorizontalRuler(), view.getVerticalRuler()}) {
+        const bool horizontal = ruler == view.getHorizontalRuler();
+        QCOMPARE(ruler->pixelsPerMillimetre(), float(3 * factor));
+        double start = ruler->rangeStart();
+        for (int i = 1; i <= ruler->pageTickCount(); ++i) {
+            const CTPage *page = doc->page(uint(horizontal ? i : 3 * (i - 1) + 1));
+            const int edge = horizontal ? page->rect().left() : page->rect().top();
+            QCOMPARE(start, edge * factor);
+            start += ruler->pageTick(i) * ruler->pixelsPerMillimetre();
+        }
+        // An inch of the page is an inch of the ruler: 75 document units.
+        ruler->setUnit(2);
+        QCOMPARE(ruler->tickSpacing() * 8, 75 * factor);
+    }
 }
 
 QTEST_MAIN(tst_NewsPaperView)

@@ -93,6 +93,9 @@ void tst_TextDocView::pageLabelFollowsSlider()
     m_view->slotSliderMoved(sliderValueFor(second.center().y()));
     QCOMPARE(label->text(), QStringLiteral("  Page:  2"));
     QVERIFY(!label->isHidden());
+    // The label stands out from the white page in its own colour, text aside.
+    const QImage shown = label->grab().toImage();
+    QCOMPARE(QColor(shown.pixel(shown.width() - 3, 2)), QColor(255, 255, 180));
 
     // In the gap between pages 2 and 3 the label keeps its text.
     m_view->slotSliderMoved(sliderValueFor(second.bottom() + 5));

@@ -336,7 +336,7 @@ void CTObjectBlock::slotStretch() { setPictureMode(Stretch, false); }
 
 void CTObjectBlock::renderCache(QPainter *painter)
 {
-    const CTGShape *shape = outline();
+    CTGShape *shape = outline();
     if (!shape)
         return;
     const QRect r = boundingRect();

@@ -20,7 +20,7 @@
 #include "document/xml/xmlwriter.h"
 #include "geometry/gshape.h"
 #include "geometry/rectshape.h"
-#include "text/textcontainer.h"
+#include "text/model/textcontainer.h"
 #include "text/textpainter.h"
 #include "text/wordprocessor.h"
 
@@ -335,6 +335,36 @@ void CTTextBlock::resolveNextLink()
         tail = b;
     }
     tail->rewrap(0, 0);
+}
+
+void CTTextBlock::splitChainAfter()
+{
+    CTTextBlock *next = m_next;
+    if (!next || !m_container)
+        return;
+    CTTextBlock *oldLast = m_container->lastBlock();
+    m_next = nullptr;
+    next->m_prev = nullptr;
+    m_container->setLastBlock(this);
+    next->setTextContainer(nullptr);
+    for (CTTextBlock *b = next->m_next; b; b = b->m_next)
+        b->setTextContainer(next->m_container);
+    next->m_container->setLastBlock(oldLast);
+}
+
+void CTTextBlock::joinChain(CTTextBlock *head)
+{
+    CTTextBlock *last = m_container ? m_container->lastBlock() : nullptr;
+    if (!head || !last || head->m_prev || head->m_container == m_container)
+        return;
+    // The other container goes when its last block leaves it, not before.
+    const std::shared_ptr<CTTextContainer> other = head->m_container;
+    last->m_next = head;
+    head->m_prev = last;
+    for (CTTextBlock *b = head; b; b = b->m_next) {
+        b->setTextContainer(m_container);
+        m_container->setLastBlock(b);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -725,6 +755,9 @@ void CTTextBlock::readChild(CTOpen *reader, const QString &name)
     if (name == QLatin1String("TextContainer")) {
         auto container = std::make_shared<CTTextContainer>(this, false);
         container->readXml(reader, true);
+        // A chain without a paragraph would have nowhere to put the caret.
+        if (container->paragraphs().isEmpty())
+            container->paragraphs().append(std::make_unique<Paragraph>(true));
         setTextContainer(std::move(container));
         if (s_paste)
             s_paste->heads.append(this);

@@ -2,8 +2,8 @@
 #define PARVANE_TEXTBLOCK_H
 
 #include "document/blocks/block.h"
-#include "text/textflowstate.h"
-#include "text/textline.h"
+#include "text/model/textflowstate.h"
+#include "text/model/textline.h"
 
 #include <QList>
 
@@ -41,6 +41,7 @@ public:
     void setTextContainer(std::shared_ptr<CTTextContainer> container);
     void resetFlowState();
     CTTextFlowState &flowState() { return m_flowState; }
+    const CTTextFlowState &flowState() const { return m_flowState; }
     int wrapState() const { return m_wrapState; }
     int textHeight() const { return m_textHeight; }
     void setTextHeight(int height) { m_textHeight = height; }
@@ -66,6 +67,12 @@ public:
     void unlink(bool dropLone);
     void detach(bool layout);
     void resolveNextLink();
+    // Ends the chain after this block: the blocks after it form a chain of their own, sharing a
+    // new container with a default paragraph.
+    void splitChainAfter();
+    // Links the chain that begins with head after the last block of this chain; its blocks take
+    // this chain's container.
+    void joinChain(CTTextBlock *head);
 
     // Inner margins: left, right and two values nothing reads yet.
     int margin(int i) const { return i >= 0 && i < 4 ? m_margins[i] : 0; }

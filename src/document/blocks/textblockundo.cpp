@@ -2,7 +2,7 @@
 
 #include "document/blocks/textblock.h"
 #include "document/viewhost.h"
-#include "text/textcontainer.h"
+#include "text/model/textcontainer.h"
 
 namespace {
 void setActiveBlock(CTBlock *block) { ViewHost::current()->setActiveBlock(block); }

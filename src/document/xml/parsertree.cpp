@@ -63,6 +63,15 @@ CTParserTreeItem *CTParserTree::insert(std::unique_ptr<CTXmlElement> element)
     return setCurrent(m_parent->appendChild(std::move(element)));
 }
 
+void CTParserTree::releaseChildren(CTParserTreeItem *item)
+{
+    if (!item || !item->m_children)
+        return;
+    // Each item lets go of its own subtree without recursion.
+    CTParserTreeItemList gone = std::move(*item->m_children);
+    item->m_children.reset();
+}
+
 bool CTParserTree::down()
 {
     if (!m_current)

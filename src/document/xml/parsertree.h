@@ -65,6 +65,8 @@ public:
     CTParserTreeItem *itemAt(int i);
     bool child(int i);
     CTParserTreeItem *toTop();
+    // Lets go of the item's children and all below them; the cursor must not be among them.
+    void releaseChildren(CTParserTreeItem *item);
     CTParserTreeItem *find(const QString &name, bool fromTop);
     CTParserTreeItem *findElement(const CTXmlElement *element, bool fromTop);
 

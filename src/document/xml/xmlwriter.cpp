@@ -18,8 +18,6 @@ const char *const prologue[] = {
 constexpr int uuLineBytes = 45;
 constexpr char uuZero = '`'; // stands for the value 0, which would otherwise be a blank
 
-QString indent(int depth) { return QString(qMax(0, depth), QLatin1Char('\t')); }
-
 char uuChar(int value) { return value == 0 ? uuZero : char(value + 32); }
 
 QString uuLine(const char *bytes, int n)
@@ -54,58 +52,96 @@ CTParserTreeItem *CTXmlWriter::addElement(std::unique_ptr<CTXmlElement> element)
     return m_tree.insert(std::move(element));
 }
 
-const QStringList &CTXmlWriter::writeStartTag(const CTParserTreeItem *item)
+void CTXmlWriter::startLine()
 {
-    if (!item)
-        return m_lines;
-    const CTXmlElement *e = item->element();
-    if (e->kind() == CTXmlElement::Text) {
-        if (e->text())
-            m_lines += *e->text();
-    } else if (e->kind() == CTXmlElement::Named) {
-        // Measured first and built in place: a document has hundreds of thousands of tags.
-        const QString name = e->name();
-        const CTXmlAttributeList *attributes = e->attributes();
-        const qsizetype depth = qMax(0, m_tree.depth());
-        qsizetype size = depth + name.size() + 2;
-        if (attributes) {
-            for (const auto &a : *attributes)
-                size += a->name().size() + a->value().size() + 4;
-        }
-        QString tag;
-        tag.reserve(size + 2); // room for the " /" that writeEndTag may add
-        tag.fill(QLatin1Char('\t'), depth);
-        tag += QLatin1Char('<');
-        tag += name;
-        if (attributes) {
-            for (const auto &a : *attributes) {
-                tag += QLatin1Char(' ');
-                tag += a->name();
-                tag += QLatin1String("=\"");
-                tag += a->value();
-                tag += QLatin1Char('"');
-            }
-        }
-        tag += QLatin1Char('>');
-        m_lines.append(std::move(tag));
-    }
-    return m_lines;
+    m_text += '\n';
+    ++m_lineCount;
 }
 
-const QStringList &CTXmlWriter::writeEndTag()
+void CTXmlWriter::appendText(QStringView text)
 {
-    const CTParserTreeItem *item = m_tree.current();
+    // Converted straight into the file's bytes. Model text never holds characters above 255;
+    // like toLatin1() this writes '?' for them.
+    const qsizetype at = m_text.size();
+    m_text.resize(at + text.size());
+    char *out = m_text.data() + at;
+    for (const QChar c : text)
+        *out++ = c.unicode() > 0xff ? '?' : char(c.unicode());
+}
+
+void CTXmlWriter::appendLine(QStringView line)
+{
+    startLine();
+    appendText(line);
+}
+
+void CTXmlWriter::writeStartTag(const CTParserTreeItem *item)
+{
     if (!item)
-        return m_lines;
+        return;
+    const CTXmlElement *e = item->element();
+    if (e->kind() == CTXmlElement::Text) {
+        if (e->text()) {
+            for (const QString &line : *e->text())
+                appendLine(line);
+        }
+    } else if (e->kind() == CTXmlElement::Named) {
+        startLine();
+        m_text.append(qMax(0, m_tree.depth()), '\t');
+        m_text += '<';
+        appendText(e->name());
+        if (const CTXmlAttributeList *attributes = e->attributes()) {
+            for (const auto &a : *attributes) {
+                m_text += ' ';
+                appendText(a->name());
+                m_text += "=\"";
+                appendText(a->value());
+                m_text += '"';
+            }
+        }
+        m_text += '>';
+    }
+}
+
+void CTXmlWriter::writeEndTag()
+{
+    CTParserTreeItem *item = m_tree.current();
+    if (!item)
+        return;
     const bool childless = !item->children() || item->children()->empty();
-    if (item->attributeCount() > 0 && childless && !m_lines.isEmpty()) {
-        QString &startTag = m_lines.last();
-        startTag.insert(startTag.size() - 1, QLatin1String(" /"));
+    if (item->attributeCount() > 0 && childless && m_lineCount > 0) {
+        m_text.insert(m_text.size() - 1, " /");
+        // A line that lines() already made has changed.
+        if (m_linesMade == m_lineCount)
+            m_linesMade = 0;
     } else {
-        m_lines += indent(m_tree.depth()) + QLatin1String("</") + item->element()->name()
-                + QLatin1Char('>');
+        startLine();
+        m_text.append(qMax(0, m_tree.depth()), '\t');
+        m_text += "</";
+        appendText(item->element()->name());
+        m_text += '>';
     }
     m_tree.up();
+    if (m_release)
+        m_tree.releaseChildren(item);
+}
+
+const QStringList &CTXmlWriter::lines() const
+{
+    if (m_linesMade != m_lineCount) {
+        m_lines.clear();
+        m_lines.reserve(m_lineCount);
+        // Lines hold no line feeds: text is cut at its line feeds before it comes here.
+        qsizetype at = 1;
+        for (int i = 0; i < m_lineCount; ++i) {
+            qsizetype end = m_text.indexOf('\n', at);
+            if (end < 0)
+                end = m_text.size();
+            m_lines.append(QString::fromLatin1(m_text.constData() + at, end - at));
+            at = end + 1;
+        }
+        m_linesMade = m_lineCount;
+    }
     return m_lines;
 }
 
@@ -173,25 +209,9 @@ bool CTXmlWriter::uuencodeFile(const QString &fileName, QStringList &lines)
 
 bool CTXmlWriter::writeFile(const QString &fileName, QString *error) const
 {
-    qsizetype size = 0;
+    QByteArray head;
     for (const char *line : prologue)
-        size += 1 + qsizetype(qstrlen(line));
-    for (const QString &line : m_lines)
-        size += 1 + line.size();
-    QByteArray bytes;
-    bytes.reserve(size);
-    for (const char *line : prologue)
-        bytes += '\n' + QByteArray(line);
-    for (const QString &line : m_lines) {
-        bytes += '\n';
-        // Converted straight into the file's bytes, without a copy per line. Model text never
-        // holds characters above 255; like toLatin1() this writes '?' for them.
-        const qsizetype at = bytes.size();
-        bytes.resize(at + line.size());
-        char *out = bytes.data() + at;
-        for (const QChar c : line)
-            *out++ = c.unicode() > 0xff ? '?' : char(c.unicode());
-    }
+        head += '\n' + QByteArray(line);
     QSaveFile file(fileName);
     const auto failed = [&file, error] {
         if (error)
@@ -200,7 +220,7 @@ bool CTXmlWriter::writeFile(const QString &fileName, QString *error) const
     };
     if (!file.open(QIODevice::WriteOnly))
         return failed();
-    if (file.write(bytes) != bytes.size()) {
+    if (file.write(head) != head.size() || file.write(m_text) != m_text.size()) {
         file.cancelWriting();
         return failed();
     }

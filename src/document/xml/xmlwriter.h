@@ -9,7 +9,8 @@
 
 // Turns the elements handed to it into XML lines, one tag per line, indented by TABs. It mirrors
 // what it writes in an element tree, so that it knows the depth and whether an element it closes
-// has children. One writer serves one task: one document file or one copied block.
+// has children. One writer serves one task: one document file or one copied block. The lines are
+// held as the file will hold them, in ISO 8859-1; lines() makes the strings when asked.
 class CTXmlWriter
 {
 public:
@@ -20,15 +21,22 @@ public:
 
     // The element becomes the last child of the innermost element still open.
     CTParserTreeItem *addElement(std::unique_ptr<CTXmlElement> element);
-    const QStringList &writeStartTag(const CTParserTreeItem *item);
+    void writeStartTag(const CTParserTreeItem *item);
     // Closes the current element; a childless one with attributes ends its start tag in " />".
-    const QStringList &writeEndTag();
+    void writeEndTag();
+    // With release on, an element's children are let go once its end tag is written, so that a
+    // whole document never stands as one tree beside its file. The tree then holds only the open
+    // elements and their direct children; off (the default) keeps everything for inspection.
+    void setReleaseClosedElements(bool release) { m_release = release; }
 
     bool up() { return m_tree.up(); }
     bool down() { return m_tree.down(); }
     bool child(int i) { return m_tree.child(i); }
     CTParserTreeItem *current() const { return m_tree.current(); }
-    const QStringList &lines() const { return m_lines; }
+    // Every line written so far. Made from the held bytes on demand, and kept until more lines
+    // come.
+    const QStringList &lines() const;
+    int lineCount() const { return m_lineCount; }
 
     bool addAttribute(CTParserTreeItem *item, std::unique_ptr<CTXmlAttribute> attribute);
 
@@ -50,7 +58,15 @@ public:
     bool writeFile(const QString &fileName, QString *error = nullptr) const;
 
 private:
-    QStringList m_lines;
+    void appendLine(QStringView line);
+    void startLine();
+    void appendText(QStringView text);
+
+    QByteArray m_text; // each line after a line feed: the file without its prologue
+    int m_lineCount = 0;
+    mutable QStringList m_lines; // lines() as made last time
+    mutable int m_linesMade = 0; // how many lines m_lines holds
+    bool m_release = false;
     CTParserTree m_tree;
 };
 

@@ -177,7 +177,7 @@ double CTAutoShape::angle() const
     return vectorAngle(frameNodes.at(1)->position(), frameNodes.at(0)->position());
 }
 
-const QStringList &CTAutoShape::writeXml(CTXmlWriter *writer) const
+void CTAutoShape::writeXml(CTXmlWriter *writer) const
 {
     auto element
             = namedElement(QStringLiteral("AutoShape"), {{"class", parametric ? typeId : -typeId}});
@@ -186,7 +186,7 @@ const QStringList &CTAutoShape::writeXml(CTXmlWriter *writer) const
         node->writeXml(writer);
     for (const CTNode *node : parametric ? controlHandles : m_nodes)
         node->writeXml(writer);
-    return writer->writeEndTag();
+    writer->writeEndTag();
 }
 
 void CTAutoShape::readXml(CTOpen *reader, bool)

@@ -46,7 +46,7 @@ public:
     double angle() const override;
     // The element "AutoShape": the class (the type id, negative once converted), then the frame
     // nodes, then the handles or, once converted, the outline nodes.
-    const QStringList &writeXml(CTXmlWriter *writer) const override;
+    void writeXml(CTXmlWriter *writer) const override;
     // Reads the Node children by position into the nodes the kind made; children beyond them
     // are passed over. The cursor is left at the element's level.
     void readXml(CTOpen *reader, bool flag) override;

@@ -10,6 +10,9 @@ namespace {
 constexpr int minimumThickness = 25;
 // The program counts 25 millimetres to the inch.
 constexpr double millimetresPerInch = 25.0;
+// Pages are drawn at 75 document units to the inch times the zoom, whatever the screen says; the
+// rulers measure those pages, so they take the same resolution (as the 12-pixel font does).
+constexpr int rulerDpi = 75;
 // A release over this many pixels before the ruler's start (the corner square) counts as in.
 constexpr int releaseShift = 23;
 // Positions farther than this beyond the ruler are not drawn.
@@ -48,9 +51,8 @@ CTRuler::CTRuler(int orientation, int thickness, QWidget *viewport, const char *
         setFixedHeight(m_thickness);
     else
         setFixedWidth(m_thickness);
-    const QWidget *metrics = viewport ? viewport : this;
-    m_dpiX = metrics->logicalDpiX();
-    m_dpiY = metrics->logicalDpiY();
+    m_dpiX = rulerDpi;
+    m_dpiY = rulerDpi;
     m_pixelsPerMmX = float(m_dpiX / millimetresPerInch);
     m_pixelsPerMmY = float(m_dpiY / millimetresPerInch);
 }

@@ -17,8 +17,8 @@ class QMouseEvent;
 // pointer. Dragging out of it creates guide lines; the ruler only reports the mouse.
 //
 // Positions along the ruler are pixels of the ruler itself; the offset is the view's scroll
-// position. The scale follows the viewport's logical DPI. The view reserves the ruler's room
-// beside its viewport with its own margins; the ruler never moves the viewport.
+// position. The scale is the pages' own: 75 pixels to the inch at 100 %. The view reserves the
+// ruler's room beside its viewport with its own margins; the ruler never moves the viewport.
 class CTRuler : public QFrame
 {
     Q_OBJECT

@@ -1,4 +1,5 @@
 #include "document/blocks/border.h"
+#include "../../pictures/testlibrary.h"
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
 #include "document/desktop.h"
@@ -84,7 +85,7 @@ void tst_Block::init()
 void tst_Block::cleanup()
 {
     m_editors.reset();
-    CTPixmap::setLibraryChooser(nullptr);
+    setTestLibraryChoice({});
     m_view.reset();
     m_doc.reset();
 }
@@ -328,7 +329,7 @@ void tst_Block::pictureFillStretchesThePicture()
     picture.setPixel(1, 0, qRgb(0, 0, 255));
     const QString file = m_environment.path(QStringLiteral("two.png"));
     QVERIFY(picture.save(file));
-    CTPixmap::setLibraryChooser([file] { return file; });
+    setTestLibraryChoice([file] { return file; });
 
     CTTextBlock *block = drawTextBlock(m_page, QRect(0, 0, 40, 10));
     block->slotPicture();
@@ -341,7 +342,7 @@ void tst_Block::pictureFillStretchesThePicture()
     QCOMPARE(QColor(stretched.pixel(5, 5)), QColor(Qt::red));
     QCOMPARE(QColor(stretched.pixel(35, 5)), QColor(Qt::blue));
 
-    CTPixmap::setLibraryChooser([] { return QString(); });
+    setTestLibraryChoice([] { return QString(); });
     block->slotPicture(); // cancelled: the fill stays
     QCOMPARE(block->fillKind(), 0);
 }

@@ -1,4 +1,5 @@
 #include "document/blocks/objectblock.h"
+#include "../../pictures/testlibrary.h"
 #include "document/blocks/textblock.h"
 #include "recordingview.h"
 #include "testeditors.h"
@@ -91,7 +92,7 @@ void tst_ObjectBlock::init()
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::blue);
     QVERIFY(image.save(m_library));
-    CTPixmap::setLibraryChooser([this] { return m_library; });
+    setTestLibraryChoice([this] { return m_library; });
     m_editors = std::make_unique<TestEditors>();
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
@@ -102,7 +103,7 @@ void tst_ObjectBlock::cleanup()
 {
     m_view.reset();
     m_doc.reset();
-    CTPixmap::setLibraryChooser({});
+    setTestLibraryChoice({});
     m_editors.reset();
     clearClipboardEntries();
 }
@@ -311,7 +312,7 @@ void tst_ObjectBlock::cancelledInsertsChangeNothing()
     hold(block, CTObjectBlock::Picture);
     CTPixmap *held = block->picture();
     m_editors->cancelAll();
-    CTPixmap::setLibraryChooser([] { return QString(); });
+    setTestLibraryChoice([] { return QString(); });
     const int before = m_doc->undoStack()->frameCount();
     void (CTObjectBlock::*const insertSlots[])()
             = {&CTObjectBlock::slotInsertChart, &CTObjectBlock::slotInsertImage,
@@ -489,7 +490,8 @@ void tst_ObjectBlock::everyAutoShapeSurvivesTheFile()
         for (int k = 0; k < shape->handles().size(); ++k)
             shape->moveControlPoint(k, 11 - 5 * k, 7 + 3 * k, nullptr);
         CTXmlWriter writer;
-        written << shape->writeXml(&writer).join(QLatin1Char('\n'));
+        shape->writeXml(&writer);
+        written << writer.lines().join(QLatin1Char('\n'));
         auto *block = new CTObjectBlock(std::move(shape), m_page, 0);
         QVERIFY(m_page->insertBlock(block, true));
     }
@@ -503,7 +505,8 @@ void tst_ObjectBlock::everyAutoShapeSurvivesTheFile()
         if (block->kind() != CTDocObject::KindObjectBlock)
             continue;
         CTXmlWriter writer;
-        read << block->outline()->writeXml(&writer).join(QLatin1Char('\n'));
+        block->outline()->writeXml(&writer);
+        read << writer.lines().join(QLatin1Char('\n'));
     }
     QCOMPARE(read, written);
 }

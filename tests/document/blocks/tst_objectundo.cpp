@@ -1,4 +1,5 @@
 #include "document/blocks/objectundo.h"
+#include "../../pictures/testlibrary.h"
 #include "recordingview.h"
 #include "testeditors.h"
 
@@ -53,7 +54,7 @@ void tst_ObjectUndo::init()
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::green);
     QVERIFY(image.save(library));
-    CTPixmap::setLibraryChooser([library] { return library; });
+    setTestLibraryChoice([library] { return library; });
     m_editors = std::make_unique<TestEditors>();
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
@@ -64,7 +65,7 @@ void tst_ObjectUndo::cleanup()
 {
     m_view.reset();
     m_doc.reset();
-    CTPixmap::setLibraryChooser({});
+    setTestLibraryChoice({});
     m_editors.reset();
     clearClipboardEntries();
 }

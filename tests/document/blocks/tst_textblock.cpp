@@ -8,7 +8,7 @@
 #include "geometry/rectshape.h"
 #include "geometry/shape.h"
 #include "recordingview.h"
-#include "text/textcontainer.h"
+#include "text/model/textcontainer.h"
 #include "text/wrapper.h"
 
 #include "../documentfixture.h"
@@ -307,6 +307,9 @@ void tst_TextBlock::nextIdNamingItselfEndsTheChain()
     auto *block = static_cast<CTTextBlock *>(m_doc->page(1)->defaultBlock());
     QCOMPARE(block->id(), 3u);
     QCOMPARE(chainOf(block), QList<CTTextBlock *> {block});
+    // A container read without a paragraph gets the default one, where layout and caret start.
+    QCOMPARE(block->textContainer()->plainText(), QStringLiteral("\r"));
+    QCOMPARE(block->flowState().paragraph, block->textContainer()->paragraphs().first());
     // Transparent: the colour keeps its rgb and counts as no colour.
     QVERIFY(block->isTransparent());
     QCOMPARE(block->backgroundColor().rgb() & 0xffffff, 0xff0000u);

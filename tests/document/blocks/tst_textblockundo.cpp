@@ -6,7 +6,7 @@
 #include "document/undo/undostack.h"
 #include "geometry/rectshape.h"
 #include "recordingview.h"
-#include "text/textcontainer.h"
+#include "text/model/textcontainer.h"
 
 #include "../documentfixture.h"
 

@@ -220,13 +220,96 @@ void guides(RoundTripBuilder &b)
     b.close();
 }
 
+QList<CTXmlAttribute> textAttributes(const QList<std::pair<const char *, const char *>> &values)
+{
+    QList<CTXmlAttribute> attributes;
+    for (const auto &[name, value] : values)
+        attributes << *CTXmlWriter::attribute(QLatin1String(name), QLatin1String(value));
+    return attributes;
+}
+
+void fontAttr(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("FontAttr"),
+           textAttributes({{"Inherited", "65534"},
+                           {"Type", "0"},
+                           {"AShift", "3"},
+                           {"DShift", "0"},
+                           {"Compress", "-2"},
+                           {"Script", "2"},
+                           {"Cap", "1"},
+                           {"FontFamily", "helvetica"},
+                           {"Font", "14,1,1,0,0"},
+                           {"Color", "255,0,0"},
+                           {"BKColor", "0,0,0,33554431"}}));
+    b.close();
+}
+
+void paragraphStyle(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("ParagraphStyle"),
+           textAttributes({{"Inherited", "-33"},
+                           {"Align", "ce_AlignJustify"},
+                           {"LineSpaceType", "ce_ExactLine"},
+                           {"LineSpace", "16"},
+                           {"FirstLine", "-10"},
+                           {"Hyphenate", "1"},
+                           {"KeepLine", "0"},
+                           {"AllLines", "1"},
+                           {"StartKeepLine", "1"},
+                           {"EndKeepLine", "2"}}));
+    b.open(QStringLiteral("Margins"),
+           textAttributes({{"Left", "5"}, {"Right", "6"}, {"Top", "7"}, {"Bottom", "8"}}));
+    b.close();
+    b.open(QStringLiteral("DropCapsStyle"),
+           textAttributes({{"Inherited", "-1"},
+                           {"CharacterCount", "1"},
+                           {"Distance", "4"},
+                           {"LineCount", "3"},
+                           {"Position", "ce_DropCapOutside"},
+                           {"VerticalPos", "0"},
+                           {"FontName", "times"},
+                           {"Color", "0,0,255"}}));
+    b.close();
+    b.open(QStringLiteral("TabStyle"),
+           textAttributes({{"Inherited", "0"},
+                           {"DefaultSize", "50"},
+                           {"DefTabPosition", "0"},
+                           {"DefTabAlignment", "ce_AlignLeft"},
+                           {"DefTabFillCharacter", "0"},
+                           {"DefTabFillType", "1"},
+                           {"DefTabLineType", "ce_NoLine"},
+                           {"DefTabLinePosition", "ce_Horizontal"},
+                           {"DefTabLineWidth", "0"}}));
+    b.open(QStringLiteral("TabItem"),
+           textAttributes({{"TabPosition", "120"},
+                           {"TabAlignment", "ce_AlignCenter"},
+                           {"TabFillCharacter", "46"},
+                           {"TabFillType", "0"},
+                           {"TabLineType", "ce_DashLine"},
+                           {"TabLinePosition", "ce_Vertical"},
+                           {"TabLineWidth", "3"}}));
+    b.close();
+    b.close();
+    b.open(QStringLiteral("BorderStyle"),
+           textAttributes({{"Inherited", "-1"},
+                           {"Width", "1"},
+                           {"Style", "1"},
+                           {"Position", "15"},
+                           {"Color", "1,2,3"}}));
+    b.close();
+    b.close();
+}
+
 void textContainer(RoundTripBuilder &b)
 {
     b.open(QStringLiteral("TextContainer"));
     b.open(QStringLiteral("Paragraph"),
            {*CTXmlWriter::attribute(QStringLiteral("TableID"), 0u),
             *CTXmlWriter::attribute(QStringLiteral("DropCapData"), QStringLiteral("1,1,0,"))});
+    paragraphStyle(b);
     b.open(QStringLiteral("Titbit"), intAttributes({{"TitbitData", 9}}));
+    fontAttr(b);
     b.text({QStringLiteral("a <b>"), QStringLiteral("c\r")});
     b.close();
     for (const char *data : {"1,4,0", "0,1,0", "-2,1,-2", "0,1,0", "-3,1,-3"}) {
@@ -317,14 +400,6 @@ void documentTree(RoundTripBuilder &b)
     b.close();
     guides(b);
     b.close();
-}
-
-QList<CTXmlAttribute> textAttributes(const QList<std::pair<const char *, const char *>> &values)
-{
-    QList<CTXmlAttribute> attributes;
-    for (const auto &[name, value] : values)
-        attributes << *CTXmlWriter::attribute(QLatin1String(name), QLatin1String(value));
-    return attributes;
 }
 
 void artText(RoundTripBuilder &b)

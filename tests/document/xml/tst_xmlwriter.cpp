@@ -57,6 +57,8 @@ class tst_XmlWriter : public QObject
 private slots:
     void tags_data();
     void tags();
+    void linesAskedMidway();
+    void releaseKeepsOnlyWhatIsOpen();
     void attributeMakers_data();
     void attributeMakers();
     void escape_data();
@@ -109,6 +111,36 @@ void tst_XmlWriter::tags()
     QFETCH(QStringList, expected);
     CTXmlWriter writer;
     QCOMPARE(runScript(writer, script), expected);
+    QCOMPARE(writer.lineCount(), expected.size());
+    // Letting closed elements go must not change a byte.
+    CTXmlWriter releasing;
+    releasing.setReleaseClosedElements(true);
+    QCOMPARE(runScript(releasing, script), expected);
+}
+
+void tst_XmlWriter::linesAskedMidway()
+{
+    // The clipboard asks for the lines; a later " />" must reach them all the same.
+    CTXmlWriter writer;
+    QCOMPARE(runScript(writer, {"+A", "+B x=1"}), QStringList({"<A>", "\t<B x=\"1\">"}));
+    QCOMPARE(runScript(writer, {"-"}), QStringList({"<A>", "\t<B x=\"1\" />"}));
+    QCOMPARE(runScript(writer, {"text|", "-"}),
+             QStringList({"<A>", "\t<B x=\"1\" />", "", "</A>"}));
+}
+
+void tst_XmlWriter::releaseKeepsOnlyWhatIsOpen()
+{
+    CTXmlWriter writer;
+    writer.setReleaseClosedElements(true);
+    runScript(writer, {"+Document", "+Section ID=1", "+Page ID=2", "+Block ID=3", "-", "-", "-"});
+    // The document is still open: its closed section stays, without what was below it.
+    const CTParserTreeItem *document = writer.current();
+    QVERIFY(document);
+    QCOMPARE(document->element()->name(), QStringLiteral("Document"));
+    QCOMPARE(document->children()->size(), size_t(1));
+    const CTParserTreeItem *section = document->children()->front().get();
+    QCOMPARE(section->element()->name(), QStringLiteral("Section"));
+    QVERIFY(!section->children() || section->children()->empty());
 }
 
 void tst_XmlWriter::attributeMakers_data()

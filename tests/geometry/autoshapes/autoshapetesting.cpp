@@ -160,7 +160,8 @@ std::unique_ptr<CTAutoShape> shapeInFrame(int typeId, QPoint topLeft, QPoint bot
                                  QPoint(topLeft.x(), bottomRight.y())};
     for (const QPoint &p : frame + handles)
         CTNode(p).writeXml(&writer);
-    return readShapeLines(writer.writeEndTag());
+    writer.writeEndTag();
+    return readShapeLines(writer.lines());
 }
 
 std::unique_ptr<CTAutoShape> exampleShape(int typeId, const QList<QPoint> &handles)
@@ -343,7 +344,8 @@ void checkStorage()
     shape->moveBy(-60, 25);
     shape->setSize(250, 190);
     CTXmlWriter writer;
-    const QStringList lines = shape->writeXml(&writer);
+    shape->writeXml(&writer);
+    const QStringList lines = writer.lines();
     const auto read = readShapeLines(lines);
     QVERIFY2(read, qPrintable(lines.join(QLatin1Char(' '))));
     QCOMPARE(read->autoShapeType(), typeId);

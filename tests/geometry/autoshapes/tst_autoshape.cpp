@@ -335,7 +335,8 @@ void tst_AutoShape::storage()
     shape->rotate(QPoint(50, 50), 0.3);
     shape->convertToCurve(converted);
     CTXmlWriter writer;
-    const QStringList lines = shape->writeXml(&writer);
+    shape->writeXml(&writer);
+    const QStringList lines = writer.lines();
     const std::unique_ptr<CTAutoShape> read = readShapeLines(lines);
     QVERIFY(read);
     QCOMPARE(lines.first(),

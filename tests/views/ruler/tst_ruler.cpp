@@ -55,8 +55,8 @@ private slots:
     void thickness();
     void zoomLimits_data();
     void zoomLimits();
-    void scaleFollowsDpi_data();
-    void scaleFollowsDpi();
+    void scaleIsThePages_data();
+    void scaleIsThePages();
     void unitChangeKeepsZoom();
     void relativeZoomRefusesBadFactors_data();
     void relativeZoomRefusesBadFactors();
@@ -124,28 +124,29 @@ void tst_Ruler::zoomLimits()
     const float perMm = f.ruler.pixelsPerMillimetre();
     QCOMPARE(f.ruler.setZoom(percent), accepted);
     if (accepted) {
-        QCOMPARE(f.ruler.tickSpacing(), 4.0 * percent / 100);
+        QCOMPARE(f.ruler.tickSpacing(), 3.0 * percent / 100);
     } else {
         QCOMPARE(f.ruler.tickSpacing(), spacing);
         QCOMPARE(f.ruler.pixelsPerMillimetre(), perMm);
     }
 }
 
-void tst_Ruler::scaleFollowsDpi_data()
+void tst_Ruler::scaleIsThePages_data()
 {
     QTest::addColumn<int>("dpi");
     QTest::addColumn<int>("unit");
     QTest::addColumn<double>("baseSpacing");
-    // A base step is a pica, an eighth of an inch or a millimetre (25 to the inch).
-    QTest::newRow("mm at 100 dpi") << 100 << 3 << 4.0;
-    QTest::newRow("mm at 75 dpi") << 75 << 3 << 3.0;
-    QTest::newRow("cm at 150 dpi") << 150 << 4 << 6.0;
-    QTest::newRow("inch at 100 dpi") << 100 << 2 << 12.5;
-    QTest::newRow("point at 96 dpi") << 96 << 0 << 16.0;
-    QTest::newRow("pica at 72 dpi") << 72 << 1 << 12.0;
+    // Pages are drawn at 75 pixels to the inch, whatever the screen: so are the rulers. A base
+    // step is a pica, an eighth of an inch or a millimetre (25 to the inch).
+    QTest::newRow("mm, 100-dpi screen") << 100 << 3 << 3.0;
+    QTest::newRow("mm, 75-dpi screen") << 75 << 3 << 3.0;
+    QTest::newRow("cm, 150-dpi screen") << 150 << 4 << 3.0;
+    QTest::newRow("inch, 96-dpi screen") << 96 << 2 << 9.375;
+    QTest::newRow("point, 96-dpi screen") << 96 << 0 << 12.5;
+    QTest::newRow("pica, 72-dpi screen") << 72 << 1 << 12.5;
 }
 
-void tst_Ruler::scaleFollowsDpi()
+void tst_Ruler::scaleIsThePages()
 {
     QFETCH(int, dpi);
     QFETCH(int, unit);
@@ -154,10 +155,10 @@ void tst_Ruler::scaleFollowsDpi()
     f.ruler.setUnit(unit);
     QCOMPARE(f.ruler.baseSpacing(), baseSpacing);
     QCOMPARE(f.ruler.tickSpacing(), baseSpacing);
-    QCOMPARE(f.ruler.pixelsPerMillimetre(), float(dpi / 25.0));
+    QCOMPARE(f.ruler.pixelsPerMillimetre(), 3.0f);
     QVERIFY(f.ruler.setZoom(200));
     QCOMPARE(f.ruler.tickSpacing(), 2 * baseSpacing);
-    QCOMPARE(f.ruler.pixelsPerMillimetre(), float(dpi / 25.0 * 2));
+    QCOMPARE(f.ruler.pixelsPerMillimetre(), 6.0f);
 }
 
 // The view sets the unit when it attaches a document and the zoom whenever it changes; a unit
@@ -168,11 +169,11 @@ void tst_Ruler::unitChangeKeepsZoom()
     f.ruler.setUnit(3);
     QVERIFY(f.ruler.setZoom(50));
     f.ruler.setUnit(2);
-    QCOMPARE(f.ruler.tickSpacing(), 12.5 * 0.5);
-    QCOMPARE(f.ruler.pixelsPerMillimetre(), 2.0f);
+    QCOMPARE(f.ruler.tickSpacing(), 9.375 * 0.5);
+    QCOMPARE(f.ruler.pixelsPerMillimetre(), 1.5f);
     f.ruler.resetZoom();
-    QCOMPARE(f.ruler.tickSpacing(), 12.5);
-    QCOMPARE(f.ruler.pixelsPerMillimetre(), 4.0f);
+    QCOMPARE(f.ruler.tickSpacing(), 9.375);
+    QCOMPARE(f.ruler.pixelsPerMillimetre(), 3.0f);
 }
 
 void tst_Ruler::relativeZoomRefusesBadFactors_data()
@@ -198,7 +199,7 @@ void tst_Ruler::relativeZoomRefusesBadFactors()
     Fixture f;
     f.ruler.setUnit(3);
     QCOMPARE(in ? f.ruler.zoomIn(factor) : f.ruler.zoomOut(factor), accepted);
-    const double expected = accepted ? (in ? 4.0 * factor : 4.0 / factor) : 4.0;
+    const double expected = accepted ? (in ? 3.0 * factor : 3.0 / factor) : 3.0;
     QCOMPARE(f.ruler.tickSpacing(), expected);
     f.ruler.backBuffer(); // paints without hanging
 }

@@ -92,8 +92,9 @@ public:
     using CTRuler::drawContents;
 };
 
-// A ruler at 100 dpi (4 pixels to the millimetre, 12.5 to the eighth inch), numbering from
-// range start 50 with no scroll offset, as a document view sets it up.
+// A ruler on a 100-dpi screen, which it ignores: it measures pages at 75 pixels to the inch (3 to
+// the millimetre, 9.375 to the eighth inch), numbering from range start 50 with no scroll
+// offset, as a document view sets it up.
 struct Fixture
 {
     Fixture(int orientation, int unit, int zoom, int length = 1000)
@@ -207,27 +208,28 @@ void tst_RulerTicks::ticksAtFullSize_data()
 
     const int mm = 3;
     // Millimetre: 1-mm ticks except at multiples of 5, 5-mm ticks at odd multiples of 5,
-    // centimetre ticks; 4 pixels to the millimetre from 50 on.
+    // centimetre ticks; 3 pixels to the millimetre from 50 on.
     QTest::newRow("mm 0") << mm << 50 << level3;
-    QTest::newRow("mm 1") << mm << 54 << level1;
-    QTest::newRow("mm 5") << mm << 70 << level2;
-    QTest::newRow("mm 10") << mm << 90 << level3;
-    QTest::newRow("mm 15") << mm << 110 << level2;
-    QTest::newRow("mm 20") << mm << 130 << level3;
+    QTest::newRow("mm 1") << mm << 53 << level1;
+    QTest::newRow("mm 5") << mm << 65 << level2;
+    QTest::newRow("mm 10") << mm << 80 << level3;
+    QTest::newRow("mm 15") << mm << 95 << level2;
+    QTest::newRow("mm 20") << mm << 110 << level3;
     QTest::newRow("mm between") << mm << 52 << 0;
-    QTest::newRow("cm 5") << 4 << 70 << level2;
-    QTest::newRow("cm 1") << 4 << 54 << level1;
-    // Inch: eighth, quarter and half ticks at odd counts, 12.5 pixels to the eighth.
-    QTest::newRow("inch 1/8") << 2 << 62 << level0;
-    QTest::newRow("inch 1/4") << 2 << 75 << level1;
-    QTest::newRow("inch 3/8") << 2 << 87 << level0;
-    QTest::newRow("inch 1/2") << 2 << 100 << level2;
-    QTest::newRow("inch 1") << 2 << 150 << level3;
-    // Point: pica ticks (16.67 pixels) except every third, half-inch ticks, inch ticks.
-    QTest::newRow("point 1 pica") << 0 << 66 << level1;
-    QTest::newRow("point 3 picas") << 0 << 100 << level2;
-    QTest::newRow("point 4 picas") << 0 << 116 << level1;
-    QTest::newRow("point 6 picas") << 0 << 150 << level3;
+    QTest::newRow("cm 5") << 4 << 65 << level2;
+    QTest::newRow("cm 1") << 4 << 53 << level1;
+    // Inch: eighth, quarter and half ticks at odd counts, 9.375 pixels to the eighth, drawn at
+    // the pixel the position truncates to.
+    QTest::newRow("inch 1/8") << 2 << 59 << level0;
+    QTest::newRow("inch 1/4") << 2 << 68 << level1;
+    QTest::newRow("inch 3/8") << 2 << 78 << level0;
+    QTest::newRow("inch 1/2") << 2 << 87 << level2;
+    QTest::newRow("inch 1") << 2 << 125 << level3;
+    // Point: pica ticks (12.5 pixels) except every third, half-inch ticks, inch ticks.
+    QTest::newRow("point 1 pica") << 0 << 62 << level1;
+    QTest::newRow("point 3 picas") << 0 << 87 << level2;
+    QTest::newRow("point 4 picas") << 0 << 100 << level1;
+    QTest::newRow("point 6 picas") << 0 << 125 << level3;
 }
 
 void tst_RulerTicks::ticksAtFullSize()
@@ -248,21 +250,21 @@ void tst_RulerTicks::numbersAtFullSize_data()
 
     QTest::newRow("millimetre") << 3
                                 << QStringList {horizontalNumber("0", 50),
-                                                horizontalNumber("10", 90),
-                                                horizontalNumber("20", 130)};
+                                                horizontalNumber("10", 80),
+                                                horizontalNumber("20", 110)};
     QTest::newRow("centimetre") << 4
                                 << QStringList {horizontalNumber("0", 50),
-                                                horizontalNumber("1", 90),
-                                                horizontalNumber("2", 130)};
+                                                horizontalNumber("1", 80),
+                                                horizontalNumber("2", 110)};
     QTest::newRow("inch") << 2
-                          << QStringList {horizontalNumber("0", 50), horizontalNumber("1", 150),
-                                          horizontalNumber("2", 250)};
+                          << QStringList {horizontalNumber("0", 50), horizontalNumber("1", 125),
+                                          horizontalNumber("2", 200)};
     QTest::newRow("point") << 0
-                           << QStringList {horizontalNumber("0", 50), horizontalNumber("72", 150),
-                                           horizontalNumber("144", 250)};
+                           << QStringList {horizontalNumber("0", 50), horizontalNumber("72", 125),
+                                           horizontalNumber("144", 200)};
     QTest::newRow("pica") << 1
-                          << QStringList {horizontalNumber("0", 50), horizontalNumber("6", 150),
-                                          horizontalNumber("12", 250)};
+                          << QStringList {horizontalNumber("0", 50), horizontalNumber("6", 125),
+                                          horizontalNumber("12", 200)};
 }
 
 void tst_RulerTicks::numbersAtFullSize()
@@ -279,15 +281,15 @@ void tst_RulerTicks::thinnedWhenZoomedOut()
 {
     Fixture f(CTRuler::Horizontal, 3, 40);
     const std::map<int, int> ticks = f.ticks();
-    // 1.6 pixels to the millimetre.
+    // 1.2 pixels to the millimetre.
     QCOMPARE(ticks.at(50), level3);
-    QCOMPARE(ticks.at(66), level3 + 4);
-    QCOMPARE(ticks.at(82), level3);
-    QCOMPARE(ticks.at(98), level3 + 4);
-    QCOMPARE(ticks.count(58), 0u); // no 5-mm tick
+    QCOMPARE(ticks.at(62), level3 + 4);
+    QCOMPARE(ticks.at(74), level3);
+    QCOMPARE(ticks.at(86), level3 + 4);
+    QCOMPARE(ticks.count(56), 0u); // no 5-mm tick
     QCOMPARE(f.numbers().mid(0, 3),
-             (QStringList {horizontalNumber("0", 50), horizontalNumber("20", 82),
-                           horizontalNumber("40", 114)}));
+             (QStringList {horizontalNumber("0", 50), horizontalNumber("20", 74),
+                           horizontalNumber("40", 98)}));
 }
 
 void tst_RulerTicks::halfStepNumbers_data()
@@ -296,14 +298,14 @@ void tst_RulerTicks::halfStepNumbers_data()
     QTest::addColumn<int>("zoom");
     QTest::addColumn<QStringList>("halves");
 
-    // At 200 % a millimetre is 8 pixels and an inch 200.
+    // At 200 % a millimetre is 6 pixels and an inch 150.
     QTest::newRow("inch 200 %") << 2 << 200
-                                << QStringList {horizontalNumber("0.5", 150),
-                                                horizontalNumber("1.5", 350)};
+                                << QStringList {horizontalNumber("0.5", 125),
+                                                horizontalNumber("1.5", 275)};
     QTest::newRow("mm 200 %") << 3 << 200
-                              << QStringList {horizontalNumber("5", 90),
-                                              horizontalNumber("15", 170)};
-    QTest::newRow("point 400 %") << 0 << 400 << QStringList {horizontalNumber("36", 250)};
+                              << QStringList {horizontalNumber("5", 80),
+                                              horizontalNumber("15", 140)};
+    QTest::newRow("point 400 %") << 0 << 400 << QStringList {horizontalNumber("36", 200)};
     QTest::newRow("mm 150 %") << 3 << 150 << QStringList();
 }
 
@@ -331,17 +333,17 @@ void tst_RulerTicks::pagesRestartNumbering()
         f.ruler.addPageTick(306);
     const QStringList numbers = f.numbers();
     for (int page = 0; page < 2; ++page) {
-        const double pageStart = 50 + page * 306 * 4;
+        const double pageStart = 50 + page * 306 * 3;
         QVERIFY(numbers.contains(verticalNumber("0", pageStart)));
-        QVERIFY(numbers.contains(verticalNumber("10", pageStart + 40)));
-        QVERIFY(numbers.contains(verticalNumber("300", pageStart + 1200)));
+        QVERIFY(numbers.contains(verticalNumber("10", pageStart + 30)));
+        QVERIFY(numbers.contains(verticalNumber("300", pageStart + 900)));
     }
-    QVERIFY(!numbers.contains(verticalNumber("310", 50 + 1240)));
+    QVERIFY(!numbers.contains(verticalNumber("310", 50 + 930)));
     for (const QString &n : numbers)
         QVERIFY2(!n.startsWith(QLatin1String("310@")), qPrintable(n));
     // The 5-mm ticks follow each page's own start.
     const std::map<int, int> ticks = f.ticks();
-    QCOMPARE(ticks.at(50 + 1224 + 20), level2);
+    QCOMPARE(ticks.at(50 + 918 + 15), level2);
 }
 
 // A book origin 37 mm after the range start on a centimetre ruler: 3 at 7 mm, counting down to
@@ -350,14 +352,14 @@ void tst_RulerTicks::bookOriginCountsAwayFromSpine()
 {
     Fixture f(CTRuler::Horizontal, 4, 100);
     f.ruler.setBookOrigin(37);
-    const QStringList expected {horizontalNumber("3", 50 + 28),  horizontalNumber("2", 50 + 68),
-                                horizontalNumber("1", 50 + 108), horizontalNumber("0", 50 + 148),
-                                horizontalNumber("1", 50 + 188), horizontalNumber("2", 50 + 228)};
+    const QStringList expected {horizontalNumber("3", 50 + 21),  horizontalNumber("2", 50 + 51),
+                                horizontalNumber("1", 50 + 81),  horizontalNumber("0", 50 + 111),
+                                horizontalNumber("1", 50 + 141), horizontalNumber("2", 50 + 171)};
     QCOMPARE(f.numbers().mid(0, 6), expected);
     // The finer ticks also reach back from the first number to the range start.
     const std::map<int, int> ticks = f.ticks();
-    QCOMPARE(ticks.at(50 + 28 - 20), level2);
-    QCOMPARE(ticks.at(50 + 28 - 4), level1);
+    QCOMPARE(ticks.at(50 + 21 - 15), level2);
+    QCOMPARE(ticks.at(50 + 21 - 3), level1);
 }
 
 void tst_RulerTicks::nothingBeforeRangeStart()
@@ -374,11 +376,11 @@ void tst_RulerTicks::nothingBeforeRangeStart()
 void tst_RulerTicks::thinningLastsOnePaint()
 {
     Fixture f(CTRuler::Horizontal, 3, 40);
-    QVERIFY(!f.numbers().contains(horizontalNumber("10", 66)));
+    QVERIFY(!f.numbers().contains(horizontalNumber("10", 62)));
     QVERIFY(f.ruler.setZoom(200));
     const QStringList numbers = f.numbers();
-    QVERIFY(numbers.contains(horizontalNumber("10", 130)));
-    QVERIFY(numbers.contains(horizontalNumber("30", 290)));
+    QVERIFY(numbers.contains(horizontalNumber("10", 110)));
+    QVERIFY(numbers.contains(horizontalNumber("30", 230)));
 }
 
 QTEST_MAIN(tst_RulerTicks)

@@ -1,0 +1,73 @@
+// Reads the input as the text of a "Resource" element: through the parser, the uudecoder
+// into the temporary folder and the metafile test, into a listed picture, which is then
+// rendered at a small size. None of it may crash, hang or write outside the temporary folder.
+#include "document/document.h"
+#include "document/fills/fillxml.h"
+#include "document/paths.h"
+#include "document/xml/open.h"
+#include "document/xml/xmlwriter.h"
+#include "pictures/pixmap.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <unistd.h>
+
+namespace {
+
+void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) { }
+
+void setUp()
+{
+    static int argc = 1;
+    static char name[] = "fuzz_pictureresource";
+    static char *argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QGuiApplication app(argc, argv);
+    qInstallMessageHandler(dropMessage);
+    Paths::setDataRoot(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
+                       + QStringLiteral("/../../data"));
+    Paths::setVarTmp(QDir::tempPath());
+    QDir().mkpath(CTPixmap::temporaryFolder());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static const bool ready = (setUp(), true);
+    Q_UNUSED(ready);
+    static const QString path = QDir::tempPath()
+            + QStringLiteral("/fuzz_pictureresource_%1.xml").arg(qint64(getpid()));
+    const QString text = QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size));
+
+    CTXmlWriter writer;
+    writer.writeStartTag(writer.addElement(FillXml::element(
+            "Resource",
+            {{"ID", QStringLiteral("3")}, {"ImageAliasName", QStringLiteral("Timage3_BMP")}})));
+    auto content = std::make_unique<CTXmlElement>();
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        content->addText(CTXmlWriter::escape(line));
+    writer.writeStartTag(writer.addElement(std::move(content)));
+    writer.up();
+    writer.writeEndTag();
+    if (!writer.writeFile(path))
+        return 0;
+
+    CTDocument document;
+    CTOpen reader;
+    if (!reader.open(path, Paths::dtdFile()))
+        return 0;
+    auto picture = std::make_unique<CTPixmap>();
+    if (!picture->readXml(&reader, true))
+        return 0;
+    CTPixmap *listed = picture.release(); // the document's picture list owns it now
+    listed->scaledPixmap(40, 30, true);
+    listed->scaledPixmap(40, 30, false);
+    listed->release();
+    return 0;
+}

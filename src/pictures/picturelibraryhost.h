@@ -1,0 +1,27 @@
+#ifndef PARVANE_PICTURELIBRARYHOST_H
+#define PARVANE_PICTURELIBRARYHOST_H
+
+#include <QString>
+
+#include <optional>
+
+// What the picture store asks of the window above it: let the user choose a library picture.
+// The application registers the image library; without a host nothing can be chosen.
+class PictureLibraryHost
+{
+public:
+    struct Choice
+    {
+        QString path; // absolute path of the chosen file
+        bool raster = true; // chosen from the raster library, else from the vector one
+    };
+
+    virtual ~PictureLibraryHost() = default;
+    // Empty when the user cancelled.
+    virtual std::optional<Choice> choosePicture() = 0;
+
+    static PictureLibraryHost *current();
+    static void setCurrent(PictureLibraryHost *host);
+};
+
+#endif

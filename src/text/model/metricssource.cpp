@@ -1,0 +1,55 @@
+#include "text/model/metricssource.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+namespace {
+
+CTMetricsSource *s_source = nullptr;
+
+// A document may name any number of fonts; the measured ones are let go beyond this many.
+constexpr qsizetype maxFaces = 512;
+
+} // namespace
+
+CTMetricsSource *CTMetricsSource::current()
+{
+    static CTQtMetricsSource qtSource;
+    return s_source ? s_source : &qtSource;
+}
+
+void CTMetricsSource::setCurrent(CTMetricsSource *source) { s_source = source; }
+
+std::shared_ptr<const CTFontFace> CTQtMetricsSource::face(const QFont &font)
+{
+    if (const auto found = m_faces.constFind(font); found != m_faces.constEnd())
+        return *found;
+    auto face = std::make_shared<CTFontFace>();
+    // Fonts need the window system; without it every size is 0 rather than a crash.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return face;
+    const QFontMetrics metrics(font);
+    face->ascent = metrics.ascent();
+    face->descent = metrics.descent();
+    face->leading = metrics.leading();
+    for (int c = 0; c < 256; ++c)
+        face->widths[size_t(c)] = metrics.horizontalAdvance(QChar::fromLatin1(char(c)));
+    if (m_faces.size() >= maxFaces)
+        m_faces.clear();
+    m_faces.insert(font, face);
+    return face;
+}
+
+CTFixedMetricsSource::CTFixedMetricsSource(int glyph, int blank, int ascent, int descent,
+                                           int leading)
+{
+    auto face = std::make_shared<CTFontFace>();
+    face->ascent = ascent;
+    face->descent = descent;
+    face->leading = leading;
+    face->widths.fill(glyph);
+    face->widths[' '] = blank;
+    m_face = std::move(face);
+}
+
+std::shared_ptr<const CTFontFace> CTFixedMetricsSource::face(const QFont &) { return m_face; }

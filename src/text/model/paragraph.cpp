@@ -1,0 +1,109 @@
+#include "text/model/paragraph.h"
+
+#include "text/model/inlineblock.h"
+#include "text/model/paragraphstyle.h"
+#include "text/model/runmetrics.h"
+
+using namespace TextChar;
+
+Titbit::Titbit(const Titbit &other)
+    : CTListNode<Titbit>(other),
+      text(other.text),
+      width(other.width),
+      count(other.count),
+      attributes(other.attributes ? other.attributes->clone() : nullptr)
+{ }
+
+FontAttr *Titbit::fontAttr() const { return dynamic_cast<FontAttr *>(attributes.get()); }
+
+InlineBlock *Titbit::inlineBlock() const { return dynamic_cast<InlineBlock *>(attributes.get()); }
+
+std::unique_ptr<Word> Paragraph::specialWord(char c)
+{
+    auto word = std::make_unique<Word>();
+    word->kind = c == tab ? Word::Tab : c == lineBreak ? Word::LineBreak : Word::ParagraphEnd;
+    word->space = word->kind;
+    word->count = 1;
+    return word;
+}
+
+Paragraph::Paragraph(bool withDefault) : m_style(std::make_unique<ParagraphStyle>())
+{
+    if (!withDefault)
+        return;
+    auto run = std::make_unique<Titbit>();
+    run->text = QByteArray(1, paragraphEnd);
+    run->count = 1;
+    run->attributes = std::make_unique<FontAttr>();
+    const CTRunMetrics metrics(run->attributes.get());
+    auto word = specialWord(paragraphEnd);
+    word->ascent = metrics.ascent();
+    word->descent = metrics.descent();
+    m_titbits.append(std::move(run));
+    m_words.append(std::move(word));
+}
+
+Paragraph::Paragraph(const Paragraph &other)
+    : CTListNode<Paragraph>(other),
+      m_tableId(other.m_tableId),
+      m_style(std::make_unique<ParagraphStyle>(*other.m_style)),
+      m_tableManager(other.m_tableManager),
+      m_dropCapRect(other.m_dropCapRect),
+      m_dropCapText(other.m_dropCapText),
+      m_dropCapFont(other.m_dropCapFont),
+      m_dropCapBottom(other.m_dropCapBottom),
+      m_hasDropCap(other.m_hasDropCap)
+{
+    m_titbits.copyRange(other.m_titbits.first(), other.m_titbits.last());
+    m_words.copyRange(other.m_words.first(), other.m_words.last());
+}
+
+Paragraph::~Paragraph() = default;
+
+void Paragraph::setStyle(const ParagraphStyle &style) { *m_style = style; }
+
+QByteArray Paragraph::text() const
+{
+    QByteArray text;
+    for (const Titbit *run : m_titbits)
+        text += run->text;
+    return text;
+}
+
+int Paragraph::length() const
+{
+    int n = 0;
+    for (const Titbit *run : m_titbits)
+        n += run->count;
+    return n;
+}
+
+// A word is its non-blank characters and the blanks after them; blanks at the start, or after
+// a special word, make a word of their own.
+void Paragraph::rebuildWords()
+{
+    m_words.clear();
+    auto word = std::make_unique<Word>();
+    bool inBlanks = false;
+    const auto finish = [&] {
+        if (word->count > 0) {
+            m_words.append(std::move(word));
+            word = std::make_unique<Word>();
+        }
+        inBlanks = false;
+    };
+    for (const char c : text()) {
+        if (c == tab || c == lineBreak || c == paragraphEnd) {
+            finish();
+            m_words.append(specialWord(c));
+        } else if (c == blank) {
+            ++word->count;
+            inBlanks = true;
+        } else {
+            if (inBlanks)
+                finish();
+            ++word->count;
+        }
+    }
+    finish();
+}

@@ -1,0 +1,406 @@
+#include "pictures/metafile/vectorimage.h"
+
+#include "pictures/metafile/metafilewriter.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb Black = 0xFF000000;
+constexpr QRgb Green = 0xFF00FF00;
+
+// Bounds in units of 72 per inch, so that one unit is one pixel at 72 dpi.
+MetafileWriter pixelMetafile(qint16 width, qint16 height, qint16 objects)
+{
+    return MetafileWriter({0, 0, width, height, 72}, objects);
+}
+
+QRgb rgbAt(const QImage &image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
+
+} // namespace
+
+class tst_VectorImage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void playsAtNaturalSize();
+    void objectTable_data();
+    void objectTable();
+    void rasterOperation_data();
+    void rasterOperation();
+    void pensDrawOnePixelWide();
+    void deletingPenRestoresPrevious();
+    void polygonFillMode_data();
+    void polygonFillMode();
+    void pieRunsCounterClockwise();
+    void handsPainterBack();
+    void playsAgainAlike();
+    void withoutRecordsDrawsNothing();
+
+private:
+    // Loads the bytes and plays them over a white image of the natural size at 72 dpi, with
+    // a green brush and no pen on the painter.
+    QImage render(const QByteArray &bytes, QRgb background = White);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void tst_VectorImage::init() { m_dir = std::make_unique<QTemporaryDir>(); }
+
+QImage tst_VectorImage::render(const QByteArray &bytes, QRgb background)
+{
+    const QString path = m_dir->filePath(QStringLiteral("picture.wmf"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test file");
+    file.close();
+    CTMetafileAction picture;
+    if (!picture.load(path))
+        return QImage();
+    QImage image(picture.naturalSize(72), QImage::Format_RGB32);
+    image.fill(background);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(Green));
+    if (!picture.play(&painter, QRect(), 72))
+        return QImage();
+    return image;
+}
+
+void tst_VectorImage::playsAtNaturalSize()
+{
+    // 1440 units per inch at 72 dpi: 20 units a pixel, so 2880 x 1440 fills 144 x 72.
+    const QByteArray bytes = MetafileWriter({0, 0, 2880, 1440, 1440}, 1)
+                                     .brush(0, 0, 0, 0)
+                                     .select(0)
+                                     .rectangle(0, 0, 2880, 1440)
+                                     .eof()
+                                     .bytes();
+    CTMetafileAction picture;
+    const QString path = m_dir->filePath(QStringLiteral("natural.wmf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    QVERIFY(picture.load(path));
+    QCOMPARE(picture.naturalSize(72), QSize(144, 72));
+
+    QImage image(200, 100, QImage::Format_RGB32);
+    image.fill(White);
+    QPainter painter(&image);
+    painter.setPen(Qt::NoPen);
+    QVERIFY(picture.play(&painter, QRect(), 72));
+    painter.end();
+    QCOMPARE(rgbAt(image, 0, 0), Black);
+    QCOMPARE(rgbAt(image, 143, 71), Black);
+    QCOMPARE(rgbAt(image, 144, 10), White);
+    QCOMPARE(rgbAt(image, 10, 72), White);
+}
+
+void tst_VectorImage::objectTable_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QRgb>("fill");
+
+    auto picture = [](qint16 objects) { return pixelMetafile(100, 100, objects); };
+    const QRgb blue = 0xFF0000FF;
+    const QRgb red = 0xFFFF0000;
+    // SelectObject fills a free entry with the pen or brush created last.
+    QTest::newRow("pen then brush, entry 0 takes the brush") << picture(2)
+                                                                        .pen(0, 1, 255, 0, 0)
+                                                                        .brush(0, 0, 0, 255)
+                                                                        .select(0)
+                                                                        .rectangle(0, 0, 100, 100)
+                                                                        .eof()
+                                                                        .bytes()
+                                                             << blue;
+    QTest::newRow("select before anything is created")
+            << picture(2).select(0).rectangle(0, 0, 100, 100).eof().bytes() << Green;
+    QTest::newRow("index beyond the table") << picture(2)
+                                                       .brush(0, 0, 0, 255)
+                                                       .select(30000)
+                                                       .select(2)
+                                                       .select(-1)
+                                                       .rectangle(0, 0, 100, 100)
+                                                       .eof()
+                                                       .bytes()
+                                            << Green;
+    QTest::newRow("negative object count")
+            << picture(-1).brush(0, 0, 0, 255).select(0).rectangle(0, 0, 100, 100).eof().bytes()
+            << Green;
+    QTest::newRow("entry keeps its first brush") << picture(1)
+                                                            .brush(0, 0, 0, 255)
+                                                            .select(0)
+                                                            .brush(0, 255, 0, 0)
+                                                            .select(0)
+                                                            .rectangle(0, 0, 100, 100)
+                                                            .eof()
+                                                            .bytes()
+                                                 << blue;
+    QTest::newRow("deleted entry takes the next brush") << picture(1)
+                                                                   .brush(0, 0, 0, 255)
+                                                                   .select(0)
+                                                                   .record(0x01F0, {0})
+                                                                   .brush(0, 255, 0, 0)
+                                                                   .select(0)
+                                                                   .rectangle(0, 0, 100, 100)
+                                                                   .eof()
+                                                                   .bytes()
+                                                        << red;
+    QTest::newRow("deleting the brush restores the one before")
+            << picture(1)
+                       .brush(0, 0, 0, 255)
+                       .select(0)
+                       .record(0x01F0, {0})
+                       .rectangle(0, 0, 100, 100)
+                       .eof()
+                       .bytes()
+            << Green;
+    QTest::newRow("null brush")
+            << picture(1).brush(1, 0, 0, 255).select(0).rectangle(0, 0, 100, 100).eof().bytes()
+            << White;
+    QTest::newRow("background colour is not taken")
+            << picture(1)
+                       .record(0x0201, MetafileWriter::colour(255, 0, 0))
+                       .rectangle(0, 0, 100, 100)
+                       .eof()
+                       .bytes()
+            << Green;
+}
+
+void tst_VectorImage::objectTable()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QRgb, fill);
+    const QImage image = render(file);
+    QVERIFY(!image.isNull());
+    QCOMPARE(rgbAt(image, 50, 50), fill);
+}
+
+void tst_VectorImage::rasterOperation_data()
+{
+    QTest::addColumn<int>("rop2");
+    QTest::addColumn<QRgb>("expected");
+
+    // Pen P = 0x336699 over destination D = 0x0F5AA5.
+    const quint32 p = 0x336699;
+    const quint32 d = 0x0F5AA5;
+    const quint32 mask = 0xFFFFFF;
+    QTest::newRow("R2_BLACK") << 1 << QRgb(0);
+    QTest::newRow("R2_NOTMERGEPEN") << 2 << QRgb(~(p | d) & mask);
+    QTest::newRow("R2_MASKNOTPEN") << 3 << QRgb(~p & d & mask);
+    QTest::newRow("R2_NOTCOPYPEN") << 4 << QRgb(~p & mask);
+    QTest::newRow("R2_MASKPENNOT") << 5 << QRgb(p & ~d & mask);
+    QTest::newRow("R2_NOT") << 6 << QRgb(~d & mask);
+    QTest::newRow("R2_XORPEN") << 7 << QRgb(p ^ d);
+    QTest::newRow("R2_NOTMASKPEN") << 8 << QRgb(~(p & d) & mask);
+    QTest::newRow("R2_MASKPEN") << 9 << QRgb(p & d);
+    QTest::newRow("R2_NOTXORPEN") << 10 << QRgb(~(p ^ d) & mask);
+    QTest::newRow("R2_NOP") << 11 << QRgb(d);
+    QTest::newRow("R2_MERGENOTPEN") << 12 << QRgb((~p | d) & mask);
+    QTest::newRow("R2_COPYPEN") << 13 << QRgb(p);
+    QTest::newRow("R2_MERGEPENNOT") << 14 << QRgb((p | ~d) & mask);
+    QTest::newRow("R2_MERGEPEN") << 15 << QRgb(p | d);
+    QTest::newRow("R2_WHITE") << 16 << QRgb(mask);
+    QTest::newRow("unknown operation copies") << 17 << QRgb(p);
+}
+
+void tst_VectorImage::rasterOperation()
+{
+    QFETCH(int, rop2);
+    QFETCH(QRgb, expected);
+    const QByteArray bytes = pixelMetafile(100, 100, 1)
+                                     .pen(0, 1, 0x33, 0x66, 0x99)
+                                     .select(0)
+                                     .record(0x0104, {qint16(rop2)})
+                                     .moveTo(0, 10)
+                                     .lineTo(100, 10)
+                                     .eof()
+                                     .bytes();
+    const QImage image = render(bytes, 0xFF0F5AA5);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.pixel(50, 10) & 0xFFFFFF, expected);
+    QCOMPARE(image.pixel(50, 11) & 0xFFFFFF, QRgb(0x0F5AA5));
+}
+
+void tst_VectorImage::pensDrawOnePixelWide()
+{
+    const QImage image = render(pixelMetafile(100, 100, 1)
+                                        .pen(0, 5, 0, 0, 0)
+                                        .select(0)
+                                        .moveTo(0, 50)
+                                        .lineTo(100, 50)
+                                        .eof()
+                                        .bytes());
+    QVERIFY(!image.isNull());
+    QCOMPARE(rgbAt(image, 50, 49), White);
+    QCOMPARE(rgbAt(image, 50, 50), Black);
+    QCOMPARE(rgbAt(image, 50, 51), White);
+}
+
+void tst_VectorImage::deletingPenRestoresPrevious()
+{
+    // The red pen replaces a black one; deleting it puts the black one back.
+    const QImage image = render(pixelMetafile(100, 100, 2)
+                                        .pen(0, 1, 0, 0, 0)
+                                        .select(0)
+                                        .pen(0, 1, 255, 0, 0)
+                                        .select(1)
+                                        .record(0x01F0, {1})
+                                        .moveTo(0, 50)
+                                        .lineTo(100, 50)
+                                        .eof()
+                                        .bytes());
+    QVERIFY(!image.isNull());
+    QCOMPARE(rgbAt(image, 50, 50), Black);
+}
+
+void tst_VectorImage::polygonFillMode_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QRgb>("centre");
+    QTest::newRow("ALTERNATE") << 1 << White;
+    QTest::newRow("WINDING") << 2 << Green;
+}
+
+void tst_VectorImage::polygonFillMode()
+{
+    QFETCH(int, mode);
+    QFETCH(QRgb, centre);
+    // The same square twice, in the same direction: the centre is wound twice.
+    const QImage image = render(pixelMetafile(100, 100, 0)
+                                        .record(0x0106, {qint16(mode)})
+                                        .record(0x0324,
+                                                {9, 10, 10, 90, 10, 90, 90, 10, 90, 10, 10, 90, 10,
+                                                 90, 90, 10, 90, 10, 10})
+                                        .eof()
+                                        .bytes());
+    QVERIFY(!image.isNull());
+    QCOMPARE(rgbAt(image, 50, 50), centre);
+}
+
+void tst_VectorImage::pieRunsCounterClockwise()
+{
+    // From three o'clock to twelve o'clock: the upper right quarter.
+    const QImage image = render(pixelMetafile(200, 200, 0)
+                                        .record(0x081A, {0, 100, 100, 200, 200, 200, 0, 0})
+                                        .eof()
+                                        .bytes());
+    QVERIFY(!image.isNull());
+    QCOMPARE(rgbAt(image, 150, 50), Green);
+    QCOMPARE(rgbAt(image, 50, 50), White);
+    QCOMPARE(rgbAt(image, 150, 150), White);
+    QCOMPARE(rgbAt(image, 50, 150), White);
+}
+
+void tst_VectorImage::handsPainterBack()
+{
+    MetafileWriter writer = pixelMetafile(100, 100, 1);
+    writer.record(0x0127, {-1}).record(0x0127, {-1}); // RestoreDC without SaveDC
+    for (int i = 0; i < 10000; ++i)
+        writer.record(0x001E, {});
+    writer.pen(0, 1, 255, 0, 0)
+            .select(0)
+            .brush(0, 255, 0, 0)
+            .select(0)
+            .record(0x0104, {7})
+            .record(0x0103, {2})
+            .record(0x020D, {5, 5})
+            .record(0x020C, {50, 50})
+            .record(0x0102, {2})
+            .record(0x02FB, {-12, 0, 0, 0, 400, 0, 0, 0, 0, 0x41})
+            .rectangle(0, 0, 100, 100)
+            .eof();
+    const QString path = m_dir->filePath(QStringLiteral("state.wmf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(writer.bytes());
+    file.close();
+    CTMetafileAction picture;
+    QVERIFY(picture.load(path));
+
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(White);
+    QPainter painter(&image);
+    const QPen pen(Qt::blue, 3);
+    painter.setPen(pen);
+    painter.setBrush(Qt::yellow);
+    painter.setWindow(1, 2, 30, 40);
+    painter.setViewport(3, 4, 50, 60);
+    painter.translate(7, 8);
+    const QFont font = painter.font();
+    const QTransform world = painter.worldTransform();
+    QVERIFY(picture.play(&painter, QRect(0, 0, 100, 100), 72));
+    QCOMPARE(painter.pen(), pen);
+    QCOMPARE(painter.brush(), QBrush(Qt::yellow));
+    QCOMPARE(painter.compositionMode(), QPainter::CompositionMode_SourceOver);
+    QCOMPARE(painter.window(), QRect(1, 2, 30, 40));
+    QCOMPARE(painter.viewport(), QRect(3, 4, 50, 60));
+    QCOMPARE(painter.worldTransform(), world);
+    QCOMPARE(painter.backgroundMode(), Qt::TransparentMode);
+    QCOMPARE(painter.font(), font);
+}
+
+void tst_VectorImage::playsAgainAlike()
+{
+    const QByteArray bytes = pixelMetafile(60, 40, 2)
+                                     .pen(1, 1, 0, 0, 0)
+                                     .select(0)
+                                     .brush(2, 0, 0, 255, 4)
+                                     .select(1)
+                                     .record(0x0418, {30, 50, 5, 5})
+                                     .record(0x061C, {4, 4, 39, 59, 20, 30})
+                                     .record(0x0817, {0, 30, 20, 60, 40, 60, 0, 0})
+                                     .record(0x0830, {40, 30, 20, 0, 40, 60, 0, 0})
+                                     .eof()
+                                     .bytes();
+    const QString path = m_dir->filePath(QStringLiteral("twice.wmf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    CTMetafileAction picture;
+    QVERIFY(picture.load(path));
+    QImage first(60, 40, QImage::Format_RGB32);
+    first.fill(White);
+    QImage second = first;
+    {
+        QPainter painter(&first);
+        QVERIFY(picture.play(&painter, QRect(), 72));
+    }
+    {
+        QPainter painter(&second);
+        QVERIFY(picture.play(&painter, QRect(), 72));
+    }
+    QCOMPARE(first, second);
+    // The cross-hatched ellipse leaves background between its blue lines.
+    bool blue = false;
+    bool white = false;
+    for (int x = 10; x < 40; ++x) {
+        blue |= rgbAt(first, x, 17) == 0xFF0000FF;
+        white |= rgbAt(first, x, 17) == White;
+    }
+    QVERIFY(blue);
+    QVERIFY(white);
+}
+
+void tst_VectorImage::withoutRecordsDrawsNothing()
+{
+    CTMetafileAction picture;
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(White);
+    QPainter painter(&image);
+    painter.setWindow(0, 0, 5, 5);
+    QVERIFY(!picture.play(&painter, QRect(), 72));
+    QVERIFY(!picture.play(&painter, QRect(0, 0, 10, 10), 72));
+    QCOMPARE(painter.window(), QRect(0, 0, 5, 5));
+    QVERIFY(picture.naturalSize(72).isNull() || !picture.naturalSize(72).isValid());
+}
+
+QTEST_MAIN(tst_VectorImage)
+#include "tst_vectorimage.moc"
