@@ -6,12 +6,15 @@
 #include "document/paths.h"
 #include "geometry/rectshape.h"
 #include "text/model/textcontainer.h"
+#include "text/wrapper.h"
 
 #include <QCoreApplication>
 #include <QDir>
 
 std::unique_ptr<CTDocument> buildBenchDocument(int pages)
 {
+    // The text layout is there before the first document, as in the program.
+    CTWrapper::instance();
     auto doc = std::make_unique<CTDocument>(QStringLiteral("bench"));
     doc->initNewDocument(1, 1, 1, false, 11.0, 8.5, 0, 2, false, 0.5, 0.5, 0.5, 0.5, pages);
     CTTextBlock *chainEnd = nullptr;

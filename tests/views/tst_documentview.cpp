@@ -1,11 +1,13 @@
 #include "views/documentview.h"
 
 #include "../document/documentfixture.h"
+#include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
 #include "document/section.h"
 #include "geometry/geometryhelpers.h"
+#include "geometry/shape.h"
 #include "tools/agent.h"
 #include "views/rasterop.h"
 #include "views/ruler/ruler.h"
@@ -59,6 +61,7 @@ private slots:
     void paintsPagesOnGrey();
     void repaintKeepsRubberBandErasable();
     void rulersMoveViewportOnce();
+    void blocksDragThroughTheView();
 
 private:
     DocumentEnvironment m_environment;
@@ -263,6 +266,45 @@ void tst_DocumentView::rulersMoveViewportOnce()
     m_view->showRulers();
     QCOMPARE(m_view->viewport()->geometry(), withRulers);
     QCOMPARE(m_view->getVerticalRuler()->geometry().height(), withRulers.height());
+}
+
+// The view is the blocks' host: a block's painter draws on the view's picture, and a drag of a
+// clipped picture uses the view's raster operation and button state.
+void tst_DocumentView::blocksDragThroughTheView()
+{
+    QCOMPARE(ViewHost::current(), static_cast<ViewHost *>(m_view.get()));
+    CTPage *page = m_doc->page(1);
+    QImage image(300, 300, QImage::Format_RGB32);
+    image.fill(Qt::darkBlue);
+    CTObjectBlock *block = CTObjectBlock::createForImage(page, image, QPoint(60, 60));
+    QVERIFY(block);
+    QVERIFY(page->insertBlock(block, false));
+    block->setSize(100, 80);
+    m_view->viewport()->repaint();
+    std::unique_ptr<QPainter> painter = block->createPainter();
+    QVERIFY(painter);
+    QCOMPARE(painter->window(), QRect(0, 0, page->width(), page->height()));
+    painter.reset();
+
+    const QImage before = m_view->backBuffer().copy();
+    const QPoint from(10, 10);
+    const QPoint to(30, 25);
+    QMouseEvent down(QEvent::MouseButtonPress, from, from, Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, to, to, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, to, to, Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    block->mousePress(&down, 70, 70);
+    block->mouseMove(&move, 90, 85);
+    QVERIFY(m_view->backBuffer() != before); // the dotted frame shows while dragging
+    block->mouseRelease(&up, 90, 85);
+    // Every frame drawn was drawn again: the picture is as it was, the offset moved.
+    QCOMPARE(m_view->backBuffer(), before);
+    QCOMPARE(block->pictureOffset(), QPoint(-20, -15));
+
+    ViewHost *view = m_view.get();
+    m_view.reset();
+    QVERIFY(ViewHost::current() != view);
 }
 
 QTEST_MAIN(tst_DocumentView)
