@@ -79,7 +79,8 @@ Settings::ReadResult Settings::decode(const QByteArray &bytes)
     if (!in.atEnd()) {
         qint32 x = 0, y = 0, width = 0, height = 0;
         in >> x >> y >> width >> height;
-        if (complete() && !fitsRect(x, y, width, height))
+        // Half a geometry is no geometry, whatever its numbers.
+        if (!complete() || !fitsRect(x, y, width, height))
             return ReadResult::Damaged;
         read.m_geometry = QRect(x, y, width, height);
     }

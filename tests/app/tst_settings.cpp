@@ -165,6 +165,11 @@ void tst_Settings::readsFile_data()
     QTest::newRow("largest window that fits")
             << header(-1, 0, 0x7fffffff, 1, 33) + tail << Settings::ReadResult::Read
             << QRect(-1, 0, 0x7fffffff, 1) << 33 << "/opt/web" << QStringList();
+    // Found by fuzzing: the height is cut short, and the numbers read so far overflow.
+    QTest::newRow("cut in the height, far edge beyond int")
+            << header(0x7f000065, 0xa0000, 0x26001000, 0, 0).left(14)
+            << Settings::ReadResult::Damaged << defaultRect << 10 << "/usr/bin/netscape"
+            << defaultBrowsers;
     QTest::newRow("20 bytes, position and width near 2^31")
             << header(0x7fffff00, 0, 0x7fffff00, 0, 1) << Settings::ReadResult::Damaged
             << defaultRect << 10 << "/usr/bin/netscape" << defaultBrowsers;
