@@ -74,24 +74,9 @@ struct Setup
     int step = 3;
 };
 
-double median(std::vector<qint64> &times)
-{
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2] / 1e6;
-}
-
 std::pair<double, double> medians(Setup &small, Setup &large, void (Setup::*step)())
 {
-    std::vector<qint64> smallTimes, largeTimes;
-    QElapsedTimer timer;
-    for (int i = 0; i < runs; ++i) {
-        for (Setup *s : { &small, &large }) {
-            timer.start();
-            (s->*step)();
-            (s == &small ? smallTimes : largeTimes).push_back(timer.nsecsElapsed());
-        }
-    }
-    return { median(smallTimes), median(largeTimes) };
+    return alternatingMedians(small, large, step, runs);
 }
 
 } // namespace
