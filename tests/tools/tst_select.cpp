@@ -281,6 +281,7 @@ void tst_Select::feedbackDrawnTwiceLeavesPicture()
     CTObjectBlock *a = f->objectBlock(QRect(100, 100, 51, 51));
     CTObjectBlock *b = f->objectBlock(QRect(200, 100, 51, 51));
     f->view()->setZoom(150);
+    f->view()->setContentsPos(0, 0);
     const QImage before = f->picture();
     CTMoveResizeTracker moveResize(f->view(), nullptr, QList<CTBlock *> {a, b}, 4);
     CTRotateSkewTracker rotateSkew(f->view(), nullptr, QList<CTBlock *> {a}, 4);
@@ -290,7 +291,8 @@ void tst_Select::feedbackDrawnTwiceLeavesPicture()
         auto painter = f->view()->getPainter();
         setRasterOp(painter.get(), RasterOp::NotXor);
         if (figure <= 10)
-            CTHandleSymbol(figure).draw(130, 130, 4, painter.get());
+            CTHandleSymbol(figure).draw(a->documentRect().left(), a->documentRect().top(), 4,
+                                        painter.get());
         else if (figure == 11)
             moveResize.draw(painter.get());
         else if (figure == 12)
@@ -298,10 +300,11 @@ void tst_Select::feedbackDrawnTwiceLeavesPicture()
         else
             anchor.draw(painter.get());
         painter.reset();
+        // Straight from the picture: a repaint in between would hide what was drawn.
         if (round == 0)
-            QVERIFY(f->picture() != before);
+            QVERIFY(f->view()->backBuffer() != before);
     }
-    QCOMPARE(f->picture(), before);
+    QCOMPARE(f->view()->backBuffer(), before);
     // The destructors erase what they find drawn; balance them.
     auto painter = f->view()->getPainter();
     setRasterOp(painter.get(), RasterOp::NotXor);
