@@ -1,10 +1,16 @@
 #ifndef PARVANE_SELECT_H
 #define PARVANE_SELECT_H
 
+#include "app/widgets/dockbar.h"
+#include "app/widgets/docktoolbutton.h"
+#include "app/widgets/spinbox.h"
 #include "tools/agent.h"
+
+#include <QComboBox>
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 
 #include <memory>
@@ -12,13 +18,9 @@
 class CTAnchorHandle;
 class CTBlock;
 class CTPrlgramm;
-class CTDockBar;
-class CTDockToolButton;
 class CTDocumentView;
 class CTShapeTracker;
-class CTSpinBox;
 class CTTracker;
-class QComboBox;
 
 // The selection tool: keeps the selected blocks, the tracker framing them (move and resize or
 // rotate and skew), the control handles of a single auto-shape and the anchor, and fills the
@@ -61,7 +63,7 @@ public:
     CTTracker *tracker() const { return m_tracker.get(); }
     CTShapeTracker *shapeTracker() const { return m_shapeTracker.get(); }
     CTAnchorHandle *anchor() const { return m_anchor.get(); }
-    CTDockBar *toolBar() const { return m_toolBar; }
+    CTDockBar *toolBar() const { return m_toolBar.data(); }
 
     void mousePress(QMouseEvent *event, const QPoint &pos) override;
     void mouseMove(QMouseEvent *event, const QPoint &pos) override;
@@ -114,6 +116,8 @@ private:
     CTDockToolButton *addButton(int id, const char *text, const char *slot, bool toggle);
     void emptyToolBar();
     void syncAnchorButton();
+    // Whether the Object Bar still holds this tool's controls.
+    bool hasToolBar() const;
     void setBorderStyleItem(bool mixed, int style);
     // The step of the arrow keys along x (horizontal) or y.
     int nudgeStep(bool horizontal) const;
@@ -141,19 +145,21 @@ private:
     bool m_showAnchor = false;
     bool m_savedMouseTracking = false;
 
-    CTDockBar *m_toolBar = nullptr;
-    CTDockToolButton *m_anchorButton = nullptr;
-    CTDockToolButton *m_changeSelectButton = nullptr;
-    CTDockToolButton *m_flipHorButton = nullptr;
-    CTDockToolButton *m_flipVerButton = nullptr;
-    CTDockToolButton *m_alignButton = nullptr;
-    CTSpinBox *m_xField = nullptr;
-    CTSpinBox *m_yField = nullptr;
-    CTSpinBox *m_widthField = nullptr;
-    CTSpinBox *m_heightField = nullptr;
-    CTSpinBox *m_rotateField = nullptr;
-    QComboBox *m_borderStyleField = nullptr;
-    CTSpinBox *m_borderWidthField = nullptr;
+    // The Object Bar's widgets belong to the bar: another tool may empty it while this one is
+    // still installed (a block activated for editing), so they are watched.
+    QPointer<CTDockBar> m_toolBar;
+    QPointer<CTDockToolButton> m_anchorButton;
+    QPointer<CTDockToolButton> m_changeSelectButton;
+    QPointer<CTDockToolButton> m_flipHorButton;
+    QPointer<CTDockToolButton> m_flipVerButton;
+    QPointer<CTDockToolButton> m_alignButton;
+    QPointer<CTSpinBox> m_xField;
+    QPointer<CTSpinBox> m_yField;
+    QPointer<CTSpinBox> m_widthField;
+    QPointer<CTSpinBox> m_heightField;
+    QPointer<CTSpinBox> m_rotateField;
+    QPointer<QComboBox> m_borderStyleField;
+    QPointer<CTSpinBox> m_borderWidthField;
 };
 
 #endif

@@ -185,10 +185,17 @@ void CTSelect::buildToolBar()
     window->updateObjectBar();
 }
 
+bool CTSelect::hasToolBar() const
+{
+    return m_toolBar && m_anchorButton && m_changeSelectButton && m_flipHorButton && m_flipVerButton
+            && m_alignButton && m_xField && m_yField && m_widthField && m_heightField
+            && m_rotateField && m_borderStyleField && m_borderWidthField;
+}
+
 void CTSelect::emptyToolBar()
 {
     CTParvane *window = CTParvane::instance();
-    if (!window || !m_toolBar)
+    if (!window || !hasToolBar())
         return;
     window->getObjectBar(true, true);
     window->updateObjectBar();
@@ -217,7 +224,7 @@ void CTSelect::setBorderStyleItem(bool mixed, int style)
 
 void CTSelect::updateToolBar()
 {
-    if (!m_toolBar || !m_xField)
+    if (!hasToolBar())
         return;
     const bool any = !m_selection.isEmpty() && m_tracker;
     QList<CTSpinBox *> frameFields {m_xField, m_yField, m_widthField, m_heightField};
@@ -227,7 +234,7 @@ void CTSelect::updateToolBar()
         m_flipHorButton->setEnabled(false);
         m_flipVerButton->setEnabled(false);
         m_alignButton->setEnabled(false);
-        frameFields.append(m_rotateField);
+        frameFields.append(m_rotateField.data());
         for (CTSpinBox *field : frameFields) {
             field->clearText();
             field->setEnabled(false);

@@ -47,10 +47,10 @@ public:
     // The view's picture once every pending repaint is done.
     QImage picture() const;
 
-private:
     QWidget *viewport() const;
     QPoint toViewport(QPoint documentPoint) const;
 
+private:
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
     std::unique_ptr<CTTextDocView> m_view;
