@@ -1,6 +1,7 @@
 // The selection tool's controls in the Object Bar and the commands behind them.
 #include "tools/select.h"
 
+#include "app/dialogexec.h"
 #include "app/parvane.h"
 #include "app/widgets/dockbar.h"
 #include "app/widgets/docktoolbutton.h"
@@ -9,7 +10,6 @@
 #include "document/blocks/blockundo.h"
 #include "document/blocks/border.h"
 #include "document/blocks/textblock.h"
-#include "document/dialogexec.h"
 #include "document/document.h"
 #include "document/page.h"
 #include "document/rounding.h"

@@ -16,6 +16,9 @@ namespace {
 // The outline of a block relative to its page.
 QRect pageBox(const CTBlock *block) { return block->outline()->polygon().boundingRect(); }
 
+// The block drawn last: the page's newest.
+CTBlock *lastBlock(const CTPage *page) { return page->block(uint(page->blockCount())); }
+
 } // namespace
 
 class tst_Draw : public QObject
@@ -100,8 +103,8 @@ void tst_Draw::dragCreates()
         return;
     }
     QCOMPARE(created.count(), 1);
-    auto *block = created.first().first().value<CTBlock *>();
     QCOMPARE(f.page(1)->blockCount(), blocks + 1);
+    CTBlock *block = lastBlock(f.page(1));
     QCOMPARE(pageBox(block), box);
     QCOMPARE(block->isTextBlock(), kind < 30);
     QCOMPARE(block->outline()->isRectShape(), rectShape);
@@ -137,7 +140,7 @@ void tst_Draw::polygonClosedAfterTwoPoints()
     QVERIFY(draw->outline());
     f.press(f.onPage(102, 98)); // inside the closing square of the first node
     QCOMPARE(created.count(), 1);
-    auto *block = created.first().first().value<CTBlock *>();
+    CTBlock *block = lastBlock(f.page(1));
     auto *shape = static_cast<CTShape *>(block->outline());
     QCOMPARE(shape->nodeCount(), 4);
     QCOMPARE(shape->node(2)->position(), shape->node(1)->position());
@@ -160,7 +163,7 @@ void tst_Draw::bezierNodes()
     f.release(f.onPage(200, 200));
     f.press(f.onPage(101, 101));
     QCOMPARE(created.count(), 1);
-    auto *shape = static_cast<CTShape *>(created.first().first().value<CTBlock *>()->outline());
+    auto *shape = static_cast<CTShape *>(lastBlock(f.page(1))->outline());
     QCOMPARE(shape->nodeCount(), 4);
     QCOMPARE(shape->node(0)->type(), 0);
     QCOMPARE(shape->node(1)->type(), 2);

@@ -1,8 +1,8 @@
 #include "tools/trackers/snapping.h"
 
 #include "document/document.h"
-#include "tools/guides/gridsettings.h"
-#include "tools/guides/guides.h"
+#include "document/gridsettings.h"
+#include "document/guides.h"
 #include "views/documentview.h"
 
 namespace {
