@@ -36,6 +36,13 @@ QList<CTDocObject *> CTDocLayout::getSelectedObjects() const { return {}; }
 
 void CTDocLayout::clearSelection() { QTreeWidget::clearSelection(); }
 
+void CTDocLayout::selectBlocks(const QList<CTBlock *> &blocks)
+{
+    clearSelection();
+    for (CTBlock *block : blocks)
+        selectBlock(block);
+}
+
 void CTDocLayout::slotDocViewCreated() { }
 
 void CTDocLayout::slotDocumentChanged(int) { }

@@ -24,6 +24,8 @@ public:
     // Selects the block's item; a page's default text block selects the page's item.
     void selectBlock(CTBlock *block);
     void clearSelection();
+    // Shows the selection tool's blocks as the tree's selection; an empty list clears it.
+    void selectBlocks(const QList<CTBlock *> &blocks);
     // The sections, pages and blocks selected in the tree, not owned; empty while the tree
     // shows no items.
     QList<CTDocObject *> getSelectedObjects() const;
