@@ -1,6 +1,11 @@
 #include "tools/guides/gridsettings.h"
 
+#include "document/blocks/block.h"
+#include "document/page.h"
+
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,4 +48,38 @@ void CTGridSettings::draw(QPainter *painter, const QRect &area)
                   [&](int x) { painter->drawLine(x, y1, x, y2); });
     }
     painter->setPen(saved);
+}
+
+void CTGridSettings::setValues(const CTGridSettings &other)
+{
+    *this = other;
+    horizontalSpacing = std::clamp(horizontalSpacing, 1, 99);
+    verticalSpacing = std::clamp(verticalSpacing, 1, 99);
+    horizontalOrigin = std::min(horizontalOrigin, 99);
+    verticalOrigin = std::min(verticalOrigin, 99);
+    verticalEvery = std::min(verticalEvery, 99);
+    horizontalEvery = std::min(horizontalEvery, 99);
+}
+
+QPoint CTGridSettings::snapPoint(const QPoint &point, const CTPage *page) const
+{
+    if (!snap || !page || page->blocks().isEmpty())
+        return point;
+    // The spacings are kept at 1 or more by setValues; a record filled otherwise must not
+    // divide by zero.
+    const int sx = std::max(verticalSpacing, 1);
+    const int sy = std::max(horizontalSpacing, 1);
+    const QRect r = page->blocks().first()->documentRect();
+    int dx = point.x() - r.left();
+    int dy = point.y() - r.top();
+    const int shiftX = useMargins ? 0 : sx - verticalOrigin % sx;
+    const int shiftY = useMargins ? 0 : sy - horizontalOrigin % sy;
+    dx -= shiftX;
+    dy -= shiftY;
+    dx = sx * (dx / sx + (2 * (dx % sx)) / sx);
+    dy = sy * (dy / sy + (2 * (dy % sy)) / sy);
+    dx += shiftX;
+    dy += shiftY;
+    return QPoint(verticalEvery == 0 ? point.x() : r.left() + dx,
+                  horizontalEvery == 0 ? point.y() : r.top() + dy);
 }

@@ -1,7 +1,9 @@
 #ifndef PARVANE_GRIDSETTINGS_H
 #define PARVANE_GRIDSETTINGS_H
 
+class CTPage;
 class QPainter;
+class QPoint;
 class QRect;
 
 // The grid of a document: a plain record copied as a whole. It is not stored in the document
@@ -22,6 +24,13 @@ struct CTGridSettings
     // Draws the grid lines over the area (the page's text area, page coordinates) when the
     // display flag is on. A vertical "every" of 0 switches the vertical lines off for good.
     void draw(QPainter *painter, const QRect &area);
+
+    // Copies another record, keeping the spacings within 1 to 99 and the origins and "every"
+    // values at most 99.
+    void setValues(const CTGridSettings &other);
+    // The point (document units) snapped to the nearest grid position of the page, halves away
+    // from zero; unchanged while snapping is off.
+    QPoint snapPoint(const QPoint &point, const CTPage *page) const;
 };
 
 #endif

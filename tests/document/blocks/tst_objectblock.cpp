@@ -1,6 +1,6 @@
-#include "recordingview.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
+#include "recordingview.h"
 
 #include "arttext/artdlg.h"
 #include "arttext/arttext.h"
@@ -28,9 +28,9 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPushButton>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -85,6 +85,8 @@ private:
     QStringList frames() const { return frameNames(m_doc->undoStack()); }
 
     DocumentEnvironment m_environment;
+    // What the blocks copy during a test.
+    QStringList m_entries;
     std::unique_ptr<CTDocument> m_doc;
     std::unique_ptr<RecordingView> m_view;
     CTPage *m_page = nullptr;
@@ -93,6 +95,8 @@ private:
 
 void tst_ObjectBlock::init()
 {
+    m_entries.clear();
+    setClipboardEntryList(&m_entries);
     m_library = m_environment.path(QStringLiteral("library.png"));
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::blue);
@@ -112,7 +116,7 @@ void tst_ObjectBlock::cleanup()
     CTPixmap::setLibraryChooser({});
     setDialogExec({});
     CTMaster_Calendar::setWizard({});
-    clearClipboardEntries();
+    setClipboardEntryList(nullptr);
 }
 
 CTObjectBlock *tst_ObjectBlock::newBlock()
@@ -383,14 +387,13 @@ void tst_ObjectBlock::eventsReachTheHeldObject_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("chart") << 2
-                           << QStringList {"slotActivate", "keyPress",   "keyRelease",
-                                           "mousePress",   "mouseMove",  "mouseRelease",
-                                           "mouseDoubleClick", "slotDeactivate"};
+    QTest::newRow("chart") << 2 << QStringList {"slotActivate",     "keyPress",      "keyRelease",
+                                                "mousePress",       "mouseMove",     "mouseRelease",
+                                                "mouseDoubleClick", "slotDeactivate"};
     // Art text has no key release of its own.
     QTest::newRow("art text") << 5
-                              << QStringList {"slotActivate", "keyPress",        "mousePress",
-                                              "mouseMove",    "mouseRelease", "mouseDoubleClick",
+                              << QStringList {"slotActivate",  "keyPress",     "mousePress",
+                                              "mouseMove",     "mouseRelease", "mouseDoubleClick",
                                               "slotDeactivate"};
     // A calendar has no activation; a press opens its properties.
     QTest::newRow("calendar") << 3 << QStringList();
@@ -445,8 +448,8 @@ void tst_ObjectBlock::copyAndPasteEveryKind()
     QString entryKind;
     block->copyToClipboard(entryKind);
     QCOMPARE(entryKind, QStringLiteral("ObjectBlock"));
-    QCOMPARE(clipboardEntries().size(), 1);
-    const QString payload = clipboardEntries()[0].section(QLatin1Char(','), 1);
+    QCOMPARE(m_entries.size(), 1);
+    const QString payload = m_entries[0].section(QLatin1Char(','), 1);
 
     // The paste goes through the shipped DTD: every element and attribute must be declared.
     std::unique_ptr<CTObjectBlock> copy = CTObjectBlock::fromPayload(m_page, payload);
