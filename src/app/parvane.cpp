@@ -80,7 +80,7 @@ constexpr E editEntries[] = {
 
 constexpr E viewEntries[] = {
     {"&Rulers", 12050, {}, nullptr, E::Checkable},
-    {"&Grid", 12040, {}, nullptr, E::Checkable},
+    {"&Grid", 12040, {}, &CTParvane::slotViewGrid, E::Checkable},
     {nullptr, 0, {}, nullptr, E::Plain},
     {"Stan&dardbar", 12010, {}, nullptr, E::Checkable | E::Checked},
     {"&Mainbar", 12060, {}, nullptr, E::Checkable},
@@ -162,8 +162,8 @@ constexpr E colorPalettesEntries[] = {
 constexpr E toolsEntries[] = {
     {"&Pattern Editor...", 20010, {}, nullptr, E::Plain},
     {"&Gradient Editor...", 20020, {}, nullptr, E::Plain},
-    {"G&rid...", 20030, {}, nullptr, E::Plain},
-    {"Guide&lines...", 20040, {}, nullptr, E::Plain},
+    {"G&rid...", 20030, {}, &CTParvane::slotGridOptions, E::Plain},
+    {"Guide&lines...", 20040, {}, &CTParvane::slotGuideLines, E::Plain},
 };
 
 constexpr E helpEntries[] = {

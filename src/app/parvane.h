@@ -164,6 +164,9 @@ public slots:
     void slotDocumentChanged(int code);
     void slotProgressStarted(int total);
     void slotSetProgress();
+    void slotViewGrid();
+    void slotGridOptions();
+    void slotGuideLines();
 
     // Fills (true) or empties the Object Bar with the text editing tools.
     void initEditorToolBar(bool fill);
@@ -217,6 +220,8 @@ private:
     // Returns the layout tree's width before the view went.
     int deleteView();
     void deleteDockBars();
+    // The check of View > Grid.
+    void showGridChecked(bool on);
 
     QMenu *newMenu(const char *title, QWidget *parent);
     void addEntries(QMenu *menu, std::span<const MenuEntry> entries);
