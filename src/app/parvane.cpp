@@ -543,29 +543,6 @@ void CTParvane::setSelectedObjectBlock(SelectedObjectBlock source)
     m_selectedObjectBlock = std::move(source);
 }
 
-void CTParvane::slotDrawTextBlock(int kind) { drawBlock(false, kind); }
-
-void CTParvane::slotDrawImageBlock(int kind) { drawBlock(true, kind); }
-
-void CTParvane::drawBlock(bool forObjectBlocks, int kind)
-{
-    DrawingButton &button = forObjectBlocks ? m_objectBlockButton : m_textBlockButton;
-    const int modeBase = forObjectBlocks ? 30 : 20;
-    // Choosing the outline that is being drawn again ends the drawing.
-    if (kind == button.lastKind && m_toolMode == modeBase + kind) {
-        m_toolMode = 100;
-        return;
-    }
-    if (kind > 999) {
-        setLastAutoShapeType(forObjectBlocks, kind);
-        kind = 4;
-    }
-    m_toolMode = 100;
-    button.lastKind = kind;
-    m_toolMode = modeBase + kind;
-    button.icon = kind == 4 ? lastAutoShapeIcon(forObjectBlocks) : QImage();
-}
-
 void CTParvane::slotInsertObject(int id)
 {
     CTObjectBlock *block = m_selectedObjectBlock ? m_selectedObjectBlock() : nullptr;

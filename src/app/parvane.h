@@ -18,6 +18,7 @@
 class CTBlock;
 class CTClipboardClient;
 class CTDockBar;
+class CTDockToolButton;
 class CTDocColorViewer;
 class CTDocument;
 class CTDocumentView;
@@ -91,6 +92,9 @@ public:
     // The file the document was read from or last saved to; empty for a new document.
     QString fileName() const { return m_fileName; }
     CTDockBar *mainBar() const { return m_mainBar; }
+    // The Mainbar's buttons, in the bar's order: Select, Node Select, Text Block, Object
+    // Block, Zoom; null while there is no Mainbar.
+    QList<CTDockToolButton *> mainBarButtons() const;
 
     // The save prompt: false when the user cancelled and the caller must stop. A document
     // that is still modified after Yes (the save failed or was cancelled) also stops it.
@@ -156,6 +160,12 @@ public slots:
     // kind: an outline kind 0 to 4 or an auto-shape type id (1000 or more).
     void slotDrawTextBlock(int kind);
     void slotDrawImageBlock(int kind);
+    // The Mainbar's buttons; the drawing buttons start the outline drawn last.
+    void slotDrawTextBlock();
+    void slotDrawImageBlock();
+    void slotControlSel();
+    void slotNodeSel();
+    void slotZoom();
     // Insert > Object: 14010 image, 14020 chart, 14030 calendar, 14040 art text.
     void slotInsertObject(int id);
     void slotNewBlock(CTBlock *block);
@@ -254,14 +264,25 @@ private:
     int m_objectBarWidth = -1;
     int m_objectBarHeight = -1;
 
-    // What a drawing button starts: the outline kind, its picture and the picker menu.
+    // What a drawing button starts: the outline kind, its picture, the picker menu and the
+    // outline popup that holds it.
     struct DrawingButton
     {
         int lastKind = 0;
         QImage icon;
         std::unique_ptr<QMenu> picker;
+        std::unique_ptr<QMenu> outlines;
+        CTDockToolButton *button = nullptr; // a child of the Mainbar
     };
     void drawBlock(bool forObjectBlocks, int kind);
+    void initMainBar();
+    QMenu *outlinePopup(bool forObjectBlocks);
+    // No tool, no mode, every Mainbar button released.
+    void releaseTools();
+    void setButtonsDown(CTDockToolButton *down);
+    CTDockToolButton *m_selectButton = nullptr;
+    CTDockToolButton *m_nodeSelectButton = nullptr;
+    CTDockToolButton *m_zoomButton = nullptr;
 
     DrawingButton m_textBlockButton;
     DrawingButton m_objectBlockButton;

@@ -277,6 +277,11 @@ void CTParvane::deleteDockBars()
     m_objectBar = nullptr;
     delete m_mainBar;
     m_mainBar = nullptr;
+    m_selectButton = nullptr;
+    m_nodeSelectButton = nullptr;
+    m_zoomButton = nullptr;
+    m_textBlockButton.button = nullptr;
+    m_objectBlockButton.button = nullptr;
 }
 
 void CTParvane::slotFileOpen()

@@ -1,0 +1,58 @@
+#ifndef PARVANE_MOVERESIZETRACKER_H
+#define PARVANE_MOVERESIZETRACKER_H
+
+#include "tools/trackers/tracker.h"
+
+#include <QRect>
+
+#include <optional>
+
+// The tracker of the move and resize mode: eight square handles (four when the selection may
+// only be scaled proportionally) resize, a drag inside a block moves. Targets snap to the guide
+// lines and the grid; the frame never gets thinner than the minimum size.
+class CTMoveResizeTracker : public CTTracker
+{
+    Q_OBJECT
+public:
+    CTMoveResizeTracker(CTDocumentView *view, CTSelect *select, const QList<CTBlock *> &blocks,
+                        int handleSize);
+    ~CTMoveResizeTracker() override;
+
+    bool freeResize() const { return m_freeResize; }
+
+    void draw(QPainter *painter) override;
+    bool mousePress(QMouseEvent *event, QPoint p) override;
+    void mouseDrag(QMouseEvent *event, QPoint p) override;
+    bool mouseRelease(QMouseEvent *event, QPoint p) override;
+    void keyPress(QKeyEvent *event) override;
+    void keyRelease(QKeyEvent *event) override;
+    int hitTest(QPoint p) override;
+    void setHandleCursor(QPoint p) override;
+    QPoint adjustPoint(QPoint p, bool proportional) override;
+    void apply(QPoint target) override;
+    void track(CTGShape *outline, QPoint target) override;
+
+private:
+    struct Scaling
+    {
+        double sx = 1.0;
+        double sy = 1.0;
+        double dw = 0.0;
+        double dh = 0.0;
+        bool originMoves = false;
+        double originX = 0.0; // the new origin, page coordinates
+        double originY = 0.0;
+    };
+    Scaling scalingFor(QPoint target) const;
+    QPoint snapLocal(double &u, double &v) const;
+    QPoint moveTarget(QPoint p) const;
+    int lastHandle() const { return m_freeResize ? 7 : 3; }
+    bool proportionalFor(QMouseEvent *event) const;
+    void shiftChanged(bool held);
+
+    bool m_showHandles = true;
+    bool m_freeResize = true;
+    std::optional<QRect> m_moveRect;
+};
+
+#endif
