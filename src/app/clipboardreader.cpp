@@ -1,5 +1,11 @@
 #include "app/clipboardreader.h"
 
+#include "document/blocks/objectblock.h"
+#include "document/blocks/textblock.h"
+#include "document/page.h"
+
+#include <memory>
+
 #include <algorithm>
 
 CTClipboardReader::CTClipboardReader(QString text)
@@ -41,4 +47,35 @@ QString CTClipboardReader::entryPayload(int index) const
     const QString &entry = m_entries.at(index);
     const qsizetype comma = entry.indexOf(QLatin1Char(','));
     return comma < 0 ? entry : entry.mid(comma + 1);
+}
+
+QList<CTBlock *> pasteBlockEntries(const CTClipboardReader &reader, CTPage *page)
+{
+    QList<CTBlock *> pasted;
+    if (!page)
+        return pasted;
+    for (int i = 0; i < reader.entryCount(); ++i) {
+        const QString kind = reader.entryKind(i);
+        std::unique_ptr<CTBlock> block;
+        if (kind == QLatin1String("TextBlock")) {
+            auto text = std::make_unique<CTTextBlock>(page, 0);
+            text->pasteFromText(reader.entryPayload(i));
+            // Without an outline the block cannot be painted or laid out: it is dropped.
+            if (!text->outline())
+                continue;
+            text->rewrap(0, 0);
+            block = std::move(text);
+        } else if (kind == QLatin1String("ObjectBlock")) {
+            block = CTObjectBlock::fromPayload(page, reader.entryPayload(i));
+            if (!block)
+                continue;
+        } else {
+            continue;
+        }
+        block->moveBy(10, 10);
+        if (!page->insertBlock(block.get(), false))
+            continue;
+        pasted.append(block.release()); // the page owns it now
+    }
+    return pasted;
 }

@@ -66,16 +66,16 @@ constexpr E editEntries[] = {
     {"&Undo", 11010, Qt::CTRL | Qt::Key_Z, nullptr, E::Disabled},
     {"R&edo", 11020, Qt::CTRL | Qt::Key_Y, nullptr, E::Disabled},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"Cu&t", 11040, Qt::CTRL | Qt::Key_X, nullptr, E::Plain},
-    {"&Copy", 11030, Qt::CTRL | Qt::Key_C, nullptr, E::Plain},
-    {"&Paste", 11050, Qt::CTRL | Qt::Key_V, nullptr, E::Plain},
-    {"&Select All", 11070, Qt::CTRL | Qt::Key_A, nullptr, E::Plain},
-    {"&Delete", 11060, {}, nullptr, E::Plain},
+    {"Cu&t", 11040, Qt::CTRL | Qt::Key_X, &CTParvane::slotEditCut, E::Plain},
+    {"&Copy", 11030, Qt::CTRL | Qt::Key_C, &CTParvane::slotEditCopy, E::Plain},
+    {"&Paste", 11050, Qt::CTRL | Qt::Key_V, &CTParvane::slotEditPaste, E::Plain},
+    {"&Select All", 11070, Qt::CTRL | Qt::Key_A, &CTParvane::slotEditSelectAll, E::Plain},
+    {"&Delete", 11060, {}, &CTParvane::slotEditDelete, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"&Find...", 11080, Qt::CTRL | Qt::Key_F, nullptr, E::Plain},
-    {"&Replace...", 11090, Qt::CTRL | Qt::Key_H, nullptr, E::Plain},
+    {"&Find...", 11080, Qt::CTRL | Qt::Key_F, &CTParvane::slotEditFind, E::Plain},
+    {"&Replace...", 11090, Qt::CTRL | Qt::Key_H, &CTParvane::slotEditReplace, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"&Object", 11100, {}, nullptr, E::Disabled},
+    {"&Object", 11100, {}, &CTParvane::slotEditObject, E::Disabled},
 };
 
 constexpr E viewEntries[] = {
@@ -464,10 +464,9 @@ void CTParvane::initFileToolBar()
                                        "Click this button to create a new file.\n\n"
                                        "You can also select the New command from the File menu.");
     connect(newButton, &QToolButton::clicked, this, &CTParvane::slotFileNew);
-    QToolButton *openButton
-            = addButton(QStyle::SP_DialogOpenButton, "Open File",
-                        "Click this button to open a new file.\n\n"
-                        "You can also select the Open command from the File menu.");
+    QToolButton *openButton = addButton(QStyle::SP_DialogOpenButton, "Open File",
+                                        "Click this button to open a new file.\n\n"
+                                        "You can also select the Open command from the File menu.");
     connect(openButton, &QToolButton::clicked, this, &CTParvane::slotFileOpen);
     m_saveButton = addButton(QStyle::SP_DialogSaveButton, "Save File",
                              "Click this button to save the file you are editing. You will be "
@@ -538,14 +537,9 @@ QImage CTParvane::drawingButtonIcon(bool forObjectBlocks) const
     return (forObjectBlocks ? m_objectBlockButton : m_textBlockButton).icon;
 }
 
-void CTParvane::setSelectedObjectBlock(SelectedObjectBlock source)
-{
-    m_selectedObjectBlock = std::move(source);
-}
-
 void CTParvane::slotInsertObject(int id)
 {
-    CTObjectBlock *block = m_selectedObjectBlock ? m_selectedObjectBlock() : nullptr;
+    CTObjectBlock *block = singleSelectedObjectBlock();
     if (!block)
         return;
     switch (id) {
@@ -564,12 +558,6 @@ void CTParvane::slotInsertObject(int id)
     default:
         break;
     }
-}
-
-void CTParvane::slotClrClp()
-{
-    m_clipboard->notifyClipboardChanged();
-    emit signalClipDataChanged();
 }
 
 void CTParvane::statusCallback(int id)

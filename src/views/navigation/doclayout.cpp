@@ -123,15 +123,6 @@ QList<CTBlock *> listedChildren(const CTBlock *block)
     return listed;
 }
 
-// TEMPORARY until the selection tool's interface lands.
-void setToolSelection(CTSelect *select, const QList<CTBlock *> &blocks)
-{
-    if (blocks.size() == 1)
-        select->selectBlock(blocks.first(), false);
-    else
-        select->clearSelection(false);
-}
-
 } // namespace
 
 CTDocLayout::CTDocLayout(QWidget *parent)
@@ -526,7 +517,7 @@ void CTDocLayout::slotSelectionChanged()
         if (view)
             view->centerOnBlock(block);
         if (select)
-            setToolSelection(select, heldBlocks());
+            select->setSelection(heldBlocks(), false);
     } else if (select) {
         select->clearSelection(false);
     }
