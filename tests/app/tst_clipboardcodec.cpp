@@ -1,6 +1,12 @@
 #include "app/clipboardreader.h"
 #include "app/clipboardwriter.h"
+
+#include "../document/documentfixture.h"
+#include "document/blocks/textblock.h"
 #include "document/clipboardentries.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/undo/undostack.h"
 
 #include <QTest>
 
@@ -15,6 +21,9 @@ private slots:
     void decodes();
     void indexPastTheEntriesIsEmpty();
     void roundTrip();
+    void pastesBlockEntries();
+    void pasteSkipsBlocksWithoutOutline_data();
+    void pasteSkipsBlocksWithoutOutline();
 };
 
 void tst_ClipboardCodec::encodes_data()
@@ -139,6 +148,66 @@ void tst_ClipboardCodec::roundTrip()
     QCOMPARE(reader.entryPayload(0), payload);
     QCOMPARE(reader.entryKind(1), QStringLiteral("ObjectBlock"));
     QCOMPARE(reader.entryPayload(1), QString());
+}
+
+void tst_ClipboardCodec::pastesBlockEntries()
+{
+    DocumentEnvironment environment;
+    auto doc = newTextDocument(2);
+    CTTextBlock *source = drawTextBlock(doc->page(1), QRect(30, 40, 50, 60));
+    QString text;
+    {
+        CTClipboardWriter writer;
+        QString kind;
+        source->copyToClipboard(kind);
+        addClipboardEntry(QStringLiteral("Text"), QStringLiteral("12$<Whatever/>"));
+        text = encodeClipboardEntries();
+    }
+    CTPage *target = doc->page(2);
+    const int frames = doc->undoStack()->frameCount();
+    const QList<CTBlock *> pasted = pasteBlockEntries(CTClipboardReader(text), target);
+    QCOMPARE(pasted.size(), 1); // the "Text" entry is no block
+    QVERIFY(pasted.first()->isTextBlock());
+    QCOMPARE(pasted.first()->page(), target);
+    QCOMPARE(pasted.first()->boundingRect(), source->boundingRect().translated(10, 10));
+    QCOMPARE(doc->undoStack()->frameCount(), frames + 1);
+    QCOMPARE(frameNames(doc->undoStack()).last(), QStringLiteral("Insert Block"));
+}
+
+void tst_ClipboardCodec::pasteSkipsBlocksWithoutOutline_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("text block without outline")
+            << QStringLiteral("TextBlock")
+            << QStringList {QStringLiteral("<TextBlock ID=\"7\" PrevID=\"0\" NextID=\"0\" "
+                                           "Flags=\"10\" BkgColor=\"#ffffff\">"),
+                            QStringLiteral("</TextBlock>")};
+    QTest::newRow("object block without outline")
+            << QStringLiteral("ObjectBlock")
+            << QStringList {QStringLiteral("<ObjectBlock ID=\"9\" Flags=\"2\" Attach=\"Clip\" "
+                                           "BkgColor=\"#ffffff\">"),
+                            QStringLiteral("</ObjectBlock>")};
+    QTest::newRow("not XML") << QStringLiteral("TextBlock")
+                             << QStringList {QStringLiteral("hello")};
+}
+
+void tst_ClipboardCodec::pasteSkipsBlocksWithoutOutline()
+{
+    QFETCH(QString, kind);
+    QFETCH(QStringList, lines);
+    DocumentEnvironment environment;
+    auto doc = newTextDocument(1);
+    CTPage *page = doc->page(1);
+    const int blocks = page->blockCount();
+    QString text;
+    {
+        CTClipboardWriter writer;
+        addClipboardEntry(kind, CTTextBlock::packLines(lines));
+        text = encodeClipboardEntries();
+    }
+    QVERIFY(pasteBlockEntries(CTClipboardReader(text), page).isEmpty());
+    QCOMPARE(page->blockCount(), blocks);
 }
 
 QTEST_MAIN(tst_ClipboardCodec)
