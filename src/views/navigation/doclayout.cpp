@@ -229,17 +229,18 @@ QTreeWidgetItem *CTDocLayout::childItem(QTreeWidgetItem *item, int n) const
     return item && n >= 1 && n <= item->childCount() ? item->child(n - 1) : nullptr;
 }
 
-CTListViewItem *CTDocLayout::addItem(QTreeWidgetItem *parent, QTreeWidgetItem *after,
-                                     const QString &text, const QIcon &icon, CTDocObject *object)
+CTListViewItem *CTDocLayout::addItem(QTreeWidgetItem *parent, const QString &text,
+                                     const QIcon &icon, CTDocObject *object)
 {
-    CTListViewItem *item = parent
-            ? (after ? new CTListViewItem(parent, after) : new CTListViewItem(parent))
-            : new CTListViewItem(this);
+    // Items are built away from the tree and hung in at the end: inserted one by one, each
+    // would make the tree lay out its rows again.
+    CTListViewItem *item = parent ? new CTListViewItem(parent)
+                                  : new CTListViewItem(static_cast<QTreeWidget *>(nullptr));
     item->setText(0, text);
     item->setIcon(0, icon);
     item->setRenameEnabled(false);
     if (parent && parent->childCount() == 1)
-        parent->setExpanded(true);
+        m_toOpen.append(parent);
     if (object) {
         m_itemOf.insert(object, item);
         m_objectOf.insert(item, object);
@@ -247,15 +248,13 @@ CTListViewItem *CTDocLayout::addItem(QTreeWidgetItem *parent, QTreeWidgetItem *a
     return item;
 }
 
-CTListViewItem *CTDocLayout::addBlockItem(CTBlock *block, QTreeWidgetItem *parent,
-                                          QTreeWidgetItem *after)
+CTListViewItem *CTDocLayout::addBlockItem(CTBlock *block, QTreeWidgetItem *parent)
 {
-    CTListViewItem *item = addItem(parent, after, blockText(block), blockIcon(block), block);
+    CTListViewItem *item = addItem(parent, blockText(block), blockIcon(block), block);
     item->setDragEnabled(true);
     item->setDropEnabled(true);
-    QTreeWidgetItem *previous = nullptr;
     for (CTBlock *child : listedChildren(block))
-        previous = addBlockItem(child, item, previous);
+        addBlockItem(child, item);
     return item;
 }
 
@@ -274,11 +273,17 @@ void CTDocLayout::rebuildPageItems(CTPage *page, QTreeWidgetItem *pageItem)
         forgetSubtree(child);
     qDeleteAll(old);
     const QList<CTBlock *> &blocks = page->blocks();
-    QTreeWidgetItem *previous = nullptr;
     for (qsizetype i = page->fixedBlockCount(); i < blocks.size(); ++i)
-        previous = addBlockItem(blocks[i], pageItem, previous);
-    if (previous)
-        pageItem->setExpanded(true);
+        addBlockItem(blocks[i], pageItem);
+}
+
+void CTDocLayout::hangIn(QTreeWidgetItem *docItem)
+{
+    addTopLevelItem(docItem);
+    // The tree lays its rows out once, later; opening items until then only notes them.
+    for (QTreeWidgetItem *item : std::as_const(m_toOpen))
+        item->setExpanded(true);
+    m_toOpen.clear();
 }
 
 void CTDocLayout::buildWholeTree()
@@ -286,32 +291,30 @@ void CTDocLayout::buildWholeTree()
     clear();
     m_itemOf.clear();
     m_objectOf.clear();
+    m_toOpen.clear();
     if (!m_document) {
         setColumnCount(0);
         return;
     }
     if (columnCount() == 0)
         slotDocViewCreated();
-    CTListViewItem *docItem = addItem(nullptr, nullptr, m_document->baseName(),
-                                      layoutIcon(Icon::Document), nullptr);
+    CTListViewItem *docItem
+            = addItem(nullptr, m_document->baseName(), layoutIcon(Icon::Document), nullptr);
     const bool sectionsInsertable = m_document->docType() == 1;
-    QTreeWidgetItem *previousSection = nullptr;
     for (CTSection *section : m_document->sections()) {
-        CTListViewItem *sectionItem = addItem(docItem, previousSection, section->objectName(),
-                                              layoutIcon(Icon::Section), section);
+        CTListViewItem *sectionItem
+                = addItem(docItem, section->objectName(), layoutIcon(Icon::Section), section);
         sectionItem->setMenuMask(sectionsInsertable ? 3 : 0);
-        previousSection = sectionItem;
-        QTreeWidgetItem *previousPage = nullptr;
         for (CTPage *page : section->pages()) {
-            CTListViewItem *pageItem = addItem(sectionItem, previousPage, page->objectName(),
-                                               layoutIcon(Icon::Page), page);
+            CTListViewItem *pageItem
+                    = addItem(sectionItem, page->objectName(), layoutIcon(Icon::Page), page);
             pageItem->setMenuMask(3);
             pageItem->setDragEnabled(true);
             pageItem->setDropEnabled(true);
-            previousPage = pageItem;
             rebuildPageItems(page, pageItem);
         }
     }
+    hangIn(docItem);
 }
 
 bool CTDocLayout::rebuildBlockItems()
@@ -329,12 +332,30 @@ bool CTDocLayout::rebuildBlockItems()
             if (objectOfItem(sectionItem->child(int(p))) != pages[p])
                 return false;
     }
+    // The open state of the document, section and page items stays; the tree forgets it while
+    // they are out, so it is noted first.
+    m_toOpen.clear();
+    if (docItem->isExpanded())
+        m_toOpen.append(docItem);
+    for (int s = 0; s < docItem->childCount(); ++s) {
+        QTreeWidgetItem *sectionItem = docItem->child(s);
+        if (sectionItem->isExpanded())
+            m_toOpen.append(sectionItem);
+        for (int p = 0; p < sectionItem->childCount(); ++p)
+            if (sectionItem->child(p)->isExpanded())
+                m_toOpen.append(sectionItem->child(p));
+    }
+    QTreeWidgetItem *current = itemLevel(currentItem()) <= 3 ? currentItem() : nullptr;
+    takeTopLevelItem(0);
     for (qsizetype s = 0; s < sections.size(); ++s) {
         QTreeWidgetItem *sectionItem = docItem->child(int(s));
         const QList<CTPage *> &pages = sections[s]->pages();
         for (qsizetype p = 0; p < pages.size(); ++p)
             rebuildPageItems(pages[p], sectionItem->child(int(p)));
     }
+    hangIn(docItem);
+    if (current)
+        setCurrentItem(current);
     return true;
 }
 

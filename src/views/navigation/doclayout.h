@@ -73,9 +73,13 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    CTListViewItem *addItem(QTreeWidgetItem *parent, QTreeWidgetItem *after, const QString &text,
-                            const QIcon &icon, CTDocObject *object);
-    CTListViewItem *addBlockItem(CTBlock *block, QTreeWidgetItem *parent, QTreeWidgetItem *after);
+    // The item appended to the parent's children; without a parent, a document item not yet
+    // in the tree.
+    CTListViewItem *addItem(QTreeWidgetItem *parent, const QString &text, const QIcon &icon,
+                            CTDocObject *object);
+    CTListViewItem *addBlockItem(CTBlock *block, QTreeWidgetItem *parent);
+    // Puts the built document item into the tree and opens the items noted for it.
+    void hangIn(QTreeWidgetItem *docItem);
     void rebuildPageItems(CTPage *page, QTreeWidgetItem *pageItem);
     void forgetSubtree(QTreeWidgetItem *item);
     void buildWholeTree();
@@ -106,6 +110,7 @@ private:
     // as none through its QPointer.
     QHash<const CTDocObject *, QTreeWidgetItem *> m_itemOf;
     QHash<const QTreeWidgetItem *, QPointer<CTDocObject>> m_objectOf;
+    QList<QTreeWidgetItem *> m_toOpen; // opened once the built items are in the tree
 };
 
 #endif
