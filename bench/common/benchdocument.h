@@ -1,7 +1,12 @@
 #ifndef PARVANE_BENCH_BENCHDOCUMENT_H
 #define PARVANE_BENCH_BENCHDOCUMENT_H
 
+#include <QElapsedTimer>
+
+#include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class CTDocument;
 class QString;
@@ -16,5 +21,27 @@ std::unique_ptr<CTDocument> buildBenchDocument(int pages);
 // Points the data root at the source tree's data and the temporary folders into `folder`, and
 // makes this run's folder there, so a benchmark touches nothing installed.
 void useBenchFolders(const QString &folder);
+
+// The medians, in milliseconds, of one step's times on two setups; the runs alternate between
+// the two so that the load of the machine weighs on both alike.
+template<typename Setup>
+std::pair<double, double> alternatingMedians(Setup &small, Setup &large, void (Setup::*step)(),
+                                             int runs)
+{
+    std::vector<qint64> smallTimes, largeTimes;
+    QElapsedTimer timer;
+    for (int i = 0; i < runs; ++i) {
+        for (Setup *s : {&small, &large}) {
+            timer.start();
+            (s->*step)();
+            (s == &small ? smallTimes : largeTimes).push_back(timer.nsecsElapsed());
+        }
+    }
+    const auto median = [](std::vector<qint64> &times) {
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        return times[times.size() / 2] / 1e6;
+    };
+    return {median(smallTimes), median(largeTimes)};
+}
 
 #endif

@@ -78,24 +78,9 @@ struct Setup
     int direction = 1;
 };
 
-// Medians of the two setups' times for one step; the runs alternate between the two so that
-// the load of the machine weighs on both alike.
 std::pair<double, double> medians(Setup &small, Setup &large, void (Setup::*step)())
 {
-    std::vector<qint64> smallTimes, largeTimes;
-    QElapsedTimer timer;
-    for (int i = 0; i < runs; ++i) {
-        for (Setup *s : {&small, &large}) {
-            timer.start();
-            (s->*step)();
-            (s == &small ? smallTimes : largeTimes).push_back(timer.nsecsElapsed());
-        }
-    }
-    const auto median = [](std::vector<qint64> &times) {
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return times[times.size() / 2] / 1e6;
-    };
-    return {median(smallTimes), median(largeTimes)};
+    return alternatingMedians(small, large, step, runs);
 }
 
 bool compare(const char *what, double small, double large)

@@ -518,8 +518,16 @@ QRect CTSelect::alignmentReference(int alignTo) const
 {
     const CTBlock *first = m_selection.first();
     switch (alignTo) {
-    case 0:
-        return m_tracker->frame().boundingRect();
+    case 0: {
+        if (m_selection.size() == 1)
+            return m_tracker->frame().boundingRect();
+        // The frame of several blocks reaches one unit past their rectangles (its width counts
+        // the last pixel): take the rectangles themselves, or distributed blocks overshoot.
+        QRect united;
+        for (const CTBlock *block : m_selection)
+            united = united.isNull() ? block->documentRect() : united.united(block->documentRect());
+        return united;
+    }
     case 1:
         return first->parentBlock() ? first->parentBlock()->documentRect() : QRect();
     default: {

@@ -128,6 +128,8 @@ CTDocumentView::~CTDocumentView()
         std::fflush(stdout);
     }
     resetMode();
+    // A tool erases its feedback when it goes, which needs the picture still there.
+    m_agent.reset();
     m_desktop.reset();
     if (s_current == this)
         s_current = nullptr;

@@ -1,0 +1,256 @@
+#include "app/dialogs/newfiledlg.h"
+#include "app/messagebox.h"
+#include "app/parvane.h"
+#include "app/widgets/dockbar.h"
+#include "app/widgets/docktoolbutton.h"
+#include "app/widgets/spinbox.h"
+#include "document/blocks/border.h"
+#include "document/blocks/objectblock.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/undo/undostack.h"
+#include "geometry/gshape.h"
+#include "geometry/shape.h"
+#include "serverfolder.h"
+#include "tools/draw.h"
+#include "tools/select.h"
+#include "views/documentview.h"
+
+#include <QComboBox>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace {
+
+QMouseEvent mouse(QEvent::Type type, QWidget *viewport, QPoint at, Qt::KeyboardModifiers mods = {})
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                                                     : Qt::LeftButton;
+    return QMouseEvent(type, at, viewport->mapToGlobal(at), button, held, mods);
+}
+
+} // namespace
+
+class tst_ParvaneTools : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void selectTwiceSwitchesOff();
+    void autoShapePickSetsMode();
+    void drawingEnds_data();
+    void drawingEnds();
+    void undoEndsSelectTool();
+    void toolBarFollowsSelection();
+    void objectBarPlaceholder();
+
+private:
+    bool newDocument();
+    // A drag in the view from one page point to another.
+    void dragOnPage(QPoint from, QPoint to);
+    CTSelect *selectTool() const;
+
+    ServerFolder m_server;
+    std::unique_ptr<CTParvane> m_window;
+};
+
+void tst_ParvaneTools::initTestCase()
+{
+    QVERIFY(m_server.setUp());
+    QVERIFY(QDir().mkpath(m_server.dataRoot() + "/Parvane/etc"));
+    QVERIFY(QFile::link(QStringLiteral(PARVANE_SHIPPED_DTD), Paths::dtdFile()));
+}
+
+void tst_ParvaneTools::init()
+{
+    MessageBox::setDialogHook([](QDialog *dialog) {
+        auto *newFile = qobject_cast<CTNewFileDlg *>(dialog);
+        if (!newFile)
+            return int(QDialog::Rejected);
+        newFile->slotSetDocType(0);
+        newFile->slotOnOK();
+        return newFile->result();
+    });
+    m_window = std::make_unique<CTParvane>();
+    CTParvane::setInstance(m_window.get()); // as main() does: the tools find the Object Bar
+    m_window->resize(900, 700);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QVERIFY(newDocument());
+}
+
+void tst_ParvaneTools::cleanup()
+{
+    m_window.reset();
+    MessageBox::setDialogHook({});
+}
+
+void tst_ParvaneTools::cleanupTestCase() { QVERIFY(m_server.stopServer()); }
+
+bool tst_ParvaneTools::newDocument()
+{
+    m_window->slotFileNew();
+    return m_window->document() && m_window->documentView();
+}
+
+void tst_ParvaneTools::dragOnPage(QPoint from, QPoint to)
+{
+    CTDocumentView *view = m_window->documentView();
+    view->setContentsPos(0, 0);
+    const QPoint origin = m_window->document()->page(1)->rect().topLeft();
+    auto toViewport = [&](QPoint p) {
+        const QPoint d = origin + p;
+        return view->contentsToViewport(
+                QPoint(int(d.x() * view->zoom()), int(d.y() * view->zoom())));
+    };
+    QWidget *viewport = view->viewport();
+    QMouseEvent press = mouse(QEvent::MouseButtonPress, viewport, toViewport(from));
+    QCoreApplication::sendEvent(viewport, &press);
+    QMouseEvent move = mouse(QEvent::MouseMove, viewport, toViewport(to));
+    QCoreApplication::sendEvent(viewport, &move);
+    QMouseEvent release = mouse(QEvent::MouseButtonRelease, viewport, toViewport(to));
+    QCoreApplication::sendEvent(viewport, &release);
+}
+
+CTSelect *tst_ParvaneTools::selectTool() const
+{
+    return dynamic_cast<CTSelect *>(m_window->documentView()->getAgent());
+}
+
+void tst_ParvaneTools::selectTwiceSwitchesOff()
+{
+    const QList<CTDockToolButton *> buttons = m_window->mainBarButtons();
+    QCOMPARE(buttons.size(), 5);
+    m_window->slotControlSel();
+    QCOMPARE(m_window->toolMode(), 4);
+    QVERIFY(selectTool());
+    QVERIFY(buttons.at(0)->isOn());
+    m_window->slotControlSel();
+    QCOMPARE(m_window->toolMode(), 100);
+    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
+    QVERIFY(!buttons.at(0)->isOn());
+}
+
+void tst_ParvaneTools::autoShapePickSetsMode()
+{
+    m_window->slotDrawTextBlock(1007);
+    QCOMPARE(m_window->toolMode(), 24);
+    QVERIFY(dynamic_cast<CTDraw *>(m_window->documentView()->getAgent()));
+    QVERIFY(m_window->mainBarButtons().at(2)->isOn());
+    // The last kind is now the auto-shape: the button switches the drawing off.
+    m_window->slotDrawTextBlock();
+    QCOMPARE(m_window->toolMode(), 100);
+    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
+}
+
+void tst_ParvaneTools::drawingEnds_data()
+{
+    QTest::addColumn<bool>("objectBlock");
+    QTest::newRow("text block becomes active") << false;
+    QTest::newRow("object block is selected") << true;
+}
+
+void tst_ParvaneTools::drawingEnds()
+{
+    QFETCH(bool, objectBlock);
+    if (objectBlock)
+        m_window->slotDrawImageBlock(0);
+    else
+        m_window->slotDrawTextBlock(0);
+    CTPage *page = m_window->document()->page(1);
+    const int blocks = page->blockCount();
+    dragOnPage(QPoint(100, 100), QPoint(200, 160));
+    QCOMPARE(page->blockCount(), blocks + 1);
+    CTBlock *block = page->block(uint(page->blockCount()));
+    for (CTDockToolButton *button : m_window->mainBarButtons())
+        QCOMPARE(button->isOn(), objectBlock && button == m_window->mainBarButtons().at(0));
+    if (objectBlock) {
+        QCOMPARE(m_window->toolMode(), 4);
+        QVERIFY(selectTool());
+        QCOMPARE(selectTool()->selectedBlock(), block);
+    } else {
+        QCOMPARE(m_window->toolMode(), 100);
+        QCOMPARE(m_window->documentView()->getActiveBlock(), block);
+    }
+}
+
+void tst_ParvaneTools::undoEndsSelectTool()
+{
+    m_window->slotDrawImageBlock(0);
+    dragOnPage(QPoint(100, 100), QPoint(200, 160));
+    QVERIFY(selectTool());
+    m_window->document()->undoStack()->undo(0);
+    QCOMPARE(m_window->toolMode(), 100);
+    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
+    for (CTDockToolButton *button : m_window->mainBarButtons())
+        QVERIFY(!button->isOn());
+}
+
+void tst_ParvaneTools::toolBarFollowsSelection()
+{
+    CTPage *page = m_window->document()->page(1);
+    auto solid = std::make_unique<CTObjectBlock>(
+            std::make_unique<CTShape>(QPoint(100, 100), QPoint(150, 150), true), page, 0);
+    page->insertBlock(solid.get(), false);
+    CTBlock *a = solid.release();
+    auto plain = std::make_unique<CTObjectBlock>(
+            std::make_unique<CTShape>(QPoint(200, 100), QPoint(250, 150), true), page, 0);
+    page->insertBlock(plain.get(), false);
+    CTBlock *b = plain.release();
+    a->setBorderStyle(Qt::SolidLine);
+    b->setBorderStyle(Qt::NoPen);
+    m_window->slotControlSel();
+    CTSelect *select = selectTool();
+    CTDockBar *bar = m_window->objectBar();
+    QVERIFY(bar && bar == select->toolBar());
+    auto *borderStyle = bar->contentWidget()->findChild<QComboBox *>();
+    QVERIFY(borderStyle);
+    // Empty selection: everything off but "Show anchor".
+    QVERIFY(bar->findWidget(1)->isEnabled());
+    for (int id : { 2, 3, 4, 5 })
+        QVERIFY(!bar->findWidget(id)->isEnabled());
+    QVERIFY(!borderStyle->isEnabled());
+
+    select->setSelection(QList<CTBlock *>{ a, b }, true);
+    QCOMPARE(borderStyle->count(), 3);
+    QCOMPARE(borderStyle->currentText(), QStringLiteral(" "));
+    const int frames = m_window->document()->undoStack()->frameCount();
+    select->slotSetBorderStyle(1);
+    QCOMPARE(a->border()->penStyle(), int(Qt::SolidLine));
+    QCOMPARE(b->border()->penStyle(), int(Qt::SolidLine));
+    QCOMPARE(m_window->document()->undoStack()->frameCount(), frames + 1);
+    QCOMPARE(borderStyle->count(), 2);
+    QCOMPARE(borderStyle->currentIndex(), 1);
+
+    select->slotSetBorderStyle(0);
+    QList<CTSpinBox *> fields = bar->contentWidget()->findChildren<CTSpinBox *>();
+    CTSpinBox *borderWidth = nullptr;
+    for (CTSpinBox *field : fields)
+        if (field->geometry().topLeft() == QPoint(660, 0))
+            borderWidth = field;
+    QVERIFY(borderWidth);
+    QVERIFY(!borderWidth->isEnabled());
+    QVERIFY(borderWidth->text().isEmpty());
+}
+
+void tst_ParvaneTools::objectBarPlaceholder()
+{
+    m_window->slotControlSel();
+    m_window->slotControlSel(); // the tool goes and empties the bar
+    CTDockBar *bar = m_window->objectBar();
+    QVERIFY(bar);
+    QCOMPARE(bar->count(), 1);
+    QWidget *placeholder = bar->findWidget(121212);
+    QVERIFY(placeholder);
+    QVERIFY(bar->items().first().width >= 20);
+    QVERIFY(bar->items().first().height >= 20);
+}
+
+QTEST_MAIN(tst_ParvaneTools)
+#include "tst_parvanetools.moc"

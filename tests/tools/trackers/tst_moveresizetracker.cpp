@@ -1,0 +1,166 @@
+#include "tools/trackers/moveresizetracker.h"
+
+#include "../toolfixture.h"
+#include "document/blocks/objectblock.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/undo/undoframe.h"
+#include "document/undo/undostack.h"
+#include "geometry/gshape.h"
+#include "trackerevents.h"
+#include "views/textdocview.h"
+
+#include <QTest>
+
+namespace {
+
+QRect outlineBox(const CTBlock *block) { return block->documentShape()->polygon().boundingRect(); }
+
+// The handle's point on the screen: the frame's handle grown by the margin of 2 x 4 pixels.
+QPoint handlePoint(const CTTracker &tracker, int handle)
+{
+    return tracker.frame().handlePoints(8).at(handle);
+}
+
+} // namespace
+
+class tst_MoveResizeTracker : public QObject
+{
+    Q_OBJECT
+private slots:
+    void rightEdgeKeepsMinimumWidth_data();
+    void rightEdgeKeepsMinimumWidth();
+    void leftEdgeIsOneResizeAndMoveFrame();
+    void shiftScalesBySmallerFactor();
+    void clickOnHandleRecordsNothing();
+    void dragInsideMoves();
+    void pressOutsideIsNotTaken();
+    void rotatedRectangleAmongOthersScalesProportionally();
+};
+
+void tst_MoveResizeTracker::rightEdgeKeepsMinimumWidth_data()
+{
+    QTest::addColumn<int>("u"); // where the right edge is dragged, from the left edge
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("width");
+    QTest::newRow("narrower") << 50 << 0 << 50;
+    QTest::newRow("3 short of the left edge") << 3 << 0 << 5;
+    QTest::newRow("onto the left edge") << 0 << 0 << 5;
+    QTest::newRow("3 past the left edge, mirrored") << -3 << -5 << 5;
+    QTest::newRow("far past, mirrored") << -40 << -40 << 40;
+}
+
+void tst_MoveResizeTracker::rightEdgeKeepsMinimumWidth()
+{
+    QFETCH(int, u);
+    QFETCH(int, left);
+    QFETCH(int, width);
+    ToolFixture f;
+    CTObjectBlock *block = f.objectBlock(QRect(100, 100, 101, 51));
+    const QRect before = outlineBox(block);
+    QCOMPARE(before.width() - 1, 100);
+    CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {block}, 4);
+    const QPoint h = handlePoint(tracker, 5);
+    QVERIFY(dragTracker(tracker, h, QPoint(before.left() + u + 8, h.y())));
+    const QRect after = outlineBox(block);
+    QCOMPARE(after.left() - before.left(), left);
+    QCOMPARE(after.width() - 1, width);
+    QCOMPARE(after.height(), before.height());
+    QCOMPARE(tracker.frame().width(), double(width));
+}
+
+void tst_MoveResizeTracker::leftEdgeIsOneResizeAndMoveFrame()
+{
+    ToolFixture f;
+    CTObjectBlock *block = f.objectBlock(QRect(100, 100, 101, 51));
+    const QPolygon before = block->documentShape()->polygon();
+    CTUndoStack *stack = f.document()->undoStack();
+    const int frames = stack->frameCount();
+    CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {block}, 4);
+    const QPoint h = handlePoint(tracker, 7);
+    QVERIFY(dragTracker(tracker, h, h + QPoint(30, 0)));
+    QCOMPARE(outlineBox(block).left(), before.boundingRect().left() + 30);
+    QCOMPARE(outlineBox(block).right(), before.boundingRect().right());
+    QCOMPARE(stack->frameCount(), frames + 1);
+    const CTUndoFrame *frame = stack->frame(stack->frameCount() - 1);
+    QCOMPARE(frame->name(), QByteArray("Resize"));
+    QCOMPARE(frame->recordCount(), 2);
+    stack->undo(0);
+    QCOMPARE(block->documentShape()->polygon(), before);
+}
+
+void tst_MoveResizeTracker::shiftScalesBySmallerFactor()
+{
+    ToolFixture f;
+    CTObjectBlock *block = f.objectBlock(QRect(100, 100, 101, 51));
+    const QRect before = outlineBox(block);
+    CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {block}, 4);
+    const QPoint h = handlePoint(tracker, 2);
+    // Twice the width at the same height: the smaller factor, 1, wins on both sides.
+    QVERIFY(dragTracker(tracker, h, h + QPoint(100, 0), Qt::ShiftModifier));
+    QCOMPARE(outlineBox(block), before);
+    // Without Shift the same drag doubles the width.
+    CTMoveResizeTracker free(f.view(), nullptr, QList<CTBlock *> {block}, 4);
+    QVERIFY(dragTracker(free, h, h + QPoint(100, 0)));
+    QCOMPARE(outlineBox(block).width() - 1, 200);
+    QCOMPARE(outlineBox(block).height(), before.height());
+}
+
+void tst_MoveResizeTracker::clickOnHandleRecordsNothing()
+{
+    ToolFixture f;
+    CTObjectBlock *block = f.objectBlock(QRect(100, 100, 101, 51));
+    CTUndoStack *stack = f.document()->undoStack();
+    const int frames = stack->frameCount();
+    CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {block}, 4);
+    const QPoint h = handlePoint(tracker, 2);
+    QMouseEvent press = mouseEvent(QEvent::MouseButtonPress);
+    QVERIFY(tracker.mousePress(&press, h));
+    QMouseEvent release = mouseEvent(QEvent::MouseButtonRelease);
+    QVERIFY(!tracker.mouseRelease(&release, h));
+    QCOMPARE(stack->frameCount(), frames);
+}
+
+void tst_MoveResizeTracker::dragInsideMoves()
+{
+    ToolFixture f;
+    CTObjectBlock *a = f.objectBlock(QRect(100, 100, 101, 51));
+    CTObjectBlock *b = f.objectBlock(QRect(300, 100, 51, 51));
+    const QRect boxA = outlineBox(a);
+    const QRect boxB = outlineBox(b);
+    CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {a, b}, 4);
+    const QPoint inside = boxB.center();
+    QVERIFY(dragTracker(tracker, inside, inside + QPoint(20, -10)));
+    QCOMPARE(outlineBox(a), boxA.translated(20, -10));
+    QCOMPARE(outlineBox(b), boxB.translated(20, -10));
+    const CTUndoStack *stack = f.document()->undoStack();
+    QCOMPARE(stack->frame(stack->frameCount() - 1)->name(), QByteArray("Move"));
+}
+
+void tst_MoveResizeTracker::pressOutsideIsNotTaken()
+{
+    ToolFixture f;
+    CTObjectBlock *block = f.objectBlock(QRect(100, 100, 101, 51));
+    CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {block}, 4);
+    QMouseEvent press = mouseEvent(QEvent::MouseButtonPress);
+    QVERIFY(!tracker.mousePress(&press, outlineBox(block).bottomRight() + QPoint(40, 40)));
+    QCOMPARE(tracker.activeHandle(), -1);
+}
+
+void tst_MoveResizeTracker::rotatedRectangleAmongOthersScalesProportionally()
+{
+    ToolFixture f;
+    CTTextBlock *text = drawTextBlock(f.page(1), QRect(100, 100, 100, 50));
+    CTObjectBlock *object = f.objectBlock(QRect(300, 100, 51, 51));
+    QVERIFY(CTMoveResizeTracker(f.view(), nullptr, QList<CTBlock *> {text, object}, 4)
+                    .freeResize());
+    text->rotate(text->documentRect().center(), 0.3);
+    CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {text, object}, 4);
+    QVERIFY(!tracker.freeResize());
+    // Only the corners: an edge middle is no handle.
+    QCOMPARE(tracker.hitTest(handlePoint(tracker, 5)), -1);
+    QCOMPARE(tracker.hitTest(handlePoint(tracker, 2)), 2);
+}
+
+QTEST_MAIN(tst_MoveResizeTracker)
+#include "tst_moveresizetracker.moc"

@@ -1,0 +1,317 @@
+#include "tools/select.h"
+
+#include "document/blocks/objectblock.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/undo/undoframe.h"
+#include "document/undo/undostack.h"
+#include "geometry/geometryhelpers.h"
+#include "geometry/gshape.h"
+#include "toolfixture.h"
+#include "tools/trackers/anchorhandle.h"
+#include "tools/trackers/handlesymbol.h"
+#include "tools/trackers/moveresizetracker.h"
+#include "tools/trackers/rotateskewtracker.h"
+#include "views/rasterop.h"
+#include "views/textdocview.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+const CTUndoFrame *lastFrame(const CTDocument *doc)
+{
+    const CTUndoStack *stack = doc->undoStack();
+    return stack->frame(stack->frameCount() - 1);
+}
+
+void sendKey(CTSelect *select, int key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    select->keyPress(&event);
+}
+
+} // namespace
+
+class tst_Select : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void clickOnEmptySpaceEmptiesSelection();
+    void dragOnUnselectedBlockSelectsAndMoves();
+    void shiftClick_data();
+    void shiftClick();
+    void rubberBandSelectsOnTheReferencePage();
+    void keys();
+    void arrowMovesByFivePoints();
+    void distributeLeavesEqualGaps();
+    void rotateFieldRotatesBack();
+    void widthKeepsCentre();
+    void flipKeepsDocumentRect();
+    void alignLeftToPage();
+    void feedbackDrawnTwiceLeavesPicture_data();
+    void feedbackDrawnTwiceLeavesPicture();
+
+private:
+    CTSelect *installSelect();
+
+    std::unique_ptr<ToolFixture> f;
+};
+
+void tst_Select::init() { f = std::make_unique<ToolFixture>(); }
+
+void tst_Select::cleanup() { f.reset(); }
+
+CTSelect *tst_Select::installSelect()
+{
+    auto *select = new CTSelect(f->view());
+    f->view()->setAgent(select);
+    return select;
+}
+
+void tst_Select::clickOnEmptySpaceEmptiesSelection()
+{
+    CTObjectBlock *block = f->objectBlock(QRect(100, 100, 101, 51));
+    CTSelect *select = installSelect();
+    select->selectBlock(block, true);
+    QCOMPARE(select->selectedBlock(), block);
+    QVERIFY(select->tracker());
+    QSignalSpy changed(select, &CTSelect::selectionChanged);
+    f->press(f->onPage(400, 400));
+    f->release(f->onPage(400, 400));
+    QVERIFY(select->selectedBlocks().isEmpty());
+    QVERIFY(!select->tracker());
+    QVERIFY(changed.count() >= 1);
+}
+
+void tst_Select::dragOnUnselectedBlockSelectsAndMoves()
+{
+    CTObjectBlock *block = f->objectBlock(QRect(100, 100, 101, 51));
+    const QRect before = block->documentRect();
+    CTSelect *select = installSelect();
+    f->drag(f->onPage(150, 120), f->onPage(170, 130));
+    QCOMPARE(select->selectedBlock(), block);
+    QCOMPARE(block->documentRect(), before.translated(20, 10));
+    QCOMPARE(select->mode(), int(CTSelect::MoveResize));
+    QCOMPARE(lastFrame(f->document())->name(), QByteArray("Move"));
+}
+
+void tst_Select::shiftClick_data()
+{
+    QTest::addColumn<int>("target"); // 0 the selected block, 1 a block of its page, 2 another page
+    QTest::addColumn<int>("selected");
+    QTest::newRow("joins from the same page") << 1 << 2;
+    QTest::newRow("another page changes nothing") << 2 << 1;
+}
+
+void tst_Select::shiftClick()
+{
+    QFETCH(int, target);
+    QFETCH(int, selected);
+    CTObjectBlock *a = f->objectBlock(QRect(100, 100, 101, 51));
+    CTObjectBlock *b = f->objectBlock(QRect(300, 100, 51, 51));
+    CTObjectBlock *other = f->objectBlock(QRect(100, 100, 51, 51), 2);
+    CTSelect *select = installSelect();
+    select->selectBlock(a, true);
+    CTBlock *clicked = target == 0 ? a : target == 1 ? static_cast<CTBlock *>(b) : other;
+    if (target == 2)
+        f->view()->ensureBlockVisible(other, 0, 0);
+    const QPoint at = clicked->documentRect().center();
+    f->press(at, Qt::LeftButton, Qt::ShiftModifier);
+    f->release(at, Qt::LeftButton, Qt::ShiftModifier);
+    QCOMPARE(select->selectedBlocks().size(), selected);
+}
+
+void tst_Select::rubberBandSelectsOnTheReferencePage()
+{
+    CTObjectBlock *a = f->objectBlock(QRect(100, 100, 51, 51));
+    CTObjectBlock *b = f->objectBlock(QRect(200, 100, 51, 51));
+    f->objectBlock(QRect(400, 400, 51, 51));
+    CTSelect *select = installSelect();
+    f->press(f->onPage(90, 90));
+    f->move(f->onPage(260, 160));
+    f->release(f->onPage(260, 160));
+    const QList<CTBlock *> blocks = select->selectedBlocks();
+    QCOMPARE(blocks.size(), 2);
+    QVERIFY(blocks.contains(a) && blocks.contains(b));
+    // A band over nothing selects nothing and leaves no band behind.
+    select->clearSelection(true);
+    const QImage cleared = f->picture();
+    f->press(f->onPage(300, 250));
+    f->move(f->onPage(350, 300));
+    f->release(f->onPage(350, 300));
+    QVERIFY(select->selectedBlocks().isEmpty());
+    QCOMPARE(f->picture(), cleared);
+}
+
+void tst_Select::keys()
+{
+    CTObjectBlock *a = f->objectBlock(QRect(100, 100, 51, 51));
+    CTObjectBlock *b = f->objectBlock(QRect(200, 100, 51, 51));
+    CTSelect *select = installSelect();
+    select->selectBlock(a, true);
+    sendKey(select, Qt::Key_Tab);
+    QCOMPARE(select->selectedBlock(), b);
+    select->setSelection(QList<CTBlock *> {a, b}, true);
+    sendKey(select, Qt::Key_Tab); // several selected: nothing
+    QCOMPARE(select->selectedBlocks().size(), 2);
+    const int blocks = f->page(1)->blockCount();
+    sendKey(select, Qt::Key_Delete);
+    QCOMPARE(f->page(1)->blockCount(), blocks - 2);
+    QVERIFY(select->selectedBlocks().isEmpty());
+}
+
+void tst_Select::arrowMovesByFivePoints()
+{
+    CTObjectBlock *block = f->objectBlock(QRect(100, 100, 51, 51));
+    const QRect before = block->documentRect();
+    CTSelect *select = installSelect();
+    select->selectBlock(block, true);
+    const int frames = f->document()->undoStack()->frameCount();
+    sendKey(select, Qt::Key_Right);
+    QCOMPARE(block->documentRect(), before.translated(5, 0));
+    sendKey(select, Qt::Key_Up);
+    QCOMPARE(block->documentRect(), before.translated(5, -5));
+    QCOMPARE(f->document()->undoStack()->frameCount(), frames + 2);
+    QCOMPARE(lastFrame(f->document())->name(), QByteArray("Move"));
+}
+
+void tst_Select::distributeLeavesEqualGaps()
+{
+    // Widths 10, 20 and 30 in a frame 100 wide, the middle one overlapping the first.
+    CTObjectBlock *narrow = f->objectBlock(QRect(100, 100, 10, 20));
+    CTObjectBlock *wide = f->objectBlock(QRect(170, 100, 30, 20));
+    CTObjectBlock *middle = f->objectBlock(QRect(105, 140, 20, 20));
+    CTSelect *select = installSelect();
+    select->setSelection(QList<CTBlock *> {wide, narrow, middle}, true);
+    const QRect frame = select->tracker()->frame().boundingRect();
+    select->alignBlocks(0, 6, 0);
+    QCOMPARE(narrow->documentRect().left(), frame.left());
+    // The last block ends where the selection ended.
+    QCOMPARE(wide->documentRect().right(), f->onPage(199, 0).x());
+    QCOMPARE(middle->documentRect().left() - narrow->documentRect().right() - 1, 20);
+    QCOMPARE(wide->documentRect().left() - middle->documentRect().right() - 1, 20);
+    QCOMPARE(middle->documentRect().top(), f->onPage(0, 140).y());
+    QCOMPARE(lastFrame(f->document())->name(), QByteArray("Align block(s)"));
+    QCOMPARE(lastFrame(f->document())->recordCount(), 3);
+}
+
+void tst_Select::rotateFieldRotatesBack()
+{
+    CTObjectBlock *block = f->objectBlock(QRect(100, 100, 101, 51));
+    block->rotate(block->documentRect().center(), degToRad(30));
+    CTSelect *select = installSelect();
+    select->selectBlock(block, true);
+    select->slotSetRotate(0);
+    QVERIFY(std::abs(block->outline()->angle()) < 1e-6
+            || std::abs(block->outline()->angle() - kTwoPi) < 1e-6);
+    QCOMPARE(lastFrame(f->document())->name(), QByteArray("Rotate"));
+    f->document()->undoStack()->undo(0);
+    // Nodes are whole units, so the angle read back from them is close, not exact.
+    QVERIFY(std::abs(block->outline()->angle() - degToRad(30)) < 0.02);
+}
+
+void tst_Select::widthKeepsCentre()
+{
+    CTObjectBlock *block = f->objectBlock(QRect(100, 100, 101, 51));
+    const QPolygon before = block->documentShape()->polygon();
+    CTSelect *select = installSelect();
+    select->selectBlock(block, true);
+    // The field shows the document's unit, inches.
+    select->slotSetWidth(50.0 / 75.0);
+    const QRect box = block->documentShape()->polygon().boundingRect();
+    QCOMPARE(box.width() - 1, 50);
+    QCOMPARE(box.center().x(), before.boundingRect().center().x());
+    QCOMPARE(lastFrame(f->document())->recordCount(), 2);
+    f->document()->undoStack()->undo(0);
+    // The corners come back exactly; points between them follow rounded control points.
+    QCOMPARE(block->documentShape()->polygon().boundingRect(), before.boundingRect());
+}
+
+void tst_Select::flipKeepsDocumentRect()
+{
+    CTObjectBlock *block = f->objectBlock(QRect(100, 100, 101, 51));
+    block->rotate(block->documentRect().center(), 0.4);
+    const QRect before = block->documentRect();
+    CTSelect *select = installSelect();
+    select->selectBlock(block, true);
+    select->slotFlipHor();
+    QCOMPARE(block->documentRect(), before);
+    QCOMPARE(lastFrame(f->document())->name(), QByteArray("Flip horizontally"));
+}
+
+void tst_Select::alignLeftToPage()
+{
+    CTObjectBlock *a = f->objectBlock(QRect(100, 100, 51, 51));
+    CTObjectBlock *b = f->objectBlock(QRect(200, 200, 31, 51));
+    const QRect beforeA = a->documentRect();
+    const QRect beforeB = b->documentRect();
+    CTSelect *select = installSelect();
+    select->setSelection(QList<CTBlock *> {a, b}, true);
+    select->alignBlocks(2, 1, 0);
+    const int left = f->page(1)->block(1)->documentRect().left();
+    QCOMPARE(a->documentRect().left(), left);
+    QCOMPARE(b->documentRect().left(), left);
+    QCOMPARE(b->documentRect().top(), beforeB.top());
+    f->document()->undoStack()->undo(0);
+    QCOMPARE(a->documentRect(), beforeA);
+    QCOMPARE(b->documentRect(), beforeB);
+}
+
+void tst_Select::feedbackDrawnTwiceLeavesPicture_data()
+{
+    QTest::addColumn<int>("figure"); // 0-10 handle symbols, 11 frames, 12 anchor
+    for (int kind = 0; kind <= 10; ++kind)
+        QTest::addRow("symbol %d", kind) << kind;
+    QTest::newRow("move and resize frame") << 11;
+    QTest::newRow("rotate and skew frame") << 12;
+    QTest::newRow("anchor") << 13;
+}
+
+void tst_Select::feedbackDrawnTwiceLeavesPicture()
+{
+    QFETCH(int, figure);
+    CTObjectBlock *a = f->objectBlock(QRect(100, 100, 51, 51));
+    CTObjectBlock *b = f->objectBlock(QRect(200, 100, 51, 51));
+    f->view()->setZoom(150);
+    f->view()->setContentsPos(0, 0);
+    const QImage before = f->picture();
+    CTMoveResizeTracker moveResize(f->view(), nullptr, QList<CTBlock *> {a, b}, 4);
+    CTRotateSkewTracker rotateSkew(f->view(), nullptr, QList<CTBlock *> {a}, 4);
+    CTAnchorHandle anchor(f->view(), QList<CTBlock *> {a, b}, 20);
+    // The trackers erase what they drew in their destructors: draw each once more first.
+    for (int round = 0; round < 2; ++round) {
+        auto painter = f->view()->getPainter();
+        setRasterOp(painter.get(), RasterOp::NotXor);
+        if (figure <= 10)
+            CTHandleSymbol(figure).draw(a->documentRect().left(), a->documentRect().top(), 4,
+                                        painter.get());
+        else if (figure == 11)
+            moveResize.draw(painter.get());
+        else if (figure == 12)
+            rotateSkew.draw(painter.get());
+        else
+            anchor.draw(painter.get());
+        painter.reset();
+        // Straight from the picture: a repaint in between would hide what was drawn.
+        if (round == 0)
+            QVERIFY(f->view()->backBuffer() != before);
+    }
+    QCOMPARE(f->view()->backBuffer(), before);
+    // The destructors erase what they find drawn; balance them.
+    auto painter = f->view()->getPainter();
+    setRasterOp(painter.get(), RasterOp::NotXor);
+    moveResize.draw(painter.get());
+    rotateSkew.draw(painter.get());
+    anchor.draw(painter.get());
+}
+
+QTEST_MAIN(tst_Select)
+#include "tst_select.moc"
