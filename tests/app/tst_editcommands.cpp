@@ -11,13 +11,19 @@
 #include "document/undo/undostack.h"
 #include "pictures/pixmap.h"
 #include "serverfolder.h"
+#include "tools/guides/gridoptdlg.h"
+#include "tools/guides/guidelinesopt.h"
+#include "tools/guides/guides.h"
 #include "tools/select.h"
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QMimeData>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 
@@ -78,6 +84,8 @@ private slots:
     void otherInstancesMarkIsNotAnnounced();
     void editObjectActivatesTheBlock();
     void insertObjectActsOnTheSelectedBlock();
+    void viewGridTwice();
+    void gridAndGuideOptions();
 
 private:
     CTObjectBlock *pictureBlock(QPoint at, QSize size);
@@ -312,6 +320,54 @@ void tst_EditCommands::insertObjectActsOnTheSelectedBlock()
     selectWithTool({block});
     m_window->slotInsertObject(14010);
     QCOMPARE(asked, 1);
+}
+
+// Beside the Edit commands, the main window's grid and guide line commands.
+void tst_EditCommands::viewGridTwice()
+{
+    QAction *item = nullptr;
+    for (QAction *a : m_window->viewMenu()->actions())
+        item = a->data().toInt() == 12040 ? a : item;
+    QVERIFY(item);
+    item->trigger();
+    QVERIFY(m_window->document()->gridSettings()->display);
+    QVERIFY(item->isChecked());
+    item->trigger();
+    QVERIFY(!m_window->document()->gridSettings()->display);
+    QVERIFY(!item->isChecked());
+}
+
+void tst_EditCommands::gridAndGuideOptions()
+{
+    MessageBox::setDialogHook([](QDialog *dialog) {
+        if (auto *grid = qobject_cast<CTGridOptDlg *>(dialog)) {
+            grid->snapBox()->setChecked(true);
+            grid->displayBox()->setChecked(true);
+            grid->horizontalSpacingBox()->setValue(0); // the form refuses it: stays 1
+            grid->verticalSpacingBox()->setValue(0);
+            return int(QDialog::Accepted);
+        }
+        if (auto *guides = qobject_cast<CTGuideLinesOpt *>(dialog)) {
+            if (!guides->distanceBox()->isEnabled())
+                return int(QDialog::Rejected);
+            guides->snapBox()->setChecked(false);
+            guides->setSnappingDistance(30);
+            guides->setColor(QColor(1, 2, 3));
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    m_window->slotGridOptions();
+    const CTGridSettings *grid = m_window->document()->gridSettings();
+    QVERIFY(grid->snap);
+    QVERIFY(grid->display);
+    QCOMPARE(grid->horizontalSpacing, 1);
+    QCOMPARE(grid->verticalSpacing, 1);
+    m_window->slotGuideLines();
+    const CTGuides *guides = m_window->document()->guides();
+    QVERIFY(!guides->snap());
+    QCOMPARE(guides->snappingDistance(), 30);
+    QCOMPARE(guides->defaultColor(), QColor(1, 2, 3));
 }
 
 QTEST_MAIN(tst_EditCommands)

@@ -10,6 +10,7 @@
 #include "views/textdocview.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QTest>
@@ -49,6 +50,9 @@ private slots:
     void deleteCommands_data();
     void deleteCommands();
     void copyToAllPagesOfNewspaper();
+    void contextMenuItems_data();
+    void contextMenuItems();
+    void zoomModeReleaseIsNobodys();
 
 private:
     // Sends a move or release to the guides as the view would, at a viewport position.
@@ -358,6 +362,65 @@ void tst_GuideEditing::copyToAllPagesOfNewspaper()
     m_guides->slotCopyLine();
     QCOMPARE(m_guides->guideList().size(), size_t(3));
     QCOMPARE(m_doc->undoStack()->frameCount(), frames + 1);
+}
+
+void tst_GuideEditing::contextMenuItems_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<QPoint>("press"); // relative to page 1
+    QTest::addColumn<QStringList>("items"); // "!" marks a disabled item
+    // Pages of a text document lie under each other: they share every x.
+    QTest::newRow("vertical") << 1 << QPoint(5, 5)
+                              << QStringList {"Color", "Delete", "Current Guideline",
+                                              "Vertical Guidelines", "All Guidelines"};
+    QTest::newRow("horizontal on a page")
+            << 0 << QPoint(5, 5) << QStringList {"Color",
+                                                 "Copy",
+                                                 "Delete",
+                                                 "Current Guideline",
+                                                 "Horizontal Guidelines",
+                                                 "All Guidelines"};
+    QTest::newRow("horizontal off the pages")
+            << 0 << QPoint(-20, 5) << QStringList {"Color",
+                                                   "!Copy",
+                                                   "Delete",
+                                                   "Current Guideline",
+                                                   "Horizontal Guidelines",
+                                                   "All Guidelines"};
+}
+
+void tst_GuideEditing::contextMenuItems()
+{
+    QFETCH(int, orientation);
+    QFETCH(QPoint, press);
+    QFETCH(QStringList, items);
+    m_guides->addGuide(orientation, 5, Qt::red);
+    QVERIFY(m_guides->hitTest(5, 5, 1));
+    m_guides->setPressPos(onScreen(press));
+    const std::unique_ptr<QMenu> menu = m_guides->contextMenu();
+    QStringList found;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            continue;
+        found << (action->isEnabled() ? QString() : QStringLiteral("!")) + action->text();
+        if (action->menu())
+            for (QAction *sub : action->menu()->actions())
+                found << sub->text();
+    }
+    QCOMPARE(found, items);
+}
+
+void tst_GuideEditing::zoomModeReleaseIsNobodys()
+{
+    m_guides->setNewGuideOrientation(1);
+    m_view->setZoomMode(true);
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, onScreen(QPoint(50, 50)));
+    QVERIFY(m_guides->isEmpty());
+    m_view->setZoomMode(false);
+    // Without a mode the guides take the release.
+    m_view->resetMode();
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, onScreen(QPoint(50, 50)));
+    QCOMPARE(m_guides->guideList().size(), size_t(1));
 }
 
 QTEST_MAIN(tst_GuideEditing)
