@@ -410,6 +410,9 @@ void CTGuides::deleteOrientation(int orientation, const char *name)
     }
     if (!copies.isEmpty())
         new CTGuidesUndoSubFrame(CTGuidesUndoSubFrame::DeleteSeveral, name, this, copies);
+    // Only the clicked guide's band is repainted after the menu; the others went too.
+    if (CTDocumentView *view = CTDocumentView::current())
+        view->slotRepaintViewport();
 }
 
 void CTGuides::slotDelVerGuides() { deleteOrientation(1, "Delete Vertical Guidelines"); }
@@ -482,8 +485,11 @@ void CTGuides::slotCopyLine()
         appendGuide(copy);
         copies.append(copy);
     }
-    if (!copies.isEmpty())
-        new CTGuidesUndoSubFrame(CTGuidesUndoSubFrame::Copy, "Copy Guideline", this, copies);
+    if (copies.isEmpty())
+        return;
+    new CTGuidesUndoSubFrame(CTGuidesUndoSubFrame::Copy, "Copy Guideline", this, copies);
+    // The copies lie on other pages, away from the band repainted after the menu.
+    view->slotRepaintViewport();
 }
 
 // ---- snapping
