@@ -5,9 +5,9 @@
 #include "app/messagebox.h"
 #include "document/document.h"
 #include "tools/guides/gridoptdlg.h"
-#include "tools/guides/gridsettings.h"
+#include "document/gridsettings.h"
 #include "tools/guides/guidelinesopt.h"
-#include "tools/guides/guides.h"
+#include "document/guides.h"
 #include "views/documentview.h"
 
 #include <QAction>

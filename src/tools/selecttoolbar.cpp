@@ -9,7 +9,7 @@
 #include "document/blocks/blockundo.h"
 #include "document/blocks/border.h"
 #include "document/blocks/textblock.h"
-#include "document/dialogexec.h"
+#include "app/dialogexec.h"
 #include "document/document.h"
 #include "document/page.h"
 #include "document/rounding.h"

@@ -13,7 +13,7 @@
 #include "serverfolder.h"
 #include "tools/guides/gridoptdlg.h"
 #include "tools/guides/guidelinesopt.h"
-#include "tools/guides/guides.h"
+#include "document/guides.h"
 #include "tools/select.h"
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"

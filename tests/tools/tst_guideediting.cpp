@@ -1,8 +1,9 @@
-#include "tools/guides/guides.h"
+#include "tools/guides/guidetool.h"
 
 #include "../document/documentfixture.h"
 #include "app/messagebox.h"
 #include "document/document.h"
+#include "document/guides.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
 #include "tools/guides/copyguideline.h"
@@ -97,11 +98,11 @@ bool tst_GuideEditing::send(QEvent::Type type, QPoint at, Qt::MouseButton button
     QMouseEvent event(type, at, viewport->mapToGlobal(at), button, buttons, Qt::NoModifier);
     switch (type) {
     case QEvent::MouseButtonPress:
-        return m_guides->mousePress(&event);
+        return GuideTool::mousePress(m_guides, &event);
     case QEvent::MouseMove:
-        return m_guides->mouseMove(&event);
+        return GuideTool::mouseMove(m_guides, &event);
     default:
-        return m_guides->mouseRelease(&event);
+        return GuideTool::mouseRelease(m_guides, &event);
     }
 }
 
@@ -128,7 +129,7 @@ void tst_GuideEditing::snapAxis()
     QFETCH(int, expected);
     for (const CTGuideLine &g : guides)
         m_guides->appendGuide(g);
-    const std::optional<int> snapped = m_guides->snapX(relative + origin().x());
+    const std::optional<int> snapped = GuideTool::snapX(m_guides, relative + origin().x());
     QCOMPARE(snapped.has_value(), expected != -1000);
     if (snapped)
         QCOMPARE(*snapped - origin().x(), expected);
@@ -141,15 +142,18 @@ void tst_GuideEditing::snapRectTakesSmallerDisplacement()
     m_guides->addGuide(0, 50, Qt::blue);
     const QPoint o = origin();
     // Left edge 10 from its guide, right edge 5: the right one wins; top edge 3 up.
-    const std::optional<QPoint> d = m_guides->snapRect(o + QPoint(90, 53), o + QPoint(200, 300));
+    const std::optional<QPoint> d
+            = GuideTool::snapRect(m_guides, o + QPoint(90, 53), o + QPoint(200, 300));
     QVERIFY(d);
     QCOMPARE(*d, QPoint(5, -3));
     // No edge near a guide on either axis.
-    QVERIFY(!m_guides->snapRect(o + QPoint(400, 400), o + QPoint(450, 450)));
+    QVERIFY(!GuideTool::snapRect(m_guides, o + QPoint(400, 400), o + QPoint(450, 450)));
     // One axis snapping is enough; the other moves by 0.
-    QCOMPARE(m_guides->snapRect(o + QPoint(400, 45), o + QPoint(450, 200)), QPoint(0, 5));
-    QCOMPARE(m_guides->snapPoint(o.x() + 98, o.y() + 500), QPoint(o.x() + 100, o.y() + 500));
-    QVERIFY(!m_guides->snapPoint(o.x() + 500, o.y() + 500));
+    QCOMPARE(GuideTool::snapRect(m_guides, o + QPoint(400, 45), o + QPoint(450, 200)),
+             QPoint(0, 5));
+    QCOMPARE(GuideTool::snapPoint(m_guides, o.x() + 98, o.y() + 500),
+             QPoint(o.x() + 100, o.y() + 500));
+    QVERIFY(!GuideTool::snapPoint(m_guides, o.x() + 500, o.y() + 500));
 }
 
 void tst_GuideEditing::snapOffGivesNone()
@@ -158,9 +162,9 @@ void tst_GuideEditing::snapOffGivesNone()
     m_guides->addGuide(0, 100, Qt::blue);
     m_guides->setSnap(false);
     const QPoint p = origin() + QPoint(100, 100);
-    QVERIFY(!m_guides->snapRect(p, p + QPoint(10, 10)));
-    QVERIFY(!m_guides->snapX(p.x()));
-    QVERIFY(!m_guides->snapPoint(p.x(), p.y()));
+    QVERIFY(!GuideTool::snapRect(m_guides, p, p + QPoint(10, 10)));
+    QVERIFY(!GuideTool::snapX(m_guides, p.x()));
+    QVERIFY(!GuideTool::snapPoint(m_guides, p.x(), p.y()));
 }
 
 void tst_GuideEditing::pressPicksHorizontalAtCrossing()
@@ -349,7 +353,7 @@ void tst_GuideEditing::copyToAllPagesOfNewspaper()
     QVERIFY(m_guides->hitTest(40, 0, 1));
     m_guides->setPressPos(onScreen(QPoint(5, 5)));
     const int frames = m_doc->undoStack()->frameCount();
-    m_guides->slotCopyLine();
+    GuideTool::copyLine(m_guides);
     QCOMPARE(dialogs, 1);
     const int left1 = m_doc->page(1)->rect().left();
     QCOMPARE(guideValues(*m_guides),
@@ -359,7 +363,7 @@ void tst_GuideEditing::copyToAllPagesOfNewspaper()
                      {1, 40 + m_doc->page(3)->rect().left() - left1, QColor(Qt::red)}}));
     QCOMPARE(m_doc->undoStack()->frameCount(), frames + 1);
     QCOMPARE(frameNames(m_doc->undoStack()).last(), QStringLiteral("Copy Guideline"));
-    m_guides->slotCopyLine();
+    GuideTool::copyLine(m_guides);
     QCOMPARE(m_guides->guideList().size(), size_t(3));
     QCOMPARE(m_doc->undoStack()->frameCount(), frames + 1);
 }
@@ -397,7 +401,7 @@ void tst_GuideEditing::contextMenuItems()
     m_guides->addGuide(orientation, 5, Qt::red);
     QVERIFY(m_guides->hitTest(5, 5, 1));
     m_guides->setPressPos(onScreen(press));
-    const std::unique_ptr<QMenu> menu = m_guides->contextMenu();
+    const std::unique_ptr<QMenu> menu = GuideTool::contextMenu(m_guides);
     QStringList found;
     for (QAction *action : menu->actions()) {
         if (action->isSeparator())

@@ -1,7 +1,7 @@
 #ifndef PARVANE_GRIDOPTDLG_H
 #define PARVANE_GRIDOPTDLG_H
 
-#include "tools/guides/gridsettings.h"
+#include "document/gridsettings.h"
 
 #include <QDialog>
 

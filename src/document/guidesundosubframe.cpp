@@ -1,4 +1,4 @@
-#include "tools/guides/guidesundosubframe.h"
+#include "document/guidesundosubframe.h"
 
 #include <utility>
 

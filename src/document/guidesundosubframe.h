@@ -1,8 +1,8 @@
 #ifndef PARVANE_GUIDESUNDOSUBFRAME_H
 #define PARVANE_GUIDESUNDOSUBFRAME_H
 
+#include "document/guides.h"
 #include "document/undo/undosubframe.h"
-#include "tools/guides/guides.h"
 
 #include <QList>
 #include <QPointer>

@@ -2,12 +2,11 @@
 #define PARVANE_GRIDSETTINGS_H
 
 class CTPage;
-class QPainter;
 class QPoint;
-class QRect;
 
-// The grid of a document: a plain record copied as a whole. It is not stored in the document
-// file, so every document starts with these defaults. Lengths are document units.
+// The grid of a document: a plain record copied as a whole; tools/guides/griddrawing.h draws it. It
+// is not stored in the document file, so every document starts with these defaults. Lengths are
+// document units.
 struct CTGridSettings
 {
     bool snap = false;
@@ -20,10 +19,6 @@ struct CTGridSettings
     bool verticalLines = true;
     int verticalEvery = 1; // every n-th vertical position is drawn; 0 none
     int horizontalEvery = 1; // every n-th horizontal position is drawn; 0 none
-
-    // Draws the grid lines over the area (the page's text area, page coordinates) when the
-    // display flag is on. A vertical "every" of 0 switches the vertical lines off for good.
-    void draw(QPainter *painter, const QRect &area);
 
     // Copies another record, keeping the spacings within 1 to 99 and the origins and "every"
     // values at most 99.

@@ -6,15 +6,9 @@
 #include <QPoint>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
-class CTDocumentView;
 class CTOpen;
-class QMenu;
-class QMouseEvent;
-class QPainter;
-class QRect;
 class CTXmlWriter;
 
 // One guide line across the document view: a plain record, copied memberwise.
@@ -28,8 +22,8 @@ struct CTGuideLine
 };
 
 // The guide lines of a document and their snapping settings. The guides are stored with the
-// document in the "Guides" element. Mouse handling and drawing work on the current document
-// view, where page 1's top-left corner is the guides' origin.
+// document in the "Guides" element. The view's tools move, create, draw and snap to them
+// (tools/guides/guidetool.h); what they change here is recorded for undo.
 class CTGuides : public QObject
 {
     Q_OBJECT
@@ -47,6 +41,7 @@ public:
     // none does.
     bool removeMatching(const CTGuideLine &guide);
     CTGuideLine *findMatching(const CTGuideLine &guide) const;
+    bool guideAt(int orientation, int position) const;
     const GuideList &guideList() const { return m_guides; }
     bool isEmpty() const { return m_guides.empty(); }
 
@@ -63,66 +58,43 @@ public:
     // included; other children are passed over.
     void readXml(CTOpen *reader, bool flag);
 
-    // The view offers its mouse events here first; true when a guide took the event. Moves and
-    // releases may come from a ruler, so their global position is used.
-    bool mousePress(QMouseEvent *event);
-    bool mouseMove(QMouseEvent *event);
-    bool mouseRelease(QMouseEvent *event);
     // Creating a guide dragged out of a ruler: orientation 0 horizontal, 1 vertical.
+    void startNewGuide(int orientation) { m_newOrientation = orientation; }
     void setNewGuideOrientation(int orientation) { m_newOrientation = orientation; }
-    void startNewGuide(int orientation) { setNewGuideOrientation(orientation); }
     void endNewGuide();
     int newGuideOrientation() const { return m_newOrientation; }
+    // Where the rubber line of the guide being dragged lies, relative to page 1; -1000: none.
     int newGuidePosition() const { return m_newPosition; }
-    CTGuideLine *currentGuide() const { return m_currentGuide; }
+    void setNewGuidePosition(int position) { m_newPosition = position; }
 
-    // Draws the guides that fall into the area (document units) with the view's contents painter.
-    void draw(QPainter *painter, const QRect &area);
     // The guide within tolerance of a point relative to page 1, horizontal guides first; it
     // becomes the current guide.
     bool hitTest(int x, int y, int tolerance);
-
-    // Snapped absolute document coordinates, or none.
-    std::optional<int> snapX(int x) const;
-    std::optional<int> snapY(int y) const;
-    // The displacement that snaps the rectangle's edges to the nearest guides, or none.
-    std::optional<QPoint> snapRect(const QPoint &topLeft, const QPoint &bottomRight) const;
-    std::optional<QPoint> snapPoint(int x, int y) const;
-
-    // Asks the view to repaint the band of a line one unit to either side.
-    void repaintGuide(int orientation, int position);
-
-    // The context menu of a right press on the current guide, not yet shown; the caller owns it.
-    std::unique_ptr<QMenu> contextMenu();
+    // The guide being moved, or the one whose context menu is open.
+    CTGuideLine *currentGuide() const { return m_currentGuide; }
+    void setCurrentGuide(CTGuideLine *guide) { m_currentGuide = guide; }
     // Where the context menu was opened, in viewport pixels; the copy starts from its page.
+    QPoint pressPos() const { return m_pressPos; }
     void setPressPos(const QPoint &pos) { m_pressPos = pos; }
+    // The guide-hover cursor is set on the view.
+    bool cursorSet() const { return m_cursorSet; }
+    void setCursorSet(bool on) { m_cursorSet = on; }
 
 public slots:
-    void slotColorDlg();
     void slotDelGuideLine();
     void slotDelVerGuides();
     void slotDelHorGuides();
     void slotDelAllGuideLines();
-    void slotCopyLine();
 
 private:
-    // Page 1's top-left corner in the current view; (0, 0) without one.
-    static QPoint origin(const CTDocumentView *view);
-    // Event positions in document units, relative to page 1.
-    QPoint pressPoint(CTDocumentView *view, QMouseEvent *event) const;
-    QPoint globalPoint(CTDocumentView *view, QMouseEvent *event) const;
-    bool guideAt(int orientation, int position) const;
-    void drawRubberLine(QPainter *painter, int orientation, int absolute);
-    void drawSolidLine(int orientation, int position, const QColor &color);
     void deleteOrientation(int orientation, const char *name);
-    std::optional<int> snapAxis(int orientation, int value) const;
 
     GuideList m_guides; // creation order
     QColor m_defaultColor;
     bool m_snap = true;
     int m_snappingDistance = 15;
     int m_newOrientation = 2; // 2: no guide being created
-    int m_newPosition = -1000; // -1000: no rubber line drawn
+    int m_newPosition = -1000;
     CTGuideLine *m_currentGuide = nullptr;
     QPoint m_pressPos;
     bool m_cursorSet = false;
