@@ -68,21 +68,21 @@ constexpr E editEntries[] = {
     {"&Undo", 11010, Qt::CTRL | Qt::Key_Z, nullptr, E::Disabled},
     {"R&edo", 11020, Qt::CTRL | Qt::Key_Y, nullptr, E::Disabled},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"Cu&t", 11040, Qt::CTRL | Qt::Key_X, nullptr, E::Plain},
-    {"&Copy", 11030, Qt::CTRL | Qt::Key_C, nullptr, E::Plain},
-    {"&Paste", 11050, Qt::CTRL | Qt::Key_V, nullptr, E::Plain},
-    {"&Select All", 11070, Qt::CTRL | Qt::Key_A, nullptr, E::Plain},
-    {"&Delete", 11060, {}, nullptr, E::Plain},
+    {"Cu&t", 11040, Qt::CTRL | Qt::Key_X, &CTParvane::slotEditCut, E::Plain},
+    {"&Copy", 11030, Qt::CTRL | Qt::Key_C, &CTParvane::slotEditCopy, E::Plain},
+    {"&Paste", 11050, Qt::CTRL | Qt::Key_V, &CTParvane::slotEditPaste, E::Plain},
+    {"&Select All", 11070, Qt::CTRL | Qt::Key_A, &CTParvane::slotEditSelectAll, E::Plain},
+    {"&Delete", 11060, {}, &CTParvane::slotEditDelete, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"&Find...", 11080, Qt::CTRL | Qt::Key_F, nullptr, E::Plain},
-    {"&Replace...", 11090, Qt::CTRL | Qt::Key_H, nullptr, E::Plain},
+    {"&Find...", 11080, Qt::CTRL | Qt::Key_F, &CTParvane::slotEditFind, E::Plain},
+    {"&Replace...", 11090, Qt::CTRL | Qt::Key_H, &CTParvane::slotEditReplace, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"&Object", 11100, {}, nullptr, E::Disabled},
+    {"&Object", 11100, {}, &CTParvane::slotEditObject, E::Disabled},
 };
 
 constexpr E viewEntries[] = {
     {"&Rulers", 12050, {}, nullptr, E::Checkable},
-    {"&Grid", 12040, {}, nullptr, E::Checkable},
+    {"&Grid", 12040, {}, &CTParvane::slotViewGrid, E::Checkable},
     {nullptr, 0, {}, nullptr, E::Plain},
     {"Stan&dardbar", 12010, {}, nullptr, E::Checkable | E::Checked},
     {"&Mainbar", 12060, {}, nullptr, E::Checkable},
@@ -164,8 +164,8 @@ constexpr E colorPalettesEntries[] = {
 constexpr E toolsEntries[] = {
     {"&Pattern Editor...", 20010, {}, nullptr, E::Plain},
     {"&Gradient Editor...", 20020, {}, nullptr, E::Plain},
-    {"G&rid...", 20030, {}, nullptr, E::Plain},
-    {"Guide&lines...", 20040, {}, nullptr, E::Plain},
+    {"G&rid...", 20030, {}, &CTParvane::slotGridOptions, E::Plain},
+    {"Guide&lines...", 20040, {}, &CTParvane::slotGuideLines, E::Plain},
 };
 
 constexpr E helpEntries[] = {
@@ -541,14 +541,9 @@ QImage CTParvane::drawingButtonIcon(bool forObjectBlocks) const
     return (forObjectBlocks ? m_objectBlockButton : m_textBlockButton).icon;
 }
 
-void CTParvane::setSelectedObjectBlock(SelectedObjectBlock source)
-{
-    m_selectedObjectBlock = std::move(source);
-}
-
 void CTParvane::slotInsertObject(int id)
 {
-    CTObjectBlock *block = m_selectedObjectBlock ? m_selectedObjectBlock() : nullptr;
+    CTObjectBlock *block = singleSelectedObjectBlock();
     if (!block)
         return;
     switch (id) {
@@ -567,12 +562,6 @@ void CTParvane::slotInsertObject(int id)
     default:
         break;
     }
-}
-
-void CTParvane::slotClrClp()
-{
-    m_clipboard->notifyClipboardChanged();
-    emit signalClipDataChanged();
 }
 
 void CTParvane::statusCallback(int id)

@@ -19,12 +19,16 @@ class BlockEditors;
 class ImageLibraryHost;
 class CTBlock;
 class CTClipboardClient;
+class CTClipboardReader;
 class CTDockBar;
 class CTDockToolButton;
 class CTDocColorViewer;
 class CTDocument;
 class CTDocumentView;
 class CTObjectBlock;
+class CTPage;
+class CTSelect;
+class CTTextBlock;
 class CTParvaneView;
 class DocumentColors;
 class QAction;
@@ -134,10 +138,14 @@ public:
     // built-in outlines.
     int lastOutlineKind(bool forObjectBlocks) const;
     QImage drawingButtonIcon(bool forObjectBlocks) const;
-    // The one selected object block while the select tool is active, or null. The select tool
-    // installs it; until then Insert > Object has no block to act on.
-    using SelectedObjectBlock = std::function<CTObjectBlock *()>;
-    void setSelectedObjectBlock(SelectedObjectBlock source);
+    // What the user works with: the view's active block (and when it is a text block), and,
+    // while the select tool is on, its single selected block, whether any is selected, and the
+    // single selected block when it is an object block.
+    CTBlock *activeBlock() const;
+    CTTextBlock *activeTextBlock() const;
+    CTBlock *singleSelectedBlock() const;
+    bool hasSelectedBlocks() const;
+    CTObjectBlock *singleSelectedObjectBlock() const;
 
 signals:
     void signalClipDataChanged();
@@ -176,6 +184,17 @@ public slots:
     void slotDocumentChanged(int code);
     void slotProgressStarted(int total);
     void slotSetProgress();
+    void slotEditCut();
+    void slotEditCopy();
+    void slotEditPaste();
+    void slotEditDelete();
+    void slotEditSelectAll();
+    void slotEditFind();
+    void slotEditReplace();
+    void slotEditObject();
+    void slotViewGrid();
+    void slotGridOptions();
+    void slotGuideLines();
 
     // Fills (true) or empties the Object Bar with the text editing tools.
     void initEditorToolBar(bool fill);
@@ -229,6 +248,16 @@ private:
     // Returns the layout tree's width before the view went.
     int deleteView();
     void deleteDockBars();
+    // The select tool while the tool mode is 4, else null.
+    CTSelect *activeSelectTool() const;
+    // False, after telling the user that the action cannot be done, when the server is gone.
+    bool clipboardServerRuns(const char *action);
+    void copyOrCut(bool cut);
+    void pasteBlocks(const CTClipboardReader &reader, CTPage *target);
+    void pastePicture(const QImage &image, CTPage *target);
+    void findOrReplace(bool replace);
+    // The check of View > Grid.
+    void showGridChecked(bool on);
 
     QMenu *newMenu(const char *title, QWidget *parent);
     void addEntries(QMenu *menu, std::span<const MenuEntry> entries);
@@ -287,7 +316,6 @@ private:
 
     DrawingButton m_textBlockButton;
     DrawingButton m_objectBlockButton;
-    SelectedObjectBlock m_selectedObjectBlock;
 
     // Menu id -> the command it runs.
     QHash<int, void (CTParvane::*)()> m_commands;

@@ -1,18 +1,15 @@
 #include "document/clipboardentries.h"
 
 namespace {
-QStringList &entries()
-{
-    static QStringList list;
-    return list;
+QStringList *s_entries = nullptr;
 }
-} // namespace
 
 void addClipboardEntry(const QString &kind, const QString &payload)
 {
-    entries().append(kind + QLatin1Char(',') + payload);
+    if (s_entries)
+        s_entries->append(kind + QLatin1Char(',') + payload);
 }
 
-const QStringList &clipboardEntries() { return entries(); }
+void setClipboardEntryList(QStringList *list) { s_entries = list; }
 
-void clearClipboardEntries() { entries().clear(); }
+QStringList *clipboardEntryList() { return s_entries; }

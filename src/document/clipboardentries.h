@@ -4,10 +4,11 @@
 #include <QString>
 #include <QStringList>
 
-// The entries the next Copy or Cut sends to the shared clipboard, each the kind, "," and the
-// payload. Blocks append to it when they copy themselves; the shell sends and clears it.
+// Blocks and the text editor add their entries (the kind, "," and the payload) to the list of
+// the one Cut or Copy in progress. The clipboard writer of the shell owns that list and makes it
+// current for its lifetime; without a current list an entry goes nowhere.
 void addClipboardEntry(const QString &kind, const QString &payload);
-const QStringList &clipboardEntries();
-void clearClipboardEntries();
+void setClipboardEntryList(QStringList *list);
+QStringList *clipboardEntryList();
 
 #endif

@@ -1,6 +1,9 @@
 #ifndef PARVANE_GRIDSETTINGS_H
 #define PARVANE_GRIDSETTINGS_H
 
+class CTPage;
+class QPoint;
+
 // The grid of a document: a plain record copied as a whole; tools/guides/griddrawing.h draws it. It
 // is not stored in the document file, so every document starts with these defaults. Lengths are
 // document units.
@@ -16,6 +19,13 @@ struct CTGridSettings
     bool verticalLines = true;
     int verticalEvery = 1; // every n-th vertical position is drawn; 0 none
     int horizontalEvery = 1; // every n-th horizontal position is drawn; 0 none
+
+    // Copies another record, keeping the spacings within 1 to 99 and the origins and "every"
+    // values at most 99.
+    void setValues(const CTGridSettings &other);
+    // The point (document units) snapped to the nearest grid position of the page, halves away
+    // from zero; unchanged while snapping is off.
+    QPoint snapPoint(const QPoint &point, const CTPage *page) const;
 };
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPoint>
 
 #include <memory>
 #include <vector>
@@ -21,8 +22,8 @@ struct CTGuideLine
 };
 
 // The guide lines of a document and their snapping settings. The guides are stored with the
-// document in the "Guides" element. The view's tools move, create and draw them
-// (tools/guides/guidetool.h).
+// document in the "Guides" element. The view's tools move, create, draw and snap to them
+// (tools/guides/guidetool.h); what they change here is recorded for undo.
 class CTGuides : public QObject
 {
     Q_OBJECT
@@ -34,6 +35,13 @@ public:
 
     // Appends a guide unless one of that orientation lies at that position; true when appended.
     bool addGuide(int orientation, int position, const QColor &color);
+    // Appends a copy as it is, without the test for a guide at the same place.
+    void appendGuide(const CTGuideLine &guide);
+    // Removes (and deletes) the guide matching orientation, position and colour; false when
+    // none does.
+    bool removeMatching(const CTGuideLine &guide);
+    CTGuideLine *findMatching(const CTGuideLine &guide) const;
+    bool guideAt(int orientation, int position) const;
     const GuideList &guideList() const { return m_guides; }
     bool isEmpty() const { return m_guides.empty(); }
 
@@ -51,18 +59,45 @@ public:
     void readXml(CTOpen *reader, bool flag);
 
     // Creating a guide dragged out of a ruler: orientation 0 horizontal, 1 vertical.
-    void startNewGuide(int orientation);
+    void startNewGuide(int orientation) { m_newOrientation = orientation; }
+    void setNewGuideOrientation(int orientation) { m_newOrientation = orientation; }
     void endNewGuide();
     int newGuideOrientation() const { return m_newOrientation; }
+    // Where the rubber line of the guide being dragged lies, relative to page 1; -1000: none.
     int newGuidePosition() const { return m_newPosition; }
+    void setNewGuidePosition(int position) { m_newPosition = position; }
+
+    // The guide within tolerance of a point relative to page 1, horizontal guides first; it
+    // becomes the current guide.
+    bool hitTest(int x, int y, int tolerance);
+    // The guide being moved, or the one whose context menu is open.
+    CTGuideLine *currentGuide() const { return m_currentGuide; }
+    void setCurrentGuide(CTGuideLine *guide) { m_currentGuide = guide; }
+    // Where the context menu was opened, in viewport pixels; the copy starts from its page.
+    QPoint pressPos() const { return m_pressPos; }
+    void setPressPos(const QPoint &pos) { m_pressPos = pos; }
+    // The guide-hover cursor is set on the view.
+    bool cursorSet() const { return m_cursorSet; }
+    void setCursorSet(bool on) { m_cursorSet = on; }
+
+public slots:
+    void slotDelGuideLine();
+    void slotDelVerGuides();
+    void slotDelHorGuides();
+    void slotDelAllGuideLines();
 
 private:
+    void deleteOrientation(int orientation, const char *name);
+
     GuideList m_guides; // creation order
     QColor m_defaultColor;
     bool m_snap = true;
     int m_snappingDistance = 15;
     int m_newOrientation = 2; // 2: no guide being created
     int m_newPosition = -1000;
+    CTGuideLine *m_currentGuide = nullptr;
+    QPoint m_pressPos;
+    bool m_cursorSet = false;
 };
 
 #endif

@@ -68,3 +68,35 @@ void CTWordProcessor::setHideStatus(bool hide)
 {
     record({QStringLiteral("setHideStatus"), m_activeBlock, {}, {}, hide, 0});
 }
+
+QString CTWordProcessor::cut()
+{
+    record({QStringLiteral("cut"), m_activeBlock, {}, {}, false, 0});
+    return QString();
+}
+
+QString CTWordProcessor::copy()
+{
+    record({QStringLiteral("copy"), m_activeBlock, {}, {}, false, 0});
+    return QString();
+}
+
+void CTWordProcessor::cutSelection()
+{
+    record({QStringLiteral("cutSelection"), m_activeBlock, {}, {}, false, 0});
+}
+
+void CTWordProcessor::paste(const QString &)
+{
+    record({QStringLiteral("paste"), m_activeBlock, {}, {}, false, 0});
+}
+
+void CTWordProcessor::pastePlainText(const QString &)
+{
+    record({QStringLiteral("pastePlainText"), m_activeBlock, {}, {}, false, 0});
+}
+
+void CTWordProcessor::selectAll()
+{
+    record({QStringLiteral("selectAll"), m_activeBlock, {}, {}, false, 0});
+}

@@ -47,6 +47,17 @@ public:
     // Hides (true) or shows the formatting symbols of the text.
     void setHideStatus(bool hide);
 
+    // The Edit commands. No text is selected yet, so there is nothing to cut or copy: they
+    // return no text and add no clipboard entry.
+    bool hasSelection() const { return false; }
+    QString cut();
+    QString copy();
+    void cutSelection();
+    // The packed lines of a "Text" entry, and plain text from the system clipboard.
+    void paste(const QString &packedText);
+    void pastePlainText(const QString &text);
+    void selectAll();
+
     // The block being edited, null when none.
     CTTextBlock *activeBlock() const { return m_activeBlock; }
     const QList<Call> &calls() const { return m_calls; }

@@ -892,7 +892,8 @@ void CTDocumentView::mouseReleaseEvent(QMouseEvent *event)
             const QPoint r = relativeTo(m_activeBlock, p);
             m_activeBlock->mouseRelease(event, r.x(), r.y());
         }
-    } else {
+    } else if (m_mode == NoTool) {
+        // Zoom and link modes end with their press; a release there is nobody's.
         takenByGuides(event, 2);
     }
     CTScrollView::mouseReleaseEvent(event);

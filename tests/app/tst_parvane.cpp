@@ -130,7 +130,6 @@ private slots:
     void preferencesAndAbout();
     void autoShapePickersRememberThePick_data();
     void autoShapePickersRememberThePick();
-    void insertObjectActsOnTheSelectedBlock();
     void imageLibraryChoosesAFile();
 
 private:
@@ -742,30 +741,6 @@ void tst_Parvane::autoShapePickersRememberThePick()
         window.slotDrawTextBlock(4);
     QCOMPARE(window.toolMode(), 100);
     setLastAutoShapeType(forObjectBlocks, 1000);
-}
-
-void tst_Parvane::insertObjectActsOnTheSelectedBlock()
-{
-    CTParvane window;
-    int asked = 0;
-    window.setSelectedObjectBlock([&]() -> CTObjectBlock * {
-        ++asked;
-        return nullptr;
-    });
-    QAction *image = nullptr;
-    for (QAction *a : window.insertMenu()->actions()) {
-        if (a->menu()) {
-            for (QAction *sub : a->menu()->actions())
-                image = sub->data().toInt() == 14010 ? sub : image;
-        }
-    }
-    QVERIFY(image);
-    image->trigger();
-    QCOMPARE(asked, 1);
-    // Without the select tool nothing is asked and nothing breaks.
-    window.setSelectedObjectBlock({});
-    window.slotInsertObject(14020);
-    QCOMPARE(asked, 1);
 }
 
 // Insert Image runs the image library while the window lives; nothing is chosen without it.

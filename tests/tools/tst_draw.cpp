@@ -92,6 +92,7 @@ void tst_Draw::dragCreates()
     ToolFixture f;
     auto *draw = new CTDraw(f.view(), kind);
     f.view()->setAgent(draw);
+    qRegisterMetaType<CTBlock *>(); // so that the spy keeps the signal's block
     QSignalSpy created(draw, &CTDraw::blockCreated);
     const int blocks = f.page(1)->blockCount();
     const QImage before = f.picture();

@@ -2,6 +2,11 @@
 
 #include "document/gridsettings.h"
 
+#include "../document/documentfixture.h"
+#include "document/blocks/block.h"
+#include "document/document.h"
+#include "document/page.h"
+
 #include <QPainter>
 #include <QTest>
 
@@ -46,6 +51,10 @@ private slots:
     void lines_data();
     void lines();
     void verticalEveryZeroSwitchesLinesOff();
+    void setValuesKeepsLimits_data();
+    void setValuesKeepsLimits();
+    void snapPoint_data();
+    void snapPoint();
 };
 
 void tst_GridSettings::defaults()
@@ -117,6 +126,80 @@ void tst_GridSettings::verticalEveryZeroSwitchesLinesOff()
     QVERIFY(!g.verticalLines);
     g.verticalEvery = 1;
     QCOMPARE(greyLines(g, false), QList<int>());
+}
+
+void tst_GridSettings::setValuesKeepsLimits_data()
+{
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<int>("origin");
+    QTest::addColumn<int>("every");
+    QTest::addColumn<int>("storedSpacing");
+    QTest::addColumn<int>("storedOrigin");
+    QTest::addColumn<int>("storedEvery");
+    QTest::newRow("inside") << 7 << 5 << 3 << 7 << 5 << 3;
+    QTest::newRow("spacing 0") << 0 << 0 << 0 << 1 << 0 << 0;
+    QTest::newRow("negative spacing") << -4 << 0 << 1 << 1 << 0 << 1;
+    QTest::newRow("too large") << 150 << 120 << 100 << 99 << 99 << 99;
+}
+
+void tst_GridSettings::setValuesKeepsLimits()
+{
+    QFETCH(int, spacing);
+    QFETCH(int, origin);
+    QFETCH(int, every);
+    QFETCH(int, storedSpacing);
+    QFETCH(int, storedOrigin);
+    QFETCH(int, storedEvery);
+    CTGridSettings form;
+    form.snap = true;
+    form.display = true;
+    form.useMargins = false;
+    form.verticalLines = false;
+    form.horizontalSpacing = form.verticalSpacing = spacing;
+    form.horizontalOrigin = form.verticalOrigin = origin;
+    form.verticalEvery = form.horizontalEvery = every;
+    CTGridSettings g;
+    g.setValues(form);
+    QVERIFY(g.snap && g.display && !g.useMargins && !g.verticalLines);
+    QCOMPARE(g.horizontalSpacing, storedSpacing);
+    QCOMPARE(g.verticalSpacing, storedSpacing);
+    QCOMPARE(g.horizontalOrigin, storedOrigin);
+    QCOMPARE(g.verticalOrigin, storedOrigin);
+    QCOMPARE(g.verticalEvery, storedEvery);
+    QCOMPARE(g.horizontalEvery, storedEvery);
+}
+
+void tst_GridSettings::snapPoint_data()
+{
+    QTest::addColumn<CTGridSettings>("grid");
+    QTest::addColumn<QPoint>("offset"); // from the text area's top-left corner
+    QTest::addColumn<QPoint>("snapped");
+    CTGridSettings g;
+    g.snap = true;
+    QTest::newRow("up, and a half away from zero") << g << QPoint(9, 5) << QPoint(10, 10);
+    QTest::newRow("down") << g << QPoint(4, -1) << QPoint(0, 0);
+    QTest::newRow("before the area, away from zero") << g << QPoint(-5, -16) << QPoint(-10, -20);
+    CTGridSettings origin = g;
+    origin.useMargins = false;
+    QTest::newRow("origins: lines at -2 + 10n and -3 + 10n")
+            << origin << QPoint(7, 7) << QPoint(8, 7);
+    CTGridSettings noRows = g;
+    noRows.horizontalEvery = 0;
+    QTest::newRow("no horizontal positions: y stays") << noRows << QPoint(9, 4) << QPoint(10, 4);
+    CTGridSettings off;
+    QTest::newRow("snap off") << off << QPoint(9, 4) << QPoint(9, 4);
+}
+
+void tst_GridSettings::snapPoint()
+{
+    QFETCH(CTGridSettings, grid);
+    QFETCH(QPoint, offset);
+    QFETCH(QPoint, snapped);
+    DocumentEnvironment environment;
+    auto doc = newTextDocument(1);
+    CTPage *page = doc->page(1);
+    const QPoint area = page->blocks().first()->documentRect().topLeft();
+    QCOMPARE(grid.snapPoint(area + offset, page), area + snapped);
 }
 
 QTEST_MAIN(tst_GridSettings)

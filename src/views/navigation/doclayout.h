@@ -1,15 +1,28 @@
 #ifndef PARVANE_DOCLAYOUT_H
 #define PARVANE_DOCLAYOUT_H
 
-#include <QTreeWidget>
+#include "document/blocks/block.h"
+#include "views/navigation/treeview.h"
 
-class CTBlock;
-class CTDocObject;
+#include <QHash>
+#include <QList>
+#include <QPointer>
 
-// The panel beside the document view that shows the document as a tree of sections, pages and
-// blocks. There is one panel in the program, reached through getDocLayout() from its
-// construction in the central widget to its destruction. For now it is the empty panel.
-class CTDocLayout : public QTreeWidget
+#include <memory>
+
+class CTDocument;
+class CTDocumentView;
+class CTPage;
+class CTSelect;
+class QMenu;
+
+// The panel beside the document view that shows the document as a tree: the document, its
+// sections, their pages and the blocks on each page with their child blocks. It follows the
+// document's change notices, inserts and deletes sections and pages, deletes and re-parents
+// blocks by drag and drop, and mirrors the selection tool's selection both ways. There is one
+// panel in the program, reached through getDocLayout() from its construction in the central
+// widget to its destruction.
+class CTDocLayout : public CTTreeView
 {
     Q_OBJECT
 public:
@@ -21,18 +34,83 @@ public:
     // The panel may be made as narrow as the user likes: minimum width 0 also for splitters.
     QSize minimumSizeHint() const override;
 
-    // Selects the block's item; a page's default text block selects the page's item.
-    void selectBlock(CTBlock *block);
-    void clearSelection();
-    // Shows the selection tool's blocks as the tree's selection; an empty list clears it.
+    // The objects of the held multiple selection, else of the current item (not the document
+    // item); not owned.
+    QList<CTDocObject *> getSelectedObjects();
+    // The selection tool's blocks as a held multiple selection.
     void selectBlocks(const QList<CTBlock *> &blocks);
-    // The sections, pages and blocks selected in the tree, not owned; empty while the tree
-    // shows no items.
-    QList<CTDocObject *> getSelectedObjects() const;
+    // Selects the item of one page or block, dropping a held multiple selection.
+    void selectBlock(CTDocObject *object);
+
+    // 1 document, 2 section, 3 page, 4 block on a page, 5 child block.
+    static int itemLevel(const QTreeWidgetItem *item);
+    // 1-based among the parent's children; 0 for the document item.
+    static int itemIndex(const QTreeWidgetItem *item);
+    CTDocObject *objectOfItem(QTreeWidgetItem *item) const;
+    QTreeWidgetItem *findItem(const CTDocObject *object) const;
+    QMenu *movePopup() const { return m_movePopup.get(); }
+    bool multiMode() const { return m_multiMode; }
+    const QList<QTreeWidgetItem *> &heldItems() const { return m_heldItems; }
 
 public slots:
-    void slotDocViewCreated();
     void slotDocumentChanged(int code);
+    void slotSelectionChanged();
+    void slotSelectionChanged(QTreeWidgetItem *item);
+    void slotDocViewCreated();
+    void slotDelete();
+    void slotInsert();
+    void slotMove();
+    void slotCopy();
+    void slotShowItemToolTip(QTreeWidgetItem *item);
+    void slotDropEvent();
+    void slotDragEvent();
+    void slotItemRenamed(CTListViewItem *item);
+    void slotClicked(QTreeWidgetItem *item);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    // The item appended to the parent's children; without a parent, a document item not yet
+    // in the tree.
+    CTListViewItem *addItem(QTreeWidgetItem *parent, const QString &text, const QIcon &icon,
+                            CTDocObject *object);
+    CTListViewItem *addBlockItem(CTBlock *block, QTreeWidgetItem *parent);
+    // Puts the built document item into the tree and opens the items noted for it.
+    void hangIn(QTreeWidgetItem *docItem);
+    void rebuildPageItems(CTPage *page, QTreeWidgetItem *pageItem);
+    void forgetSubtree(QTreeWidgetItem *item);
+    void buildWholeTree();
+    bool rebuildBlockItems();
+    QTreeWidgetItem *childItem(QTreeWidgetItem *item, int n) const;
+    void startMultiSelection();
+    void holdSelection();
+    void endMultiSelection();
+    void dropHeldItems();
+    bool isHeldAmongSeveral(QTreeWidgetItem *item) const;
+    // The select tool of the current view while the main window's tool mode is 4.
+    CTSelect *activeSelectTool() const;
+    CTDocumentView *currentView() const;
+    QList<CTBlock *> heldBlocks() const;
+
+    std::unique_ptr<QStyle> m_style;
+    CTDocument *m_document = nullptr;
+    QPointer<CTDocumentView> m_view;
+    bool m_multiMode = false;
+    bool m_selectionHandling = true;
+    QList<QTreeWidgetItem *> m_heldItems;
+    QTreeWidgetItem *m_siblingParent = nullptr;
+    QTreeWidgetItem *m_dragSource = nullptr;
+    QTreeWidgetItem *m_dropTarget = nullptr;
+    QTreeWidgetItem *m_lastCurrent = nullptr;
+    std::unique_ptr<QMenu> m_movePopup;
+    // The index between items and objects, made while building; an object that went away reads
+    // as none through its QPointer.
+    QHash<const CTDocObject *, QTreeWidgetItem *> m_itemOf;
+    QHash<const QTreeWidgetItem *, QPointer<CTDocObject>> m_objectOf;
+    QList<QTreeWidgetItem *> m_toOpen; // opened once the built items are in the tree
 };
 
 #endif

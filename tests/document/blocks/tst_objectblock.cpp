@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -79,6 +80,8 @@ private:
     QStringList frames() const { return frameNames(m_doc->undoStack()); }
 
     DocumentEnvironment m_environment;
+    // What the blocks copy during a test.
+    QStringList m_entries;
     std::unique_ptr<CTDocument> m_doc;
     std::unique_ptr<RecordingView> m_view;
     std::unique_ptr<TestEditors> m_editors;
@@ -88,6 +91,8 @@ private:
 
 void tst_ObjectBlock::init()
 {
+    m_entries.clear();
+    setClipboardEntryList(&m_entries);
     m_library = m_environment.path(QStringLiteral("library.png"));
     QImage image(20, 10, QImage::Format_RGB32);
     image.fill(Qt::blue);
@@ -105,7 +110,7 @@ void tst_ObjectBlock::cleanup()
     m_doc.reset();
     setTestLibraryChoice({});
     m_editors.reset();
-    clearClipboardEntries();
+    setClipboardEntryList(nullptr);
 }
 
 CTObjectBlock *tst_ObjectBlock::newBlock()
@@ -408,8 +413,8 @@ void tst_ObjectBlock::copyAndPasteEveryKind()
     QString entryKind;
     block->copyToClipboard(entryKind);
     QCOMPARE(entryKind, QStringLiteral("ObjectBlock"));
-    QCOMPARE(clipboardEntries().size(), 1);
-    const QString payload = clipboardEntries()[0].section(QLatin1Char(','), 1);
+    QCOMPARE(m_entries.size(), 1);
+    const QString payload = m_entries[0].section(QLatin1Char(','), 1);
 
     // The paste goes through the shipped DTD: every element and attribute must be declared.
     std::unique_ptr<CTObjectBlock> copy = CTObjectBlock::fromPayload(m_page, payload);

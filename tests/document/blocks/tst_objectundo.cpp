@@ -42,6 +42,8 @@ private:
     QColor pixelOf(CTObjectBlock *block);
 
     DocumentEnvironment m_environment;
+    // What the blocks copy during a test.
+    QStringList m_entries;
     std::unique_ptr<CTDocument> m_doc;
     std::unique_ptr<RecordingView> m_view;
     std::unique_ptr<TestEditors> m_editors;
@@ -50,6 +52,8 @@ private:
 
 void tst_ObjectUndo::init()
 {
+    m_entries.clear();
+    setClipboardEntryList(&m_entries);
     const QString library = m_environment.path(QStringLiteral("library.png"));
     QImage image(8, 8, QImage::Format_RGB32);
     image.fill(Qt::green);
@@ -67,7 +71,7 @@ void tst_ObjectUndo::cleanup()
     m_doc.reset();
     setTestLibraryChoice({});
     m_editors.reset();
-    clearClipboardEntries();
+    setClipboardEntryList(nullptr);
 }
 
 CTObjectBlock *tst_ObjectUndo::newBlock(int x)
@@ -204,8 +208,8 @@ void tst_ObjectUndo::useCountsStayBalanced()
 
     QString kind;
     first->copyToClipboard(kind);
-    std::unique_ptr<CTObjectBlock> pasted = CTObjectBlock::fromPayload(
-            m_page, clipboardEntries()[0].section(QLatin1Char(','), 1));
+    std::unique_ptr<CTObjectBlock> pasted
+            = CTObjectBlock::fromPayload(m_page, m_entries[0].section(QLatin1Char(','), 1));
     QVERIFY(pasted);
     pasted->moveBy(10, 10);
     QVERIFY(m_page->insertBlock(pasted.release(), false));
@@ -216,8 +220,8 @@ void tst_ObjectUndo::useCountsStayBalanced()
     stack()->redo(0);
     QCOMPARE(picture->useCount(), 3u);
     // Once a new change drops the undone paste, that use is given back.
-    std::unique_ptr<CTObjectBlock> dropped = CTObjectBlock::fromPayload(
-            m_page, clipboardEntries()[0].section(QLatin1Char(','), 1));
+    std::unique_ptr<CTObjectBlock> dropped
+            = CTObjectBlock::fromPayload(m_page, m_entries[0].section(QLatin1Char(','), 1));
     QVERIFY(dropped);
     QVERIFY(m_page->insertBlock(dropped.release(), false));
     QCOMPARE(picture->useCount(), 4u);

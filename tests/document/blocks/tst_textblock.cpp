@@ -61,6 +61,8 @@ private:
     CTTextBlock *child(CTTextBlock *parent);
 
     DocumentEnvironment m_environment;
+    // What the blocks copy during a test.
+    QStringList m_entries;
     std::unique_ptr<CTDocument> m_doc;
     std::unique_ptr<RecordingView> m_view;
     CTPage *m_page = nullptr;
@@ -68,6 +70,8 @@ private:
 
 void tst_TextBlock::init()
 {
+    m_entries.clear();
+    setClipboardEntryList(&m_entries);
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
     m_view = std::make_unique<RecordingView>();
@@ -75,7 +79,7 @@ void tst_TextBlock::init()
 
 void tst_TextBlock::cleanup()
 {
-    clearClipboardEntries();
+    setClipboardEntryList(nullptr);
     m_view.reset();
     m_doc.reset();
 }
@@ -338,7 +342,7 @@ void tst_TextBlock::cellReadsNoTextBlockChildren()
     child(source);
     QString kind;
     source->copyToClipboard(kind);
-    const QString payload = clipboardEntries().last().mid(kind.size() + 1);
+    const QString payload = m_entries.last().mid(kind.size() + 1);
 
     TestCell cell(m_page);
     cell.pasteFromText(payload);
@@ -381,10 +385,10 @@ void tst_TextBlock::copyToClipboard()
     QCOMPARE(kind, QStringLiteral("TextBlock"));
     CTXmlWriter writer;
     block->writeXml(writer, true);
-    QCOMPARE(clipboardEntries(),
+    QCOMPARE(m_entries,
              QStringList {QStringLiteral("TextBlock,") + CTTextBlock::packLines(writer.lines())});
     // A nested tag's indenting tab counts as one character.
-    QVERIFY(clipboardEntries().first().contains(QStringLiteral("$\t<RectShape")));
+    QVERIFY(m_entries.first().contains(QStringLiteral("$\t<RectShape")));
 }
 
 void tst_TextBlock::pasteGivesFreshIdentifiers()
@@ -397,7 +401,7 @@ void tst_TextBlock::pasteGivesFreshIdentifiers()
     source->copyToClipboard(kind);
 
     auto *pasted = new CTTextBlock(m_page, 0);
-    pasted->pasteFromText(clipboardEntries().last().mid(kind.size() + 1));
+    pasted->pasteFromText(m_entries.last().mid(kind.size() + 1));
     pasted->moveBy(10, 10);
     m_page->insertBlock(pasted, false);
     QCOMPARE(pasted->boundingRect(), source->boundingRect().translated(10, 10));

@@ -1,0 +1,303 @@
+// The main window's Edit commands: the selection queries, Cut, Copy, Paste, Delete, Select All,
+// Find, Replace and Edit > Object, and the watcher of the system clipboard.
+#include "app/parvane.h"
+
+#include "app/clipboardclient.h"
+#include "app/clipboardreader.h"
+#include "app/clipboardwriter.h"
+#include "app/messagebox.h"
+#include "document/blocks/objectblock.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/section.h"
+#include "pictures/pixmap.h"
+#include "text/findreplacedlg.h"
+#include "text/wordprocessor.h"
+#include "tools/select.h"
+#include "views/documentview.h"
+#include "views/navigation/doclayout.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QStatusBar>
+
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int selectToolMode = 4;
+constexpr int statusTimeout = 2000;
+
+// Marks what this program puts on the system clipboard with its process id, so that an
+// instance can tell another instance's change from one of a foreign program.
+const QString ownerFormat = QStringLiteral("application/x-parvane-owner");
+
+QByteArray ownMark() { return QByteArray::number(qint64(getpid())); }
+
+// The page pasted blocks go to: the first object selected in the layout tree, a section giving
+// its first page and a block the page it lies on.
+CTPage *pasteTarget()
+{
+    CTDocLayout *tree = CTDocLayout::getDocLayout();
+    const QList<CTDocObject *> selected
+            = tree ? tree->getSelectedObjects() : QList<CTDocObject *>();
+    CTDocObject *first = selected.isEmpty() ? nullptr : selected.first();
+    if (!first)
+        return nullptr;
+    switch (first->kind()) {
+    case CTDocObject::KindPage:
+        return static_cast<CTPage *>(first);
+    case CTDocObject::KindSection:
+        return static_cast<CTSection *>(first)->firstPage();
+    case CTDocObject::KindTextBlock:
+    case CTDocObject::KindObjectBlock:
+        return static_cast<CTBlock *>(first)->page();
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+// ---- selection queries
+
+CTBlock *CTParvane::activeBlock() const { return m_view ? m_view->getActiveBlock() : nullptr; }
+
+CTTextBlock *CTParvane::activeTextBlock() const
+{
+    CTBlock *block = activeBlock();
+    return block && block->isTextBlock() ? static_cast<CTTextBlock *>(block) : nullptr;
+}
+
+CTSelect *CTParvane::activeSelectTool() const
+{
+    if (m_toolMode != selectToolMode || !m_view)
+        return nullptr;
+    return dynamic_cast<CTSelect *>(m_view->getAgent());
+}
+
+CTBlock *CTParvane::singleSelectedBlock() const
+{
+    CTSelect *select = activeSelectTool();
+    return select ? select->selectedBlock() : nullptr;
+}
+
+bool CTParvane::hasSelectedBlocks() const
+{
+    CTSelect *select = activeSelectTool();
+    return select && !select->selectedBlocks().isEmpty();
+}
+
+CTObjectBlock *CTParvane::singleSelectedObjectBlock() const
+{
+    CTBlock *block = singleSelectedBlock();
+    return block && !block->isTextBlock() ? static_cast<CTObjectBlock *>(block) : nullptr;
+}
+
+// ---- Cut, Copy, Paste
+
+bool CTParvane::clipboardServerRuns(const char *action)
+{
+    if (m_clipboard->isServerRunning())
+        return true;
+    MessageBox::information(nullptr, QStringLiteral("Error ..."),
+                            QStringLiteral("Can not %1 becouse \n\n the daemon pastehub is not "
+                                           "running")
+                                    .arg(QLatin1String(action)));
+    m_clipboard->ready = false;
+    return false;
+}
+
+void CTParvane::copyOrCut(bool cut)
+{
+    if (!m_document || !m_clipboard || !clipboardServerRuns(cut ? "cut" : "copy"))
+        return;
+    statusBar()->showMessage(cut ? QStringLiteral("Cutting...") : QStringLiteral("Copying..."));
+    CTClipboardWriter writer;
+    QImage picture;
+    QString text;
+    bool blocksTaken = false;
+    if (CTSelect *select = activeSelectTool()) {
+        const QList<CTBlock *> blocks = select->selectedBlocks();
+        if (blocks.size() == 1 && !blocks.first()->isTextBlock()) {
+            auto *object = static_cast<CTObjectBlock *>(blocks.first());
+            if (object->heldKind() == CTObjectBlock::Picture && object->picture()
+                && object->picture()->displayPixmap())
+                picture = *object->picture()->displayPixmap();
+        }
+        for (CTBlock *block : blocks) {
+            QString kind;
+            block->copyToClipboard(kind);
+        }
+        blocksTaken = !blocks.isEmpty();
+        if (cut && blocksTaken)
+            m_view->removeBlocks(new QList<CTBlock *>(blocks)); // the view takes the list
+    } else if (activeTextBlock() && m_document->wordProcessor()
+               && m_document->wordProcessor()->hasSelection()) {
+        CTWordProcessor *processor = m_document->wordProcessor();
+        text = cut ? processor->cut() : processor->copy();
+    }
+
+    if (!picture.isNull() || !text.isEmpty()) {
+        auto *data = new QMimeData; // the clipboard takes it
+        if (!picture.isNull())
+            data->setImageData(picture);
+        else
+            data->setText(text);
+        data->setData(ownerFormat, ownMark());
+        QGuiApplication::clipboard()->setMimeData(data);
+    } else {
+        m_clipboard->notifyClipboardChanged();
+    }
+
+    if (blocksTaken || !text.isEmpty()) {
+        const QByteArray bytes = encodeClipboardEntries().toLatin1();
+        // One byte longer, with the terminating zero the server's side expects.
+        std::vector<char> buffer(size_t(bytes.size()) + 1, '\0');
+        std::copy(bytes.cbegin(), bytes.cend(), buffer.begin());
+        m_clipboard->putEntries(buffer.data(), int(bytes.size()));
+        emit signalClipDataChanged();
+    }
+    statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+}
+
+void CTParvane::slotEditCut() { copyOrCut(true); }
+
+void CTParvane::slotEditCopy() { copyOrCut(false); }
+
+void CTParvane::slotEditPaste()
+{
+    if (!m_document || !m_clipboard || !clipboardServerRuns("paste"))
+        return;
+    statusBar()->showMessage(QStringLiteral("Pasting..."));
+    CTTextBlock *textBlock = activeTextBlock();
+    CTPage *target = pasteTarget();
+    CTWordProcessor *processor = m_document->wordProcessor();
+
+    const int length = std::max(m_clipboard->contentLength(), 0);
+    std::vector<char> buffer(size_t(length) + 1, '\0');
+    // The buffer's size bounds the copy: the list may have grown since its length was asked.
+    const int got = length > 0 ? m_clipboard->getEntries(buffer.data(), length) : 0;
+    const CTClipboardReader reader(QString::fromLatin1(buffer.data(), std::max(got, 0)));
+
+    switch (m_clipboard->clipboardContentKind()) {
+    case 2:
+        if (textBlock && processor)
+            processor->paste(reader.entryPayload(0));
+        break;
+    case 1:
+        if (target)
+            pasteBlocks(reader, target);
+        break;
+    case 3:
+        if (textBlock && processor)
+            processor->pastePlainText(QGuiApplication::clipboard()->text());
+        break;
+    case 4:
+        if (target)
+            pastePicture(QGuiApplication::clipboard()->image(), target);
+        break;
+    default:
+        break;
+    }
+    statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+}
+
+void CTParvane::pasteBlocks(const CTClipboardReader &reader, CTPage *target)
+{
+    const QList<CTBlock *> pasted = pasteBlockEntries(reader, target);
+    QRect area;
+    for (CTBlock *block : pasted)
+        area = area.united(block->documentRect());
+    if (m_toolMode != selectToolMode)
+        slotControlSel();
+    if (CTSelect *select = activeSelectTool())
+        select->setSelection(pasted, true);
+    if (m_view)
+        m_view->slotRepaintContents(area);
+}
+
+void CTParvane::pastePicture(const QImage &image, CTPage *target)
+{
+    if (image.isNull())
+        return;
+    CTObjectBlock *block = CTObjectBlock::createForImage(target, image, QPoint(0, 0));
+    if (!block)
+        return;
+    target->insertBlock(block, false);
+    if (m_view)
+        m_view->repaintBlock(block);
+}
+
+// ---- Delete, Select All, Find, Replace, Object
+
+void CTParvane::slotEditDelete()
+{
+    if (hasSelectedBlocks()) {
+        m_view->removeBlocks(new QList<CTBlock *>(activeSelectTool()->selectedBlocks()));
+        return;
+    }
+    if (activeTextBlock() && m_document && m_document->wordProcessor()
+        && m_document->wordProcessor()->hasSelection())
+        m_document->wordProcessor()->cutSelection();
+}
+
+void CTParvane::slotEditSelectAll()
+{
+    if (!m_document)
+        return;
+    if (CTSelect *select = activeSelectTool()) {
+        const QList<CTBlock *> blocks = m_document->userBlocks();
+        if (!blocks.isEmpty())
+            select->setSelection(blocks, true);
+        return;
+    }
+    if (activeTextBlock() && m_document->wordProcessor())
+        m_document->wordProcessor()->selectAll();
+}
+
+void CTParvane::findOrReplace(bool replace)
+{
+    if (!activeTextBlock() || !m_document)
+        return;
+    statusBar()->showMessage(replace ? QStringLiteral("Replacing text...")
+                                     : QStringLiteral("Searching text..."));
+    CTFindReplaceDlg dialog(this, "Find and Replace",
+                            replace ? QStringLiteral("Replace") : QStringLiteral("Find"),
+                            m_document->findHistory());
+    dialog.setWindowTitle(QStringLiteral("Find and Replace"));
+    MessageBox::exec(&dialog);
+    statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+}
+
+void CTParvane::slotEditFind() { findOrReplace(false); }
+
+void CTParvane::slotEditReplace() { findOrReplace(true); }
+
+void CTParvane::slotEditObject()
+{
+    CTBlock *block = singleSelectedBlock();
+    if (!block || !m_view)
+        return;
+    slotControlSel();
+    m_view->setActiveBlock(block);
+}
+
+// ---- the system clipboard
+
+void CTParvane::slotClrClp()
+{
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    const bool othersMark
+            = data && data->hasFormat(ownerFormat) && data->data(ownerFormat) != ownMark();
+    // Another instance put this there and told the server already; told again late, the
+    // server would drop the entries that instance handed it.
+    if (m_clipboard && !othersMark)
+        m_clipboard->notifyClipboardChanged();
+    emit signalClipDataChanged();
+}

@@ -1,0 +1,374 @@
+#include "../document/documentfixture.h"
+#include "app/clipboardclient.h"
+#include "app/clipboardreader.h"
+#include "app/dialogs/newfiledlg.h"
+#include "app/messagebox.h"
+#include "app/parvane.h"
+#include "app/widgets/spinbox.h"
+#include "document/blocks/objectblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/undo/undostack.h"
+#include "pictures/pixmap.h"
+#include "serverfolder.h"
+#include "tools/guides/gridoptdlg.h"
+#include "tools/guides/guidelinesopt.h"
+#include "document/guides.h"
+#include "tools/select.h"
+#include "views/documentview.h"
+#include "views/navigation/doclayout.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMimeData>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+CTSpinBox *spinBoxAt(QWidget *dialog, QPoint topLeft)
+{
+    const QList<CTSpinBox *> boxes = dialog->findChildren<CTSpinBox *>();
+    for (CTSpinBox *box : boxes)
+        if (box->geometry().topLeft() == topLeft)
+            return box;
+    return nullptr;
+}
+
+// What the server holds, decoded.
+QStringList serverKinds(CTClipboardClient *client)
+{
+    const int length = client->contentLength();
+    if (length <= 0)
+        return {};
+    std::vector<char> buffer(size_t(length) + 1, '\0');
+    const int got = client->getEntries(buffer.data(), length);
+    const CTClipboardReader reader(QString::fromLatin1(buffer.data(), std::max(got, 0)));
+    QStringList kinds;
+    for (int i = 0; i < reader.entryCount(); ++i)
+        kinds << reader.entryKind(i);
+    return kinds;
+}
+
+QImage testImage(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+} // namespace
+
+// Cut, Copy, Paste, Delete, Select All and Edit > Object through a real main window and server.
+class tst_EditCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void copyOnePictureBlock();
+    void copyTwoBlocksPutsOnlyEntries();
+    void pasteGoesToTheTreesPage();
+    void pasteWithoutTreeSelectionDoesNothing();
+    void cutRemovesWithUndo();
+    void deleteRemovesTheSelection();
+    void selectAll();
+    void pastesForeignPicture();
+    void otherInstancesMarkIsNotAnnounced();
+    void editObjectActivatesTheBlock();
+    void insertObjectActsOnTheSelectedBlock();
+    void viewGridTwice();
+    void gridAndGuideOptions();
+
+private:
+    CTObjectBlock *pictureBlock(QPoint at, QSize size);
+    void selectWithTool(const QList<CTBlock *> &blocks);
+
+    ServerFolder m_server;
+    std::unique_ptr<CTParvane> m_window;
+    CTPage *m_page = nullptr;
+    QStringList m_messages;
+};
+
+void tst_EditCommands::initTestCase()
+{
+    QVERIFY(m_server.setUp());
+    QVERIFY(QDir().mkpath(m_server.dataRoot() + "/Parvane/etc"));
+    QVERIFY(QFile::link(QStringLiteral(PARVANE_SHIPPED_DTD), Paths::dtdFile()));
+}
+
+void tst_EditCommands::cleanupTestCase() { QVERIFY(m_server.stopServer()); }
+
+void tst_EditCommands::init()
+{
+    m_messages.clear();
+    MessageBox::setMessageHook([this](const MessageBox::Request &request) {
+        m_messages.append(request.caption + QLatin1Char('|') + request.text);
+        return 0;
+    });
+    MessageBox::setDialogHook([](QDialog *dialog) {
+        auto *newFile = qobject_cast<CTNewFileDlg *>(dialog);
+        if (!newFile)
+            return int(QDialog::Rejected);
+        newFile->slotSetDocType(0);
+        spinBoxAt(newFile, QPoint(110, 260))->setValue(2);
+        newFile->slotOnOK();
+        return newFile->result();
+    });
+    CTNewFileDlg::resetRemembered();
+    m_window = std::make_unique<CTParvane>();
+    CTParvane::setInstance(m_window.get()); // as main() does
+    m_window->resize(800, 600);
+    m_window->show();
+    m_window->slotFileNew();
+    QVERIFY(m_window->document());
+    m_page = m_window->document()->page(1);
+    QVERIFY(m_page);
+}
+
+void tst_EditCommands::cleanup()
+{
+    m_window.reset();
+    CTParvane::setInstance(nullptr);
+    MessageBox::setMessageHook({});
+    MessageBox::setDialogHook({});
+    CTPixmap::setLibraryChooser({});
+}
+
+CTObjectBlock *tst_EditCommands::pictureBlock(QPoint at, QSize size)
+{
+    CTObjectBlock *block
+            = CTObjectBlock::createForImage(m_page, testImage(size.width(), size.height()), at);
+    if (block)
+        m_page->insertBlock(block, true);
+    return block;
+}
+
+void tst_EditCommands::selectWithTool(const QList<CTBlock *> &blocks)
+{
+    m_window->slotControlSel();
+    auto *select = dynamic_cast<CTSelect *>(m_window->documentView()->getAgent());
+    QVERIFY(select);
+    select->setSelection(blocks, true);
+}
+
+void tst_EditCommands::copyOnePictureBlock()
+{
+    CTObjectBlock *block = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    QVERIFY(block);
+    selectWithTool({block});
+    QVERIFY(m_window->hasSelectedBlocks());
+    QCOMPARE(m_window->singleSelectedObjectBlock(), block);
+    m_window->slotEditCopy();
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(30, 20));
+    QCOMPARE(serverKinds(CTParvane::clipboardClient()), QStringList {"ObjectBlock"});
+    QCOMPARE(m_page->blocks().last(), block); // a copy leaves the block
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Ready."));
+}
+
+void tst_EditCommands::copyTwoBlocksPutsOnlyEntries()
+{
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    CTObjectBlock *a = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    CTObjectBlock *b = pictureBlock(QPoint(200, 100), QSize(30, 20));
+    selectWithTool({a, b});
+    m_window->slotEditCopy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
+    QCOMPARE(serverKinds(CTParvane::clipboardClient()),
+             (QStringList {"ObjectBlock", "ObjectBlock"}));
+}
+
+void tst_EditCommands::pasteGoesToTheTreesPage()
+{
+    CTObjectBlock *block = pictureBlock(QPoint(100, 120), QSize(30, 20));
+    const QRect original = block->documentRect();
+    selectWithTool({block});
+    m_window->slotEditCopy();
+    CTPage *page2 = m_window->document()->page(2);
+    CTDocLayout *tree = CTDocLayout::getDocLayout();
+    QVERIFY(tree);
+    tree->selectBlock(page2);
+    QCOMPARE(tree->getSelectedObjects(), QList<CTDocObject *> {page2});
+    const int before = page2->blockCount();
+    m_window->slotEditPaste();
+    QCOMPARE(page2->blockCount(), before + 1);
+    CTBlock *pasted = page2->blocks().last();
+    const QRect expected = original.translated(page2->rect().topLeft() - m_page->rect().topLeft())
+                                   .translated(10, 10);
+    QCOMPARE(pasted->documentRect(), expected);
+    QCOMPARE(m_window->toolMode(), 4);
+    auto *select = dynamic_cast<CTSelect *>(m_window->documentView()->getAgent());
+    QVERIFY(select);
+    QCOMPARE(select->selectedBlocks(), QList<CTBlock *> {pasted});
+    QCOMPARE(frameNames(m_window->document()->undoStack()).last(), QStringLiteral("Insert Block"));
+}
+
+void tst_EditCommands::pasteWithoutTreeSelectionDoesNothing()
+{
+    CTObjectBlock *block = pictureBlock(QPoint(100, 120), QSize(30, 20));
+    selectWithTool({block});
+    m_window->slotEditCopy();
+    dynamic_cast<CTSelect *>(m_window->documentView()->getAgent())->clearSelection(true);
+    QVERIFY(CTDocLayout::getDocLayout()->getSelectedObjects().isEmpty());
+    const int blocks = m_window->document()->userBlocks().size();
+    m_window->slotEditPaste();
+    QCOMPARE(m_window->document()->userBlocks().size(), blocks);
+}
+
+void tst_EditCommands::cutRemovesWithUndo()
+{
+    CTObjectBlock *block = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    selectWithTool({block});
+    const int count = m_page->blockCount();
+    m_window->slotEditCut();
+    QCOMPARE(m_page->blockCount(), count - 1);
+    QCOMPARE(serverKinds(CTParvane::clipboardClient()), QStringList {"ObjectBlock"});
+    m_window->document()->undoStack()->undo(0);
+    QCOMPARE(m_page->blockCount(), count);
+}
+
+void tst_EditCommands::deleteRemovesTheSelection()
+{
+    CTObjectBlock *a = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    CTObjectBlock *b = pictureBlock(QPoint(200, 100), QSize(30, 20));
+    selectWithTool({a, b});
+    const int count = m_page->blockCount();
+    m_window->slotEditDelete();
+    QCOMPARE(m_page->blockCount(), count - 2);
+    // Nothing went to the server.
+    QVERIFY(!serverKinds(CTParvane::clipboardClient()).contains(QStringLiteral("TextBlock")));
+}
+
+void tst_EditCommands::selectAll()
+{
+    m_window->slotControlSel();
+    auto *select = dynamic_cast<CTSelect *>(m_window->documentView()->getAgent());
+    QVERIFY(select);
+    // Only the pages' fixed blocks: nothing to select.
+    m_window->slotEditSelectAll();
+    QVERIFY(select->selectedBlocks().isEmpty());
+    CTObjectBlock *a = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    CTObjectBlock *b = pictureBlock(QPoint(200, 100), QSize(30, 20));
+    m_window->slotEditSelectAll();
+    QCOMPARE(select->selectedBlocks(), (QList<CTBlock *> {a, b}));
+}
+
+void tst_EditCommands::pastesForeignPicture()
+{
+    QGuiApplication::clipboard()->setImage(testImage(40, 25));
+    QTest::qWait(1100); // past the server's window for echoes of its own put
+    m_window->slotClrClp();
+    CTDocLayout::getDocLayout()->selectBlock(m_page);
+
+    QCOMPARE(CTParvane::clipboardClient()->clipboardContentKind(), 4);
+    const int count = m_page->blockCount();
+    QCOMPARE(CTDocLayout::getDocLayout()->getSelectedObjects(), QList<CTDocObject *> {m_page});
+    m_window->slotEditPaste();
+    QCOMPARE(m_page->blockCount(), count + 1);
+    auto *pasted = qobject_cast<CTObjectBlock *>(m_page->blocks().last());
+    QVERIFY(pasted);
+    QCOMPARE(pasted->documentRect(), QRect(m_page->rect().topLeft(), QSize(40, 25)));
+    QCOMPARE(pasted->heldKind(), int(CTObjectBlock::Picture));
+}
+
+void tst_EditCommands::otherInstancesMarkIsNotAnnounced()
+{
+    CTObjectBlock *block = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    selectWithTool({block});
+    m_window->slotEditCopy();
+    QTest::qWait(1100); // past the server's window for echoes of its own put
+    // Another instance's picture announced late: the entries here stay.
+    auto *data = new QMimeData;
+    data->setImageData(testImage(5, 5));
+    data->setData(QStringLiteral("application/x-parvane-owner"), QByteArray("1"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    m_window->slotClrClp();
+    QCOMPARE(CTParvane::clipboardClient()->serverContentKind(), 1);
+    // A foreign program's change is announced and the server lets its entries go.
+    QGuiApplication::clipboard()->setText(QStringLiteral("foreign"));
+    m_window->slotClrClp();
+    QVERIFY(CTParvane::clipboardClient()->serverContentKind() <= 0);
+}
+
+void tst_EditCommands::editObjectActivatesTheBlock()
+{
+    CTObjectBlock *block = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    selectWithTool({block});
+    m_window->slotEditObject();
+    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
+    QCOMPARE(m_window->documentView()->getActiveBlock(), block);
+}
+
+void tst_EditCommands::insertObjectActsOnTheSelectedBlock()
+{
+    int asked = 0;
+    CTPixmap::setLibraryChooser([&asked] {
+        ++asked;
+        return QString();
+    });
+    // Without the select tool there is no block to act on.
+    m_window->slotInsertObject(14010);
+    QCOMPARE(asked, 0);
+    CTObjectBlock *block = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    selectWithTool({block});
+    m_window->slotInsertObject(14010);
+    QCOMPARE(asked, 1);
+}
+
+// Beside the Edit commands, the main window's grid and guide line commands.
+void tst_EditCommands::viewGridTwice()
+{
+    QAction *item = nullptr;
+    for (QAction *a : m_window->viewMenu()->actions())
+        item = a->data().toInt() == 12040 ? a : item;
+    QVERIFY(item);
+    item->trigger();
+    QVERIFY(m_window->document()->gridSettings()->display);
+    QVERIFY(item->isChecked());
+    item->trigger();
+    QVERIFY(!m_window->document()->gridSettings()->display);
+    QVERIFY(!item->isChecked());
+}
+
+void tst_EditCommands::gridAndGuideOptions()
+{
+    MessageBox::setDialogHook([](QDialog *dialog) {
+        if (auto *grid = qobject_cast<CTGridOptDlg *>(dialog)) {
+            grid->snapBox()->setChecked(true);
+            grid->displayBox()->setChecked(true);
+            grid->horizontalSpacingBox()->setValue(0); // the form refuses it: stays 1
+            grid->verticalSpacingBox()->setValue(0);
+            return int(QDialog::Accepted);
+        }
+        if (auto *guides = qobject_cast<CTGuideLinesOpt *>(dialog)) {
+            if (!guides->distanceBox()->isEnabled())
+                return int(QDialog::Rejected);
+            guides->snapBox()->setChecked(false);
+            guides->setSnappingDistance(30);
+            guides->setColor(QColor(1, 2, 3));
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    });
+    m_window->slotGridOptions();
+    const CTGridSettings *grid = m_window->document()->gridSettings();
+    QVERIFY(grid->snap);
+    QVERIFY(grid->display);
+    QCOMPARE(grid->horizontalSpacing, 1);
+    QCOMPARE(grid->verticalSpacing, 1);
+    m_window->slotGuideLines();
+    const CTGuides *guides = m_window->document()->guides();
+    QVERIFY(!guides->snap());
+    QCOMPARE(guides->snappingDistance(), 30);
+    QCOMPARE(guides->defaultColor(), QColor(1, 2, 3));
+}
+
+QTEST_MAIN(tst_EditCommands)
+#include "tst_editcommands.moc"
