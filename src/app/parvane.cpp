@@ -1,5 +1,6 @@
 #include "app/parvane.h"
 
+#include "app/blockeditors.h"
 #include "app/clipboardclient.h"
 #include "app/dialogs/aboutdlg.h"
 #include "app/documentcolors.h"
@@ -17,6 +18,7 @@
 #include "geometry/autoshapes/picker.h"
 #include "pictures/pixmap.h"
 #include "text/wordprocessor.h"
+#include "text/wrapper.h"
 #include "views/documentview.h"
 
 #include <QApplication>
@@ -270,6 +272,10 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
     readSettings();
     loadFontList();
     UndoHost::setCurrent(this);
+    m_blockEditors = std::make_unique<BlockEditors>(this);
+    EditorHost::setCurrent(m_blockEditors.get());
+    // The text layout is there before the first document asks for it.
+    CTWrapper::instance();
     // Until the image library is there, a picture is chosen as a file.
     CTPixmap::setLibraryChooser([this] {
         return MessageBox::openFileName(
@@ -285,6 +291,7 @@ CTParvane::~CTParvane()
         UndoHost::setCurrent(nullptr);
         CTPixmap::setLibraryChooser({});
     }
+    m_blockEditors.reset();
     // The view goes before the document and the client; menus and bars go with the window.
     delete takeCentralWidget();
     m_view = nullptr;
@@ -464,10 +471,9 @@ void CTParvane::initFileToolBar()
                                        "Click this button to create a new file.\n\n"
                                        "You can also select the New command from the File menu.");
     connect(newButton, &QToolButton::clicked, this, &CTParvane::slotFileNew);
-    QToolButton *openButton
-            = addButton(QStyle::SP_DialogOpenButton, "Open File",
-                        "Click this button to open a new file.\n\n"
-                        "You can also select the Open command from the File menu.");
+    QToolButton *openButton = addButton(QStyle::SP_DialogOpenButton, "Open File",
+                                        "Click this button to open a new file.\n\n"
+                                        "You can also select the Open command from the File menu.");
     connect(openButton, &QToolButton::clicked, this, &CTParvane::slotFileOpen);
     m_saveButton = addButton(QStyle::SP_DialogSaveButton, "Save File",
                              "Click this button to save the file you are editing. You will be "

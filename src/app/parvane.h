@@ -15,6 +15,7 @@
 #include <memory>
 #include <span>
 
+class BlockEditors;
 class CTBlock;
 class CTClipboardClient;
 class CTDockBar;
@@ -243,6 +244,7 @@ private:
     CTDocumentView *m_view = nullptr; // owned by the central widget's splitter
     QString m_fileName;
     std::unique_ptr<DocumentColors> m_documentColors;
+    std::unique_ptr<BlockEditors> m_blockEditors;
     CTDockBar *m_mainBar = nullptr;
     CTDockBar *m_objectBar = nullptr;
     CTBlock *m_newBlock = nullptr;

@@ -1,6 +1,6 @@
 #include "arttext/artdlg.h"
 
-#include "document/dialogexec.h"
+#include "app/dialogexec.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 #include "pictures/pixmap.h"

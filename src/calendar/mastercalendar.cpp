@@ -1,21 +1,14 @@
 #include "calendar/mastercalendar.h"
 
-#include "document/dialogexec.h"
+#include "document/editorhost.h"
 #include "document/fills/fillxml.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
 
 #include <QDate>
-#include <QDialog>
 
 namespace {
-
-CTMaster_Calendar::Wizard &wizardHook()
-{
-    static CTMaster_Calendar::Wizard wizard;
-    return wizard;
-}
 
 struct Setting
 {
@@ -63,8 +56,6 @@ QString dateText(const QDate &d)
 
 } // namespace
 
-void CTMaster_Calendar::setWizard(Wizard wizard) { wizardHook() = std::move(wizard); }
-
 CTMaster_Calendar::CTMaster_Calendar(CTObjectBlock *block) : m_block(block)
 {
     for (const Setting &s : settingTable)
@@ -79,13 +70,7 @@ CTMaster_Calendar::~CTMaster_Calendar() = default;
 bool CTMaster_Calendar::runWizard()
 {
     ++m_wizardRuns;
-    if (wizardHook())
-        return wizardHook()(this);
-    QDialog wizard;
-    wizard.setWindowTitle(QStringLiteral("Calendar Wizard - Step1"));
-    wizard.setModal(true);
-    addOkCancelButtons(&wizard);
-    return execDialog(&wizard) == QDialog::Accepted;
+    return EditorHost::current()->runCalendarWizard(this);
 }
 
 bool CTMaster_Calendar::insert(const QRect &area)

@@ -6,25 +6,18 @@
 #include <QRect>
 #include <QStringList>
 
-#include <functional>
-
 class CTObjectBlock;
 class CTOpen;
 class CTXmlWriter;
 class QMouseEvent;
 
 // A calendar held by an object block, stored as the element "Calendar". The renderer and the
-// wizard come with the calendars; until then the settings are kept as their stored texts, the
-// sheet is blank, and the wizard is a dialog of OK and Cancel, or a function a test installs.
+// wizard come with the calendars; until then the settings are kept as their stored texts and
+// the sheet is blank. The wizard is the editor host's.
 class CTMaster_Calendar : public QObject
 {
     Q_OBJECT
 public:
-    // Runs the wizard on the calendar; false when cancelled. An empty function restores the
-    // default dialog.
-    using Wizard = std::function<bool(CTMaster_Calendar *calendar)>;
-    static void setWizard(Wizard wizard);
-
     explicit CTMaster_Calendar(CTObjectBlock *block);
     ~CTMaster_Calendar() override;
 

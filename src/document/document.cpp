@@ -5,7 +5,10 @@
 #include "document/colorvalue.h"
 #include "document/docundo.h"
 #include "document/freetext.h"
+#include "document/gridsettings.h"
+#include "document/guides.h"
 #include "document/itemlist.h"
+#include "document/layouthost.h"
 #include "document/numberedlist.h"
 #include "document/page.h"
 #include "document/section.h"
@@ -19,9 +22,6 @@
 #include "text/findhistory.h"
 #include "text/wordprocessor.h"
 #include "text/wpinterface.h"
-#include "text/wrapper.h"
-#include "tools/guides/gridsettings.h"
-#include "tools/guides/guides.h"
 
 #include <utility>
 
@@ -150,11 +150,9 @@ void CTDocument::connectSignals()
             &CTDocument::slotDocColorChanged, Qt::UniqueConnection);
     connect(m_wordProcessor.get(), &CTWordProcessor::endWrape, this, &CTDocument::slotEndWrape,
             Qt::UniqueConnection);
-    if (page(1)) {
-        if (CTWrapper *wrapper = CTWrapper::instance())
-            connect(wrapper, &CTWrapper::wrapped, this, &CTDocument::slotWrapped,
-                    Qt::UniqueConnection);
-    }
+    if (page(1))
+        connect(LayoutHost::current(), &LayoutHost::wrapped, this, &CTDocument::slotWrapped,
+                Qt::UniqueConnection);
 }
 
 // ---------------------------------------------------------------------------------------------

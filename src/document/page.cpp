@@ -9,12 +9,12 @@
 #include "document/fills/fillxml.h"
 #include "document/numberedlist.h"
 #include "document/section.h"
+#include "document/viewhost.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/rectshape.h"
-#include "tools/guides/gridsettings.h"
 
 #include <QPainter>
 
@@ -366,7 +366,7 @@ void CTPage::paint(const QRect &rect, QPainter *painter)
     painter->restore();
     if (CTBlock *first = defaultBlock()) {
         if (CTDocument *doc = document())
-            doc->gridSettings()->draw(painter, first->boundingRect());
+            ViewHost::current()->drawGrid(painter, doc->gridSettings(), first->boundingRect());
     }
     drawBlocks(rect, painter);
 }

@@ -2,7 +2,7 @@
 
 #include "text/runinstance.h"
 
-CTWrapper::CTWrapper(QObject *parent) : QObject(parent) { }
+CTWrapper::CTWrapper(QObject *parent) : LayoutHost(parent) { setCurrent(this); }
 
 CTWrapper *CTWrapper::instance() { return runInstance<CTWrapper>(); }
 

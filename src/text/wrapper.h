@@ -1,15 +1,15 @@
 #ifndef PARVANE_WRAPPER_H
 #define PARVANE_WRAPPER_H
 
-#include <QList>
-#include <QObject>
+#include "document/layouthost.h"
 
-class CTBlock;
+#include <QList>
+
 class CTTextBlock;
 
-// The line-layout engine shared by every text block. Until the text engine lays text out, it
-// keeps the layout requests it was given, in order.
-class CTWrapper : public QObject
+// The line-layout engine shared by every text block; made, it is the current layout host.
+// Until the text engine lays text out, it keeps the layout requests it was given, in order.
+class CTWrapper : public LayoutHost
 {
     Q_OBJECT
 public:
@@ -23,14 +23,11 @@ public:
 
     static CTWrapper *instance();
 
-    // Lays out the chain of the block in the mode; a null block does nothing.
-    void wrap(CTTextBlock *block, int arg, int mode);
+    // LayoutHost.
+    void wrap(CTTextBlock *block, int arg, int mode) override;
 
     const QList<Request> &requests() const { return m_requests; }
     void clearRequests() { m_requests.clear(); }
-
-signals:
-    void wrapped(CTBlock *block);
 
 private:
     template<typename T>

@@ -5,15 +5,18 @@
 #include "document/blocks/textblock.h"
 #include "document/desktop.h"
 #include "document/document.h"
+#include "document/guides.h"
 #include "document/page.h"
 #include "document/section.h"
 #include "document/units.h"
 #include "text/wordprocessor.h"
 #include "tools/agent.h"
-#include "tools/guides/guides.h"
+#include "tools/guides/griddrawing.h"
+#include "tools/guides/guidetool.h"
 #include "tools/select.h"
 #include "views/mousestate.h"
 #include "views/navigation/doclayout.h"
+#include "views/rasterop.h"
 #include "views/ruler/ruler.h"
 
 #include <QApplication>
@@ -81,6 +84,7 @@ CTDocumentView::CTDocumentView(QWidget *parent, const char *name)
       m_buffer(viewport(), viewport()->size())
 {
     s_current = this;
+    ViewHost::setCurrent(this);
 
     QPalette pal = palette();
     pal.setColor(QPalette::Window, desktopGrey);
@@ -131,6 +135,8 @@ CTDocumentView::~CTDocumentView()
     m_desktop.reset();
     if (s_current == this)
         s_current = nullptr;
+    if (ViewHost::current() == this)
+        ViewHost::setCurrent(nullptr);
 }
 
 CTDocumentView *CTDocumentView::current() { return s_current; }
@@ -333,13 +339,13 @@ void CTDocumentView::slotReleaseInRuler()
 void CTDocumentView::slotReleaseOutOfRuler(QMouseEvent *event)
 {
     if (CTDocument *doc = currentDocument())
-        doc->guides()->mouseRelease(event);
+        GuideTool::mouseRelease(doc->guides(), event);
 }
 
 void CTDocumentView::slotMoveOutOfRuler(QMouseEvent *event)
 {
     if (CTDocument *doc = currentDocument())
-        doc->guides()->mouseMove(event);
+        GuideTool::mouseMove(doc->guides(), event);
 }
 
 void CTDocumentView::slotCanDeletePages(uint, uint, bool &allow) { allow = true; }
@@ -548,6 +554,29 @@ void CTDocumentView::slotRepaintContents(QRect &rect)
     m_pendingRect = QRect(0, 0, -1, -1);
 }
 
+void CTDocumentView::repaintContents(const QRect &documentRect)
+{
+    QRect area = documentRect;
+    slotRepaintContents(area);
+}
+
+std::unique_ptr<QPainter> CTDocumentView::pagePainter(const CTPage *page)
+{
+    return getPagePainter(page);
+}
+
+void CTDocumentView::setRasterOp(QPainter *painter, RasterOp op) { ::setRasterOp(painter, op); }
+
+MouseState CTDocumentView::mouseState(const QMouseEvent *event) const
+{
+    return mouseStateBefore(event);
+}
+
+void CTDocumentView::drawGrid(QPainter *painter, CTGridSettings *grid, const QRect &area)
+{
+    ::drawGrid(grid, painter, area);
+}
+
 void CTDocumentView::slotRepaintViewport(QRect &rect)
 {
     rect = toContentsPixels(rect);
@@ -603,7 +632,7 @@ void CTDocumentView::renderArea(const QRect &area, QPaintEvent *event)
                               QSize(int(m_layoutWidth * m_zoom), int(m_layoutHeight * m_zoom))));
     if (m_agent)
         m_agent->paint(event, d, &painter);
-    m_document->guides()->draw(&painter, d);
+    GuideTool::draw(m_document->guides(), &painter, d);
     painter.end();
 
     auto out = m_buffer.paintEventPainter();
@@ -738,11 +767,11 @@ bool CTDocumentView::takenByGuides(QMouseEvent *event, int kind)
         return false;
     switch (kind) {
     case 0:
-        return doc->guides()->mousePress(event);
+        return GuideTool::mousePress(doc->guides(), event);
     case 1:
-        return doc->guides()->mouseMove(event);
+        return GuideTool::mouseMove(doc->guides(), event);
     default:
-        return doc->guides()->mouseRelease(event);
+        return GuideTool::mouseRelease(doc->guides(), event);
     }
 }
 

@@ -1,6 +1,7 @@
 #ifndef PARVANE_DOCUMENTVIEW_H
 #define PARVANE_DOCUMENTVIEW_H
 
+#include "document/viewhost.h"
 #include "views/backbuffer.h"
 #include "views/scrollview.h"
 
@@ -31,7 +32,7 @@ class QPainter;
 // the zoom) and viewport pixels (contents minus the scroll position). The viewport's picture is
 // a persistent back buffer: repaints render into it, the paint handler only copies it out, and
 // feedback drawn through getPainter() stays until the area is repainted.
-class CTDocumentView : public CTScrollView
+class CTDocumentView : public CTScrollView, public ViewHost
 {
     Q_OBJECT
 public:
@@ -58,7 +59,7 @@ public:
     void setZoomMode(bool on);
     int mode() const { return m_mode; }
 
-    virtual void setActiveBlock(CTBlock *block);
+    void setActiveBlock(CTBlock *block) override;
     CTBlock *getActiveBlock() const { return m_activeBlock; }
     CTTextBlock *linkSource() const { return m_linkSource; }
 
@@ -88,7 +89,13 @@ public:
     QPixmap grabViewportRect(const QRect &contentsRect) const;
     const QImage &backBuffer() const { return m_buffer.image(); }
 
-    virtual void repaintBlock(CTBlock *block);
+    // ViewHost.
+    void repaintBlock(CTBlock *block) override;
+    void repaintContents(const QRect &documentRect) override;
+    std::unique_ptr<QPainter> pagePainter(const CTPage *page) override;
+    void setRasterOp(QPainter *painter, RasterOp op) override;
+    MouseState mouseState(const QMouseEvent *event) const override;
+    void drawGrid(QPainter *painter, CTGridSettings *grid, const QRect &area) override;
 
     virtual void setZoom(int percent);
     void setMinZoom(int percent) { m_minZoom = percent; }
@@ -120,8 +127,8 @@ public slots:
     virtual void slotRepaintContents(QRect &rect);
     virtual void slotUpdateView();
     void slotSetBlockToUpdate(CTBlock *block);
-    void setOverrideCursor(const QCursor &cursor);
-    void restoreOverrideCursor();
+    void setOverrideCursor(const QCursor &cursor) override;
+    void restoreOverrideCursor() override;
     virtual void slotContentsMoving(int x, int y);
     virtual void slotDocumentChanged(int code);
     virtual void slotCarettePosChanged(CTTextBlock *block, QPoint top, QPoint bottom,

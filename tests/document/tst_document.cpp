@@ -301,6 +301,8 @@ void tst_Document::firstLayoutKeepsRealChange()
 
 void tst_Document::relaysToTheViews()
 {
+    // The text layout is there before the document, as in the program.
+    CTWrapper *layout = CTWrapper::instance();
     auto doc = newTextDocument(1);
     auto *block = static_cast<CTTextBlock *>(doc->page(1)->defaultBlock());
     QSignalSpy link(doc.get(), &CTDocument::signalLinkBlock);
@@ -312,7 +314,7 @@ void tst_Document::relaysToTheViews()
     QCOMPARE(link.count() + desktop.count() + wrapped.count(), 0);
     doc->requestLink(block);
     doc->setBlockOnDesktop(block, true);
-    emit CTWrapper::instance()->wrapped(block);
+    emit layout->wrapped(block);
     QCOMPARE(link.count(), 1);
     QCOMPARE(desktop.count(), 1);
     QCOMPARE(wrapped.count(), 1);

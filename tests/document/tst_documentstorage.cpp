@@ -2,10 +2,10 @@
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
-#include "document/dialogexec.h"
 #include "document/document.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
+#include "document/guides.h"
 #include "document/itemlist.h"
 #include "document/page.h"
 #include "document/section.h"
@@ -18,16 +18,15 @@
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
 #include "text/textcontainer.h"
-#include "tools/guides/guides.h"
 
+#include "blocks/testeditors.h"
 #include "documentfixture.h"
 
 #include "document/paths.h"
 
-#include <QDialog>
-#include <QRegularExpression>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -90,8 +89,7 @@ QString lineAgainstDtdOrder(const QByteArray &file)
         const QList<std::pair<QString, bool>> expected = declared.value(name);
         qsizetype i = 0;
         for (const auto &a : written.globalMatch(line)) {
-            while (i < expected.size() && expected[i].first != a.captured(1)
-                   && !expected[i].second)
+            while (i < expected.size() && expected[i].first != a.captured(1) && !expected[i].second)
                 ++i;
             if (i == expected.size() || expected[i].first != a.captured(1))
                 return line;
@@ -127,11 +125,7 @@ private:
     DocumentEnvironment m_environment;
 };
 
-void tst_DocumentStorage::cleanup()
-{
-    setDialogExec(nullptr);
-    CTPixmap::setLibraryChooser(nullptr);
-}
+void tst_DocumentStorage::cleanup() { CTPixmap::setLibraryChooser(nullptr); }
 
 void tst_DocumentStorage::writtenAttributesAndChildren()
 {
@@ -303,7 +297,7 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     const QString png = m_environment.path(QStringLiteral("fill.png"));
     QVERIFY(picture.save(png));
     CTPixmap::setLibraryChooser([png] { return png; });
-    setDialogExec([](QDialog *) { return int(QDialog::Accepted); });
+    TestEditors editors;
 
     auto doc = newTextDocument(3);
     doc->setDocName(QStringLiteral("All \"kinds\" <of> & objects"));

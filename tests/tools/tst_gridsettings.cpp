@@ -1,4 +1,6 @@
-#include "tools/guides/gridsettings.h"
+#include "tools/guides/griddrawing.h"
+
+#include "document/gridsettings.h"
 
 #include <QPainter>
 #include <QTest>
@@ -17,7 +19,7 @@ QList<int> greyLines(CTGridSettings &grid, bool rows)
     QPainter painter(&image);
     const QPen before(Qt::red, 3);
     painter.setPen(before);
-    grid.draw(&painter, QRect(QPoint(10, 10), QPoint(49, 49)));
+    drawGrid(&grid, &painter, QRect(QPoint(10, 10), QPoint(49, 49)));
     if (painter.pen() != before)
         qWarning("the pen was not restored");
     painter.end();

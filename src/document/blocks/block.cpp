@@ -1,18 +1,16 @@
 #include "document/blocks/block.h"
 
-#include "colour/gradientdlg.h"
-#include "colour/patterndlg.h"
 #include "document/blocks/blockundo.h"
 #include "document/blocks/border.h"
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
-#include "document/dialogexec.h"
 #include "document/document.h"
+#include "document/editorhost.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 #include "document/page.h"
 #include "document/paths.h"
-#include "document/undo/undohost.h"
+#include "document/viewhost.h"
 #include "document/xml/dtd.h"
 #include "document/xml/open.h"
 #include "document/xml/parsertree.h"
@@ -25,7 +23,6 @@
 #include "geometry/shape.h"
 #include "geometry/shapeoutline.h"
 #include "pictures/pixmap.h"
-#include "views/documentview.h"
 
 #include <QMenu>
 #include <QPainter>
@@ -217,18 +214,11 @@ void CTBlock::drawChildren(QPainter *) { }
 
 void CTBlock::drawChildren(QPainter *, const QRect &) { }
 
-void CTBlock::repaint()
-{
-    if (CTDocumentView *view = CTDocumentView::current())
-        view->repaintBlock(this);
-}
+void CTBlock::repaint() { ViewHost::current()->repaintBlock(this); }
 
 void CTBlock::repaint(const QRect &rect)
 {
-    if (CTDocumentView *view = CTDocumentView::current()) {
-        QRect area = mapRectToDocument(rect);
-        view->slotRepaintContents(area);
-    }
+    ViewHost::current()->repaintContents(mapRectToDocument(rect));
 }
 
 void CTBlock::draw(QPainter *painter, const QRect &clip) { paint(painter, clip); }
@@ -241,8 +231,7 @@ std::unique_ptr<QPainter> CTBlock::createPainter()
             painter->translate(parent->boundingRect().topLeft());
         return painter;
     }
-    CTDocumentView *view = CTDocumentView::current();
-    return view ? view->getPagePainter(parentPage()) : nullptr;
+    return ViewHost::current()->pagePainter(parentPage());
 }
 
 QPainter *CTBlock::translatePainter(QPainter *painter) const
@@ -732,13 +721,10 @@ void CTBlock::slotPicture()
 
 void CTBlock::slotPattern()
 {
-    UndoHost *host = UndoHost::current();
-    CTPatternDlg dialog(host ? host->mainWidget() : nullptr, true, nullptr, true);
-    if (m_fill.kind == BlockFill::Pattern && m_fill.pattern)
-        dialog.pattern = *m_fill.pattern;
-    if (execDialog(&dialog)) {
+    const CTPatternEdit *start = m_fill.kind == BlockFill::Pattern ? m_fill.pattern : nullptr;
+    if (std::unique_ptr<CTPatternEdit> edited = EditorHost::current()->editPattern(start)) {
         new CTBlockUndo(true, "Undo Pattern", this, CTBlockUndo::PatternFill);
-        setPatternFill(new CTPatternEdit(dialog.pattern));
+        setPatternFill(edited.release());
     }
     appearanceChanged(true);
     repaint();
@@ -746,13 +732,11 @@ void CTBlock::slotPattern()
 
 void CTBlock::slotGradient()
 {
-    UndoHost *host = UndoHost::current();
     const CTGradientFieldEdit *start
             = m_fill.kind == BlockFill::Gradient ? m_fill.gradient : nullptr;
-    CTGradientDlg dialog(host ? host->mainWidget() : nullptr, true, start, nullptr, true);
-    if (execDialog(&dialog)) {
+    if (std::unique_ptr<CTGradientFieldEdit> edited = EditorHost::current()->editGradient(start)) {
         new CTBlockUndo(true, "Undo Gradient", this, CTBlockUndo::GradientFill);
-        setGradientFill(new CTGradientFieldEdit(dialog.field));
+        setGradientFill(edited.release());
     }
     appearanceChanged(true);
     repaint();

@@ -5,7 +5,7 @@
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
-#include "views/documentview.h"
+#include "document/viewhost.h"
 
 #include <utility>
 
@@ -19,11 +19,7 @@ void reportDesktop(CTBlock *block, bool on)
         doc->setBlockOnDesktop(block, on);
 }
 
-void clearActiveBlock()
-{
-    if (CTDocumentView *view = CTDocumentView::current())
-        view->setActiveBlock(nullptr);
-}
+void clearActiveBlock() { ViewHost::current()->setActiveBlock(nullptr); }
 
 } // namespace
 

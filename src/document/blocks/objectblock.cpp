@@ -1,22 +1,20 @@
 #include "document/blocks/objectblock.h"
 
-#include "arttext/artdlg.h"
 #include "arttext/arttext.h"
 #include "calendar/mastercalendar.h"
 #include "charts/chartmodel.h"
 #include "charts/chartobject.h"
-#include "charts/chartwizard.h"
 #include "document/blocks/border.h"
 #include "document/blocks/objectundo.h"
 #include "document/blocks/textblock.h"
 #include "document/clipboardentries.h"
 #include "document/colorvalue.h"
-#include "document/dialogexec.h"
+#include "document/editorhost.h"
 #include "document/fills/fillxml.h"
 #include "document/fills/gradient.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/paths.h"
-#include "document/undo/undohost.h"
+#include "document/viewhost.h"
 #include "document/xml/dtd.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
@@ -28,20 +26,12 @@
 #include "geometry/shape.h"
 #include "pictures/pixmap.h"
 #include "pictures/stretch.h"
-#include "views/mousestate.h"
-#include "views/rasterop.h"
 
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace {
-
-QWidget *mainWidget()
-{
-    UndoHost *host = UndoHost::current();
-    return host ? host->mainWidget() : nullptr;
-}
 
 const char *removeName(int heldKind)
 {
@@ -80,7 +70,6 @@ QAction *addItem(QMenu *menu, const QString &text, int id)
     action->setData(id);
     return action;
 }
-
 
 } // namespace
 
@@ -271,13 +260,11 @@ QString CTObjectBlock::removeText() const
 
 void CTObjectBlock::slotInsertChart()
 {
-    auto wizard = std::make_unique<CTChartWizard>(mainWidget(), "Diagram Wizard ");
-    wizard->resize(500, 400);
-    if (!execDialog(wizard.get()))
+    std::optional<ChartWizardResult> wizard = EditorHost::current()->runChartWizard();
+    if (!wizard)
         return;
     auto chart = std::make_unique<CTChartObject>(this);
-    CTGridControl &grid = wizard->grid();
-    grid.editorOk();
+    const CTGridControl &grid = wizard->grid;
     chart->rowCount = grid.numRows();
     chart->seriesCount = grid.numRows();
     chart->columnCount = grid.numCols();
@@ -308,7 +295,6 @@ void CTObjectBlock::slotInsertChart()
         chart->fills.push_back(std::move(fill));
         chart->pens.push_back(QPen());
     }
-    wizard.reset();
     CTChartObject *held = chart.release();
     insertChart(held, false);
     held->repaintBlock();
@@ -322,27 +308,8 @@ void CTObjectBlock::slotInsertImage()
 
 void CTObjectBlock::slotInsertArtText()
 {
-    auto art = std::make_unique<CTArtText>(this);
-    auto dialog = std::make_unique<CTArtDlg>(mainWidget(), nullptr);
-    dialog->setDefaults();
-    if (execDialog(dialog.get()) != 1)
-        return;
-    art->contourWidth = dialog->contourWidth;
-    art->letterDistance = dialog->letterDistance;
-    art->text = dialog->text;
-    art->contourPen = dialog->contourPen;
-    art->textFillKind = dialog->textFlag;
-    art->shadowFillKind = dialog->shadowFlag;
-    art->flags = dialog->flags;
-    art->textPattern = std::move(dialog->textPattern);
-    art->shadowPattern = std::move(dialog->shadowPattern);
-    art->textGradient = std::move(dialog->textGradient);
-    art->shadowGradient = std::move(dialog->shadowGradient);
-    art->setFillPicture(std::exchange(dialog->fillPicture, nullptr));
-    art->fontName = CTArtDlg::fontFamily();
-    art->fontFile = CTArtDlg::fontFile();
-    dialog.reset();
-    insertArtText(art.release(), false);
+    if (std::unique_ptr<CTArtText> art = EditorHost::current()->newArtText(this))
+        insertArtText(art.release(), false);
 }
 
 void CTObjectBlock::slotInsertCalendar()
@@ -519,7 +486,7 @@ void CTObjectBlock::drawPictureFrame(QPainter *painter, QPoint delta)
         return;
     painter->save();
     painter->translate(boundingRect().topLeft());
-    setRasterOp(painter, RasterOp::NotXor);
+    ViewHost::current()->setRasterOp(painter, RasterOp::NotXor);
     painter->setPen(QPen(Qt::black, 0, Qt::DotLine));
     painter->setBrush(Qt::NoBrush);
     const QPoint at = delta - m_pictureOffset;
@@ -548,7 +515,8 @@ void CTObjectBlock::mousePress(QMouseEvent *event, int x, int y)
 
 void CTObjectBlock::mouseMove(QMouseEvent *event, int x, int y)
 {
-    if (!mouseStateBefore(event).is(Qt::LeftButton) || (isClippedPicture() && !picture()))
+    if (!ViewHost::current()->mouseState(event).is(Qt::LeftButton)
+        || (isClippedPicture() && !picture()))
         return;
     const QPoint pos = event->position().toPoint();
     std::unique_ptr<QPainter> painter = createPainter();

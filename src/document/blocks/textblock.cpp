@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "document/fills/fillxml.h"
 #include "document/itemlist.h"
+#include "document/layouthost.h"
 #include "document/page.h"
 #include "document/paths.h"
 #include "document/xml/dtd.h"
@@ -22,7 +23,6 @@
 #include "text/textcontainer.h"
 #include "text/textpainter.h"
 #include "text/wordprocessor.h"
-#include "text/wrapper.h"
 
 #include <QHash>
 #include <QMenu>
@@ -148,11 +148,7 @@ int CTTextBlock::textBottom() const
     return last.y + last.ascent + last.descent + 1;
 }
 
-void CTTextBlock::rewrap(int arg, int mode)
-{
-    if (CTWrapper *wrapper = CTWrapper::instance())
-        wrapper->wrap(this, arg, mode);
-}
+void CTTextBlock::rewrap(int arg, int mode) { LayoutHost::current()->wrap(this, arg, mode); }
 
 int CTTextBlock::setWrapState(int state, int mode)
 {

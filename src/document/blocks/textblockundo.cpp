@@ -1,15 +1,11 @@
 #include "document/blocks/textblockundo.h"
 
 #include "document/blocks/textblock.h"
+#include "document/viewhost.h"
 #include "text/textcontainer.h"
-#include "views/documentview.h"
 
 namespace {
-void setActiveBlock(CTBlock *block)
-{
-    if (CTDocumentView *view = CTDocumentView::current())
-        view->setActiveBlock(block);
-}
+void setActiveBlock(CTBlock *block) { ViewHost::current()->setActiveBlock(block); }
 } // namespace
 
 CTTextBlockUndo::CTTextBlockUndo(bool newFrame, const char *name, CTTextBlock *block,

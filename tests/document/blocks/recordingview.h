@@ -1,28 +1,62 @@
 #ifndef PARVANE_TESTS_RECORDINGVIEW_H
 #define PARVANE_TESTS_RECORDINGVIEW_H
 
-#include "views/textdocview.h"
+#include "document/viewhost.h"
 
-// The text view, keeping the repaints and active-block changes the blocks asked it for, in order.
-class RecordingView : public CTTextDocView
+#include <QImage>
+#include <QList>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRect>
+
+class CTBlock;
+
+// A view host keeping the repaints and active-block changes the blocks asked for, in order, and
+// giving painters on a picture of its own. Current while it exists.
+class RecordingView : public ViewHost
 {
 public:
+    RecordingView() : m_buffer(400, 600, QImage::Format_RGB32)
+    {
+        m_buffer.fill(Qt::white);
+        setCurrent(this);
+    }
+
     void repaintBlock(CTBlock *block) override
     {
         if (block)
             repaintedBlocks.append(block);
-        CTTextDocView::repaintBlock(block);
     }
-    void slotRepaintContents(QRect &rect) override
+    void repaintContents(const QRect &rect) override { repaintedContents.append(rect); }
+    std::unique_ptr<QPainter> pagePainter(const CTPage *page) override
     {
-        repaintedContents.append(rect);
-        CTTextDocView::slotRepaintContents(rect);
+        return page ? std::make_unique<QPainter>(&m_buffer) : nullptr;
     }
     void setActiveBlock(CTBlock *block) override
     {
         activeBlockCalls.append(block);
-        CTTextDocView::setActiveBlock(block);
+        m_activeBlock = block;
     }
+    void setRasterOp(QPainter *painter, RasterOp op) override
+    {
+        if (op == RasterOp::NotXor)
+            painter->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
+        else if (op == RasterOp::Xor)
+            painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    }
+    // Only presses and releases differ from the event's own buttons.
+    MouseState mouseState(const QMouseEvent *event) const override
+    {
+        Qt::MouseButtons buttons = event->buttons();
+        if (event->type() == QEvent::MouseButtonPress)
+            buttons &= ~event->button();
+        else if (event->type() == QEvent::MouseButtonRelease)
+            buttons |= event->button();
+        return {buttons, event->modifiers()};
+    }
+
+    CTBlock *getActiveBlock() const { return m_activeBlock; }
+    const QImage &backBuffer() const { return m_buffer; }
     void clearRecords()
     {
         repaintedBlocks.clear();
@@ -33,6 +67,10 @@ public:
     QList<CTBlock *> repaintedBlocks;
     QList<QRect> repaintedContents;
     QList<CTBlock *> activeBlockCalls; // nulls included
+
+private:
+    QImage m_buffer;
+    CTBlock *m_activeBlock = nullptr;
 };
 
 #endif

@@ -1,10 +1,7 @@
-#include "colour/gradientdlg.h"
-#include "colour/patterndlg.h"
 #include "document/blocks/border.h"
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
 #include "document/desktop.h"
-#include "document/dialogexec.h"
 #include "document/document.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
@@ -17,6 +14,7 @@
 #include "geometry/rectshape.h"
 #include "pictures/pixmap.h"
 #include "recordingview.h"
+#include "testeditors.h"
 
 #include "../documentfixture.h"
 
@@ -71,6 +69,7 @@ private:
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
     std::unique_ptr<RecordingView> m_view;
+    std::unique_ptr<TestEditors> m_editors;
     CTPage *m_page = nullptr;
 };
 
@@ -79,11 +78,12 @@ void tst_Block::init()
     m_doc = newTextDocument(2);
     m_page = m_doc->page(1);
     m_view = std::make_unique<RecordingView>();
+    m_editors = std::make_unique<TestEditors>();
 }
 
 void tst_Block::cleanup()
 {
-    setDialogExec(nullptr);
+    m_editors.reset();
     CTPixmap::setLibraryChooser(nullptr);
     m_view.reset();
     m_doc.reset();
@@ -294,7 +294,7 @@ void tst_Block::fillEditors()
     QSignalSpy changed(block, &CTBlock::signalChanged);
 
     // Cancelled: nothing recorded or changed, yet announced and repainted.
-    setDialogExec([](QDialog *) { return int(QDialog::Rejected); });
+    m_editors->cancelAll();
     m_view->clearRecords();
     block->slotPattern();
     block->slotGradient();
@@ -303,11 +303,13 @@ void tst_Block::fillEditors()
     QCOMPARE(changed.count(), 2);
     QCOMPARE(m_view->repaintedBlocks.count(block), 2);
 
-    setDialogExec([](QDialog *dialog) {
-        if (auto *patternDialog = qobject_cast<CTPatternDlg *>(dialog))
-            patternDialog->pattern.setPatternStyle(7);
-        return int(QDialog::Accepted);
-    });
+    // The pattern editor starts on the block's own pattern.
+    m_editors->pattern = [original](const CTPatternEdit *start) {
+        auto edited = std::make_unique<CTPatternEdit>(start ? *start : CTPatternEdit());
+        edited->setPatternStyle(start == original ? 7 : -1);
+        return edited;
+    };
+    m_editors->gradient = {};
     block->slotPattern();
     QCOMPARE(block->fillKind(), 1);
     QVERIFY(block->patternFill() != original);

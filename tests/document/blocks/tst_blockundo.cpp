@@ -1,9 +1,7 @@
-#include "colour/patterndlg.h"
 #include "document/blocks/blockundo.h"
 #include "document/blocks/border.h"
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
-#include "document/dialogexec.h"
 #include "document/document.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
@@ -11,6 +9,7 @@
 #include "document/undo/undostack.h"
 #include "geometry/rectshape.h"
 #include "recordingview.h"
+#include "testeditors.h"
 
 #include "../documentfixture.h"
 
@@ -52,7 +51,6 @@ void tst_BlockUndo::init()
 
 void tst_BlockUndo::cleanup()
 {
-    setDialogExec(nullptr);
     m_view.reset();
     m_doc.reset();
 }
@@ -204,7 +202,7 @@ void tst_BlockUndo::backgroundUndoRestoresTransparency()
 void tst_BlockUndo::fillUndoSwapsTheSameObjects()
 {
     CTTextBlock *block = drawTextBlock(m_page, QRect(50, 50, 40, 40));
-    setDialogExec([](QDialog *) { return int(QDialog::Accepted); });
+    TestEditors editors;
     block->slotGradient();
     CTGradientFieldEdit *gradient = block->gradientFill();
     block->slotPattern();

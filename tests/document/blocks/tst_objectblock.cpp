@@ -1,15 +1,13 @@
-#include "recordingview.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
+#include "recordingview.h"
+#include "testeditors.h"
 
-#include "arttext/artdlg.h"
 #include "arttext/arttext.h"
 #include "calendar/mastercalendar.h"
 #include "charts/chartmodel.h"
 #include "charts/chartobject.h"
-#include "charts/chartwizard.h"
 #include "document/clipboardentries.h"
-#include "document/dialogexec.h"
 #include "document/document.h"
 #include "document/fills/gradient.h"
 #include "document/fills/gradientfieldedit.h"
@@ -21,14 +19,11 @@
 #include "geometry/shape.h"
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
-#include "views/documentview.h"
 
 #include "../documentfixture.h"
 
-#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPushButton>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
@@ -67,10 +62,8 @@ private slots:
     void cancelledInsertsChangeNothing_data();
     void cancelledInsertsChangeNothing();
     void insertCalendarAndArtText();
-    void dialogsAreFinishedWithOk_data();
     void eventsReachTheHeldObject_data();
     void eventsReachTheHeldObject();
-    void dialogsAreFinishedWithOk();
     void copyAndPasteEveryKind_data();
     void copyAndPasteEveryKind();
     void unreadablePayloadIsNotKept_data();
@@ -87,6 +80,7 @@ private:
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
     std::unique_ptr<RecordingView> m_view;
+    std::unique_ptr<TestEditors> m_editors;
     CTPage *m_page = nullptr;
     QString m_library;
 };
@@ -98,8 +92,7 @@ void tst_ObjectBlock::init()
     image.fill(Qt::blue);
     QVERIFY(image.save(m_library));
     CTPixmap::setLibraryChooser([this] { return m_library; });
-    setDialogExec([](QDialog *) { return int(QDialog::Accepted); });
-    CTMaster_Calendar::setWizard([](CTMaster_Calendar *) { return true; });
+    m_editors = std::make_unique<TestEditors>();
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
     m_view = std::make_unique<RecordingView>();
@@ -110,8 +103,7 @@ void tst_ObjectBlock::cleanup()
     m_view.reset();
     m_doc.reset();
     CTPixmap::setLibraryChooser({});
-    setDialogExec({});
-    CTMaster_Calendar::setWizard({});
+    m_editors.reset();
     clearClipboardEntries();
 }
 
@@ -270,16 +262,14 @@ void tst_ObjectBlock::insertChart()
     QFETCH(int, subtype);
     QFETCH(double, angle);
     CTObjectBlock *block = newBlock();
-    setDialogExec([&](QDialog *dialog) {
-        auto *wizard = qobject_cast<CTChartWizard *>(dialog);
-        if (!wizard)
-            return int(QDialog::Rejected);
-        wizard->subtype = subtype;
-        wizard->grid() = CTGridControl(rows, 2);
-        wizard->grid().setCellText(0, 0, QStringLiteral("2.5"));
-        wizard->grid().setCellText(0, 1, QStringLiteral("not a number"));
-        return int(QDialog::Accepted);
-    });
+    m_editors->chart = [&] {
+        ChartWizardResult wizard;
+        wizard.subtype = subtype;
+        wizard.grid = CTGridControl(rows, 2);
+        wizard.grid.setCellText(0, 0, QStringLiteral("2.5"));
+        wizard.grid.setCellText(0, 1, QStringLiteral("not a number"));
+        return std::optional<ChartWizardResult>(wizard);
+    };
     block->slotInsertChart();
     CTChartObject *chart = block->chart();
     QVERIFY(chart);
@@ -320,9 +310,8 @@ void tst_ObjectBlock::cancelledInsertsChangeNothing()
     CTObjectBlock *block = newBlock();
     hold(block, CTObjectBlock::Picture);
     CTPixmap *held = block->picture();
-    setDialogExec([](QDialog *) { return int(QDialog::Rejected); });
+    m_editors->cancelAll();
     CTPixmap::setLibraryChooser([] { return QString(); });
-    CTMaster_Calendar::setWizard([](CTMaster_Calendar *) { return false; });
     const int before = m_doc->undoStack()->frameCount();
     void (CTObjectBlock::*const insertSlots[])()
             = {&CTObjectBlock::slotInsertChart, &CTObjectBlock::slotInsertImage,
@@ -336,12 +325,16 @@ void tst_ObjectBlock::cancelledInsertsChangeNothing()
 void tst_ObjectBlock::insertCalendarAndArtText()
 {
     CTObjectBlock *block = newBlock();
-    CTArtDlg::fontFamily() = QStringLiteral("DejaVu Sans");
+    m_editors->artText = [](CTObjectBlock *owner) {
+        auto art = std::make_unique<CTArtText>(owner);
+        art->fontName = QStringLiteral("DejaVu Sans");
+        return art;
+    };
     block->slotInsertArtText();
     QVERIFY(block->artText());
+    QCOMPARE(block->artText()->block(), block);
     QCOMPARE(block->artText()->text, QStringLiteral("ArtText"));
     QCOMPARE(block->artText()->fontName, QStringLiteral("DejaVu Sans"));
-    CTArtDlg::fontFamily().clear();
     block->slotInsertCalendar();
     QVERIFY(block->calendar());
     // The calendar lies one unit inside the block on every side.
@@ -349,48 +342,17 @@ void tst_ObjectBlock::insertCalendarAndArtText()
     QCOMPARE(frames().mid(frames().size() - 2), QStringList({"Insert ArtText", "Insert Calendar"}));
 }
 
-void tst_ObjectBlock::dialogsAreFinishedWithOk_data()
-{
-    QTest::addColumn<int>("kind");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("chart") << 2 << QStringLiteral("Diagram Wizard ");
-    QTest::newRow("calendar") << 3 << QStringLiteral("Calendar Wizard - Step1");
-    QTest::newRow("art text") << 5 << QStringLiteral("ArtText Properties");
-}
-
-// Until their own controls come, the dialogs of the inserts are finished with their OK button.
-void tst_ObjectBlock::dialogsAreFinishedWithOk()
-{
-    QFETCH(int, kind);
-    QFETCH(QString, title);
-    CTMaster_Calendar::setWizard({});
-    QStringList shown;
-    setDialogExec([&shown](QDialog *dialog) {
-        shown << dialog->windowTitle();
-        auto *buttons = dialog->findChild<QDialogButtonBox *>();
-        if (!buttons || !buttons->button(QDialogButtonBox::Ok))
-            return int(QDialog::Rejected);
-        buttons->button(QDialogButtonBox::Ok)->click();
-        return dialog->result();
-    });
-    CTObjectBlock *block = newBlock();
-    hold(block, kind);
-    QCOMPARE(shown, QStringList({title}));
-    QCOMPARE(block->heldKind(), kind);
-}
-
 void tst_ObjectBlock::eventsReachTheHeldObject_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("calls");
-    QTest::newRow("chart") << 2
-                           << QStringList {"slotActivate", "keyPress",   "keyRelease",
-                                           "mousePress",   "mouseMove",  "mouseRelease",
-                                           "mouseDoubleClick", "slotDeactivate"};
+    QTest::newRow("chart") << 2 << QStringList {"slotActivate",     "keyPress",      "keyRelease",
+                                                "mousePress",       "mouseMove",     "mouseRelease",
+                                                "mouseDoubleClick", "slotDeactivate"};
     // Art text has no key release of its own.
     QTest::newRow("art text") << 5
-                              << QStringList {"slotActivate", "keyPress",        "mousePress",
-                                              "mouseMove",    "mouseRelease", "mouseDoubleClick",
+                              << QStringList {"slotActivate",  "keyPress",     "mousePress",
+                                              "mouseMove",     "mouseRelease", "mouseDoubleClick",
                                               "slotDeactivate"};
     // A calendar has no activation; a press opens its properties.
     QTest::newRow("calendar") << 3 << QStringList();

@@ -1,22 +1,20 @@
-#include "recordingview.h"
 #include "document/blocks/objectundo.h"
+#include "recordingview.h"
+#include "testeditors.h"
 
 #include "arttext/arttext.h"
 #include "charts/chartobject.h"
 #include "document/blocks/objectblock.h"
 #include "document/clipboardentries.h"
-#include "document/dialogexec.h"
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
 #include "geometry/shape.h"
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
-#include "views/documentview.h"
 
 #include "../documentfixture.h"
 
-#include <QDialog>
 #include <QFile>
 #include <QPainter>
 #include <QPointer>
@@ -45,6 +43,7 @@ private:
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
     std::unique_ptr<RecordingView> m_view;
+    std::unique_ptr<TestEditors> m_editors;
     CTPage *m_page = nullptr;
 };
 
@@ -55,7 +54,7 @@ void tst_ObjectUndo::init()
     image.fill(Qt::green);
     QVERIFY(image.save(library));
     CTPixmap::setLibraryChooser([library] { return library; });
-    setDialogExec([](QDialog *) { return int(QDialog::Accepted); });
+    m_editors = std::make_unique<TestEditors>();
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
     m_view = std::make_unique<RecordingView>();
@@ -66,7 +65,7 @@ void tst_ObjectUndo::cleanup()
     m_view.reset();
     m_doc.reset();
     CTPixmap::setLibraryChooser({});
-    setDialogExec({});
+    m_editors.reset();
     clearClipboardEntries();
 }
 

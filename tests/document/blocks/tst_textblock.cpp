@@ -71,8 +71,6 @@ void tst_TextBlock::init()
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
     m_view = std::make_unique<RecordingView>();
-    connect(m_doc.get(), &CTDocument::signalLinkBlock, m_view.get(),
-            &RecordingView::slotPrepareLinkBlock);
 }
 
 void tst_TextBlock::cleanup()
@@ -430,9 +428,10 @@ void tst_TextBlock::contextMenu()
     QCOMPARE(menu.actions().at(3)->text(), QStringLiteral("Send Behind"));
     QCOMPARE(menu.actions().at(3)->data().toInt(), 4);
 
+    QSignalSpy linking(m_doc.get(), &CTDocument::signalLinkBlock);
     link.at(1)->trigger();
-    QCOMPARE(m_view->mode(), int(RecordingView::LinkMode));
-    QCOMPARE(m_view->linkSource(), lone);
+    QCOMPARE(linking.count(), 1);
+    QCOMPARE(linking.first().first().value<CTTextBlock *>(), lone);
 }
 
 QTEST_MAIN(tst_TextBlock)

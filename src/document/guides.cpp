@@ -1,4 +1,4 @@
-#include "tools/guides/guides.h"
+#include "document/guides.h"
 
 #include "document/colorvalue.h"
 #include "document/fills/fillxml.h"
@@ -59,13 +59,6 @@ void CTGuides::readXml(CTOpen *reader, bool)
     reader->up();
 }
 
-// Guides are not yet moved or created with the mouse: the view's events pass through.
-bool CTGuides::mousePress(QMouseEvent *) { return false; }
-
-bool CTGuides::mouseMove(QMouseEvent *) { return false; }
-
-bool CTGuides::mouseRelease(QMouseEvent *) { return false; }
-
 void CTGuides::startNewGuide(int orientation) { m_newOrientation = orientation; }
 
 void CTGuides::endNewGuide()
@@ -73,5 +66,3 @@ void CTGuides::endNewGuide()
     m_newOrientation = 2;
     m_newPosition = -1000;
 }
-
-void CTGuides::draw(QPainter *, const QRect &) { }

@@ -1,11 +1,9 @@
 #ifndef PARVANE_GRIDSETTINGS_H
 #define PARVANE_GRIDSETTINGS_H
 
-class QPainter;
-class QRect;
-
-// The grid of a document: a plain record copied as a whole. It is not stored in the document
-// file, so every document starts with these defaults. Lengths are document units.
+// The grid of a document: a plain record copied as a whole; tools/guides/griddrawing.h draws it. It
+// is not stored in the document file, so every document starts with these defaults. Lengths are
+// document units.
 struct CTGridSettings
 {
     bool snap = false;
@@ -18,10 +16,6 @@ struct CTGridSettings
     bool verticalLines = true;
     int verticalEvery = 1; // every n-th vertical position is drawn; 0 none
     int horizontalEvery = 1; // every n-th horizontal position is drawn; 0 none
-
-    // Draws the grid lines over the area (the page's text area, page coordinates) when the
-    // display flag is on. A vertical "every" of 0 switches the vertical lines off for good.
-    void draw(QPainter *painter, const QRect &area);
 };
 
 #endif

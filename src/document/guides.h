@@ -8,9 +8,6 @@
 #include <vector>
 
 class CTOpen;
-class QMouseEvent;
-class QPainter;
-class QRect;
 class CTXmlWriter;
 
 // One guide line across the document view: a plain record, copied memberwise.
@@ -24,7 +21,8 @@ struct CTGuideLine
 };
 
 // The guide lines of a document and their snapping settings. The guides are stored with the
-// document in the "Guides" element.
+// document in the "Guides" element. The view's tools move, create and draw them
+// (tools/guides/guidetool.h).
 class CTGuides : public QObject
 {
     Q_OBJECT
@@ -52,17 +50,11 @@ public:
     // included; other children are passed over.
     void readXml(CTOpen *reader, bool flag);
 
-    // The view offers its mouse events here first; true when a guide took the event.
-    bool mousePress(QMouseEvent *event);
-    bool mouseMove(QMouseEvent *event);
-    bool mouseRelease(QMouseEvent *event);
     // Creating a guide dragged out of a ruler: orientation 0 horizontal, 1 vertical.
     void startNewGuide(int orientation);
     void endNewGuide();
     int newGuideOrientation() const { return m_newOrientation; }
     int newGuidePosition() const { return m_newPosition; }
-    // Draws the guides that fall into the area (document units) with the view's contents painter.
-    void draw(QPainter *painter, const QRect &area);
 
 private:
     GuideList m_guides; // creation order

@@ -5,7 +5,7 @@
 
 class QDialog;
 
-// How the document model runs a modal dialog (the fill editors of a block). The application
+// How the program runs a modal dialog (the editors a block opens, among others). The application
 // points it at its one dialog layer; tests answer without blocking. By default the dialog's
 // own exec() runs.
 using DialogExec = std::function<int(QDialog *)>;

@@ -1,7 +1,7 @@
-#include "tools/guides/guides.h"
+#include "document/guides.h"
 
-#include "../document/fills/xmlfixture.h"
 #include "document/xml/xmlparser.h"
+#include "fills/xmlfixture.h"
 
 #include <QTest>
 

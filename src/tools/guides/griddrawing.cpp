@@ -1,4 +1,6 @@
-#include "tools/guides/gridsettings.h"
+#include "tools/guides/griddrawing.h"
+
+#include "document/gridsettings.h"
 
 #include <QPainter>
 
@@ -19,27 +21,30 @@ void drawLines(int first, int start, int last, int step, DrawLine drawLine)
 
 } // namespace
 
-void CTGridSettings::draw(QPainter *painter, const QRect &area)
+void drawGrid(CTGridSettings *grid, QPainter *painter, const QRect &area)
 {
-    if (!display || !painter)
+    if (!grid || !grid->display || !painter)
         return;
+    bool &verticalLines = grid->verticalLines;
+    const int horizontalEvery = grid->horizontalEvery;
+    const int verticalEvery = grid->verticalEvery;
     const QPen saved = painter->pen();
     painter->setPen(QPen(QColor(190, 190, 190), 1, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
     const int x1 = area.left();
     const int y1 = area.top();
     const int x2 = area.right();
     const int y2 = area.bottom();
-    const int oy = useMargins ? 0 : horizontalOrigin;
-    const int ox = useMargins ? 0 : verticalOrigin;
+    const int oy = grid->useMargins ? 0 : grid->horizontalOrigin;
+    const int ox = grid->useMargins ? 0 : grid->verticalOrigin;
 
     if (horizontalEvery != 0) {
-        drawLines(y1 - oy, y1, y2, horizontalEvery * horizontalSpacing,
+        drawLines(y1 - oy, y1, y2, horizontalEvery * grid->horizontalSpacing,
                   [&](int y) { painter->drawLine(x1, y, x2, y); });
     }
     if (verticalEvery == 0)
         verticalLines = false;
     else if (verticalLines) {
-        drawLines(x1 - ox, x1, x2, verticalEvery * verticalSpacing,
+        drawLines(x1 - ox, x1, x2, verticalEvery * grid->verticalSpacing,
                   [&](int x) { painter->drawLine(x, y1, x, y2); });
     }
     painter->setPen(saved);

@@ -1,4 +1,4 @@
-#include "document/dialogexec.h"
+#include "app/dialogexec.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

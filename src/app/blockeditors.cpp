@@ -1,0 +1,77 @@
+#include "app/blockeditors.h"
+
+#include "app/dialogexec.h"
+#include "arttext/artdlg.h"
+#include "arttext/arttext.h"
+#include "charts/chartwizard.h"
+#include "colour/gradientdlg.h"
+#include "colour/patterndlg.h"
+#include "document/fills/gradientfieldedit.h"
+#include "document/fills/patternedit.h"
+
+#include <QDialog>
+
+#include <utility>
+
+BlockEditors::BlockEditors(QWidget *parent) : m_parent(parent) { }
+
+std::unique_ptr<CTPatternEdit> BlockEditors::editPattern(const CTPatternEdit *start)
+{
+    CTPatternDlg dialog(m_parent, true, nullptr, true);
+    if (start)
+        dialog.pattern = *start;
+    if (!execDialog(&dialog))
+        return nullptr;
+    return std::make_unique<CTPatternEdit>(dialog.pattern);
+}
+
+std::unique_ptr<CTGradientFieldEdit> BlockEditors::editGradient(const CTGradientFieldEdit *start)
+{
+    CTGradientDlg dialog(m_parent, true, start, nullptr, true);
+    if (!execDialog(&dialog))
+        return nullptr;
+    return std::make_unique<CTGradientFieldEdit>(dialog.field);
+}
+
+std::optional<ChartWizardResult> BlockEditors::runChartWizard()
+{
+    CTChartWizard wizard(m_parent, "Diagram Wizard ");
+    wizard.resize(500, 400);
+    if (!execDialog(&wizard))
+        return std::nullopt;
+    wizard.grid().editorOk();
+    return ChartWizardResult {wizard.type, wizard.subtype, wizard.format, wizard.grid()};
+}
+
+bool BlockEditors::runCalendarWizard(CTMaster_Calendar *)
+{
+    QDialog wizard(m_parent);
+    wizard.setWindowTitle(QStringLiteral("Calendar Wizard - Step1"));
+    wizard.setModal(true);
+    addOkCancelButtons(&wizard);
+    return execDialog(&wizard) == QDialog::Accepted;
+}
+
+std::unique_ptr<CTArtText> BlockEditors::newArtText(CTObjectBlock *block)
+{
+    CTArtDlg dialog(m_parent, nullptr);
+    dialog.setDefaults();
+    if (execDialog(&dialog) != 1)
+        return nullptr;
+    auto art = std::make_unique<CTArtText>(block);
+    art->contourWidth = dialog.contourWidth;
+    art->letterDistance = dialog.letterDistance;
+    art->text = dialog.text;
+    art->contourPen = dialog.contourPen;
+    art->textFillKind = dialog.textFlag;
+    art->shadowFillKind = dialog.shadowFlag;
+    art->flags = dialog.flags;
+    art->textPattern = std::move(dialog.textPattern);
+    art->shadowPattern = std::move(dialog.shadowPattern);
+    art->textGradient = std::move(dialog.textGradient);
+    art->shadowGradient = std::move(dialog.shadowGradient);
+    art->setFillPicture(std::exchange(dialog.fillPicture, nullptr));
+    art->fontName = CTArtDlg::fontFamily();
+    art->fontFile = CTArtDlg::fontFile();
+    return art;
+}

@@ -1,0 +1,26 @@
+#ifndef PARVANE_BLOCKEDITORS_H
+#define PARVANE_BLOCKEDITORS_H
+
+#include "document/editorhost.h"
+
+class QWidget;
+
+// The program's dialogs behind the editors a block opens: the pattern and gradient editors, the
+// chart and calendar wizards and the art text properties. Each runs modally through
+// execDialog() over the given parent; the main window makes one current.
+class BlockEditors : public EditorHost
+{
+public:
+    explicit BlockEditors(QWidget *parent);
+
+    std::unique_ptr<CTPatternEdit> editPattern(const CTPatternEdit *start) override;
+    std::unique_ptr<CTGradientFieldEdit> editGradient(const CTGradientFieldEdit *start) override;
+    std::optional<ChartWizardResult> runChartWizard() override;
+    bool runCalendarWizard(CTMaster_Calendar *calendar) override;
+    std::unique_ptr<CTArtText> newArtText(CTObjectBlock *block) override;
+
+private:
+    QWidget *m_parent;
+};
+
+#endif

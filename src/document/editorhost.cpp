@@ -1,0 +1,36 @@
+#include "document/editorhost.h"
+
+#include "arttext/arttext.h"
+#include "document/fills/gradientfieldedit.h"
+#include "document/fills/patternedit.h"
+
+namespace {
+EditorHost *s_currentHost = nullptr;
+} // namespace
+
+EditorHost::~EditorHost()
+{
+    if (s_currentHost == this)
+        s_currentHost = nullptr;
+}
+
+std::unique_ptr<CTPatternEdit> EditorHost::editPattern(const CTPatternEdit *) { return nullptr; }
+
+std::unique_ptr<CTGradientFieldEdit> EditorHost::editGradient(const CTGradientFieldEdit *)
+{
+    return nullptr;
+}
+
+std::optional<ChartWizardResult> EditorHost::runChartWizard() { return std::nullopt; }
+
+bool EditorHost::runCalendarWizard(CTMaster_Calendar *) { return false; }
+
+std::unique_ptr<CTArtText> EditorHost::newArtText(CTObjectBlock *) { return nullptr; }
+
+EditorHost *EditorHost::current()
+{
+    static EditorHost nullHost;
+    return s_currentHost ? s_currentHost : &nullHost;
+}
+
+void EditorHost::setCurrent(EditorHost *host) { s_currentHost = host; }

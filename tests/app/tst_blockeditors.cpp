@@ -1,0 +1,187 @@
+#include "app/blockeditors.h"
+
+#include "app/dialogexec.h"
+#include "arttext/artdlg.h"
+#include "arttext/arttext.h"
+#include "calendar/mastercalendar.h"
+#include "charts/chartwizard.h"
+#include "colour/gradientdlg.h"
+#include "colour/patterndlg.h"
+#include "document/fills/gradientfieldedit.h"
+#include "document/fills/patternedit.h"
+
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Finishes a dialog with its own OK button, as a user would.
+int clickOk(QDialog *dialog)
+{
+    auto *buttons = dialog->findChild<QDialogButtonBox *>();
+    if (!buttons || !buttons->button(QDialogButtonBox::Ok))
+        return int(QDialog::Rejected);
+    buttons->button(QDialogButtonBox::Ok)->click();
+    return dialog->result();
+}
+
+} // namespace
+
+class tst_BlockEditors : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void fillEditorsStartOnTheBlocksFill();
+    void cancelledEditorsAnswerNothing();
+    void dialogsAreFinishedWithOk_data();
+    void dialogsAreFinishedWithOk();
+    void chartWizardHandsBackItsGrid();
+    void artTextTakesTheDialogsSettings();
+
+private:
+    QWidget m_parent;
+};
+
+void tst_BlockEditors::cleanup()
+{
+    setDialogExec({});
+    CTArtDlg::fontFamily().clear();
+}
+
+void tst_BlockEditors::fillEditorsStartOnTheBlocksFill()
+{
+    BlockEditors editors(&m_parent);
+    CTPatternEdit start;
+    start.setPatternStyle(3);
+    QList<QWidget *> parents;
+    int startStyle = -1;
+    setDialogExec([&](QDialog *dialog) {
+        parents << dialog->parentWidget();
+        if (auto *patternDialog = qobject_cast<CTPatternDlg *>(dialog)) {
+            startStyle = patternDialog->pattern.patternStyle();
+            patternDialog->pattern.setPatternStyle(7);
+        }
+        return int(QDialog::Accepted);
+    });
+    std::unique_ptr<CTPatternEdit> pattern = editors.editPattern(&start);
+    QVERIFY(pattern);
+    QCOMPARE(startStyle, 3);
+    QCOMPARE(pattern->patternStyle(), 7);
+    QCOMPARE(start.patternStyle(), 3);
+
+    CTGradientFieldEdit gradient;
+    gradient.createCell(0, 0)->Angle = 45;
+    CTGradientFieldEdit seen;
+    setDialogExec([&](QDialog *dialog) {
+        parents << dialog->parentWidget();
+        if (auto *gradientDialog = qobject_cast<CTGradientDlg *>(dialog))
+            seen = gradientDialog->field;
+        return int(QDialog::Accepted);
+    });
+    std::unique_ptr<CTGradientFieldEdit> edited = editors.editGradient(&gradient);
+    QVERIFY(edited);
+    QVERIFY(seen == gradient);
+    QVERIFY(*edited == gradient);
+    QVERIFY(editors.editGradient(nullptr));
+    QVERIFY(seen == CTGradientFieldEdit());
+    QCOMPARE(parents, (QList<QWidget *> {&m_parent, &m_parent, &m_parent}));
+}
+
+void tst_BlockEditors::cancelledEditorsAnswerNothing()
+{
+    BlockEditors editors(&m_parent);
+    setDialogExec([](QDialog *) { return int(QDialog::Rejected); });
+    QVERIFY(!editors.editPattern(nullptr));
+    QVERIFY(!editors.editGradient(nullptr));
+    QVERIFY(!editors.runChartWizard());
+    CTMaster_Calendar calendar(nullptr);
+    QVERIFY(!editors.runCalendarWizard(&calendar));
+    QVERIFY(!editors.newArtText(nullptr));
+}
+
+void tst_BlockEditors::dialogsAreFinishedWithOk_data()
+{
+    QTest::addColumn<int>("editor");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("chart") << 0 << QStringLiteral("Diagram Wizard ");
+    QTest::newRow("calendar") << 1 << QStringLiteral("Calendar Wizard - Step1");
+    QTest::newRow("art text") << 2 << QStringLiteral("ArtText Properties");
+}
+
+// Until their own controls come, the dialogs of the inserts are finished with their OK button.
+void tst_BlockEditors::dialogsAreFinishedWithOk()
+{
+    QFETCH(int, editor);
+    QFETCH(QString, title);
+    BlockEditors editors(&m_parent);
+    QStringList shown;
+    setDialogExec([&shown](QDialog *dialog) {
+        shown << dialog->windowTitle();
+        return clickOk(dialog);
+    });
+    CTMaster_Calendar calendar(nullptr);
+    bool accepted = false;
+    if (editor == 0)
+        accepted = editors.runChartWizard().has_value();
+    else if (editor == 1)
+        accepted = editors.runCalendarWizard(&calendar);
+    else
+        accepted = editors.newArtText(nullptr) != nullptr;
+    QVERIFY(accepted);
+    QCOMPARE(shown, QStringList({title}));
+}
+
+void tst_BlockEditors::chartWizardHandsBackItsGrid()
+{
+    BlockEditors editors(&m_parent);
+    QSize size;
+    setDialogExec([&](QDialog *dialog) {
+        auto *wizard = qobject_cast<CTChartWizard *>(dialog);
+        if (!wizard)
+            return int(QDialog::Rejected);
+        size = wizard->size();
+        wizard->type = 2;
+        wizard->subtype = 4;
+        wizard->format.majorCount = 9;
+        wizard->grid() = CTGridControl(2, 3);
+        wizard->grid().setCellText(1, 2, QStringLiteral("7.5"));
+        return int(QDialog::Accepted);
+    });
+    std::optional<ChartWizardResult> result = editors.runChartWizard();
+    QVERIFY(result);
+    QCOMPARE(size, QSize(500, 400));
+    QCOMPARE(result->type, 2);
+    QCOMPARE(result->subtype, 4);
+    QCOMPARE(result->format.majorCount, 9);
+    QCOMPARE(result->grid.numRows(), 2);
+    QCOMPARE(result->grid.numCols(), 3);
+    QCOMPARE(result->grid.cellText(1, 2), QStringLiteral("7.5"));
+    // The open cell editor was committed before the texts were taken.
+    QVERIFY(result->grid.isCommitted());
+}
+
+void tst_BlockEditors::artTextTakesTheDialogsSettings()
+{
+    BlockEditors editors(&m_parent);
+    CTArtDlg::fontFamily() = QStringLiteral("DejaVu Sans");
+    setDialogExec([](QDialog *dialog) {
+        auto *art = qobject_cast<CTArtDlg *>(dialog);
+        if (!art)
+            return int(QDialog::Rejected);
+        art->text = QStringLiteral("Hello");
+        art->letterDistance = 8;
+        return 1;
+    });
+    std::unique_ptr<CTArtText> art = editors.newArtText(nullptr);
+    QVERIFY(art);
+    QCOMPARE(art->text, QStringLiteral("Hello"));
+    QCOMPARE(art->letterDistance, 8);
+    QCOMPARE(art->contourPen, QPen(QColor(255, 0, 0), 0));
+    QCOMPARE(art->fontName, QStringLiteral("DejaVu Sans"));
+    QVERIFY(art->textPattern && art->shadowPattern && art->textGradient && art->shadowGradient);
+}
+
+QTEST_MAIN(tst_BlockEditors)
+#include "tst_blockeditors.moc"

@@ -1,0 +1,69 @@
+#ifndef PARVANE_TESTS_TESTEDITORS_H
+#define PARVANE_TESTS_TESTEDITORS_H
+
+#include "arttext/arttext.h"
+#include "document/editorhost.h"
+#include "document/fills/gradientfieldedit.h"
+#include "document/fills/patternedit.h"
+
+#include <QStringList>
+
+#include <functional>
+
+// An editor host answering as the test says, current while it exists. Every editor accepts
+// what it was started on until the test installs an answer; the editors opened are kept in order.
+class TestEditors : public EditorHost
+{
+public:
+    TestEditors() { setCurrent(this); }
+
+    // Every editor answers "cancelled".
+    void cancelAll()
+    {
+        pattern = [](const CTPatternEdit *) { return nullptr; };
+        gradient = [](const CTGradientFieldEdit *) { return nullptr; };
+        chart = [] { return std::nullopt; };
+        calendar = [](CTMaster_Calendar *) { return false; };
+        artText = [](CTObjectBlock *) { return nullptr; };
+    }
+
+    std::unique_ptr<CTPatternEdit> editPattern(const CTPatternEdit *start) override
+    {
+        opened << QStringLiteral("pattern");
+        if (pattern)
+            return pattern(start);
+        return start ? std::make_unique<CTPatternEdit>(*start) : std::make_unique<CTPatternEdit>();
+    }
+    std::unique_ptr<CTGradientFieldEdit> editGradient(const CTGradientFieldEdit *start) override
+    {
+        opened << QStringLiteral("gradient");
+        if (gradient)
+            return gradient(start);
+        return start ? std::make_unique<CTGradientFieldEdit>(*start)
+                     : std::make_unique<CTGradientFieldEdit>();
+    }
+    std::optional<ChartWizardResult> runChartWizard() override
+    {
+        opened << QStringLiteral("chart");
+        return chart ? chart() : ChartWizardResult();
+    }
+    bool runCalendarWizard(CTMaster_Calendar *held) override
+    {
+        opened << QStringLiteral("calendar");
+        return calendar ? calendar(held) : true;
+    }
+    std::unique_ptr<CTArtText> newArtText(CTObjectBlock *block) override
+    {
+        opened << QStringLiteral("art text");
+        return artText ? artText(block) : std::make_unique<CTArtText>(block);
+    }
+
+    std::function<std::unique_ptr<CTPatternEdit>(const CTPatternEdit *)> pattern;
+    std::function<std::unique_ptr<CTGradientFieldEdit>(const CTGradientFieldEdit *)> gradient;
+    std::function<std::optional<ChartWizardResult>()> chart;
+    std::function<bool(CTMaster_Calendar *)> calendar;
+    std::function<std::unique_ptr<CTArtText>(CTObjectBlock *)> artText;
+    QStringList opened;
+};
+
+#endif
