@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
+#include "pictures/picturelibraryhost.h"
 #include "pictures/pixmap.h"
 #include "serverfolder.h"
 #include "tools/guides/gridoptdlg.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
@@ -139,7 +141,6 @@ void tst_EditCommands::cleanup()
     CTParvane::setInstance(nullptr);
     MessageBox::setMessageHook({});
     MessageBox::setDialogHook({});
-    CTPixmap::setLibraryChooser({});
 }
 
 CTObjectBlock *tst_EditCommands::pictureBlock(QPoint at, QSize size)
@@ -308,11 +309,20 @@ void tst_EditCommands::editObjectActivatesTheBlock()
 
 void tst_EditCommands::insertObjectActsOnTheSelectedBlock()
 {
-    int asked = 0;
-    CTPixmap::setLibraryChooser([&asked] {
-        ++asked;
-        return QString();
-    });
+    // Counts the library's openings and chooses nothing.
+    struct CountingLibrary : PictureLibraryHost
+    {
+        int asked = 0;
+        std::optional<Choice> choosePicture() override
+        {
+            ++asked;
+            return std::nullopt;
+        }
+    } library;
+    PictureLibraryHost *previous = PictureLibraryHost::current();
+    PictureLibraryHost::setCurrent(&library);
+    const auto restore = qScopeGuard([previous] { PictureLibraryHost::setCurrent(previous); });
+    const int &asked = library.asked;
     // Without the select tool there is no block to act on.
     m_window->slotInsertObject(14010);
     QCOMPARE(asked, 0);
