@@ -4,9 +4,8 @@
 #include "document/blocks/textblock.h"
 #include "document/page.h"
 
-#include <memory>
-
 #include <algorithm>
+#include <memory>
 
 CTClipboardReader::CTClipboardReader(QString text)
 {
@@ -54,7 +53,9 @@ QList<CTBlock *> pasteBlockEntries(const CTClipboardReader &reader, CTPage *page
     QList<CTBlock *> pasted;
     if (!page)
         return pasted;
-    for (int i = 0; i < reader.entryCount(); ++i) {
+    // A header may promise two billion entries; only those the text holds can yield a block.
+    const int count = std::min(reader.entryCount(), reader.decodedCount());
+    for (int i = 0; i < count; ++i) {
         const QString kind = reader.entryKind(i);
         std::unique_ptr<CTBlock> block;
         if (kind == QLatin1String("TextBlock")) {

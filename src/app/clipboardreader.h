@@ -17,6 +17,8 @@ public:
     explicit CTClipboardReader(QString text);
 
     int entryCount() const { return m_count; }
+    // The entries the text really holds, which the header count may overstate.
+    int decodedCount() const { return int(m_entries.size()); }
     // The entry up to its first comma, or the whole entry when it has none.
     QString entryKind(int index) const;
     // The entry after its first comma, or the whole entry when it has none.
