@@ -4,6 +4,7 @@
 #include "arttext/artdlg.h"
 #include "arttext/arttext.h"
 #include "charts/chartwizard.h"
+#include "charts/chartwizardresult.h"
 #include "colour/gradientdlg.h"
 #include "colour/patterndlg.h"
 #include "document/fills/gradientfieldedit.h"
@@ -33,14 +34,15 @@ std::unique_ptr<CTGradientFieldEdit> BlockEditors::editGradient(const CTGradient
     return std::make_unique<CTGradientFieldEdit>(dialog.field);
 }
 
-std::optional<ChartWizardResult> BlockEditors::runChartWizard()
+bool BlockEditors::runChartWizard(ChartWizardResult *result)
 {
     CTChartWizard wizard(m_parent, "Diagram Wizard ");
     wizard.resize(500, 400);
     if (!execDialog(&wizard))
-        return std::nullopt;
+        return false;
     wizard.grid().editorOk();
-    return ChartWizardResult {wizard.type, wizard.subtype, wizard.format, wizard.grid()};
+    *result = ChartWizardResult {wizard.type, wizard.subtype, wizard.format, wizard.grid()};
+    return true;
 }
 
 bool BlockEditors::runCalendarWizard(CTMaster_Calendar *)
@@ -52,12 +54,12 @@ bool BlockEditors::runCalendarWizard(CTMaster_Calendar *)
     return execDialog(&wizard) == QDialog::Accepted;
 }
 
-std::unique_ptr<CTArtText> BlockEditors::newArtText(CTObjectBlock *block)
+bool BlockEditors::newArtText(CTObjectBlock *block, std::unique_ptr<CTArtText> &result)
 {
     CTArtDlg dialog(m_parent, nullptr);
     dialog.setDefaults();
     if (execDialog(&dialog) != 1)
-        return nullptr;
+        return false;
     auto art = std::make_unique<CTArtText>(block);
     art->contourWidth = dialog.contourWidth;
     art->letterDistance = dialog.letterDistance;
@@ -73,5 +75,6 @@ std::unique_ptr<CTArtText> BlockEditors::newArtText(CTObjectBlock *block)
     art->setFillPicture(std::exchange(dialog.fillPicture, nullptr));
     art->fontName = CTArtDlg::fontFamily();
     art->fontFile = CTArtDlg::fontFile();
-    return art;
+    result = std::move(art);
+    return true;
 }

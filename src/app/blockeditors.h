@@ -15,9 +15,9 @@ public:
 
     std::unique_ptr<CTPatternEdit> editPattern(const CTPatternEdit *start) override;
     std::unique_ptr<CTGradientFieldEdit> editGradient(const CTGradientFieldEdit *start) override;
-    std::optional<ChartWizardResult> runChartWizard() override;
+    bool runChartWizard(ChartWizardResult *result) override;
     bool runCalendarWizard(CTMaster_Calendar *calendar) override;
-    std::unique_ptr<CTArtText> newArtText(CTObjectBlock *block) override;
+    bool newArtText(CTObjectBlock *block, std::unique_ptr<CTArtText> &result) override;
 
 private:
     QWidget *m_parent;

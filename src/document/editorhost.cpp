@@ -1,6 +1,5 @@
 #include "document/editorhost.h"
 
-#include "arttext/arttext.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 
@@ -21,11 +20,11 @@ std::unique_ptr<CTGradientFieldEdit> EditorHost::editGradient(const CTGradientFi
     return nullptr;
 }
 
-std::optional<ChartWizardResult> EditorHost::runChartWizard() { return std::nullopt; }
+bool EditorHost::runChartWizard(ChartWizardResult *) { return false; }
 
 bool EditorHost::runCalendarWizard(CTMaster_Calendar *) { return false; }
 
-std::unique_ptr<CTArtText> EditorHost::newArtText(CTObjectBlock *) { return nullptr; }
+bool EditorHost::newArtText(CTObjectBlock *, std::unique_ptr<CTArtText> &) { return false; }
 
 EditorHost *EditorHost::current()
 {

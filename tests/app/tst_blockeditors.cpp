@@ -5,6 +5,7 @@
 #include "arttext/arttext.h"
 #include "calendar/mastercalendar.h"
 #include "charts/chartwizard.h"
+#include "charts/chartwizardresult.h"
 #include "colour/gradientdlg.h"
 #include "colour/patterndlg.h"
 #include "document/fills/gradientfieldedit.h"
@@ -95,10 +96,12 @@ void tst_BlockEditors::cancelledEditorsAnswerNothing()
     setDialogExec([](QDialog *) { return int(QDialog::Rejected); });
     QVERIFY(!editors.editPattern(nullptr));
     QVERIFY(!editors.editGradient(nullptr));
-    QVERIFY(!editors.runChartWizard());
+    ChartWizardResult chart;
+    QVERIFY(!editors.runChartWizard(&chart));
     CTMaster_Calendar calendar(nullptr);
     QVERIFY(!editors.runCalendarWizard(&calendar));
-    QVERIFY(!editors.newArtText(nullptr));
+    std::unique_ptr<CTArtText> art;
+    QVERIFY(!editors.newArtText(nullptr, art));
 }
 
 void tst_BlockEditors::dialogsAreFinishedWithOk_data()
@@ -122,13 +125,15 @@ void tst_BlockEditors::dialogsAreFinishedWithOk()
         return clickOk(dialog);
     });
     CTMaster_Calendar calendar(nullptr);
+    ChartWizardResult chart;
+    std::unique_ptr<CTArtText> art;
     bool accepted = false;
     if (editor == 0)
-        accepted = editors.runChartWizard().has_value();
+        accepted = editors.runChartWizard(&chart);
     else if (editor == 1)
         accepted = editors.runCalendarWizard(&calendar);
     else
-        accepted = editors.newArtText(nullptr) != nullptr;
+        accepted = editors.newArtText(nullptr, art) && art;
     QVERIFY(accepted);
     QCOMPARE(shown, QStringList({title}));
 }
@@ -149,8 +154,9 @@ void tst_BlockEditors::chartWizardHandsBackItsGrid()
         wizard->grid().setCellText(1, 2, QStringLiteral("7.5"));
         return int(QDialog::Accepted);
     });
-    std::optional<ChartWizardResult> result = editors.runChartWizard();
-    QVERIFY(result);
+    ChartWizardResult chart;
+    QVERIFY(editors.runChartWizard(&chart));
+    const ChartWizardResult *result = &chart;
     QCOMPARE(size, QSize(500, 400));
     QCOMPARE(result->type, 2);
     QCOMPARE(result->subtype, 4);
@@ -174,7 +180,8 @@ void tst_BlockEditors::artTextTakesTheDialogsSettings()
         art->letterDistance = 8;
         return 1;
     });
-    std::unique_ptr<CTArtText> art = editors.newArtText(nullptr);
+    std::unique_ptr<CTArtText> art;
+    QVERIFY(editors.newArtText(nullptr, art));
     QVERIFY(art);
     QCOMPARE(art->text, QStringLiteral("Hello"));
     QCOMPARE(art->letterDistance, 8);

@@ -4,6 +4,7 @@
 #include "calendar/mastercalendar.h"
 #include "charts/chartmodel.h"
 #include "charts/chartobject.h"
+#include "charts/chartwizardresult.h"
 #include "document/blocks/border.h"
 #include "document/blocks/objectundo.h"
 #include "document/blocks/textblock.h"
@@ -260,11 +261,11 @@ QString CTObjectBlock::removeText() const
 
 void CTObjectBlock::slotInsertChart()
 {
-    std::optional<ChartWizardResult> wizard = EditorHost::current()->runChartWizard();
-    if (!wizard)
+    ChartWizardResult wizard;
+    if (!EditorHost::current()->runChartWizard(&wizard))
         return;
     auto chart = std::make_unique<CTChartObject>(this);
-    const CTGridControl &grid = wizard->grid;
+    const CTGridControl &grid = wizard.grid;
     chart->rowCount = grid.numRows();
     chart->seriesCount = grid.numRows();
     chart->columnCount = grid.numCols();
@@ -275,14 +276,14 @@ void CTObjectBlock::slotInsertChart()
                     = NumberText::toDouble(grid.cellText(r, c));
     }
     const QRect box = chart->blockRect();
-    chart->subtype = wizard->subtype;
-    chart->type = wizard->type;
+    chart->subtype = wizard.subtype;
+    chart->type = wizard.type;
     // The three-dimensional subtypes start turned towards the viewer.
     if (chart->subtype > 3) {
         chart->xAngle = 0.348;
         chart->yAngle = 0.348;
     }
-    chart->format = wizard->format;
+    chart->format = wizard.format;
     chart->layOut(box.right() - box.left() - 15, box.bottom() - box.top() - 15);
     for (int s = 0; s < chart->seriesCount; ++s) {
         const SeriesColors &colors = seriesColors[std::min(s, 2)];
@@ -308,7 +309,8 @@ void CTObjectBlock::slotInsertImage()
 
 void CTObjectBlock::slotInsertArtText()
 {
-    if (std::unique_ptr<CTArtText> art = EditorHost::current()->newArtText(this))
+    std::unique_ptr<CTArtText> art;
+    if (EditorHost::current()->newArtText(this, art) && art)
         insertArtText(art.release(), false);
 }
 

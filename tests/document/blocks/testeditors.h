@@ -2,6 +2,7 @@
 #define PARVANE_TESTS_TESTEDITORS_H
 
 #include "arttext/arttext.h"
+#include "charts/chartwizardresult.h"
 #include "document/editorhost.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // An editor host answering as the test says, current while it exists. Every editor accepts
 // what it was started on until the test installs an answer; the editors opened are kept in order.
@@ -42,20 +44,24 @@ public:
         return start ? std::make_unique<CTGradientFieldEdit>(*start)
                      : std::make_unique<CTGradientFieldEdit>();
     }
-    std::optional<ChartWizardResult> runChartWizard() override
+    bool runChartWizard(ChartWizardResult *result) override
     {
         opened << QStringLiteral("chart");
-        return chart ? chart() : ChartWizardResult();
+        const std::optional<ChartWizardResult> answer = chart ? chart() : ChartWizardResult();
+        if (answer)
+            *result = *answer;
+        return answer.has_value();
     }
     bool runCalendarWizard(CTMaster_Calendar *held) override
     {
         opened << QStringLiteral("calendar");
         return calendar ? calendar(held) : true;
     }
-    std::unique_ptr<CTArtText> newArtText(CTObjectBlock *block) override
+    bool newArtText(CTObjectBlock *block, std::unique_ptr<CTArtText> &art) override
     {
         opened << QStringLiteral("art text");
-        return artText ? artText(block) : std::make_unique<CTArtText>(block);
+        art = artText ? artText(block) : std::make_unique<CTArtText>(block);
+        return art != nullptr;
     }
 
     std::function<std::unique_ptr<CTPatternEdit>(const CTPatternEdit *)> pattern;

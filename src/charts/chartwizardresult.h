@@ -1,0 +1,16 @@
+#ifndef PARVANE_CHARTWIZARDRESULT_H
+#define PARVANE_CHARTWIZARDRESULT_H
+
+#include "charts/chartformat.h"
+#include "charts/gridcontrol.h"
+
+// What the chart wizard hands back: the chart's data as the grid's texts, its type and format.
+struct ChartWizardResult
+{
+    int type = 1;
+    int subtype = 1;
+    CTChartFormat format;
+    CTGridControl grid {1, 1};
+};
+
+#endif
