@@ -37,16 +37,20 @@ CTNodeSelect::~CTNodeSelect()
 
 void CTNodeSelect::pickBlock(CTBlock *block)
 {
-    auto painter = notXorViewPainter(m_view);
+    // The old tracker erases its symbols on a painter of its own, and the new node tracker
+    // refills the Object Bar, which may resize the view and its picture: the painter opens
+    // after both.
     m_nodeTracker.reset();
     m_shapeTracker.reset();
-    if (block->outline()->isParametric()) {
+    if (block->outline()->isParametric())
         m_shapeTracker = std::make_unique<CTShapeTracker>(m_view, block, handleSize);
-        m_shapeTracker->draw(painter.get());
-    } else {
+    else
         m_nodeTracker = std::make_unique<CTNodeTracker>(m_view, block, handleSize);
+    auto painter = notXorViewPainter(m_view);
+    if (m_shapeTracker)
+        m_shapeTracker->draw(painter.get());
+    else
         m_nodeTracker->drawNodes(painter.get());
-    }
     m_block = block;
 }
 

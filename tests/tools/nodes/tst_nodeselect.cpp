@@ -11,6 +11,7 @@
 #include "tools/nodes/shapetracker.h"
 #include "views/textdocview.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -30,6 +31,7 @@ class tst_NodeSelect : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
     void pressPicksTheEditor();
     void rectangleOutlineStartsNothing();
     void rubberBand_data();
@@ -161,6 +163,12 @@ void tst_NodeSelect::handleDragRecordsOneFrame()
     QCOMPARE(f.frames().size(), before.size() + 1);
     QCOMPARE(f.frames().last(), QStringLiteral("Move autoshape control point"));
     QCOMPARE(firstHandle(autoShape), handle + QPoint(8, 6));
+}
+
+// Feedback drawn while another painter holds the view's picture would be lost.
+void tst_NodeSelect::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));
 }
 
 QTEST_MAIN(tst_NodeSelect)

@@ -11,6 +11,7 @@
 #include "views/textdocview.h"
 
 #include <QMenu>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -66,6 +67,7 @@ class tst_NodeTracker : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
     void addNodeWhereTheDotWas_data();
     void addNodeWhereTheDotWas();
     void addPointBelowFullZoom();
@@ -309,6 +311,12 @@ void tst_NodeTracker::symbolsEraseWhenToolEnds()
     QVERIFY(f.picture() != before);
     f.view()->setAgent(nullptr);
     QCOMPARE(f.picture(), before);
+}
+
+// Feedback drawn while another painter holds the view's picture would be lost.
+void tst_NodeTracker::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));
 }
 
 QTEST_MAIN(tst_NodeTracker)
