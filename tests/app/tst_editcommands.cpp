@@ -7,6 +7,7 @@
 #include "app/widgets/spinbox.h"
 #include "document/blocks/objectblock.h"
 #include "document/document.h"
+#include "document/guides.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
 #include "pictures/picturelibraryhost.h"
@@ -14,7 +15,6 @@
 #include "serverfolder.h"
 #include "tools/guides/gridoptdlg.h"
 #include "tools/guides/guidelinesopt.h"
-#include "document/guides.h"
 #include "tools/select.h"
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"
@@ -83,6 +83,7 @@ private slots:
     void deleteRemovesTheSelection();
     void selectAll();
     void pastesForeignPicture();
+    void pictureBlockFromAnotherDocumentKeepsItsPicture();
     void otherInstancesMarkIsNotAnnounced();
     void editObjectActivatesTheBlock();
     void insertObjectActsOnTheSelectedBlock();
@@ -204,6 +205,8 @@ void tst_EditCommands::pasteGoesToTheTreesPage()
     const QRect expected = original.translated(page2->rect().topLeft() - m_page->rect().topLeft())
                                    .translated(10, 10);
     QCOMPARE(pasted->documentRect(), expected);
+    // Within its own document the copy shares the picture.
+    QCOMPARE(qobject_cast<CTObjectBlock *>(pasted)->picture(), block->picture());
     QCOMPARE(m_window->toolMode(), 4);
     auto *select = dynamic_cast<CTSelect *>(m_window->documentView()->getAgent());
     QVERIFY(select);
@@ -277,6 +280,31 @@ void tst_EditCommands::pastesForeignPicture()
     QVERIFY(pasted);
     QCOMPARE(pasted->documentRect(), QRect(m_page->rect().topLeft(), QSize(40, 25)));
     QCOMPARE(pasted->heldKind(), int(CTObjectBlock::Picture));
+}
+
+// Its picture reference names a picture of the other document: the image copied with it stands in.
+void tst_EditCommands::pictureBlockFromAnotherDocumentKeepsItsPicture()
+{
+    CTObjectBlock *block = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    selectWithTool({block});
+    m_window->slotEditCopy();
+    QTest::qWait(1100); // past the server's window for echoes of its own put
+    // What another instance's copy of that block leaves beside the server's entry.
+    auto *data = new QMimeData;
+    data->setImageData(testImage(7, 9));
+    data->setData(QStringLiteral("application/x-parvane-owner"), QByteArray("1"));
+    data->setData(QStringLiteral("application/x-parvane-document"), QByteArray("1:1"));
+    QGuiApplication::clipboard()->setMimeData(data);
+    m_window->slotClrClp();
+    QCOMPARE(CTParvane::clipboardClient()->clipboardContentKind(), 1);
+    CTDocLayout::getDocLayout()->selectBlock(m_page);
+    m_window->slotEditPaste();
+    auto *pasted = qobject_cast<CTObjectBlock *>(m_page->blocks().last());
+    QVERIFY(pasted && pasted != block);
+    QVERIFY(pasted->picture());
+    QVERIFY(pasted->picture() != block->picture());
+    QCOMPARE(pasted->picture()->displayPixmap()->size(), QSize(7, 9));
+    QCOMPARE(block->picture()->useCount(), 1u);
 }
 
 void tst_EditCommands::otherInstancesMarkIsNotAnnounced()

@@ -194,6 +194,14 @@ void CTObjectBlock::insertImage(CTPixmap *picture, bool noUndo)
     appearanceChanged(false);
 }
 
+void CTObjectBlock::replacePicture(CTPixmap *picture)
+{
+    if (CTPixmap *held = this->picture())
+        held->returnUse();
+    m_heldObject = nullptr;
+    insertImage(picture, true);
+}
+
 void CTObjectBlock::insertChart(CTChartObject *chart, bool noUndo)
 {
     if (!noUndo)
