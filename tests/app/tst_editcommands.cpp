@@ -93,6 +93,9 @@ private slots:
 private:
     CTObjectBlock *pictureBlock(QPoint at, QSize size);
     void selectWithTool(const QList<CTBlock *> &blocks);
+    // Copies a picture block here, then puts what another instance's copy leaves on the system
+    // clipboard, announced late as that instance would. Returns the block copied here.
+    CTObjectBlock *copyThenOtherInstancesPicture(const QImage &image, const QByteArray &document);
 
     ServerFolder m_server;
     std::unique_ptr<CTParvane> m_window;
@@ -282,20 +285,27 @@ void tst_EditCommands::pastesForeignPicture()
     QCOMPARE(pasted->heldKind(), int(CTObjectBlock::Picture));
 }
 
-// Its picture reference names a picture of the other document: the image copied with it stands in.
-void tst_EditCommands::pictureBlockFromAnotherDocumentKeepsItsPicture()
+CTObjectBlock *tst_EditCommands::copyThenOtherInstancesPicture(const QImage &image,
+                                                               const QByteArray &document)
 {
     CTObjectBlock *block = pictureBlock(QPoint(100, 100), QSize(30, 20));
     selectWithTool({block});
     m_window->slotEditCopy();
     QTest::qWait(1100); // past the server's window for echoes of its own put
-    // What another instance's copy of that block leaves beside the server's entry.
     auto *data = new QMimeData;
-    data->setImageData(testImage(7, 9));
+    data->setImageData(image);
     data->setData(QStringLiteral("application/x-parvane-owner"), QByteArray("1"));
-    data->setData(QStringLiteral("application/x-parvane-document"), QByteArray("1:1"));
+    if (!document.isEmpty())
+        data->setData(QStringLiteral("application/x-parvane-document"), document);
     QGuiApplication::clipboard()->setMimeData(data);
     m_window->slotClrClp();
+    return block;
+}
+
+// Its picture reference names a picture of the other document: the image copied with it stands in.
+void tst_EditCommands::pictureBlockFromAnotherDocumentKeepsItsPicture()
+{
+    CTObjectBlock *block = copyThenOtherInstancesPicture(testImage(7, 9), QByteArray("1:1"));
     QCOMPARE(CTParvane::clipboardClient()->clipboardContentKind(), 1);
     CTDocLayout::getDocLayout()->selectBlock(m_page);
     m_window->slotEditPaste();
@@ -309,16 +319,8 @@ void tst_EditCommands::pictureBlockFromAnotherDocumentKeepsItsPicture()
 
 void tst_EditCommands::otherInstancesMarkIsNotAnnounced()
 {
-    CTObjectBlock *block = pictureBlock(QPoint(100, 100), QSize(30, 20));
-    selectWithTool({block});
-    m_window->slotEditCopy();
-    QTest::qWait(1100); // past the server's window for echoes of its own put
     // Another instance's picture announced late: the entries here stay.
-    auto *data = new QMimeData;
-    data->setImageData(testImage(5, 5));
-    data->setData(QStringLiteral("application/x-parvane-owner"), QByteArray("1"));
-    QGuiApplication::clipboard()->setMimeData(data);
-    m_window->slotClrClp();
+    copyThenOtherInstancesPicture(testImage(5, 5), QByteArray());
     QCOMPARE(CTParvane::clipboardClient()->serverContentKind(), 1);
     // A foreign program's change is announced and the server lets its entries go.
     QGuiApplication::clipboard()->setText(QStringLiteral("foreign"));
