@@ -29,8 +29,8 @@ namespace {
 QMouseEvent mouse(QEvent::Type type, QWidget *viewport, QPoint at, Qt::KeyboardModifiers mods = {})
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-    const Qt::MouseButtons held
-            = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                                                     : Qt::LeftButton;
     return QMouseEvent(type, at, viewport->mapToGlobal(at), button, held, mods);
 }
 
@@ -217,7 +217,7 @@ void tst_ParvaneTools::toolBarFollowsSelection()
     QVERIFY(borderStyle);
     // Empty selection: everything off but "Show anchor".
     QVERIFY(bar->findWidget(1)->isEnabled());
-    for (int id : {2, 3, 4, 5})
+    for (int id : { 2, 3, 4, 5 })
         QVERIFY(!bar->findWidget(id)->isEnabled());
     QVERIFY(!borderStyle->isEnabled());
 
