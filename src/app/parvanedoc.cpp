@@ -381,8 +381,10 @@ void CTParvane::slotFileSaveAs()
     if (!m_document)
         return;
     statusBar()->showMessage(QStringLiteral("Saving file under new filename..."));
-    QString fileName = MessageBox::saveFileName(
-            fileRequest(this, QStringLiteral("Save Document As"), m_lastFolder));
+    MessageBox::FileRequest request
+            = fileRequest(this, QStringLiteral("Save Document As"), m_lastFolder);
+    request.defaultSuffix = documentExtension;
+    QString fileName = MessageBox::saveFileName(request);
     // The Open dialog lists documents by their extension.
     if (!fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty()
         && !fileName.endsWith(QLatin1Char('.')))
