@@ -95,6 +95,8 @@ void tst_PageDialogs::buttonsByMode()
     }
     QCOMPARE(texts, buttons);
     QCOMPARE(dialog.afterField()->text(), QStringLiteral("2"));
+    for (QWidget *child : dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QCOMPARE(child->objectName(), QStringLiteral("NoName"));
 }
 
 void tst_PageDialogs::renamePreview_data()
