@@ -30,6 +30,8 @@ private slots:
     void sectionWithoutPages();
     void bookWithoutPages();
     void turningToEditedTextKeepsEditing();
+    void turnsToWhatIsShown_data();
+    void turnsToWhatIsShown();
     void savedBookShowsSameSpreads();
 
 private:
@@ -269,15 +271,47 @@ void tst_BookView::bookWithoutPages()
 void tst_BookView::turningToEditedTextKeepsEditing()
 {
     open(newBook(5));
-    CTBlock *onPage4 = m_doc->page(4)->block(1);
-    QVERIFY(onPage4);
+    auto *onPage4 = static_cast<CTTextBlock *>(m_doc->page(4)->block(1));
+    QVERIFY(onPage4 && onPage4->isTextBlock());
     m_view->setActiveBlock(onPage4);
-    m_view->ensureBlockVisible(onPage4, 10, 10);
+    // The caret lies where page 2, shown, covers page 4: it looks in sight, yet the page turns.
+    bool visible = false;
+    m_view->slotCarettePosChanged(onPage4, QPoint(10, 10), QPoint(10, 20), visible);
     QCOMPARE(m_view->currentPageNumber(), 4);
     QCOMPARE(m_view->getActiveBlock(), onPage4);
+    QVERIFY(visible);
     // Turning by the buttons ends the editing.
     m_view->navPagesCtrl()->slotGoto(2);
     QCOMPARE(m_view->getActiveBlock(), nullptr);
+}
+
+void tst_BookView::turnsToWhatIsShown_data()
+{
+    QTest::addColumn<bool>("byBlock");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("current");
+    QTest::newRow("page 5") << false << 5 << 4;
+    QTest::newRow("page 1") << false << 1 << 1;
+    QTest::newRow("block on page 3") << true << 3 << 2;
+}
+
+void tst_BookView::turnsToWhatIsShown()
+{
+    QFETCH(bool, byBlock);
+    QFETCH(int, page);
+    QFETCH(int, current);
+    open(newBook(5));
+    m_view->navPagesCtrl()->slotGoto(page == 1 ? 2 : 1);
+    CTPage *target = m_doc->page(uint(page));
+    if (byBlock)
+        m_view->centerOnBlock(drawTextBlock(target, QRect(40, 40, 80, 80)));
+    else
+        m_view->scrollToPage(target);
+    QCOMPARE(m_view->currentPageNumber(), current);
+    QVERIFY(m_view->isShownPage(target));
+    QCOMPARE(m_view->navButtons()->gotoText(),
+             current == 1 ? QStringLiteral("1")
+                          : QStringLiteral("%1,%2").arg(current).arg(current + 1));
 }
 
 void tst_BookView::savedBookShowsSameSpreads()
