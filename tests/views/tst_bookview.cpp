@@ -32,6 +32,7 @@ private slots:
     void turningToEditedTextKeepsEditing();
     void turnsToWhatIsShown_data();
     void turnsToWhatIsShown();
+    void savedBookShowsSameSpreads_data();
     void savedBookShowsSameSpreads();
 
 private:
@@ -314,11 +315,25 @@ void tst_BookView::turnsToWhatIsShown()
                           : QStringLiteral("%1,%2").arg(current).arg(current + 1));
 }
 
+void tst_BookView::savedBookShowsSameSpreads_data()
+{
+    QTest::addColumn<bool>("emptySection");
+    QTest::newRow("one section") << false;
+    QTest::newRow("behind a section without pages") << true;
+}
+
 void tst_BookView::savedBookShowsSameSpreads()
 {
-    auto reopened = reopen(newBook(5), m_environment.path(QStringLiteral("book.xml")));
+    QFETCH(bool, emptySection);
+    auto book = newBook(5);
+    if (emptySection)
+        QVERIFY(book->insertSection(0));
+    const int sections = book->sectionCount();
+    auto reopened = reopen(std::move(book), m_environment.path(QStringLiteral("book.xml")));
     QVERIFY(reopened);
     QCOMPARE(reopened->docType(), 2);
+    QCOMPARE(reopened->sectionCount(), sections);
+    QCOMPARE(reopened->firstSection()->pageCount(), emptySection ? 0 : 5);
     open(std::move(reopened));
     QCOMPARE(m_view->pageCtrl()->pageCount(), 5);
     QCOMPARE(m_view->currentPageNumber(), 1);
