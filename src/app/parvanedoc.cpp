@@ -32,6 +32,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int statusTimeout = 2000;
@@ -188,6 +190,8 @@ void CTParvane::createDocument()
 {
     m_folders.tempFolder(true);
     m_document = std::make_unique<CTDocument>();
+    m_documentMark
+            = QByteArray::number(qint64(getpid())) + ':' + QByteArray::number(++m_documentCount);
     CTDocument *document = m_document.get();
     document->setUnit(m_unit);
     document->undoStack()->setUndoLevel(m_settings.undoLevel(), nullptr);
