@@ -15,6 +15,7 @@
 #include "document/undo/undostack.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlparser.h"
+#include "views/bookview.h"
 #include "views/navigation/doclayout.h"
 #include "views/newspaperview.h"
 #include "views/splitter.h"
@@ -36,6 +37,7 @@
 namespace {
 
 constexpr int statusTimeout = 2000;
+constexpr int book = 2;
 constexpr int newspaper = 3;
 
 const QString documentExtension = QStringLiteral("pvd");
@@ -221,9 +223,10 @@ void CTParvane::showDocument(int treeWidth)
 {
     if (!m_view) {
         CTSplitter *splitter = parvaneView()->splitter();
-        // Books are shown page under page, as text documents are.
         if (m_document->docType() == newspaper)
             m_view = new CTNewsPaperView(splitter);
+        else if (m_document->docType() == book)
+            m_view = new CTBookView(splitter);
         else
             m_view = new CTTextDocView(splitter);
         parvaneView()->setView(m_view);

@@ -14,7 +14,11 @@
 #include "document/undo/undostack.h"
 #include "document/units.h"
 #include "serverfolder.h"
+#include "views/bookview.h"
 #include "views/navigation/doclayout.h"
+#include "views/navigation/navbuttonsctrl.h"
+#include "views/navigation/navpagesctrl.h"
+#include "views/navigation/pagectrl.h"
 #include "views/newspaperview.h"
 #include "views/textdocview.h"
 
@@ -102,6 +106,7 @@ private slots:
     void openRefusesWhatIsNoDocument_data();
     void openRefusesWhatIsNoDocument();
     void openShowsTheFileKind();
+    void savedBookOpensInItsSpreads();
     void openCutDocumentKeepsTheFile_data();
     void openCutDocumentKeepsTheFile();
     void saveAsAddsTheExtension_data();
@@ -210,11 +215,11 @@ void tst_DocLifeCycle::newKeepsTheViewOfTheSameKind()
     QCOMPARE(view->document(), window.document());
     QCOMPARE(window.document()->pageCount(), 3);
 
-    // A book is shown page under page too, in a view of its own; the layout tree keeps its
-    // width when the view is replaced.
+    // A book is shown a spread at a time, in a view of its own; the layout tree keeps its width
+    // when the view is replaced.
     const int treeWidth = window.parvaneView()->layoutTree()->width();
     QVERIFY(newDocument(window, 2));
-    QVERIFY(qobject_cast<CTTextDocView *>(window.documentView()));
+    QVERIFY(qobject_cast<CTBookView *>(window.documentView()));
     QVERIFY(newDocument(window, 3));
     QVERIFY(qobject_cast<CTNewsPaperView *>(window.documentView()));
     QCOMPARE(window.documentView()->document(), window.document());
@@ -534,6 +539,28 @@ void tst_DocLifeCycle::openShowsTheFileKind()
     QVERIFY(window.documentView() != textView);
     QVERIFY(qobject_cast<CTNewsPaperView *>(window.documentView()));
     QCOMPARE(messages(), QStringList());
+}
+
+void tst_DocLifeCycle::savedBookOpensInItsSpreads()
+{
+    CTParvane window;
+    QVERIFY(newDocument(window, 2, 5));
+    m_answers.saveName = file(QStringLiteral("book.pvd"));
+    window.slotFileSaveAs();
+    window.slotFileClose();
+    m_answers.openName = m_answers.saveName;
+    window.slotFileOpen();
+    QCOMPARE(messages(), QStringList());
+    auto *view = qobject_cast<CTBookView *>(window.documentView());
+    QVERIFY(view);
+    QCOMPARE(view->document(), window.document());
+    QCOMPARE(view->pageCtrl()->pageCount(), 5);
+    QCOMPARE(view->currentPageNumber(), 1);
+    QCOMPARE(view->facingPageNumber(), -1);
+    view->navPagesCtrl()->slotGoto(4);
+    QCOMPARE(view->currentPage(), window.document()->page(4));
+    QCOMPARE(view->facingPage(), window.document()->page(5));
+    QCOMPARE(view->navButtons()->gotoText(), QStringLiteral("4,5"));
 }
 
 void tst_DocLifeCycle::openCutDocumentKeepsTheFile_data()

@@ -39,6 +39,8 @@ CTInsertPagesDlg::CTInsertPagesDlg(int maximum, int after, int count, bool inser
         help->setGeometry(150, 65, 60, 25);
         connect(help, &QPushButton::clicked, this, &CTInsertPagesDlg::slotHelpClicked);
     }
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        child->setObjectName(QStringLiteral("NoName"));
 }
 
 void CTInsertPagesDlg::done(int result)

@@ -1,0 +1,133 @@
+#include "views/navigation/insertpagesdlg.h"
+#include "views/navigation/pagerenamedlg.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+class tst_PageDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void insertDialogCloses_data();
+    void insertDialogCloses();
+    void buttonsByMode_data();
+    void buttonsByMode();
+    void renamePreview_data();
+    void renamePreview();
+};
+
+void tst_PageDialogs::insertDialogCloses_data()
+{
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("resultAfter");
+    QTest::addColumn<int>("resultCount");
+    QTest::newRow("in range") << "3"
+                              << "2" << true << 3 << 2;
+    QTest::newRow("empty after is 0") << ""
+                                      << "1" << true << 0 << 1;
+    QTest::newRow("after the last page") << "5"
+                                         << "1" << true << 5 << 1;
+    QTest::newRow("after past the maximum") << "6"
+                                            << "1" << false << 6 << 1;
+    QTest::newRow("negative after") << "-1"
+                                    << "1" << false << -1 << 1;
+    QTest::newRow("negative count") << "1"
+                                    << "-2" << false << 1 << -2;
+    QTest::newRow("empty count is 0") << "1"
+                                      << "" << true << 1 << 0;
+}
+
+void tst_PageDialogs::insertDialogCloses()
+{
+    QFETCH(QString, after);
+    QFETCH(QString, count);
+    QFETCH(bool, closes);
+    QFETCH(int, resultAfter);
+    QFETCH(int, resultCount);
+    CTInsertPagesDlg dialog(5, 1, 1, true, nullptr, nullptr);
+    dialog.show();
+    // Typed past the validators, as a paste or a program would.
+    dialog.afterField()->setText(after);
+    dialog.countField()->setText(count);
+    dialog.accept();
+    QCOMPARE(dialog.isVisible(), !closes);
+    QCOMPARE(dialog.after(), resultAfter);
+    QCOMPARE(dialog.count(), resultCount);
+    if (closes)
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    // Cancel always closes.
+    dialog.reject();
+    QVERIFY(!dialog.isVisible());
+}
+
+void tst_PageDialogs::buttonsByMode_data()
+{
+    QTest::addColumn<bool>("insertMode");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("buttons");
+    QTest::addColumn<int>("okX");
+    QTest::newRow("insert") << true << "Insert Pages" << QStringList {"OK", "Cancel", "Help"} << 20;
+    QTest::newRow("delete") << false << "Delete Pages" << QStringList {"OK", "Cancel"} << 85;
+}
+
+void tst_PageDialogs::buttonsByMode()
+{
+    QFETCH(bool, insertMode);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, buttons);
+    QFETCH(int, okX);
+    CTInsertPagesDlg dialog(5, 2, 1, insertMode, nullptr, nullptr);
+    QCOMPARE(dialog.windowTitle(), caption);
+    QCOMPARE(dialog.size(), QSize(220, 100));
+    QStringList texts;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>()) {
+        texts.append(button->text());
+        if (button->text() == QLatin1String("OK")) {
+            QCOMPARE(button->geometry(), QRect(okX, 65, 60, 25));
+            QVERIFY(button->isDefault());
+        }
+        if (button->text() == QLatin1String("Cancel"))
+            QCOMPARE(button->x(), okX + 65);
+    }
+    QCOMPARE(texts, buttons);
+    QCOMPARE(dialog.afterField()->text(), QStringLiteral("2"));
+    for (QWidget *child : dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QCOMPARE(child->objectName(), QStringLiteral("NoName"));
+}
+
+void tst_PageDialogs::renamePreview_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("preview");
+    QTest::newRow("book tabs") << "-"
+                               << "-"
+                               << "-1-";
+    QTest::newRow("blank before, nothing after") << "Page "
+                                                 << ""
+                                                 << "Page 1";
+}
+
+void tst_PageDialogs::renamePreview()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QFETCH(QString, preview);
+    CTPageRenameDlg dialog(QStringLiteral("x"), QStringLiteral("y"), nullptr, nullptr);
+    QCOMPARE(dialog.preview()->text(), QStringLiteral("x1y"));
+    dialog.beforeField()->setText(before);
+    dialog.afterField()->setText(after);
+    QCOMPARE(dialog.preview()->text(), preview);
+    QCOMPARE(dialog.beforeText(), before);
+    QCOMPARE(dialog.afterText(), after);
+    QCOMPARE(dialog.size(), QSize(250, 150));
+    for (QWidget *child : dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        QCOMPARE(child->objectName(), QStringLiteral("NoName"));
+}
+
+QTEST_MAIN(tst_PageDialogs)
+#include "tst_pagedialogs.moc"
