@@ -45,7 +45,7 @@ constexpr int statusTimeout = 2000;
 
 using E = CTParvane::MenuEntry;
 
-// Commands whose subsystems are not built yet have no handler: their items do nothing.
+// Items whose subsystems are not built yet have no handler: they do nothing.
 // clang-format off
 constexpr E fileEntries[] = {
     {"&New...", 10020, Qt::CTRL | Qt::Key_N, &CTParvane::slotFileNew, E::Plain},
@@ -81,23 +81,23 @@ constexpr E editEntries[] = {
 };
 
 constexpr E viewEntries[] = {
-    {"&Rulers", 12050, {}, nullptr, E::Checkable},
+    {"&Rulers", 12050, {}, &CTParvane::slotViewRulers, E::Checkable},
     {"&Grid", 12040, {}, &CTParvane::slotViewGrid, E::Checkable},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"Stan&dardbar", 12010, {}, nullptr, E::Checkable | E::Checked},
-    {"&Mainbar", 12060, {}, nullptr, E::Checkable},
-    {"&Objectbar", 12030, {}, nullptr, E::Checkable},
-    {"&Statusbar", 12020, {}, nullptr, E::Checkable | E::Checked},
+    {"Stan&dardbar", 12010, {}, &CTParvane::slotViewStandartToolBar, E::Checkable | E::Checked},
+    {"&Mainbar", 12060, {}, &CTParvane::slotViewMainDockBar, E::Checkable},
+    {"&Objectbar", 12030, {}, &CTParvane::slotViewObjectBar, E::Checkable},
+    {"&Statusbar", 12020, {}, &CTParvane::slotViewStatusBar, E::Checkable | E::Checked},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"Show &All", 12070, {}, nullptr, E::Checkable},
+    {"Show &All", 12070, {}, &CTParvane::slotViewShowAll, E::Checkable},
 };
 
 constexpr E layoutEntries[] = {
-    {"&Aligment...", 22010, {}, nullptr, E::Plain},
-    {"&Send Behind", 22020, {}, nullptr, E::Plain},
-    {"&Bring Front", 22030, {}, nullptr, E::Plain},
-    {"Level Ba&ckward", 22040, {}, nullptr, E::Plain},
-    {"Level Fo&rward", 22050, {}, nullptr, E::Plain},
+    {"&Aligment...", 22010, {}, &CTParvane::slotLayoutAligment, E::Plain},
+    {"&Send Behind", 22020, {}, &CTParvane::slotLayoutBehind, E::Plain},
+    {"&Bring Front", 22030, {}, &CTParvane::slotLayoutFront, E::Plain},
+    {"Level Ba&ckward", 22040, {}, &CTParvane::slotLayoutBackward, E::Plain},
+    {"Level Fo&rward", 22050, {}, &CTParvane::slotLayoutForward, E::Plain},
 };
 
 constexpr E formatEntries[] = {
@@ -108,12 +108,12 @@ constexpr E formatEntries[] = {
     {"&Drop Cap...", 15030, {}, nullptr, E::Plain},
     {"&Margins...", 15050, {}, nullptr, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"&Block", 15060, {}, nullptr, E::Disabled},
+    {"&Block", 15060, {}, &CTParvane::slotFormatBlock, E::Disabled},
 };
 
 constexpr E insertEntries[] = {
-    {"&Page... ", 14050, {}, nullptr, E::Plain},
-    {"&Section...", 14060, {}, nullptr, E::Plain},
+    {"&Page... ", 14050, {}, &CTParvane::slotInsertPage, E::Plain},
+    {"&Section...", 14060, {}, &CTParvane::slotInsertSection, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
 };
 
@@ -162,8 +162,8 @@ constexpr E colorPalettesEntries[] = {
 };
 
 constexpr E toolsEntries[] = {
-    {"&Pattern Editor...", 20010, {}, nullptr, E::Plain},
-    {"&Gradient Editor...", 20020, {}, nullptr, E::Plain},
+    {"&Pattern Editor...", 20010, {}, &CTParvane::slotPattern, E::Plain},
+    {"&Gradient Editor...", 20020, {}, &CTParvane::slotGradient, E::Plain},
     {"G&rid...", 20030, {}, &CTParvane::slotGridOptions, E::Plain},
     {"Guide&lines...", 20040, {}, &CTParvane::slotGuideLines, E::Plain},
 };
@@ -440,7 +440,15 @@ void CTParvane::initMenuBar()
                         m_toolsMenu}) {
         bar->addMenu(menu);
         connectTopLevel(menu);
+        menu->installEventFilter(this);
     }
+    connect(m_fileMenu, &QMenu::aboutToShow, this, &CTParvane::updateFileMenu);
+    connect(m_editMenu, &QMenu::aboutToShow, this, &CTParvane::updateEditMenu);
+    connect(m_viewMenu, &QMenu::aboutToShow, this, &CTParvane::updateViewMenu);
+    connect(m_formatMenu, &QMenu::aboutToShow, this, &CTParvane::updateFormatMenu);
+    connect(m_insertMenu, &QMenu::aboutToShow, this, &CTParvane::updateInsertMenu);
+    connect(m_tableMenu, &QMenu::aboutToShow, this, &CTParvane::updateTableMenu);
+    connect(m_toolsMenu, &QMenu::aboutToShow, this, &CTParvane::updateToolsMenu);
     bar->addSeparator();
     bar->addMenu(m_helpMenu);
     connectTopLevel(m_helpMenu);

@@ -195,6 +195,32 @@ public slots:
     void slotViewGrid();
     void slotGridOptions();
     void slotGuideLines();
+    void slotViewRulers();
+    void slotViewStandartToolBar();
+    void slotViewMainDockBar();
+    void slotViewObjectBar();
+    void slotViewStatusBar();
+    void slotViewShowAll();
+    void slotInsertPage();
+    void slotInsertSection();
+    void slotFormatBlock();
+    void slotLayoutAligment();
+    void slotLayoutBehind();
+    void slotLayoutFront();
+    void slotLayoutBackward();
+    void slotLayoutForward();
+    void slotPattern();
+    void slotGradient();
+
+    // Menu state: each sets its menu's items from the document, view, tools and clipboard
+    // just before the menu opens.
+    void updateFileMenu();
+    void updateEditMenu();
+    void updateViewMenu();
+    void updateFormatMenu();
+    void updateInsertMenu();
+    void updateTableMenu();
+    void updateToolsMenu();
 
     // Fills (true) or empties the Object Bar with the text editing tools.
     void initEditorToolBar(bool fill);
@@ -219,9 +245,16 @@ public slots:
     // Enables the Table menu's items by the active table part's status word.
     void slotTableStatusChanged(int status);
 
+    // A closed menu's items are enabled again, so that their shortcuts reach the commands,
+    // which check their own preconditions; the Table menu gets back Insert Table alone.
+    static void reEnableItems(QMenu *menu);
+    // Docked, its tool bar shows; floating, its content widget does.
+    static bool isDockBarShown(const CTDockBar *bar);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     void slotMenuCommand(QAction *action);
@@ -256,8 +289,12 @@ private:
     void pasteBlocks(const CTClipboardReader &reader, CTPage *target);
     void pastePicture(const QImage &image, CTPage *target);
     void findOrReplace(bool replace);
-    // The check of View > Grid.
-    void showGridChecked(bool on);
+    // The check of a View item: View > Grid, the bars, the rulers, Show All.
+    void setViewChecked(int id, bool on);
+    // Shows or hides a dock bar the way isDockBarShown() reads it; false without a bar.
+    bool toggleDockBar(CTDockBar *bar);
+    // One of the painting order commands on the single selected block.
+    void reorderSelectedBlock(void (CTBlock::*order)(int));
 
     QMenu *newMenu(const char *title, QWidget *parent);
     void addEntries(QMenu *menu, std::span<const MenuEntry> entries);

@@ -4,14 +4,11 @@
 
 #include "app/messagebox.h"
 #include "document/document.h"
-#include "tools/guides/gridoptdlg.h"
 #include "document/gridsettings.h"
-#include "tools/guides/guidelinesopt.h"
 #include "document/guides.h"
+#include "tools/guides/gridoptdlg.h"
+#include "tools/guides/guidelinesopt.h"
 #include "views/documentview.h"
-
-#include <QAction>
-#include <QMenu>
 
 namespace {
 
@@ -19,20 +16,13 @@ constexpr int viewGridId = 12040;
 
 } // namespace
 
-void CTParvane::showGridChecked(bool on)
-{
-    for (QAction *action : m_viewMenu->actions())
-        if (action->data().toInt() == viewGridId)
-            action->setChecked(on);
-}
-
 void CTParvane::slotViewGrid()
 {
     if (!m_document)
         return;
     CTGridSettings *grid = m_document->gridSettings();
     grid->display = !grid->display;
-    showGridChecked(grid->display);
+    setViewChecked(viewGridId, grid->display);
     if (m_view)
         m_view->slotRepaintViewport();
 }
@@ -49,7 +39,7 @@ void CTParvane::slotGridOptions()
         return;
     CTGridSettings *grid = m_document->gridSettings();
     grid->setValues(dialog.gridSettings());
-    showGridChecked(grid->display);
+    setViewChecked(viewGridId, grid->display);
     if (m_view)
         m_view->slotRepaintViewport();
 }

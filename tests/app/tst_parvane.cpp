@@ -81,6 +81,9 @@ void highlight(QMainWindow &window, QAction *action)
     window.menuBar()->setActiveAction(menus.first()->menuAction());
     for (qsizetype i = 1; i < menus.size(); ++i)
         menus.at(i - 1)->setActiveAction(menus.at(i)->menuAction());
+    // A disabled item cannot be highlighted: the item as the opened menu enables it when the
+    // document, selection or table it needs is there.
+    action->setEnabled(true);
     menus.last()->setActiveAction(action);
 }
 
@@ -400,8 +403,6 @@ void tst_Parvane::statusHelp()
     QFETCH(QString, text);
 
     CTParvane window;
-    // A disabled item cannot be highlighted: the table items as with a table part active.
-    window.slotTableStatusChanged(~0);
     const QString previous = QStringLiteral("previous");
     window.statusBar()->showMessage(previous);
     // Highlight the item the way a user does, when it exists; a submenu's item must reach the

@@ -105,9 +105,9 @@ CTPageSetup::~CTPageSetup() = default;
 void CTPageSetup::setPageSizeEnabled(bool on)
 {
     enableAll({m_formatBox, m_widthBox, m_heightBox, labelWithText(this, "Paper Size:"),
-                labelWithText(this, "Width:"), labelWithText(this, "Height:"),
-                m_orientationGroup, m_portrait, m_landscape, m_doubleSidedBox},
-               on);
+               labelWithText(this, "Width:"), labelWithText(this, "Height:"), m_orientationGroup,
+               m_portrait, m_landscape, m_doubleSidedBox},
+              on);
 }
 
 void CTPageSetup::setArrangementEnabled(bool on)
@@ -241,7 +241,8 @@ void CTPageSetup::applyToPages(const QList<CTDocObject *> &selected)
             }
             m_document->movePage(page, target, -1);
         }
-        // The old section stays, without pages, so that undo has it back as it was.
+        // Losing its last page took the old section out of the document, in the same undo
+        // step, which brings it back with its pages.
     }
     for (CTPage *page : std::as_const(chosen))
         applyMargins(page);
