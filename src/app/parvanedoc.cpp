@@ -31,6 +31,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int statusTimeout = 2000;
@@ -186,6 +188,8 @@ void CTParvane::createDocument()
 {
     m_folders.tempFolder(true);
     m_document = std::make_unique<CTDocument>();
+    m_documentMark
+            = QByteArray::number(qint64(getpid())) + ':' + QByteArray::number(++m_documentCount);
     CTDocument *document = m_document.get();
     document->setUnit(m_unit);
     document->undoStack()->setUndoLevel(m_settings.undoLevel(), nullptr);
@@ -378,8 +382,10 @@ void CTParvane::slotFileSaveAs()
     if (!m_document)
         return;
     statusBar()->showMessage(QStringLiteral("Saving file under new filename..."));
-    QString fileName = MessageBox::saveFileName(
-            fileRequest(this, QStringLiteral("Save Document As"), m_lastFolder));
+    MessageBox::FileRequest request
+            = fileRequest(this, QStringLiteral("Save Document As"), m_lastFolder);
+    request.defaultSuffix = documentExtension;
+    QString fileName = MessageBox::saveFileName(request);
     // The Open dialog lists documents by their extension.
     if (!fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty()
         && !fileName.endsWith(QLatin1Char('.')))
