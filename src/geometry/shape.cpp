@@ -278,6 +278,10 @@ int CTShape::nodeType(int i) const { return m_nodes.at(i)->type(); }
 
 void CTShape::removeNode(int i) { delete m_nodes.takeAt(i); }
 
+CTNode *CTShape::takeNode(int i) { return m_nodes.takeAt(i); }
+
+void CTShape::insertNodeAt(int i, CTNode *node) { m_nodes.insert(i, node); }
+
 void CTShape::setLineControlPoints()
 {
     const int n = nodeCount();
@@ -377,10 +381,10 @@ int CTShape::outlineStepAt(QPoint p) const
 {
     const QList<QPoint> points = pointList();
     const qsizetype n = points.size();
-    const QPoint margin(3, 3);
     for (qsizetype k = 0; k < n; ++k) {
-        const QRect box
-                = normalizedRect(QRect(points.at(k) - margin, points.at((k + 1) % n) + margin));
+        // Normalised before widening, so that a step running left or up gets its margin too.
+        const QRect box = normalizedRect(QRect(points.at(k), points.at((k + 1) % n)))
+                                  .adjusted(-3, -3, 3, 3);
         if (box.contains(p))
             return int(k);
     }

@@ -51,7 +51,12 @@ public:
     void insertNode(int i, double t);
     void setNodeType(int i, int type);
     int nodeType(int i) const;
+    // Deletes node i.
     void removeNode(int i);
+    // Takes node i out of the list without deleting it; the caller owns it from then on.
+    CTNode *takeNode(int i);
+    // Puts the node at index i (0 .. nodeCount()); the shape owns it from then on.
+    void insertNodeAt(int i, CTNode *node);
     void setLineControlPoints();
     void setCornerNodes();
     int nearestCornerNode(int corner) const;

@@ -9,6 +9,7 @@
 #include "geometry/node.h"
 #include "geometry/rectshape.h"
 #include "geometry/shape.h"
+#include "tools/feedback.h"
 #include "views/documentview.h"
 #include "views/mousestate.h"
 #include "views/rasterop.h"
@@ -24,11 +25,6 @@ namespace {
 enum OutlineKind { Rectangle = 0, Ellipse = 1, Polygon = 2, Bezier = 3, AutoShape = 4 };
 constexpr int minimumExtent = 3; // a drag of this much or less creates nothing
 constexpr int closingHalf = 5;
-
-QPen feedbackPen(Qt::PenStyle style)
-{
-    return QPen(Qt::black, 0, style, Qt::FlatCap, Qt::MiterJoin);
-}
 
 int sign(int v) { return v < 0 ? -1 : 1; }
 

@@ -4,6 +4,7 @@
 #include "document/page.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/gshape.h"
+#include "tools/feedback.h"
 #include "tools/nodes/shapetracker.h"
 #include "tools/trackers/anchorhandle.h"
 #include "tools/trackers/moveresizetracker.h"
@@ -295,11 +296,9 @@ void CTSelect::drawBandOn(QPainter *painter, QPoint from, QPoint to) const
 {
     painter->save();
     setRasterOp(painter, RasterOp::NotXor);
-    painter->setPen(QPen(Qt::black, 0, Qt::DashLine, Qt::FlatCap, Qt::MiterJoin));
+    painter->setPen(feedbackPen(Qt::DashLine));
     painter->setBrush(Qt::NoBrush);
-    const QRect band = normalizedRect(QRect(from, to));
-    drawPixelRect(painter, band.left(), band.top(), band.right() - band.left() + 1,
-                  band.bottom() - band.top() + 1);
+    drawBandRect(painter, from, to);
     painter->restore();
 }
 

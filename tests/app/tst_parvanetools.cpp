@@ -11,9 +11,12 @@
 #include "document/page.h"
 #include "document/undo/undostack.h"
 #include "geometry/gshape.h"
+#include "geometry/node.h"
 #include "geometry/shape.h"
 #include "serverfolder.h"
 #include "tools/draw.h"
+#include "tools/nodes/nodeselect.h"
+#include "tools/nodes/nodetracker.h"
 #include "tools/select.h"
 #include "views/documentview.h"
 
@@ -49,6 +52,7 @@ private slots:
     void undoEndsSelectTool();
     void toolBarFollowsSelection();
     void objectBarPlaceholder();
+    void nodeToolButtons();
 
 private:
     bool newDocument();
@@ -217,7 +221,7 @@ void tst_ParvaneTools::toolBarFollowsSelection()
         QVERIFY(!bar->findWidget(id)->isEnabled());
     QVERIFY(!borderStyle->isEnabled());
 
-    select->setSelection(QList<CTBlock *>{ a, b }, true);
+    select->setSelection(QList<CTBlock *> {a, b}, true);
     QCOMPARE(borderStyle->count(), 3);
     QCOMPARE(borderStyle->currentText(), QStringLiteral(" "));
     const int frames = m_window->document()->undoStack()->frameCount();
@@ -250,6 +254,55 @@ void tst_ParvaneTools::objectBarPlaceholder()
     QVERIFY(placeholder);
     QVERIFY(bar->items().first().width >= 20);
     QVERIFY(bar->items().first().height >= 20);
+}
+
+// The node tool's five buttons follow its selection; an undo ends the tool and empties the bar.
+void tst_ParvaneTools::nodeToolButtons()
+{
+    CTPage *page = m_window->document()->page(1);
+    auto shape = std::make_unique<CTShape>(QPoint(100, 100), QPoint(250, 200), true);
+    shape->insertNode(0, 0.5); // node 1, between two reference corners
+    auto owned = std::make_unique<CTObjectBlock>(std::move(shape), page, 0);
+    page->insertBlock(owned.get(), false);
+    CTObjectBlock *block = owned.release();
+    auto *outline = static_cast<CTShape *>(block->outline());
+    auto click = [&](QPoint at, Qt::KeyboardModifiers modifiers) {
+        CTDocumentView *view = m_window->documentView();
+        const QPoint d = page->rect().topLeft() + at;
+        const QPoint v = view->contentsToViewport(
+                QPoint(int(d.x() * view->zoom()), int(d.y() * view->zoom())));
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event = mouse(type, view->viewport(), v, modifiers);
+            QCoreApplication::sendEvent(view->viewport(), &event);
+        }
+    };
+    m_window->slotNodeSel();
+    m_window->documentView()->setContentsPos(0, 0);
+    click(QPoint(175, 150), Qt::NoModifier);
+    auto *tool = dynamic_cast<CTNodeSelect *>(m_window->documentView()->getAgent());
+    QVERIFY(tool && tool->nodeTracker());
+    CTDockBar *bar = m_window->objectBar();
+    auto enabled = [&] {
+        QList<bool> states;
+        for (int id = 1; id <= 5; ++id)
+            states << (bar->findWidget(id) && bar->findWidget(id)->isEnabled());
+        return states;
+    };
+    QCOMPARE(enabled(), QList<bool>({false, false, false, false, false}));
+    QCOMPARE(qobject_cast<CTDockToolButton *>(bar->findWidget(2))->textLabel(),
+             QStringLiteral("Delete"));
+
+    click(outline->node(1)->position(), Qt::NoModifier);
+    QCOMPARE(enabled(), QList<bool>({false, true, true, false, true}));
+    // With a reference corner in the selection Delete goes, the types stay.
+    click(outline->node(0)->position(), Qt::ShiftModifier);
+    QCOMPARE(tool->nodeTracker()->selection(), QList<int>({1, 0}));
+    QCOMPARE(enabled(), QList<bool>({false, false, true, true, true}));
+
+    tool->nodeTracker()->slotSymmetrical();
+    m_window->document()->undoStack()->undo(0);
+    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
+    QCOMPARE(bar->count(), 1); // the placeholder alone
 }
 
 QTEST_MAIN(tst_ParvaneTools)

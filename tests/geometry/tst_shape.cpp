@@ -309,6 +309,9 @@ void tst_Shape::outlineStepAt()
     const QList<QPoint> points = shape.pointList();
     QCOMPARE(shape.outlineStepAt(points.at(40) + QPoint(0, 2)), 39);
     QCOMPARE(shape.outlineStepAt(QPoint(45, 45)), -1);
+    // The bottom side runs right to left in steps of 10 units: its points are still found.
+    CTShape big(QPoint(0, 0), QPoint(360, 360), true);
+    QCOMPARE(big.outlineStepAt(big.pointList().at(80)), 79);
 }
 
 // Exclusive-or feedback: one draw must leave every outline pixel set (a pixel hit twice would

@@ -43,7 +43,7 @@ CTPreferences::CTPreferences(QWidget *parent, const char *name) : QDialog(parent
 void CTPreferences::layoutControls()
 {
     resize(430, 270);
-    auto button = [this](QWidget *parent, const QString &text, const char *name, QRect at) {
+    auto button = [](QWidget *parent, const QString &text, const char *name, QRect at) {
         auto *b = new QPushButton(text, parent);
         b->setObjectName(QLatin1StringView(name));
         b->setGeometry(at);

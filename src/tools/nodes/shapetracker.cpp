@@ -2,6 +2,7 @@
 
 #include "document/blocks/block.h"
 #include "geometry/gshape.h"
+#include "tools/feedback.h"
 #include "tools/trackers/handlesymbol.h"
 #include "views/documentview.h"
 #include "views/rasterop.h"
@@ -9,20 +10,6 @@
 #include <QPainter>
 
 #include <cstdlib>
-
-namespace {
-
-std::unique_ptr<QPainter> notXorPainter(CTDocumentView *view)
-{
-    std::unique_ptr<QPainter> painter = view ? view->getPainter() : nullptr;
-    if (painter)
-        setRasterOp(painter.get(), RasterOp::NotXor);
-    return painter;
-}
-
-QPen dottedPen() { return QPen(Qt::black, 0, Qt::DotLine, Qt::FlatCap, Qt::MiterJoin); }
-
-} // namespace
 
 CTShapeTracker::CTShapeTracker(CTDocumentView *view, CTBlock *block, int handleSize)
     : m_view(view), m_block(block), m_handleSize(handleSize)
@@ -44,7 +31,7 @@ void CTShapeTracker::draw(QPainter *painter) const
 
 void CTShapeTracker::redraw() const
 {
-    if (auto painter = notXorPainter(m_view))
+    if (auto painter = notXorViewPainter(m_view))
         draw(painter.get());
 }
 
@@ -82,7 +69,7 @@ void CTShapeTracker::drawPreview(QPainter *painter) const
     if (!m_preview)
         return;
     painter->save();
-    painter->setPen(dottedPen());
+    painter->setPen(feedbackPen(Qt::DotLine));
     painter->setBrush(Qt::NoBrush);
     m_preview->draw(painter);
     painter->restore();
@@ -92,7 +79,7 @@ void CTShapeTracker::mouseMove(QMouseEvent *, QPoint p)
 {
     if (m_activeHandle < 0)
         return;
-    auto painter = notXorPainter(m_view);
+    auto painter = notXorViewPainter(m_view);
     if (m_firstMove) {
         if (painter)
             draw(painter.get());
@@ -117,7 +104,7 @@ bool CTShapeTracker::mouseRelease(QMouseEvent *, QPoint p)
 {
     if (m_activeHandle < 0 || !m_moved)
         return false;
-    auto painter = notXorPainter(m_view);
+    auto painter = notXorViewPainter(m_view);
     m_moved = false;
     if (painter)
         drawPreview(painter.get());

@@ -2,6 +2,7 @@
 
 #include "document/blocks/block.h"
 #include "geometry/gshape.h"
+#include "tools/feedback.h"
 #include "tools/trackers/handlesymbol.h"
 #include "views/documentview.h"
 #include "views/rasterop.h"
@@ -52,13 +53,7 @@ int CTTracker::handleUnder(QPoint p, int from, int to) const
     return NoHandle;
 }
 
-std::unique_ptr<QPainter> CTTracker::notXorPainter() const
-{
-    std::unique_ptr<QPainter> painter = m_view ? m_view->getPainter() : nullptr;
-    if (painter)
-        setRasterOp(painter.get(), RasterOp::NotXor);
-    return painter;
-}
+std::unique_ptr<QPainter> CTTracker::notXorPainter() const { return notXorViewPainter(m_view); }
 
 void CTTracker::setViewCursor(Qt::CursorShape shape) const
 {
@@ -83,7 +78,7 @@ void CTTracker::draw(QPainter *painter)
 void CTTracker::drawPreviews(QPainter *painter)
 {
     painter->save();
-    painter->setPen(QPen(Qt::black, 0, Qt::DotLine, Qt::FlatCap, Qt::MiterJoin));
+    painter->setPen(feedbackPen(Qt::DotLine));
     painter->setBrush(Qt::NoBrush);
     for (const auto &outline : m_previews)
         outline->draw(painter);

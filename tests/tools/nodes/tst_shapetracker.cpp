@@ -1,13 +1,12 @@
 #include "tools/nodes/shapetracker.h"
 
-#include "../toolfixture.h"
 #include "document/blocks/objectblock.h"
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
 #include "geometry/autoshapes/autoshape.h"
-#include "geometry/autoshapes/picker.h"
+#include "nodefixture.h"
 #include "views/textdocview.h"
 
 #include <QMouseEvent>
@@ -23,14 +22,7 @@ private slots:
 void tst_ShapeTracker::dragMovesHandleByOffset()
 {
     ToolFixture f;
-    // The first auto-shape of the catalogue that has a control handle.
-    std::unique_ptr<CTAutoShape> shape;
-    for (int id = 1000; id < 1100 && !shape; ++id) {
-        setLastAutoShapeType(true, id);
-        auto candidate = createLastAutoShape(true, QRect(100, 100, 120, 80), true, nullptr);
-        if (candidate && !candidate->controlPoints().isEmpty())
-            shape = std::move(candidate);
-    }
+    std::unique_ptr<CTAutoShape> shape = autoShapeWithHandle(QRect(100, 100, 120, 80));
     QVERIFY(shape);
     auto owned = std::make_unique<CTObjectBlock>(std::move(shape), f.page(1), 0);
     f.page(1)->insertBlock(owned.get(), false);
