@@ -6,7 +6,7 @@
 #include "document/undo/undostack.h"
 #include "geometry/rectshape.h"
 #include "text/wordprocessor.h"
-#include "text/wrapper.h"
+#include "text/layout/wrapper.h"
 
 #include "documentfixture.h"
 
