@@ -6,7 +6,7 @@
 #include "document/paths.h"
 #include "geometry/rectshape.h"
 #include "text/model/textcontainer.h"
-#include "text/wrapper.h"
+#include "text/layout/wrapper.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -18,7 +18,7 @@
 #include "geometry/autoshapes/picker.h"
 #include "pictures/library/imagelibraryhost.h"
 #include "text/editing/wordprocessor.h"
-#include "text/wrapper.h"
+#include "text/layout/wrapper.h"
 #include "views/documentview.h"
 
 #include <QApplication>

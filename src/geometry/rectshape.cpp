@@ -20,6 +20,10 @@ CTRectShape::CTRectShape(const QRect &r) : m_rect(normalizedRect(r))
     m_outline = std::make_unique<CTShapeOutline>(this);
 }
 
+CTRectShape::CTRectShape(int x, int y, int width, int height)
+    : CTRectShape(QRect(x, y, width, height))
+{ }
+
 CTRectShape::CTRectShape(const CTRectShape &other, bool withOutline)
     : m_rect(other.m_rect), m_angle(other.m_angle)
 {

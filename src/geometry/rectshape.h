@@ -14,6 +14,7 @@ class CTRectShape : public CTGShape
 public:
     CTRectShape();
     explicit CTRectShape(const QRect &r);
+    CTRectShape(int x, int y, int width, int height);
     CTRectShape(const CTRectShape &other, bool withOutline);
     ~CTRectShape() override;
 

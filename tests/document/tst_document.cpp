@@ -5,7 +5,7 @@
 #include "document/section.h"
 #include "document/undo/undostack.h"
 #include "geometry/rectshape.h"
-#include "text/wrapper.h"
+#include "text/layout/wrapper.h"
 
 #include "documentfixture.h"
 

@@ -22,7 +22,7 @@
 #include "geometry/gshape.h"
 #include "geometry/rectshape.h"
 #include "text/model/textcontainer.h"
-#include "text/textpainter.h"
+#include "text/layout/textpainter.h"
 
 #include <QHash>
 #include <QMenu>

@@ -44,7 +44,12 @@ public:
     const CTTextFlowState &flowState() const { return m_flowState; }
     int wrapState() const { return m_wrapState; }
     int textHeight() const { return m_textHeight; }
-    void setTextHeight(int height) { m_textHeight = height; }
+    // The number of characters laid out in the block; positions read it from the flow state.
+    void setTextHeight(int height)
+    {
+        m_textHeight = height;
+        m_flowState.charCount = height;
+    }
     CTLinkedList<Paragraph> *paragraphs() const;
     QList<CTTextLine> &lines() { return m_lines; }
     int textBottom() const;

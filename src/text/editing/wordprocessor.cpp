@@ -7,6 +7,7 @@
 #include "text/editing/undocutpaste.h"
 #include "text/editing/undoparagraphstyle.h"
 #include "text/editing/undotyping.h"
+#include "text/layout/textpainter.h"
 #include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
@@ -972,6 +973,8 @@ long CTWordProcessor::selectionFontMask() const
 void CTWordProcessor::setHideStatus(bool hide)
 {
     m_hideStatus = hide;
+    if (CTTextPainter *painter = CTTextPainter::instance())
+        painter->setHideMarks(hide);
     if (CTDocumentView *view = CTDocumentView::current())
         view->viewport()->update();
 }

@@ -5,7 +5,8 @@
 #include "document/page.h"
 #include "geometry/rectshape.h"
 #include "recordingview.h"
-#include "text/textpainter.h"
+#include "text/layout/wrapper.h"
+#include "text/model/textcontainer.h"
 
 #include "../documentfixture.h"
 
@@ -36,12 +37,27 @@ private:
     QImage m_image;
 };
 
-int paintCalls(const CTTextBlock *block)
+// A line of black text, laid out.
+void giveText(CTTextBlock *b)
 {
-    int n = 0;
-    for (const CTTextPainter::Call &call : CTTextPainter::instance()->calls())
-        n += call.paint && call.block == block;
-    return n;
+    b->textContainer()->clear();
+    b->textContainer()->appendPlainText(QStringLiteral("WWWW WWWW\r"));
+    b->resetFlowState();
+    b->setWrapState(0, 1);
+    b->relayout();
+}
+
+// Dark pixels of drawn text inside the area; blocks carry black text on light fills.
+bool textDrawn(const Canvas &canvas, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor c = canvas.at(x, y);
+            if (c.red() < 80 && c.green() < 80 && c.blue() < 80)
+                return true;
+        }
+    }
+    return false;
 }
 
 } // namespace
@@ -70,8 +86,8 @@ private:
 
 void tst_BlockPainting::init()
 {
+    CTWrapper::instance();
     m_doc = newTextDocument(1);
-    CTTextPainter::instance()->clearCalls();
 }
 
 CTTextBlock *tst_BlockPainting::block(const QRect &rect, const QColor &background)
@@ -79,20 +95,21 @@ CTTextBlock *tst_BlockPainting::block(const QRect &rect, const QColor &backgroun
     CTTextBlock *b = drawTextBlock(m_doc->page(1), rect);
     b->setBackgroundColor(background);
     b->border()->color() = Qt::red;
+    giveText(b);
     return b;
 }
 
 void tst_BlockPainting::hiddenBlockPaintsNothing()
 {
     CTTextBlock *parent = block(QRect(10, 10, 100, 100), Qt::blue);
-    auto *child = new CTTextBlock(std::make_unique<CTRectShape>(QRect(10, 10, 20, 20)), parent, 0);
+    giveText(new CTTextBlock(std::make_unique<CTRectShape>(QRect(10, 10, 60, 30)), parent, 0));
     parent->hide();
     Canvas canvas;
     canvas.paint(parent);
     canvas.draw(parent, QRect(0, 0, 400, 300));
     QCOMPARE(canvas.at(50, 50), QColor(Qt::gray));
     QCOMPARE(canvas.at(10, 10), QColor(Qt::gray));
-    QCOMPARE(paintCalls(parent) + paintCalls(child), 0);
+    QVERIFY(!textDrawn(canvas, QRect(0, 0, 400, 300)));
 }
 
 void tst_BlockPainting::transparentBlockPaintsBorderAndContents()
@@ -103,7 +120,7 @@ void tst_BlockPainting::transparentBlockPaintsBorderAndContents()
     canvas.paint(b);
     QCOMPARE(canvas.at(50, 50), QColor(Qt::gray));
     QCOMPARE(canvas.at(10, 50), QColor(Qt::red));
-    QCOMPARE(paintCalls(b), 1);
+    QVERIFY(textDrawn(canvas, QRect(12, 12, 96, 20)));
 }
 
 void tst_BlockPainting::filledBlock_data()
@@ -133,11 +150,12 @@ void tst_BlockPainting::defaultBlockPaintsNoFillOrBorder()
     b->nontransparent();
     b->setBackgroundColor(Qt::blue);
     b->border()->color() = Qt::red;
+    giveText(b);
     Canvas canvas;
     canvas.paint(b);
     QCOMPARE(canvas.at(100, 100), QColor(Qt::gray));
     QCOMPARE(canvas.at(38, 100), QColor(Qt::gray));
-    QCOMPARE(paintCalls(b), 1);
+    QVERIFY(textDrawn(canvas, b->boundingRect().adjusted(2, 2, -2, -2)));
 }
 
 void tst_BlockPainting::clipMissingParentStillReachesChild()
@@ -151,7 +169,7 @@ void tst_BlockPainting::clipMissingParentStillReachesChild()
     canvas.draw(parent, QRect(130, 130, 30, 30));
     QCOMPARE(canvas.at(50, 50), QColor(Qt::gray));
     QCOMPARE(canvas.at(140, 140), QColor(Qt::green));
-    QCOMPARE(paintCalls(parent), 0);
+    QVERIFY(!textDrawn(canvas, QRect(10, 10, 100, 100)));
 }
 
 void tst_BlockPainting::childOfDesktopBlockPaintsWithIt()

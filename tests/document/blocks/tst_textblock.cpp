@@ -8,8 +8,8 @@
 #include "geometry/rectshape.h"
 #include "geometry/shape.h"
 #include "recordingview.h"
+#include "text/layout/wrapper.h"
 #include "text/model/textcontainer.h"
-#include "text/wrapper.h"
 
 #include "../documentfixture.h"
 
@@ -72,6 +72,8 @@ void tst_TextBlock::init()
 {
     m_entries.clear();
     setClipboardEntryList(&m_entries);
+    // The text layout is there before the document, as in the program.
+    CTWrapper::instance();
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
     m_view = std::make_unique<RecordingView>();
@@ -187,15 +189,15 @@ void tst_TextBlock::unlinkingTheFirstBlock()
     CTTextBlock *c = textBlock(200, QString());
     a->insertAfter(b);
     b->insertAfter(c);
-    CTWrapper::instance()->clearRequests();
     a->unlink(false);
     QCOMPARE(chainOf(b), (QList<CTTextBlock *> {b, c}));
     QCOMPARE(b->textContainer()->firstBlock(), b);
     QCOMPARE(b->flowState().paragraph, b->textContainer()->paragraphs().first());
     QCOMPARE(textOf(a), QStringLiteral("text")); // still pointing at the chain's text
-    const CTWrapper::Request request = CTWrapper::instance()->requests().last();
-    QCOMPARE(request.block, b);
-    QCOMPARE(request.mode, 3);
+    // The new first block is laid out from the start of the text.
+    QCOMPARE(b->wrapState(), -1);
+    QCOMPARE(b->flowState().charCount, 4);
+    QCOMPARE(b->lines().size(), 1);
 
     CTTextBlock lone(0);
     lone.unlink(false);

@@ -1,0 +1,397 @@
+#include "text/layout/wrapper.h"
+
+#include "geometry/shapeoutline.h"
+#include "layoutfixture.h"
+#include "text/model/dropcapsstyle.h"
+#include "text/model/metricssource.h"
+#include "text/model/paragraphstyle.h"
+#include "text/model/tabstyle.h"
+#include "text/model/textcontainer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// The free span of a block at x 0..w-1 starts at 2 and ends at w - 2.
+constexpr int spanLeft = 2;
+
+QList<CTBlock *> wrappedBlocks(const QSignalSpy &spy)
+{
+    QList<CTBlock *> blocks;
+    for (const QList<QVariant> &args : spy)
+        blocks << args.at(0).value<CTBlock *>();
+    return blocks;
+}
+
+// One character more at the start of the paragraph's first run and word.
+void growFirstWord(Paragraph *p)
+{
+    Titbit *run = p->titbits().first();
+    Word *word = p->words().first();
+    run->text.insert(0, 'a');
+    ++run->count;
+    run->width += 10;
+    ++word->count;
+    word->width += 10;
+}
+
+} // namespace
+
+class tst_Wrapper : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { CTMetricsSource::setCurrent(&m_fixed); }
+    void cleanupTestCase() { CTMetricsSource::setCurrent(nullptr); }
+
+    void tabStops_data();
+    void tabStops();
+    void tabPieces();
+    void lineSpacing_data();
+    void lineSpacing();
+    void indents_data();
+    void indents();
+    void alignment_data();
+    void alignment();
+    void endMarksAndJustification();
+    void overlongWord_data();
+    void overlongWord();
+    void keepLines_data();
+    void keepLines();
+    void keptParagraphTallerThanEveryBlock();
+    void zeroHeightTextEnds();
+    void dropCapIndent();
+    void incrementalLayout_data();
+    void incrementalLayout();
+    void modes();
+    void growingBlock();
+
+private:
+    // Glyphs 10 wide, blanks 5, ascent 10, descent 3: a line is 13 high.
+    CTFixedMetricsSource m_fixed;
+};
+
+void tst_Wrapper::tabStops_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<int>("stop");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("gap");
+    QTest::addColumn<int>("width");
+
+    QTest::newRow("right") << 1 << 200 << "abcde" << 150 << 200;
+    QTest::newRow("right, overflowing") << 1 << 200 << QString(25, u'a') << 0 << 250;
+    QTest::newRow("centred") << 2 << 100 << "abcd" << 80 << 120;
+    QTest::newRow("left") << 0 << 100 << "abcd" << 100 << 140;
+    QTest::newRow("default interval") << -1 << 0 << "abcd" << 50 << 90;
+}
+
+void tst_Wrapper::tabStops()
+{
+    QFETCH(int, alignment);
+    QFETCH(int, stop);
+    QFETCH(QString, word);
+    LayoutChain chain({QRect(0, 0, 400, 300)});
+    chain.setText({QStringLiteral("\t") + word + QStringLiteral("\r")});
+    if (alignment >= 0)
+        chain.style(0).tabs()->addTab(stop, alignment, QChar(), 0, 0, 0, 0);
+    chain.layout();
+    QCOMPARE(chain.lines(0).size(), 1);
+    const CTTextLine &line = chain.lines(0).first();
+    QCOMPARE(line.x, spanLeft);
+    QTEST(line.tabGap, "gap");
+    QTEST(line.width, "width");
+}
+
+// A tab after text closes the piece before it; stops count from the span's left edge.
+void tst_Wrapper::tabPieces()
+{
+    LayoutChain chain({QRect(0, 0, 400, 300)});
+    chain.setText({QStringLiteral("ab\tcd\r")});
+    chain.layout();
+    const QList<CTTextLine> &lines = chain.lines(0);
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(chain.lineTexts(0), QStringList({"ab", "\tcd\r"}));
+    QCOMPARE(lines[0].x, spanLeft);
+    QCOMPARE(lines[0].width, 20);
+    QCOMPARE(lines[1].x, spanLeft + 20);
+    QCOMPARE(lines[1].tabGap, 30);
+    QCOMPARE(lines[1].x + lines[1].tabGap, spanLeft + 50);
+    QCOMPARE(lines[1].width, 50);
+    QCOMPARE(lines[0].y, lines[1].y);
+}
+
+void tst_Wrapper::lineSpacing_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("secondY");
+
+    QTest::newRow("single") << 0 << 1 << 14;
+    QTest::newRow("one and a half") << 1 << 1 << 20;
+    QTest::newRow("double") << 2 << 1 << 27;
+    QTest::newRow("multiple 2") << 3 << 2 << 40;
+    QTest::newRow("exact 7") << 4 << 7 << 21;
+}
+
+void tst_Wrapper::lineSpacing()
+{
+    QFETCH(int, type);
+    QFETCH(int, space);
+    LayoutChain chain({QRect(0, 0, 100, 300)});
+    chain.setText({QStringLiteral("aaaa bbbb cccc\r")});
+    chain.style(0).LineSpaceType = type;
+    chain.style(0).LineSpace = space;
+    chain.layout();
+    QCOMPARE(chain.lineTexts(0), QStringList({"aaaa bbbb ", "cccc\r"}));
+    QCOMPARE(chain.lines(0)[0].y, 1);
+    QTEST(chain.lines(0)[1].y, "secondY");
+}
+
+void tst_Wrapper::indents_data()
+{
+    QTest::addColumn<int>("firstLine");
+    QTest::addColumn<int>("firstX");
+    QTest::addColumn<int>("laterX");
+
+    QTest::newRow("none") << 0 << spanLeft << spanLeft;
+    QTest::newRow("first line") << 20 << spanLeft + 20 << spanLeft;
+    QTest::newRow("hanging") << -20 << spanLeft << spanLeft + 20;
+}
+
+void tst_Wrapper::indents()
+{
+    QFETCH(int, firstLine);
+    LayoutChain chain({QRect(0, 0, 100, 300)});
+    chain.setText({QStringLiteral("aaaa bbbb cccc dddd eeee\r")});
+    chain.style(0).FirstLine = firstLine;
+    chain.layout();
+    QVERIFY(chain.lines(0).size() >= 3);
+    QTEST(chain.lines(0)[0].x, "firstX");
+    QTEST(chain.lines(0)[1].x, "laterX");
+    QTEST(chain.lines(0)[2].x, "laterX");
+}
+
+void tst_Wrapper::alignment_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("x");
+
+    // The first line holds "aaaa bbbb ": 85 of 96 used, its last blank not counted.
+    QTest::newRow("left") << 0 << spanLeft;
+    QTest::newRow("right") << 1 << spanLeft + 11;
+    QTest::newRow("centred") << 2 << spanLeft + 5;
+    QTest::newRow("justified") << 3 << spanLeft;
+}
+
+void tst_Wrapper::alignment()
+{
+    QFETCH(int, align);
+    LayoutChain chain({QRect(0, 0, 100, 300)});
+    chain.setText({QStringLiteral("aaaa bbbb cccc\r")});
+    chain.style(0).Align = align;
+    chain.layout();
+    const CTTextLine &line = chain.lines(0).first();
+    QTEST(line.x, "x");
+    QCOMPARE(line.width, 90); // the trailing blank included
+    QCOMPARE(line.x + line.width + line.rightRest, 98);
+    if (align == 1) // the last letter ends at the right edge
+        QCOMPARE(line.x + line.width - 5, 98);
+}
+
+void tst_Wrapper::endMarksAndJustification()
+{
+    LayoutChain chain({QRect(0, 0, 100, 300)});
+    chain.setText({QStringLiteral("aaaa bbbb cccc\r"), QStringLiteral("ab\ncd\r")});
+    chain.style(0).Align = ParagraphStyle::AlignJustify;
+    chain.style(1).Align = ParagraphStyle::AlignJustify;
+    chain.layout();
+    const QList<CTTextLine> &lines = chain.lines(0);
+    QCOMPARE(chain.lineTexts(0), QStringList({"aaaa bbbb ", "cccc\r", "ab\n", "cd\r"}));
+    // A justified line spreads what is free over its inner blank.
+    QCOMPARE(lines[0].justificationExtra, 11);
+    QCOMPARE(lines[0].innerBlankWidth, 5);
+    QCOMPARE(lines[0].endMarkWidth, 0);
+    // A paragraph's last line: pilcrow width + 5, nothing to justify.
+    QCOMPARE(lines[1].endMarkWidth, 15);
+    QCOMPARE(lines[1].justificationExtra, 0);
+    QCOMPARE(lines[1].innerBlankWidth, 0);
+    QCOMPARE(lines[2].endMarkWidth, 10);
+    QCOMPARE(lines[3].endMarkWidth, 15);
+}
+
+void tst_Wrapper::overlongWord_data()
+{
+    QTest::addColumn<bool>("hyphenate");
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+
+    QTest::newRow("cut") << true << QStringList({"ab ", "abcdefghi", "jklmno\r"}) << QStringList();
+    QTest::newRow("moved on") << false << QStringList({"ab "})
+                              << QStringList({"abcdefghijklmno\r"});
+}
+
+void tst_Wrapper::overlongWord()
+{
+    QFETCH(bool, hyphenate);
+    LayoutChain chain({QRect(0, 0, 100, 300), QRect(0, 0, 400, 300)});
+    chain.setText({QStringLiteral("ab abcdefghijklmno\r")});
+    chain.style(0).Hyphenate = hyphenate;
+    chain.layout();
+    QTEST(chain.lineTexts(0), "first");
+    QTEST(chain.lineTexts(1), "second");
+    QCOMPARE(chain.block(1)->wrapState(), hyphenate ? -2 : -1);
+}
+
+void tst_Wrapper::keepLines_data()
+{
+    QTest::addColumn<bool>("keep");
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+
+    QTest::newRow("split") << false << QStringList({"a\r", "aaaa bbbb "})
+                           << QStringList({"cccc\r"});
+    QTest::newRow("kept together")
+            << true << QStringList({"a\r"}) << QStringList({"aaaa bbbb ", "cccc\r"});
+}
+
+void tst_Wrapper::keepLines()
+{
+    QFETCH(bool, keep);
+    // Two lines fit in each block.
+    LayoutChain chain({QRect(0, 0, 100, 40), QRect(0, 0, 100, 40)});
+    chain.setText({QStringLiteral("a\r"), QStringLiteral("aaaa bbbb cccc\r")});
+    chain.style(1).KeepLine = keep;
+    chain.style(1).AllLines = true;
+    chain.layout();
+    QTEST(chain.lineTexts(0), "first");
+    QTEST(chain.lineTexts(1), "second");
+    QCOMPARE(chain.block(0)->flowState().charCount, keep ? 2 : 12);
+}
+
+void tst_Wrapper::keptParagraphTallerThanEveryBlock()
+{
+    LayoutChain chain({QRect(0, 0, 100, 40), QRect(0, 0, 100, 40), QRect(0, 0, 100, 40)});
+    chain.setText({QStringLiteral("aaaa bbbb cccc dddd eeee ffff\r")});
+    chain.style(0).KeepLine = true;
+    chain.style(0).AllLines = true;
+    chain.layout();
+    for (int i = 0; i < chain.size(); ++i) {
+        QVERIFY(chain.lines(i).isEmpty());
+        QCOMPARE(chain.block(i)->wrapState(), -2);
+    }
+}
+
+void tst_Wrapper::zeroHeightTextEnds()
+{
+    CTFixedMetricsSource flat(10, 5, 0, 0);
+    CTMetricsSource::setCurrent(&flat);
+    LayoutChain chain({QRect(0, 0, 60, 40), QRect(0, 0, 60, 40)});
+    chain.setText({QStringLiteral("aaaa bbbb abcdefghijklmnop\r"), QStringLiteral("\r")});
+    chain.style(0).KeepLine = true;
+    chain.layout();
+    CTMetricsSource::setCurrent(&m_fixed);
+    QCOMPARE(chain.lineTexts(0).join(QString()), QStringLiteral("aaaa bbbb abcdefghijklmnop\r\r"));
+    QCOMPARE(chain.lines(0).first().height(), 1);
+}
+
+void tst_Wrapper::dropCapIndent()
+{
+    LayoutChain chain({QRect(0, 0, 400, 300)});
+    chain.setText({QStringLiteral("a\nb\nc\nd\r")});
+    Paragraph *p = chain.paragraph(0);
+    DropCapsStyle dc;
+    dc.Position = DropCapsStyle::Inside;
+    dc.Distance = 5;
+    chain.style(0).setDropCapsStyle(dc, false);
+    p->setHasDropCap(true);
+    p->dropCapRect() = QRect(0, 0, 30, 30);
+    chain.layout();
+    QCOMPARE(p->dropCapRect(), QRect(spanLeft, 1, 30, 30));
+    QCOMPARE(p->dropCapBottom(), 30);
+    QList<int> xs;
+    for (const CTTextLine &line : chain.lines(0))
+        xs << line.x;
+    // Lines beside the drop cap make room for it and its distance.
+    QCOMPARE(xs, QList<int>({spanLeft + 35, spanLeft + 35, spanLeft + 35, spanLeft}));
+}
+
+void tst_Wrapper::incrementalLayout_data()
+{
+    QTest::addColumn<int>("grow");
+    QTest::addColumn<int>("relaidOut");
+
+    QTest::newRow("nothing changed") << 0 << 1;
+    QTest::newRow("last word stays last") << 1 << 1;
+    QTest::newRow("a word moves on") << 5 << 3;
+}
+
+void tst_Wrapper::incrementalLayout()
+{
+    QFETCH(int, grow);
+    // Two lines of two words in each block: the text fills the three blocks.
+    LayoutChain chain({QRect(0, 0, 100, 40), QRect(0, 0, 100, 40), QRect(0, 0, 100, 40)});
+    chain.setText(
+            {QStringLiteral("aaaa aaaa aaaa aaaa bbbb bbbb bbbb bbbb cccc cccc cccc cccc\r")});
+    chain.layout();
+    QCOMPARE(chain.lineTexts(1), QStringList({"bbbb bbbb ", "bbbb bbbb "}));
+    const CTTextFlowState before1 = chain.block(1)->flowState();
+    const CTTextFlowState before2 = chain.block(2)->flowState();
+
+    for (int i = 0; i < grow; ++i)
+        growFirstWord(chain.paragraph(0));
+    QSignalSpy spy(CTWrapper::instance(), &LayoutHost::wrapped);
+    chain.block(0)->relayout();
+    QTEST(int(spy.size()), "relaidOut");
+    QCOMPARE(wrappedBlocks(spy).first(), chain.block(0));
+    if (grow == 1) {
+        // The later blocks keep their lines; only their run offsets follow the edit.
+        QCOMPARE(chain.block(1)->flowState().charInRun, before1.charInRun + 1);
+        QCOMPARE(chain.block(1)->flowState().xInRun, before1.xInRun + 10);
+        QCOMPARE(chain.block(2)->flowState().charInRun, before2.charInRun + 1);
+        QCOMPARE(chain.block(2)->flowState().xInRun, before2.xInRun + 10);
+        QCOMPARE(chain.lineTexts(1), QStringList({"bbbb bbbb ", "bbbb bbbb "}));
+    }
+    if (grow == 5)
+        QCOMPARE(chain.lineTexts(1), QStringList({"aaaa bbbb ", "bbbb bbbb "}));
+}
+
+void tst_Wrapper::modes()
+{
+    CTWrapper *wrapper = CTWrapper::instance();
+    QVERIFY(wrapper->wrapBlock(nullptr, 0));
+    wrapper->wrap(nullptr, 0, 0);
+
+    LayoutChain chain({QRect(0, 0, 100, 40), QRect(0, 0, 100, 40)});
+    chain.setText({QStringLiteral("aaaa bbbb cccc dddd eeee\r")});
+    QCOMPARE(chain.block(1)->wrapState(), -2);
+    QVERIFY(wrapper->wrapBlock(chain.block(1), 0)); // no text reaches it
+
+    QSignalSpy spy(wrapper, &LayoutHost::wrapped);
+    // A slot of wrapped() that asks for layout again is not obeyed while the layout runs.
+    connect(wrapper, &LayoutHost::wrapped, this, [&] { wrapper->wrap(chain.block(0), 0, 2); });
+    wrapper->wrap(chain.block(0), 0, 1);
+    QCOMPARE(wrappedBlocks(spy), QList<CTBlock *>({chain.block(0)}));
+    QCOMPARE(chain.block(1)->wrapState(), 0); // waiting: the text continues there
+    QVERIFY(chain.lines(1).isEmpty());
+
+    spy.clear();
+    wrapper->wrap(chain.block(1), 0, 0);
+    QCOMPARE(wrappedBlocks(spy), QList<CTBlock *>({chain.block(0), chain.block(1)}));
+    QCOMPARE(chain.lineTexts(1), QStringList({"eeee\r"}));
+    disconnect(wrapper, nullptr, this, nullptr);
+}
+
+void tst_Wrapper::growingBlock()
+{
+    LayoutChain chain({QRect(0, 0, 100, 20)}, CTBlock::DownResizableFlag);
+    chain.setText({QStringLiteral("aaaa bbbb cccc dddd eeee\r")});
+    chain.layout();
+    QCOMPARE(chain.lineTexts(0), QStringList({"aaaa bbbb ", "cccc dddd ", "eeee\r"}));
+    // Fitted to its text: the top of the line after the last, and one.
+    QCOMPARE(chain.block(0)->shapeOutline()->height(), 41);
+}
+
+QTEST_MAIN(tst_Wrapper)
+#include "tst_wrapper.moc"
