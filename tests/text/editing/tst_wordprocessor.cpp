@@ -6,9 +6,13 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
+#include "text/editing/carette.h"
 #include "text/editing/texteditor.h"
 #include "text/editing/undotyping.h"
+#include "text/layout/wrapper.h"
+#include "text/model/metricssource.h"
 #include "text/model/textcontainer.h"
+#include "text/model/textline.h"
 
 #include <QKeyEvent>
 #include <QSignalSpy>
@@ -59,6 +63,8 @@ class tst_WordProcessor : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
+    void cleanupTestCase() { CTMetricsSource::setCurrent(nullptr); }
     void init();
     void cleanup();
 
@@ -72,8 +78,13 @@ private slots:
     void overwrite();
     void blockWithoutTextIgnoresEverything();
     void closedDocumentLeavesNoWordProcessor();
+    void caretFollowsTyping();
+    void receiverMayKeepTheCaretHidden();
+    void clickPlacesTheCaret();
 
 private:
+    // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
+    CTFixedMetricsSource m_fixed;
     CTTextBlock *block() const { return static_cast<CTTextBlock *>(m_document->page(1)->block(1)); }
     // The block's text: paragraphs as given, the caret before character k of the text.
     void start(const QString &text, int k);
@@ -84,6 +95,12 @@ private:
     std::unique_ptr<CTDocument> m_document;
     CTWordProcessor *m_wp = nullptr;
 };
+
+void tst_WordProcessor::initTestCase()
+{
+    CTMetricsSource::setCurrent(&m_fixed);
+    CTWrapper::instance(); // the text is laid out, as in the program
+}
 
 void tst_WordProcessor::init()
 {
@@ -302,6 +319,53 @@ void tst_WordProcessor::closedDocumentLeavesNoWordProcessor()
     late.addCharacter('a', 2);
     late.undo();
     late.redo();
+}
+
+void tst_WordProcessor::caretFollowsTyping()
+{
+    start(QString(), 0);
+    press("abc");
+    QVERIFY(m_wp->caret().line);
+    QCOMPARE(m_wp->caret().xInLine, 30);
+    CTCarette *caret = m_wp->carette();
+    QVERIFY(caret->isVisible());
+    QVERIFY(caret->isBlinking());
+    QCOMPARE(caret->block(), block());
+    const CTTextLine &line = block()->lines().first();
+    QCOMPARE(caret->position().x(), line.x + 30);
+    // The image is in the view's picture, and a blink takes it away again.
+    const QImage drawn = m_view->backBuffer();
+    caret->blink();
+    QVERIFY(m_view->backBuffer() != drawn);
+    caret->blink();
+    QCOMPARE(m_view->backBuffer(), drawn);
+}
+
+void tst_WordProcessor::receiverMayKeepTheCaretHidden()
+{
+    start(QStringLiteral("ab\r"), 0);
+    QObject::connect(
+            m_wp, &CTWordProcessor::CarretePosChanged, m_wp,
+            [](CTTextBlock *, QPoint, QPoint, bool &show) { show = false; }, Qt::DirectConnection);
+    m_wp->setSelectionFlag(true);
+    press("x");
+    QVERIFY(!m_wp->carette()->isVisible());
+    QCOMPARE(text(), QStringLiteral("xab\r"));
+}
+
+void tst_WordProcessor::clickPlacesTheCaret()
+{
+    start(QStringLiteral("ab cd\r"), 0);
+    const CTTextLine line = block()->lines().first();
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(), QPointF(), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    m_wp->blockMousePress(&click, line.x + 16, line.y + 5, block());
+    QCOMPARE(m_wp->caret().textOffset(), 2);
+    // A double click selects the word with its trailing blank.
+    m_wp->blockMouseDoubleClick(&click, line.x + 4, line.y + 5, block());
+    QVERIFY(m_wp->hasSelection());
+    QCOMPARE(m_wp->anchor().textOffset(), 0);
+    QCOMPARE(m_wp->caret().textOffset(), 3);
 }
 
 QTEST_MAIN(tst_WordProcessor)
