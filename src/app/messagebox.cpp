@@ -120,8 +120,13 @@ QString MessageBox::saveFileName(const FileRequest &request)
         saving.forSaving = true;
         return hooks().file(saving);
     }
-    return QFileDialog::getSaveFileName(request.parent, request.caption, request.folder,
-                                        request.filter);
+    QFileDialog dialog(request.parent, request.caption, request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 void MessageBox::setMessageHook(MessageHook hook) { hooks().message = std::move(hook); }

@@ -34,6 +34,9 @@ public:
         QString folder;
         QString filter;
         bool forSaving = false; // a name to write to, which need not exist yet
+        // Added to a name typed without an extension before the dialog asks whether to
+        // replace an existing file, so the question names the file that will be written.
+        QString defaultSuffix;
     };
 
     using MessageHook = std::function<int(const Request &)>;

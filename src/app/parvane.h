@@ -285,6 +285,9 @@ private:
     QString m_fileName;
     // Where the file dialogs start: the folder of the last file opened or saved.
     QString m_lastFolder;
+    // Names this process and its current document on the pictures it puts on the clipboard.
+    QByteArray m_documentMark;
+    int m_documentCount = 0;
     std::unique_ptr<DocumentColors> m_documentColors;
     std::unique_ptr<BlockEditors> m_blockEditors;
     std::unique_ptr<ImageLibraryHost> m_imageLibrary;

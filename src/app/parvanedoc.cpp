@@ -32,6 +32,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int statusTimeout = 2000;
@@ -187,6 +189,8 @@ void CTParvane::createDocument()
 {
     m_folders.tempFolder(true);
     m_document = std::make_unique<CTDocument>();
+    m_documentMark
+            = QByteArray::number(qint64(getpid())) + ':' + QByteArray::number(++m_documentCount);
     CTDocument *document = m_document.get();
     document->setUnit(m_unit);
     document->undoStack()->setUndoLevel(m_settings.undoLevel(), nullptr);
@@ -383,8 +387,10 @@ void CTParvane::slotFileSaveAs()
     if (!m_document)
         return;
     statusBar()->showMessage(QStringLiteral("Saving file under new filename..."));
-    QString fileName = MessageBox::saveFileName(
-            fileRequest(this, QStringLiteral("Save Document As"), m_lastFolder));
+    MessageBox::FileRequest request
+            = fileRequest(this, QStringLiteral("Save Document As"), m_lastFolder);
+    request.defaultSuffix = documentExtension;
+    QString fileName = MessageBox::saveFileName(request);
     // The Open dialog lists documents by their extension.
     if (!fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty()
         && !fileName.endsWith(QLatin1Char('.')))

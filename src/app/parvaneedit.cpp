@@ -36,6 +36,9 @@ constexpr int statusTimeout = 2000;
 // Marks what this program puts on the system clipboard with its process id, so that an
 // instance can tell another instance's change from one of a foreign program.
 const QString ownerFormat = QStringLiteral("application/x-parvane-owner");
+// The process and document a copied picture block came from: its picture reference means
+// something only there.
+const QString documentFormat = QStringLiteral("application/x-parvane-document");
 
 QByteArray ownMark() { return QByteArray::number(qint64(getpid())); }
 
@@ -150,6 +153,7 @@ void CTParvane::copyOrCut(bool cut)
         else
             data->setText(text);
         data->setData(ownerFormat, ownMark());
+        data->setData(documentFormat, m_documentMark);
         QGuiApplication::clipboard()->setMimeData(data);
     } else {
         m_clipboard->notifyClipboardChanged();
@@ -211,6 +215,18 @@ void CTParvane::slotEditPaste()
 void CTParvane::pasteBlocks(const CTClipboardReader &reader, CTPage *target)
 {
     const QList<CTBlock *> pasted = pasteBlockEntries(reader, target);
+    // A picture block copied in another document names a picture of that document, which is
+    // missing here or another picture: its image went to the clipboard with it.
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    auto *object = pasted.size() == 1 && !pasted.first()->isTextBlock()
+            ? static_cast<CTObjectBlock *>(pasted.first())
+            : nullptr;
+    if (object && object->heldKind() == CTObjectBlock::Picture && data
+        && data->hasFormat(documentFormat) && data->data(documentFormat) != m_documentMark
+        && data->hasImage()) {
+        if (CTPixmap *picture = CTPixmap::createFromImage(qvariant_cast<QImage>(data->imageData())))
+            object->replacePicture(picture);
+    }
     QRect area;
     for (CTBlock *block : pasted)
         area = area.united(block->documentRect());

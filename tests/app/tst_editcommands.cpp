@@ -7,6 +7,7 @@
 #include "app/widgets/spinbox.h"
 #include "document/blocks/objectblock.h"
 #include "document/document.h"
+#include "document/guides.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
 #include "pictures/picturelibraryhost.h"
@@ -14,7 +15,6 @@
 #include "serverfolder.h"
 #include "tools/guides/gridoptdlg.h"
 #include "tools/guides/guidelinesopt.h"
-#include "document/guides.h"
 #include "tools/select.h"
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"
@@ -83,6 +83,7 @@ private slots:
     void deleteRemovesTheSelection();
     void selectAll();
     void pastesForeignPicture();
+    void pictureBlockFromAnotherDocumentKeepsItsPicture();
     void otherInstancesMarkIsNotAnnounced();
     void editObjectActivatesTheBlock();
     void insertObjectActsOnTheSelectedBlock();
@@ -92,6 +93,9 @@ private slots:
 private:
     CTObjectBlock *pictureBlock(QPoint at, QSize size);
     void selectWithTool(const QList<CTBlock *> &blocks);
+    // Copies a picture block here, then puts what another instance's copy leaves on the system
+    // clipboard, announced late as that instance would. Returns the block copied here.
+    CTObjectBlock *copyThenOtherInstancesPicture(const QImage &image, const QByteArray &document);
 
     ServerFolder m_server;
     std::unique_ptr<CTParvane> m_window;
@@ -204,6 +208,8 @@ void tst_EditCommands::pasteGoesToTheTreesPage()
     const QRect expected = original.translated(page2->rect().topLeft() - m_page->rect().topLeft())
                                    .translated(10, 10);
     QCOMPARE(pasted->documentRect(), expected);
+    // Within its own document the copy shares the picture.
+    QCOMPARE(qobject_cast<CTObjectBlock *>(pasted)->picture(), block->picture());
     QCOMPARE(m_window->toolMode(), 4);
     auto *select = dynamic_cast<CTSelect *>(m_window->documentView()->getAgent());
     QVERIFY(select);
@@ -279,18 +285,42 @@ void tst_EditCommands::pastesForeignPicture()
     QCOMPARE(pasted->heldKind(), int(CTObjectBlock::Picture));
 }
 
-void tst_EditCommands::otherInstancesMarkIsNotAnnounced()
+CTObjectBlock *tst_EditCommands::copyThenOtherInstancesPicture(const QImage &image,
+                                                               const QByteArray &document)
 {
     CTObjectBlock *block = pictureBlock(QPoint(100, 100), QSize(30, 20));
     selectWithTool({block});
     m_window->slotEditCopy();
     QTest::qWait(1100); // past the server's window for echoes of its own put
-    // Another instance's picture announced late: the entries here stay.
     auto *data = new QMimeData;
-    data->setImageData(testImage(5, 5));
+    data->setImageData(image);
     data->setData(QStringLiteral("application/x-parvane-owner"), QByteArray("1"));
+    if (!document.isEmpty())
+        data->setData(QStringLiteral("application/x-parvane-document"), document);
     QGuiApplication::clipboard()->setMimeData(data);
     m_window->slotClrClp();
+    return block;
+}
+
+// Its picture reference names a picture of the other document: the image copied with it stands in.
+void tst_EditCommands::pictureBlockFromAnotherDocumentKeepsItsPicture()
+{
+    CTObjectBlock *block = copyThenOtherInstancesPicture(testImage(7, 9), QByteArray("1:1"));
+    QCOMPARE(CTParvane::clipboardClient()->clipboardContentKind(), 1);
+    CTDocLayout::getDocLayout()->selectBlock(m_page);
+    m_window->slotEditPaste();
+    auto *pasted = qobject_cast<CTObjectBlock *>(m_page->blocks().last());
+    QVERIFY(pasted && pasted != block);
+    QVERIFY(pasted->picture());
+    QVERIFY(pasted->picture() != block->picture());
+    QCOMPARE(pasted->picture()->displayPixmap()->size(), QSize(7, 9));
+    QCOMPARE(block->picture()->useCount(), 1u);
+}
+
+void tst_EditCommands::otherInstancesMarkIsNotAnnounced()
+{
+    // Another instance's picture announced late: the entries here stay.
+    copyThenOtherInstancesPicture(testImage(5, 5), QByteArray());
     QCOMPARE(CTParvane::clipboardClient()->serverContentKind(), 1);
     // A foreign program's change is announced and the server lets its entries go.
     QGuiApplication::clipboard()->setText(QStringLiteral("foreign"));

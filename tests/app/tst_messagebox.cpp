@@ -1,9 +1,15 @@
 #include "app/messagebox.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -14,6 +20,8 @@ class tst_MessageBox : public QObject
 private slots:
     void answersByButtonIndex();
     void splashWindowMakesWayForTheBox();
+    void saveDialogAddsTheSuffixBeforeAsking_data();
+    void saveDialogAddsTheSuffixBeforeAsking();
 
 private:
     // Presses the button with that text in the box that shows next.
@@ -53,6 +61,62 @@ void tst_MessageBox::splashWindowMakesWayForTheBox()
     pressLater(QStringLiteral("OK"));
     QCOMPARE(MessageBox::information(nullptr, QStringLiteral("Error ..."), QStringLiteral("x")), 0);
     QVERIFY(splashHidden);
+}
+
+void tst_MessageBox::saveDialogAddsTheSuffixBeforeAsking_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("new name") << "letter"
+                              << "letter.pvd" << false;
+    QTest::newRow("existing once suffixed") << "report"
+                                            << "report.pvd" << true;
+    QTest::newRow("existing as typed") << "report.pvd"
+                                       << "report.pvd" << true;
+    QTest::newRow("own extension kept") << "notes.txt"
+                                        << "notes.txt" << false;
+}
+
+// Typing "report" where report.pvd exists must ask before replacing it.
+void tst_MessageBox::saveDialogAddsTheSuffixBeforeAsking()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(bool, asked);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile existing(QDir(folder.path()).filePath(QStringLiteral("report.pvd")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    QString question;
+    QTimer::singleShot(0, this, [this, typed, &question] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(typed);
+        // The replace question runs inside accept(): answer it from the event loop it opens.
+        QTimer::singleShot(0, this, [&question] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            question = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    MessageBox::FileRequest request;
+    request.caption = QStringLiteral("Save Document As");
+    request.folder = folder.path();
+    request.filter = QStringLiteral("Parvane documents (*.pvd);;All files (*)");
+    request.defaultSuffix = QStringLiteral("pvd");
+    const QString chosen = MessageBox::saveFileName(request);
+    QCOMPARE(QFileInfo(chosen).fileName(), written);
+    QCOMPARE(!question.isEmpty(), asked);
+    if (asked)
+        QVERIFY2(question.contains(written), qPrintable(question));
 }
 
 QTEST_MAIN(tst_MessageBox)

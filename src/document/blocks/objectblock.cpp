@@ -194,6 +194,14 @@ void CTObjectBlock::insertImage(CTPixmap *picture, bool noUndo)
     appearanceChanged(false);
 }
 
+void CTObjectBlock::replacePicture(CTPixmap *picture)
+{
+    if (CTPixmap *held = this->picture())
+        held->returnUse();
+    m_heldObject = nullptr;
+    insertImage(picture, true);
+}
+
 void CTObjectBlock::insertChart(CTChartObject *chart, bool noUndo)
 {
     if (!noUndo)
@@ -303,15 +311,21 @@ void CTObjectBlock::slotInsertChart()
 
 void CTObjectBlock::slotInsertImage()
 {
-    if (CTPixmap *chosen = CTPixmap::insertFromLibrary())
+    if (CTPixmap *chosen = CTPixmap::insertFromLibrary()) {
         insertImage(chosen, false);
+        // The view keeps its picture when the dialog closes: without this the block stays empty
+        // on screen until something else repaints it.
+        repaint();
+    }
 }
 
 void CTObjectBlock::slotInsertArtText()
 {
     std::unique_ptr<CTArtText> art;
-    if (EditorHost::current()->newArtText(this, art) && art)
+    if (EditorHost::current()->newArtText(this, art) && art) {
         insertArtText(art.release(), false);
+        repaint();
+    }
 }
 
 void CTObjectBlock::slotInsertCalendar()
@@ -323,6 +337,7 @@ void CTObjectBlock::slotInsertCalendar()
         return;
     insertCalendar(calendar.release(), false);
     dropCachedPicture();
+    repaint();
 }
 
 void CTObjectBlock::slotClip() { setPictureMode(Clip, false); }

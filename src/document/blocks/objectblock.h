@@ -43,6 +43,9 @@ public:
     // With noUndo nothing is recorded and the caller owns what was held before; otherwise the
     // record made owns it.
     void insertImage(CTPixmap *picture, bool noUndo);
+    // Gives back the held picture's use and holds the picture instead, without undo: a block
+    // pasted from another document named a picture of that document.
+    void replacePicture(CTPixmap *picture);
     void insertChart(CTChartObject *chart, bool noUndo);
     void insertCalendar(CTMaster_Calendar *calendar, bool noUndo);
     void insertArtText(CTArtText *artText, bool noUndo);

@@ -1,5 +1,5 @@
-#include "document/blocks/objectblock.h"
 #include "../../pictures/testlibrary.h"
+#include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "recordingview.h"
 #include "testeditors.h"
@@ -63,6 +63,8 @@ private slots:
     void insertChart();
     void cancelledInsertsChangeNothing_data();
     void cancelledInsertsChangeNothing();
+    void insertsRepaintTheBlock_data() { cancelledInsertsChangeNothing_data(); }
+    void insertsRepaintTheBlock();
     void insertCalendarAndArtText();
     void eventsReachTheHeldObject_data();
     void eventsReachTheHeldObject();
@@ -326,6 +328,21 @@ void tst_ObjectBlock::cancelledInsertsChangeNothing()
     QCOMPARE(m_doc->undoStack()->frameCount(), before);
     QCOMPARE(block->picture(), held);
     QCOMPARE(held->useCount(), 1u);
+}
+
+// The dialogs close over a view that keeps its picture: each insert asks for the block's repaint.
+void tst_ObjectBlock::insertsRepaintTheBlock()
+{
+    QFETCH(int, slot);
+    CTObjectBlock *block = newBlock();
+    m_editors->artText = [](CTObjectBlock *owner) { return std::make_unique<CTArtText>(owner); };
+    m_view->clearRecords();
+    void (CTObjectBlock::*const insertSlots[])()
+            = {&CTObjectBlock::slotInsertChart, &CTObjectBlock::slotInsertImage,
+               &CTObjectBlock::slotInsertArtText, &CTObjectBlock::slotInsertCalendar};
+    (block->*insertSlots[slot])();
+    QVERIFY(block->heldKind() != 0);
+    QVERIFY(m_view->repaintedBlocks.contains(block));
 }
 
 void tst_ObjectBlock::insertCalendarAndArtText()
