@@ -1291,7 +1291,9 @@ int CTTextEditor::backspace()
     Paragraph *now = m_caret->paragraph;
     if (dropCapsOn(now) && !now->hasDropCap()) {
         makeDropCap(m_caret);
-    } else if (dropCapsOn(now) && now->hasDropCap() && now->length() <= 1) {
+    } else if (dropCapsOn(now) && now->hasDropCap() && now->length() <= 1
+               && removed != TextChar::paragraphEnd) {
+        // A join keeps the drop cap; a removed letter, whichever, gives it back to the text.
         releaseDropCap(m_caret);
     }
     pickUpAttributes();

@@ -115,6 +115,7 @@ private slots:
     void backspaceOverTabJoinsWords();
     void backspaceAtTextStartRemovesNothing();
     void deleteTextBeforeCollectsInOrder();
+    void dropCapFollowsTyping_data();
     void dropCapFollowsTyping();
     void takeAndPutBackSelection();
     void hitTest_data();
@@ -284,8 +285,17 @@ void tst_TextEditor::deleteTextBeforeCollectsInOrder()
     QCOMPARE(wordsOf(f.text()), QStringLiteral("ab|<P> / cd|<P>"));
 }
 
+void tst_TextEditor::dropCapFollowsTyping_data()
+{
+    QTest::addColumn<char>("second");
+    QTest::newRow("any letter") << 'b';
+    // A lower-case r is a letter like any other.
+    QTest::newRow("r") << 'r';
+}
+
 void tst_TextEditor::dropCapFollowsTyping()
 {
+    QFETCH(char, second);
     Fixture f({QStringLiteral("\r")});
     DropCapsStyle caps;
     caps.setPosition(DropCapsStyle::Inside, false);
@@ -294,14 +304,14 @@ void tst_TextEditor::dropCapFollowsTyping()
     p->style()->setDropCapsStyle(caps, false);
     f.type("a");
     QVERIFY(!p->hasDropCap());
-    f.type("b");
+    f.type(QByteArray(1, second));
     // The second character makes the first the drop cap.
     QVERIFY(p->hasDropCap());
     QCOMPARE(p->dropCapText(), QByteArray("a"));
-    QCOMPARE(runsOf(f.text()), QStringLiteral("b\r"));
+    QCOMPARE(runsOf(f.text()), QString(QLatin1Char(second)) + QLatin1Char('\r'));
     QVERIFY(p->dropCapRect().height() > 0);
     // Deleting down to the paragraph end puts the drop cap back into the text.
-    QCOMPARE(f.editor.backspace(), int('b'));
+    QCOMPARE(f.editor.backspace(), int(second));
     QVERIFY(!p->hasDropCap());
     QCOMPARE(runsOf(f.text()), QStringLiteral("a\r"));
 }

@@ -10,6 +10,7 @@
 #include "text/editing/texteditor.h"
 #include "text/editing/undotyping.h"
 #include "text/layout/wrapper.h"
+#include "text/model/inlineblock.h"
 #include "text/model/metricssource.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textline.h"
@@ -78,6 +79,7 @@ private slots:
     void overwrite();
     void blockWithoutTextIgnoresEverything();
     void closedDocumentLeavesNoWordProcessor();
+    void backspaceOverAnInlineBlockRecordsNothing();
     void caretFollowsTyping();
     void receiverMayKeepTheCaretHidden();
     void clickPlacesTheCaret();
@@ -319,6 +321,43 @@ void tst_WordProcessor::closedDocumentLeavesNoWordProcessor()
     late.addCharacter('a', 2);
     late.undo();
     late.redo();
+}
+
+void tst_WordProcessor::backspaceOverAnInlineBlockRecordsNothing()
+{
+    start(QStringLiteral("ab\r"), 0);
+    // "a", a block standing in the text, "b".
+    CTTextBlock *picture = drawTextBlock(m_document->page(1), QRect(300, 300, 20, 20));
+    Paragraph *p = block()->textContainer()->paragraphs().first();
+    Titbit *first = p->titbits().first();
+    auto rest = std::make_unique<Titbit>();
+    rest->text = first->text.mid(1);
+    rest->count = 2;
+    rest->attributes = first->attributes->clone();
+    first->text.truncate(1);
+    first->count = 1;
+    auto inlineRun = std::make_unique<Titbit>();
+    inlineRun->count = 1;
+    inlineRun->width = 20;
+    inlineRun->attributes = std::make_unique<InlineBlock>(picture);
+    Titbit *inserted = p->titbits().insertAfter(std::move(inlineRun), first);
+    p->titbits().insertAfter(std::move(rest), inserted);
+    p->rebuildWords();
+    CTTextContainer::measureParagraph(p);
+    block()->resetFlowState();
+    CTTextPosition after;
+    after.block = block();
+    after.paragraphList = &block()->textContainer()->paragraphs();
+    after.setTextOffset(2);
+    m_wp->setCaret(after);
+    m_wp->setAnchor(after);
+
+    press(QByteArray(1, backspace));
+    QCOMPARE(p->titbits().count(), 1);
+    QCOMPARE(frameNames(m_document->undoStack()).last(), QStringLiteral("Typing Text "));
+    m_document->undoStack()->slotUndo();
+    // Undo has no block to put back, and types no control character in its place.
+    QCOMPARE(text(), QStringLiteral("ab\r"));
 }
 
 void tst_WordProcessor::caretFollowsTyping()
