@@ -5,8 +5,8 @@
 #include "document/page.h"
 #include "document/paths.h"
 #include "geometry/rectshape.h"
-#include "text/model/textcontainer.h"
 #include "text/layout/wrapper.h"
+#include "text/model/textcontainer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -49,4 +49,33 @@ void useBenchFolders(const QString &folder)
     Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DIR "/data"));
     Paths::setVarTmp(folder);
     QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));
+}
+
+QString benchStoryText(int pages, int charactersPerPage)
+{
+    QString text;
+    text.reserve(qsizetype(pages) * charactersPerPage);
+    quint32 seed = 12345;
+    const auto next = [&seed](quint32 n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    qsizetype paragraphStart = 0;
+    while (text.size() < qsizetype(pages) * charactersPerPage) {
+        const int length = 1 + int(next(11));
+        for (int i = 0; i < length; ++i)
+            text += QChar(u'a' + char16_t(next(26)));
+        const quint32 after = next(40);
+        if (text.size() - paragraphStart > 600) {
+            text += QLatin1Char('\r');
+            paragraphStart = text.size();
+        } else if (after == 0) {
+            text += QLatin1Char('\t');
+        } else if (after == 1) {
+            text += QLatin1Char('\n');
+        } else {
+            text += after == 2 ? QLatin1String("  ") : QLatin1String(" ");
+        }
+    }
+    return text + QLatin1Char('\r');
 }

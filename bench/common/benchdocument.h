@@ -18,6 +18,11 @@ constexpr int benchBlocksPerPage = 20;
 // default block and 19 drawn text blocks, one of them in a chain running through every page.
 std::unique_ptr<CTDocument> buildBenchDocument(int pages);
 
+// Plain text of about charactersPerPage characters a page: words of 1 to 11 letters, single and
+// double blanks, now and then a tab or a line break, and paragraphs of about 600 characters. The
+// same text every run.
+QString benchStoryText(int pages, int charactersPerPage);
+
 // Points the data root at the source tree's data and the temporary folders into `folder`, and
 // makes this run's folder there, so a benchmark touches nothing installed.
 void useBenchFolders(const QString &folder);

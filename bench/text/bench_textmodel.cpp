@@ -29,37 +29,6 @@ namespace {
 constexpr int charactersPerPage = 3000;
 constexpr int keystrokes = 100000;
 
-// Words of 1 to 11 letters, single and double blanks, now and then a tab or a line break, and
-// paragraphs of about 600 characters.
-QString benchText(int pages)
-{
-    QString text;
-    text.reserve(qsizetype(pages) * charactersPerPage);
-    quint32 seed = 12345;
-    const auto next = [&seed](quint32 n) {
-        seed = seed * 1103515245u + 12345u;
-        return (seed >> 16) % n;
-    };
-    qsizetype paragraphStart = 0;
-    while (text.size() < qsizetype(pages) * charactersPerPage) {
-        const int length = 1 + int(next(11));
-        for (int i = 0; i < length; ++i)
-            text += QChar(u'a' + char16_t(next(26)));
-        const quint32 after = next(40);
-        if (text.size() - paragraphStart > 600) {
-            text += QLatin1Char('\r');
-            paragraphStart = text.size();
-        } else if (after == 0) {
-            text += QLatin1Char('\t');
-        } else if (after == 1) {
-            text += QLatin1Char('\n');
-        } else {
-            text += after == 2 ? QLatin1String("  ") : QLatin1String(" ");
-        }
-    }
-    return text + QLatin1Char('\r');
-}
-
 struct Times
 {
     qint64 import = 0;
@@ -73,7 +42,7 @@ struct Times
 
 bool run(int pages, const QTemporaryDir &dir, Times &times)
 {
-    const QString text = benchText(pages);
+    const QString text = benchStoryText(pages, charactersPerPage);
     const QString file = dir.filePath(QStringLiteral("text.xml"));
     const QString lintFile = dir.filePath(QStringLiteral("text-lint.xml"));
     auto doc = std::make_unique<CTDocument>(QStringLiteral("bench"));

@@ -1,5 +1,6 @@
-// Reads the input as a document file, checked against the shipped DTD, into a new document and
-// saves that again; then pastes the input as the payload of a copied text block.
+// Reads the input as a document file, checked against the shipped DTD, into a new document, lays
+// out every chain it holds from its first block, paints the first page and saves the document
+// again; then pastes the input as the payload of a copied text block.
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
@@ -7,11 +8,14 @@
 #include "document/section.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
+#include "text/layout/wrapper.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <cstddef>
 #include <cstdint>
@@ -36,6 +40,39 @@ void setUp()
                        + QStringLiteral("/../../data"));
     Paths::setVarTmp(QDir::tempPath());
     QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));
+    CTWrapper::instance();
+}
+
+void collectTextBlocks(const QList<CTBlock *> &blocks, QList<CTTextBlock *> *found)
+{
+    for (CTBlock *b : blocks) {
+        if (!b->isTextBlock())
+            continue;
+        auto *text = static_cast<CTTextBlock *>(b);
+        found->append(text);
+        collectTextBlocks(text->children(), found);
+    }
+}
+
+// Every chain from its first block, as after replacing all matches.
+void layOutAll(CTDocument &document)
+{
+    QList<CTTextBlock *> blocks;
+    for (int n = 1; n <= document.pageCount(); ++n) {
+        if (CTPage *page = document.page(uint(n)))
+            collectTextBlocks(page->blocks(), &blocks);
+    }
+    for (CTTextBlock *b : std::as_const(blocks)) {
+        if (b->textContainer() && !b->prevLinked(false)) {
+            b->setWrapState(0, 1);
+            CTWrapper::instance()->wrap(b, 0, 2);
+        }
+    }
+    if (CTPage *first = document.page(1)) {
+        QImage image(700, 900, QImage::Format_RGB32);
+        QPainter painter(&image);
+        first->paint(QRect(-1000, -1000, 4000, 4000), &painter);
+    }
 }
 
 } // namespace
@@ -57,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (reader.open(documentPath, Paths::dtdFile())) {
             CTDocument document;
             document.readXml(&reader);
+            layOutAll(document);
             document.save(savedPath);
         }
     }

@@ -16,6 +16,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -292,12 +293,12 @@ void CTTextPainter::drawDropCap(QPainter *painter, const Paragraph *paragraph)
     if (!dc || dc->Position == DropCapsStyle::None || paragraph->dropCapText().isEmpty())
         return;
     const QRect &rect = paragraph->dropCapRect();
-    const int size = rect.bottom() - rect.top();
+    const qint64 size = qint64(rect.bottom()) - rect.top();
     if (size <= 0)
         return;
     FontAttr attributes;
     attributes.family = dc->FontName;
-    attributes.pointSize = size;
+    attributes.pointSize = int(std::min<qint64>(size, INT_MAX));
     attributes.weight = FontAttr::normalWeight;
     attributes.italic = false;
     const CTRunMetrics metrics(&attributes);

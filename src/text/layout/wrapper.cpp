@@ -11,6 +11,7 @@
 #include "text/runinstance.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -440,7 +441,7 @@ void CTWrapper::addWord()
     // 1.
     if (w->kind == Word::Tab) {
         const int x = m_committed.lastBlank + m_committed.width + m_indent;
-        if (TabStyle *tabs = styleOf(m_paragraph ? m_paragraph : m_cursor.paragraph).tabs()) {
+        if (TabStyle *tabs = styleOf(m_cursor.paragraph).tabs()) {
             tabs->findNextTab(x);
             const CTTabItem *stop = tabs->currentTab();
             m_tabDistance = clampLength(qint64(stop->Position) - x);
@@ -699,10 +700,10 @@ void CTWrapper::emitLine()
 void CTWrapper::setupKeepLines(Paragraph *paragraph)
 {
     const ParagraphStyle &style = styleOf(paragraph);
-    m_paragraph = paragraph;
     m_keepMode = !style.KeepLine ? 0 : style.AllLines ? 1 : 2;
-    m_firstKept = style.StartKeepLine - 1;
-    m_lastKept = style.EndKeepLine - 1;
+    // Counted from 0; any value a file holds.
+    m_firstKept = int(std::max<qint64>(qint64(style.StartKeepLine) - 1, INT_MIN));
+    m_lastKept = int(std::max<qint64>(qint64(style.EndKeepLine) - 1, INT_MIN));
     m_paragraphLines = 0;
     m_keepPoint = m_cursor;
     m_keepLineIndex = int(m_block->lines().size());

@@ -82,7 +82,6 @@ private:
     CTTextPosition m_lineStart;
 
     CTTextBlock *m_block = nullptr;
-    Paragraph *m_paragraph = nullptr;
     CTShapeOutline *m_outline = nullptr;
     int m_y = 1;
     Span m_span;

@@ -8,6 +8,7 @@
 #include "text/model/tabstyle.h"
 #include "text/model/textcontainer.h"
 
+#include <limits>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -66,6 +67,8 @@ private slots:
     void incrementalLayout();
     void modes();
     void growingBlock();
+    void hostileStyles_data();
+    void hostileStyles();
 
 private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3: a line is 13 high.
@@ -391,6 +394,85 @@ void tst_Wrapper::growingBlock()
     QCOMPARE(chain.lineTexts(0), QStringList({"aaaa bbbb ", "cccc dddd ", "eeee\r"}));
     // Fitted to its text: the top of the line after the last, and one.
     QCOMPARE(chain.block(0)->shapeOutline()->height(), 41);
+}
+
+// Values a damaged file may carry: layout ends, and every line it makes lies in its block.
+void tst_Wrapper::hostileStyles_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::newRow("huge first line") << 0;
+    QTest::newRow("huge negative first line") << 1;
+    QTest::newRow("huge line spacing") << 2;
+    QTest::newRow("negative exact line spacing") << 3;
+    QTest::newRow("huge margins") << 4;
+    QTest::newRow("negative margins") << 5;
+    QTest::newRow("zero tab interval") << 6;
+    QTest::newRow("drop cap bigger than the block") << 7;
+    QTest::newRow("drop cap far above") << 8;
+    QTest::newRow("keep a range of lines") << 9;
+}
+
+void tst_Wrapper::hostileStyles()
+{
+    QFETCH(int, which);
+    LayoutChain chain({QRect(0, 0, 100, 60), QRect(0, 0, 100, 60)});
+    chain.setText({QStringLiteral("aaaa\tbbbb cccc dddd\teeee ffff\r"), QStringLiteral("gg hh\r")});
+    ParagraphStyle &style = chain.style(0);
+    Margins margins;
+    DropCapsStyle dc;
+    dc.Position = DropCapsStyle::Outside;
+    switch (which) {
+    case 0:
+        style.FirstLine = std::numeric_limits<qint32>::max();
+        break;
+    case 1:
+        style.FirstLine = std::numeric_limits<qint32>::min() + 1;
+        break;
+    case 2:
+        style.LineSpaceType = ParagraphStyle::Multiple;
+        style.LineSpace = std::numeric_limits<qint32>::max();
+        break;
+    case 3:
+        style.LineSpaceType = ParagraphStyle::Exact;
+        style.LineSpace = -1000;
+        break;
+    case 4:
+        margins = {std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::max(),
+                   std::numeric_limits<qint32>::max(), std::numeric_limits<qint32>::max()};
+        style.setMargins(margins, false);
+        break;
+    case 5:
+        margins = {-500, -500, -500, -500};
+        style.setMargins(margins, false);
+        break;
+    case 6:
+        style.tabs()->DefaultSize = 0;
+        break;
+    case 7:
+        style.setDropCapsStyle(dc, false);
+        chain.paragraph(0)->setHasDropCap(true);
+        chain.paragraph(0)->dropCapRect() = QRect(0, 0, 5000, 5000);
+        break;
+    case 8:
+        dc.VerticalPos = std::numeric_limits<qint32>::min();
+        dc.Distance = std::numeric_limits<qint32>::max();
+        style.setDropCapsStyle(dc, false);
+        chain.paragraph(0)->setHasDropCap(true);
+        break;
+    case 9:
+        style.KeepLine = true;
+        style.AllLines = false;
+        style.StartKeepLine = std::numeric_limits<qint32>::min();
+        style.EndKeepLine = std::numeric_limits<qint32>::max();
+        break;
+    }
+    chain.layout();
+    for (int i = 0; i < chain.size(); ++i) {
+        for (const CTTextLine &line : chain.lines(i)) {
+            QVERIFY(line.y >= 0);
+            QVERIFY(line.y + line.height() <= 61);
+        }
+    }
 }
 
 QTEST_MAIN(tst_Wrapper)

@@ -1,0 +1,271 @@
+#include "text/layout/textpainter.h"
+
+#include "document/colorvalue.h"
+#include "layoutfixture.h"
+#include "recordingpaintdevice.h"
+#include "text/model/dropcapsstyle.h"
+#include "text/model/metricssource.h"
+#include "text/model/paragraphstyle.h"
+#include "text/model/tabstyle.h"
+#include "text/model/textcontainer.h"
+
+#include <QPainter>
+#include <QTest>
+
+namespace {
+
+// Paints the block of the chain onto a fresh recording.
+void paint(RecordingPaintDevice &device, CTTextBlock *block, bool marks = false)
+{
+    CTTextPainter *painter = CTTextPainter::instance();
+    painter->setHideMarks(!marks);
+    QPainter p(&device);
+    painter->setBlock(block, block->wrapState());
+    painter->paintBlock(&p, block, block->wrapState(), 0);
+    painter->setHideMarks(true);
+}
+
+QList<QPoint> positionsOf(const RecordingPaintDevice &device, const QString &text)
+{
+    QList<QPoint> at;
+    for (const RecordingPaintDevice::Text &t : device.texts) {
+        if (t.text == text)
+            at << t.at;
+    }
+    return at;
+}
+
+const QString pilcrow = QString(QChar(182));
+
+} // namespace
+
+class tst_TextPainter : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { CTMetricsSource::setCurrent(&m_fixed); }
+    void cleanupTestCase() { CTMetricsSource::setCurrent(nullptr); }
+
+    void glyphsAtLayoutWidths();
+    void marks_data();
+    void marks();
+    void justifiedBlanksWiden();
+    void smallCapitals();
+    void backgroundStopsAtLineEnd();
+    void blocksWithoutText();
+    void dropCapOnceWhereParagraphBegins();
+    void tabLeader_data();
+    void tabLeader();
+
+private:
+    // Glyphs 10 wide, blanks 5, ascent 10, descent 3: the first baseline is at 11.
+    CTFixedMetricsSource m_fixed;
+};
+
+void tst_TextPainter::glyphsAtLayoutWidths()
+{
+    LayoutChain chain({QRect(0, 0, 400, 300)});
+    chain.setText({QStringLiteral("ab |cd\r"), QStringLiteral("e\r")});
+    chain.text().paragraphs().first()->titbits().last()->fontAttr()->color = Qt::red;
+    chain.layout();
+    RecordingPaintDevice device;
+    paint(device, chain.block(0));
+    QCOMPARE(device.visibleText(), QStringLiteral("abcde"));
+    QCOMPARE(positionsOf(device, "a"), QList<QPoint>({QPoint(2, 11)}));
+    QCOMPARE(positionsOf(device, "b"), QList<QPoint>({QPoint(12, 11)}));
+    QCOMPARE(positionsOf(device, "c"), QList<QPoint>({QPoint(27, 11)}));
+    QCOMPARE(positionsOf(device, "e"), QList<QPoint>({QPoint(2, 24)}));
+    QCOMPARE(device.findText("a")->color, QColor(Qt::black));
+    QCOMPARE(device.findText("c")->color, QColor(Qt::red));
+    QCOMPARE(device.findText("a")->pixelSize, 12);
+}
+
+void tst_TextPainter::marks_data()
+{
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("hidden") << false;
+    QTest::newRow("shown") << true;
+}
+
+void tst_TextPainter::marks()
+{
+    QFETCH(bool, shown);
+    LayoutChain chain({QRect(0, 0, 400, 300)});
+    chain.setText({QStringLiteral("ab\ncd\tx\r")});
+    chain.layout();
+    RecordingPaintDevice device;
+    paint(device, chain.block(0), shown);
+    QCOMPARE(device.visibleText(), shown ? QStringLiteral("abcdx") + pilcrow : "abcdx");
+    if (!shown) {
+        QVERIFY(device.lines.isEmpty());
+        QVERIFY(device.polygons.isEmpty());
+        return;
+    }
+    // The line break right after "ab", the pilcrow 5 after the text of the last line.
+    QVERIFY(device.lines.size() >= 2);
+    QCOMPARE(device.lines[0].line, QLine(22, 11, 32, 11));
+    QCOMPARE(device.lines[1].line, QLine(32, 9, 32, 7));
+    QCOMPARE(device.polygons[0], QPolygon({QPoint(22, 11), QPoint(26, 13), QPoint(26, 9)}));
+    QCOMPARE(device.lines[0].color, QColor(Qt::black));
+    // The tab after "cd" reaches the default stop at 50; its arrow sits in the gap.
+    const QList<CTTextLine> &lines = chain.lines(0);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[2].tabGap, 30);
+    QCOMPARE(device.lines[2].line, QLine(42, 31, 52, 31));
+    QCOMPARE(device.polygons[1], QPolygon({QPoint(52, 31), QPoint(48, 33), QPoint(48, 29)}));
+    QCOMPARE(positionsOf(device, "x"), QList<QPoint>({QPoint(52, 24)}));
+    QCOMPARE(positionsOf(device, pilcrow), QList<QPoint>({QPoint(67, 24)}));
+}
+
+void tst_TextPainter::justifiedBlanksWiden()
+{
+    // The first line has 10 to spare over an inner blank width of 5.
+    LayoutChain chain({QRect(0, 0, 99, 300)});
+    chain.setText({QStringLiteral("aaaa bbbb cccc\r")});
+    chain.style(0).Align = ParagraphStyle::AlignJustify;
+    chain.layout();
+    QCOMPARE(chain.lines(0)[0].justificationExtra, 10);
+    QCOMPARE(chain.lines(0)[0].innerBlankWidth, 5);
+    RecordingPaintDevice device;
+    paint(device, chain.block(0));
+    QCOMPARE(positionsOf(device, "b").first(), QPoint(2 + 40 + 5 + 10, 11));
+    QCOMPARE(positionsOf(device, "c").first(), QPoint(2, 24)); // the last line is not spread
+}
+
+void tst_TextPainter::smallCapitals()
+{
+    LayoutChain chain({QRect(0, 0, 400, 300)});
+    chain.setText({QStringLiteral("ab|c\r")});
+    chain.text().paragraphs().first()->titbits().first()->fontAttr()->Cap = 2;
+    CTTextContainer::measureParagraph(chain.paragraph(0));
+    chain.layout();
+    RecordingPaintDevice device;
+    paint(device, chain.block(0));
+    QCOMPARE(device.visibleText(), QStringLiteral("ABc"));
+    QCOMPARE(device.findText("A")->pixelSize, 9);
+    QCOMPARE(device.findText("c")->pixelSize, 12);
+    QCOMPARE(positionsOf(device, "B").first().x(), 12);
+}
+
+void tst_TextPainter::backgroundStopsAtLineEnd()
+{
+    LayoutChain chain({QRect(0, 0, 99, 300)});
+    chain.setText({QStringLiteral("aaaa bbbb cccc\r")});
+    chain.style(0).Align = ParagraphStyle::AlignJustify;
+    chain.text().paragraphs().first()->titbits().first()->fontAttr()->background = Qt::yellow;
+    chain.layout();
+    RecordingPaintDevice device;
+    paint(device, chain.block(0));
+    const CTTextLine &line = chain.lines(0)[0];
+    QCOMPARE(device.rects.size(), 2);
+    QCOMPARE(device.rects[0].color, QColor(Qt::yellow));
+    QCOMPARE(device.rects[0].rect.left(), 2);
+    QCOMPARE(device.rects[0].rect.right() + 1, line.x + line.width + line.rightRest);
+    QCOMPARE(device.rects[0].rect.height(), 14);
+    QCOMPARE(device.rects[1].rect, QRect(2, 14, 40, 14));
+}
+
+void tst_TextPainter::blocksWithoutText()
+{
+    LayoutChain chain({QRect(0, 0, 400, 300), QRect(0, 0, 400, 300)});
+    chain.setText({QStringLiteral("\r")});
+    chain.layout();
+    RecordingPaintDevice device;
+    paint(device, chain.block(1), true); // no text reaches it
+    QVERIFY(device.texts.isEmpty());
+    paint(device, chain.block(0));
+    QVERIFY(device.texts.isEmpty());
+    paint(device, chain.block(0), true);
+    QCOMPARE(device.visibleText(), pilcrow);
+    QCOMPARE(device.texts.first().at, QPoint(7, 11));
+}
+
+void tst_TextPainter::dropCapOnceWhereParagraphBegins()
+{
+    // Two lines to a block: the paragraph goes on in the second block.
+    LayoutChain chain({QRect(0, 0, 400, 40), QRect(0, 0, 400, 40)});
+    chain.setText({QStringLiteral("a\nb\nc\r")});
+    Paragraph *p = chain.paragraph(0);
+    DropCapsStyle dc;
+    dc.Position = DropCapsStyle::Inside;
+    dc.Color = Qt::blue;
+    chain.style(0).setDropCapsStyle(dc, false);
+    p->setHasDropCap(true);
+    p->setDropCapText("Q");
+    p->dropCapRect() = QRect(0, 0, 20, 20);
+    chain.layout();
+    QCOMPARE(chain.lineTexts(1), QStringList({"c\r"}));
+
+    RecordingPaintDevice first;
+    paint(first, chain.block(0));
+    const RecordingPaintDevice::Text *q = first.findText("Q");
+    QVERIFY(q);
+    QCOMPARE(q->pixelSize, 19);
+    QCOMPARE(q->color, QColor(Qt::blue));
+    QCOMPARE(q->at, QPoint(2, 20 - 3)); // on the rectangle's bottom less the descent
+    QCOMPARE(positionsOf(first, "a"), QList<QPoint>({QPoint(22, 11)}));
+    RecordingPaintDevice second;
+    paint(second, chain.block(1));
+    QCOMPARE(second.visibleText(), QStringLiteral("c"));
+}
+
+void tst_TextPainter::tabLeader_data()
+{
+    QTest::addColumn<int>("fillType");
+    QTest::addColumn<int>("lineType");
+    QTest::addColumn<int>("linePosition");
+    QTest::addColumn<QChar>("fill");
+    QTest::addColumn<QLine>("line");
+    QTest::addColumn<Qt::PenStyle>("style");
+
+    // The gap runs from 2 to 152, the baseline is 11, the line 14 high.
+    QTest::newRow("dots") << 0 << 0 << 0 << QChar(u'.') << QLine() << Qt::NoPen;
+    QTest::newRow("fill character 0") << 0 << 0 << 0 << QChar() << QLine() << Qt::NoPen;
+    QTest::newRow("fill character beyond Latin-1")
+            << 0 << 0 << 0 << QChar(0x2026) << QLine() << Qt::NoPen;
+    QTest::newRow("dotted along the baseline")
+            << 1 << 1 << 1 << QChar() << QLine(2, 11, 152, 11) << Qt::DotLine;
+    QTest::newRow("dashed upright")
+            << 1 << 3 << 0 << QChar() << QLine(151, 1, 151, 15) << Qt::DashLine;
+    QTest::newRow("no line") << 1 << 0 << 1 << QChar() << QLine() << Qt::NoPen;
+}
+
+void tst_TextPainter::tabLeader()
+{
+    QFETCH(int, fillType);
+    QFETCH(int, lineType);
+    QFETCH(int, linePosition);
+    QFETCH(QChar, fill);
+    QFETCH(QLine, line);
+    QFETCH(Qt::PenStyle, style);
+    LayoutChain chain({QRect(0, 0, 400, 300)});
+    chain.setText({QStringLiteral("\tabcde\r")});
+    chain.style(0).tabs()->addTab(200, 1, fill, fillType, lineType, linePosition, 0);
+    chain.layout();
+    QCOMPARE(chain.lines(0).first().tabGap, 150);
+    RecordingPaintDevice device;
+    paint(device, chain.block(0));
+    QCOMPARE(positionsOf(device, "a"), QList<QPoint>({QPoint(152, 11)}));
+    if (style != Qt::NoPen) {
+        QCOMPARE(device.lines.size(), 1);
+        QCOMPARE(device.lines[0].line, line);
+        QCOMPARE(device.lines[0].style, style);
+        return;
+    }
+    QVERIFY(device.lines.isEmpty());
+    const QList<QPoint> dots = positionsOf(device, ".");
+    if (fill != u'.') {
+        QCOMPARE(device.visibleText(), QStringLiteral("abcde"));
+        return;
+    }
+    // Dots one width apart, each wholly inside the gap.
+    QVERIFY(dots.size() > 2);
+    const int step = dots[1].x() - dots[0].x();
+    QVERIFY(step > 0);
+    QCOMPARE(dots.first(), QPoint(2, 11));
+    QVERIFY(dots.last().x() + step <= 152);
+    QVERIFY(dots.last().x() + 2 * step > 152);
+}
+
+QTEST_MAIN(tst_TextPainter)
+#include "tst_textpainter.moc"
