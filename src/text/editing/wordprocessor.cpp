@@ -657,21 +657,14 @@ void CTWordProcessor::toggleSelection(const CTTextPosition *a, const CTTextPosit
             m_selection = false;
         return;
     }
-    CTTextBlock *from = a->block;
-    CTTextBlock *to = b->block;
-    if (from && to && from->textContainer() == to->textContainer()) {
-        if (*b < *a)
-            std::swap(from, to);
-        for (CTTextBlock *block = from; block; block = block->nextLinked(false)) {
-            block->repaint();
-            if (block == to)
-                break;
-        }
-    }
+    m_selectionPainter.repaintRange(*a, *b);
     emit signalSelectMask(selectionFontMask());
 }
 
-void CTWordProcessor::drawSelection(CTTextBlock *, QPainter *, QRect) { }
+void CTWordProcessor::drawSelection(CTTextBlock *block, QPainter *painter, QRect area)
+{
+    m_selectionPainter.drawSelection(block, painter, area, m_caret, m_anchor, m_selection);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Mouse and keys

@@ -2,6 +2,7 @@
 #define PARVANE_WORDPROCESSOR_H
 
 #include "document/texteditinghost.h"
+#include "text/layout/selectionpainter.h"
 #include "text/model/textposition.h"
 #include "tools/agent.h"
 
@@ -181,6 +182,7 @@ private:
     CTTextPosition m_anchor;
     std::unique_ptr<CTTextEditor> m_editor;
     std::unique_ptr<CTCarette> m_carette;
+    CTSelectionPainter m_selectionPainter;
     bool m_selection = false;
     bool m_showCaretFlag = true;
     bool m_overwrite = false;
