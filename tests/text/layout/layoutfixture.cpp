@@ -1,5 +1,7 @@
 #include "layoutfixture.h"
 
+#include "../model/textfixture.h"
+
 #include "document/page.h"
 #include "geometry/rectshape.h"
 #include "text/layout/wrapper.h"
@@ -32,18 +34,7 @@ void LayoutChain::setText(const QStringList &paragraphs)
 {
     CTTextContainer &container = text();
     container.paragraphs().clear();
-    for (const QString &t : paragraphs) {
-        Paragraph *p = container.paragraphs().append(std::make_unique<Paragraph>(false));
-        for (const QString &part : t.split(u'|')) {
-            auto run = std::make_unique<Titbit>();
-            run->text = part.toLatin1();
-            run->count = int(run->text.size());
-            run->attributes = std::make_unique<FontAttr>();
-            p->titbits().append(std::move(run));
-        }
-        p->rebuildWords();
-        CTTextContainer::measureParagraph(p);
-    }
+    fillText(container, paragraphs);
     for (const auto &b : m_blocks) {
         b->lines().clear();
         b->setWrapState(-2, 1);

@@ -111,8 +111,9 @@ void tst_TextPainter::marks()
     const QList<CTTextLine> &lines = chain.lines(0);
     QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[2].tabGap, 30);
-    QCOMPARE(device.lines[2].line, QLine(42, 31, 52, 31));
-    QCOMPARE(device.polygons[1], QPolygon({QPoint(52, 31), QPoint(48, 33), QPoint(48, 29)}));
+    QCOMPARE(lines[2].x, 22);
+    QCOMPARE(device.lines[2].line, QLine(32, 21, 42, 21)); // 10 long, centred, mid-line
+    QCOMPARE(device.polygons[1], QPolygon({QPoint(42, 21), QPoint(38, 23), QPoint(38, 19)}));
     QCOMPARE(positionsOf(device, "x"), QList<QPoint>({QPoint(52, 24)}));
     QCOMPARE(positionsOf(device, pilcrow), QList<QPoint>({QPoint(67, 24)}));
 }
