@@ -580,15 +580,14 @@ void CTDocument::slotWrapped(CTBlock *block)
 
 void CTDocument::slotEndWrape()
 {
-    // The layout's own notice must not count as a change after creation or reading; a change
-    // the user made before it does.
-    const bool modified = m_modified;
-    documentChanged(BlockChanged);
+    // The layout's own notice must not count as a change after creation or reading, nor be
+    // announced as one (the Save button follows the announcement); a change the user made
+    // before it does.
+    const bool first = m_firstLayoutPending;
+    m_firstLayoutPending = false;
+    if (!first || m_modified)
+        documentChanged(BlockChanged);
     emit signalEndWrape();
-    if (m_firstLayoutPending) {
-        m_firstLayoutPending = false;
-        m_modified = modified;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "text/model/textline.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -83,6 +84,7 @@ private slots:
     void caretFollowsTyping();
     void receiverMayKeepTheCaretHidden();
     void clickPlacesTheCaret();
+    void shiftExtendsTheSelection();
 
 private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
@@ -405,6 +407,46 @@ void tst_WordProcessor::clickPlacesTheCaret()
     QVERIFY(m_wp->hasSelection());
     QCOMPARE(m_wp->anchor().textOffset(), 0);
     QCOMPARE(m_wp->caret().textOffset(), 3);
+}
+
+namespace {
+
+// Pixels of the selection's blue in the block's painted contents.
+int bluePixels(CTTextBlock *block)
+{
+    QImage image(block->boundingRect().size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    block->drawContents(&painter, block->boundingRect());
+    painter.end();
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            blue += image.pixel(x, y) == qRgb(0, 0, 255);
+    return blue;
+}
+
+} // namespace
+
+void tst_WordProcessor::shiftExtendsTheSelection()
+{
+    start(QStringLiteral("abcdef\r"), 6);
+    QSignalSpy masks(m_wp, &CTWordProcessor::signalSelectMask);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier);
+        m_wp->blockKeyPress(&left, block());
+    }
+    QVERIFY(m_wp->hasSelection());
+    QCOMPARE(m_wp->anchor().textOffset(), 6);
+    QCOMPARE(m_wp->caret().textOffset(), 3);
+    QCOMPARE(masks.count(), 3);
+    QCOMPARE(masks.last().at(0).toLongLong(), 0); // one run: nothing differs
+    // The three characters are painted selected, and no longer once the caret moves on.
+    QVERIFY(bluePixels(block()) > 0);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    m_wp->blockKeyPress(&right, block());
+    QVERIFY(!m_wp->hasSelection());
+    QCOMPARE(bluePixels(block()), 0);
 }
 
 QTEST_MAIN(tst_WordProcessor)
