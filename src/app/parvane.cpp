@@ -17,7 +17,7 @@
 #include "document/undo/undobutton.h"
 #include "geometry/autoshapes/picker.h"
 #include "pictures/library/imagelibraryhost.h"
-#include "text/wordprocessor.h"
+#include "text/editing/wordprocessor.h"
 #include "text/layout/wrapper.h"
 #include "views/documentview.h"
 

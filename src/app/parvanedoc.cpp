@@ -15,6 +15,7 @@
 #include "document/undo/undostack.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlparser.h"
+#include "text/editing/wordprocessor.h"
 #include "views/bookview.h"
 #include "views/navigation/doclayout.h"
 #include "views/newspaperview.h"
@@ -203,7 +204,11 @@ void CTParvane::createDocument()
             &CTParvane::slotUndoRedoFinished);
     connect(m_colorViewer, &CTDocColorViewer::signalDocColorChanged, document,
             &CTDocument::slotDocColorChanged);
-    // The word processor announces the editing of text once the text engine is in.
+    CTWordProcessor *processor = CTWordProcessor::install(document);
+    connect(processor, &CTWordProcessor::activate, m_colorViewer,
+            &CTDocColorViewer::slotWordProcessorActive);
+    connect(m_colorViewer, &CTDocColorViewer::signalDocColorChanged, processor,
+            &CTWordProcessor::slotDocColorChanged);
     connect(document, &CTDocument::signalProgressStarted, this, &CTParvane::slotProgressStarted);
     connect(document, &CTDocument::signalProgress, this, &CTParvane::slotSetProgress);
     m_documentColors = std::make_unique<DocumentColors>(document);

@@ -13,7 +13,7 @@
 #include "document/section.h"
 #include "pictures/pixmap.h"
 #include "text/findreplacedlg.h"
-#include "text/wordprocessor.h"
+#include "text/editing/wordprocessor.h"
 #include "tools/select.h"
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"
@@ -140,9 +140,9 @@ void CTParvane::copyOrCut(bool cut)
         blocksTaken = !blocks.isEmpty();
         if (cut && blocksTaken)
             m_view->removeBlocks(new QList<CTBlock *>(blocks)); // the view takes the list
-    } else if (activeTextBlock() && m_document->wordProcessor()
-               && m_document->wordProcessor()->hasSelection()) {
-        CTWordProcessor *processor = m_document->wordProcessor();
+    } else if (activeTextBlock() && CTWordProcessor::of(m_document.get())
+               && CTWordProcessor::of(m_document.get())->hasSelection()) {
+        CTWordProcessor *processor = CTWordProcessor::of(m_document.get());
         text = cut ? processor->cut() : processor->copy();
     }
 
@@ -181,7 +181,7 @@ void CTParvane::slotEditPaste()
     statusBar()->showMessage(QStringLiteral("Pasting..."));
     CTTextBlock *textBlock = activeTextBlock();
     CTPage *target = pasteTarget();
-    CTWordProcessor *processor = m_document->wordProcessor();
+    CTWordProcessor *processor = CTWordProcessor::of(m_document.get());
 
     const int length = std::max(m_clipboard->contentLength(), 0);
     std::vector<char> buffer(size_t(length) + 1, '\0');
@@ -258,9 +258,9 @@ void CTParvane::slotEditDelete()
         m_view->removeBlocks(new QList<CTBlock *>(activeSelectTool()->selectedBlocks()));
         return;
     }
-    if (activeTextBlock() && m_document && m_document->wordProcessor()
-        && m_document->wordProcessor()->hasSelection())
-        m_document->wordProcessor()->cutSelection();
+    if (activeTextBlock() && m_document && CTWordProcessor::of(m_document.get())
+        && CTWordProcessor::of(m_document.get())->hasSelection())
+        CTWordProcessor::of(m_document.get())->cutSelection();
 }
 
 void CTParvane::slotEditSelectAll()
@@ -273,8 +273,8 @@ void CTParvane::slotEditSelectAll()
             select->setSelection(blocks, true);
         return;
     }
-    if (activeTextBlock() && m_document->wordProcessor())
-        m_document->wordProcessor()->selectAll();
+    if (activeTextBlock() && CTWordProcessor::of(m_document.get()))
+        CTWordProcessor::of(m_document.get())->selectAll();
 }
 
 void CTParvane::findOrReplace(bool replace)

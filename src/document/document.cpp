@@ -12,6 +12,7 @@
 #include "document/numberedlist.h"
 #include "document/page.h"
 #include "document/section.h"
+#include "document/texteditinghost.h"
 #include "document/undo/undostack.h"
 #include "document/units.h"
 #include "document/xml/numbertext.h"
@@ -20,7 +21,6 @@
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
 #include "text/findhistory.h"
-#include "text/wordprocessor.h"
 #include "text/wpinterface.h"
 
 #include <utility>
@@ -68,7 +68,6 @@ CTDocument::CTDocument(const QString &name)
     m_colors[3] = Qt::white;
     if (name.isNull())
         setDocName(QStringLiteral("Document 1"));
-    m_wordProcessor = std::make_unique<CTWordProcessor>();
     m_wpInterface = std::make_unique<CTWPInterface>();
     m_itemList = std::make_unique<CTItemList>();
     CTItemList::setCurrent(m_itemList.get());
@@ -98,6 +97,11 @@ CTDocument::~CTDocument()
     m_chainHeads.clear();
     // Last: every stored object removes itself from it on the way out.
     m_itemList.reset();
+}
+
+void CTDocument::setWordProcessor(std::unique_ptr<TextEditingHost> processor)
+{
+    m_wordProcessor = std::move(processor);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -148,8 +152,6 @@ void CTDocument::connectSignals()
             Qt::UniqueConnection);
     connect(m_wpInterface.get(), &CTWPInterface::colorChanging, this,
             &CTDocument::slotDocColorChanged, Qt::UniqueConnection);
-    connect(m_wordProcessor.get(), &CTWordProcessor::endWrape, this, &CTDocument::slotEndWrape,
-            Qt::UniqueConnection);
     if (page(1))
         connect(LayoutHost::current(), &LayoutHost::wrapped, this, &CTDocument::slotWrapped,
                 Qt::UniqueConnection);
@@ -578,15 +580,14 @@ void CTDocument::slotWrapped(CTBlock *block)
 
 void CTDocument::slotEndWrape()
 {
-    // The layout's own notice must not count as a change after creation or reading; a change
-    // the user made before it does.
-    const bool modified = m_modified;
-    documentChanged(BlockChanged);
+    // The layout's own notice must not count as a change after creation or reading, nor be
+    // announced as one (the Save button follows the announcement); a change the user made
+    // before it does.
+    const bool first = m_firstLayoutPending;
+    m_firstLayoutPending = false;
+    if (!first || m_modified)
+        documentChanged(BlockChanged);
     emit signalEndWrape();
-    if (m_firstLayoutPending) {
-        m_firstLayoutPending = false;
-        m_modified = modified;
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

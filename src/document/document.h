@@ -21,7 +21,7 @@ class CTPage;
 class CTSection;
 class CTTextBlock;
 class CTUndoStack;
-class CTWordProcessor;
+class TextEditingHost;
 class CTWPInterface;
 class CTXmlWriter;
 struct CTDocAction;
@@ -137,7 +137,9 @@ public:
     void setBlockOnDesktop(CTBlock *block, bool on);
 
     // Owned parts.
-    CTWordProcessor *wordProcessor() const { return m_wordProcessor.get(); }
+    // The word processor that edits the document's text; null until the program installs one.
+    TextEditingHost *wordProcessor() const { return m_wordProcessor.get(); }
+    void setWordProcessor(std::unique_ptr<TextEditingHost> processor);
     CTWPInterface *wpInterface() const { return m_wpInterface.get(); }
     CTGuides *guides() const { return m_guides.get(); }
     CTGridSettings *gridSettings() const { return m_gridSettings.get(); }
@@ -198,7 +200,7 @@ private:
     int m_docType = 1;
     QList<CTSection *> m_sections; // owned
     int m_unit = 2;
-    std::unique_ptr<CTWordProcessor> m_wordProcessor;
+    std::unique_ptr<TextEditingHost> m_wordProcessor;
     std::unique_ptr<CTWPInterface> m_wpInterface;
     std::unique_ptr<CTItemList> m_itemList;
     std::unique_ptr<CTUndoStack> m_undoStack;

@@ -9,7 +9,7 @@
 #include "document/page.h"
 #include "document/section.h"
 #include "document/units.h"
-#include "text/wordprocessor.h"
+#include "text/editing/wordprocessor.h"
 #include "tools/agent.h"
 #include "tools/guides/griddrawing.h"
 #include "tools/guides/guidetool.h"
@@ -166,7 +166,7 @@ void CTDocumentView::setDocument(CTDocument *document)
 {
     if (m_document) {
         disconnect(m_document, nullptr, this, nullptr);
-        if (CTWordProcessor *wp = m_document->wordProcessor())
+        if (CTWordProcessor *wp = CTWordProcessor::of(m_document))
             disconnect(wp, nullptr, this, nullptr);
     }
     m_document = document;
@@ -178,7 +178,7 @@ void CTDocumentView::setDocument(CTDocument *document)
     connect(document, &CTDocument::signalLinkBlock, this, &CTDocumentView::slotPrepareLinkBlock);
     connect(document, &CTDocument::signalBlockWrapped, this, &CTDocumentView::slotSetBlockToUpdate);
     connect(document, &CTDocument::signalEndWrape, this, &CTDocumentView::slotUpdateView);
-    if (CTWordProcessor *wp = document->wordProcessor())
+    if (CTWordProcessor *wp = CTWordProcessor::of(document))
         connect(wp, &CTWordProcessor::CarretePosChanged, this,
                 &CTDocumentView::slotCarettePosChanged, Qt::DirectConnection);
     m_horizontalRuler->setUnit(document->unit());

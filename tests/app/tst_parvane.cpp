@@ -6,7 +6,7 @@
 #include "geometry/autoshapes/picker.h"
 #include "pictures/pixmap.h"
 #include "serverfolder.h"
-#include "text/wordprocessor.h"
+#include "text/editing/wordprocessor.h"
 
 #include <QDialog>
 #include <QMenu>
@@ -584,10 +584,9 @@ void tst_Parvane::applyShowAll()
     QVERIFY(!window.showAll());
     window.applyShowAll(); // no word processor: nothing to tell
     CTWordProcessor processor;
+    processor.setHideStatus(false);
     window.applyShowAll();
-    QCOMPARE(processor.calls().size(), 1);
-    QCOMPARE(processor.calls().first().name, QStringLiteral("setHideStatus"));
-    QCOMPARE(processor.calls().first().flag, true);
+    QVERIFY(processor.hideStatus());
 }
 
 void tst_Parvane::exitClosesTheWindow()

@@ -5,7 +5,6 @@
 #include "document/section.h"
 #include "document/undo/undostack.h"
 #include "geometry/rectshape.h"
-#include "text/wordprocessor.h"
 #include "text/layout/wrapper.h"
 
 #include "documentfixture.h"
@@ -275,16 +274,16 @@ void tst_Document::firstLayoutKeepsRealChange()
 {
     // The first end of layout after creation clears the layout's own notice ...
     auto doc = newTextDocument(1);
-    emit doc->wordProcessor()->endWrape();
+    doc->slotEndWrape();
     QVERIFY(!doc->isModified());
-    emit doc->wordProcessor()->endWrape();
+    doc->slotEndWrape();
     QVERIFY(doc->isModified());
 
     // ... but not a change the user made before it.
     auto other = newTextDocument(1);
     QVERIFY(other->setRows(3));
     QSignalSpy spy(other.get(), &CTDocument::signalEndWrape);
-    emit other->wordProcessor()->endWrape();
+    other->slotEndWrape();
     QCOMPARE(spy.count(), 1);
     QVERIFY(other->isModified());
 
@@ -292,10 +291,10 @@ void tst_Document::firstLayoutKeepsRealChange()
     auto read = reopen(std::move(other), m_environment.path(QStringLiteral("layout.xml")));
     QVERIFY(read);
     QVERIFY(!read->isModified());
-    emit read->wordProcessor()->endWrape();
+    read->slotEndWrape();
     QVERIFY(!read->isModified());
     QVERIFY(read->setRows(4));
-    emit read->wordProcessor()->endWrape();
+    read->slotEndWrape();
     QVERIFY(read->isModified());
 }
 

@@ -11,6 +11,7 @@
 #include "document/itemlist.h"
 #include "document/layouthost.h"
 #include "document/page.h"
+#include "document/texteditinghost.h"
 #include "document/paths.h"
 #include "document/xml/dtd.h"
 #include "document/xml/numbertext.h"
@@ -22,7 +23,6 @@
 #include "geometry/rectshape.h"
 #include "text/model/textcontainer.h"
 #include "text/layout/textpainter.h"
-#include "text/wordprocessor.h"
 
 #include <QHash>
 #include <QMenu>
@@ -55,7 +55,7 @@ CTTextBlock *textBlockOf(CTDocObject *object)
     return text ? static_cast<CTTextBlock *>(object) : nullptr;
 }
 
-CTWordProcessor *wordProcessor() { return CTWordProcessor::current(); }
+TextEditingHost *wordProcessor() { return TextEditingHost::current(); }
 
 } // namespace
 
@@ -441,7 +441,7 @@ void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
         }
     }
     const QRect bounds = boundingRect();
-    if (CTWordProcessor *wp = wordProcessor())
+    if (TextEditingHost *wp = wordProcessor())
         wp->drawSelection(this, painter, rect.intersected(bounds).translated(-bounds.topLeft()));
 }
 
@@ -536,7 +536,7 @@ void CTTextBlock::invalidate(bool relayout)
     if (relayout) {
         setWrapState(0, 1);
         rewrap(0, 0);
-        if (CTWordProcessor *wp = wordProcessor())
+        if (TextEditingHost *wp = wordProcessor())
             wp->updateCaret(true);
     }
 }
@@ -605,20 +605,20 @@ void CTTextBlock::rotate(QPoint center, double angle)
 
 void CTTextBlock::activate()
 {
-    if (CTWordProcessor *wp = wordProcessor())
+    if (TextEditingHost *wp = wordProcessor())
         wp->activateBlock(this, QPoint(0, 0), true);
 }
 
 void CTTextBlock::deactivate()
 {
-    if (CTWordProcessor *wp = wordProcessor())
-        wp->deactivateBlock(true);
+    if (TextEditingHost *wp = wordProcessor())
+        wp->deactivateBlock();
     repaint();
 }
 
 void CTTextBlock::keyPress(QKeyEvent *event)
 {
-    if (CTWordProcessor *wp = wordProcessor())
+    if (TextEditingHost *wp = wordProcessor())
         wp->blockKeyPress(event, this);
 }
 
@@ -626,13 +626,13 @@ void CTTextBlock::keyRelease(QKeyEvent *) { }
 
 void CTTextBlock::mouseMove(QMouseEvent *event, int x, int y)
 {
-    if (CTWordProcessor *wp = wordProcessor())
+    if (TextEditingHost *wp = wordProcessor())
         wp->blockMouseMove(event, x, y, this);
 }
 
 void CTTextBlock::mousePress(QMouseEvent *event, int x, int y)
 {
-    if (CTWordProcessor *wp = wordProcessor())
+    if (TextEditingHost *wp = wordProcessor())
         wp->blockMousePress(event, x, y, this);
 }
 
@@ -640,7 +640,7 @@ void CTTextBlock::mouseRelease(QMouseEvent *, int, int) { }
 
 void CTTextBlock::mouseDoubleClick(QMouseEvent *event, int x, int y)
 {
-    if (CTWordProcessor *wp = wordProcessor())
+    if (TextEditingHost *wp = wordProcessor())
         wp->blockMouseDoubleClick(event, x, y, this);
 }
 

@@ -1,0 +1,41 @@
+#ifndef PARVANE_TEXTEDITINGHOST_H
+#define PARVANE_TEXTEDITINGHOST_H
+
+#include <QPoint>
+#include <QRect>
+
+class CTTextBlock;
+class QKeyEvent;
+class QMouseEvent;
+class QPainter;
+
+// Text editing as text blocks see it: the document's word processor, which a block enters and
+// leaves and to which it hands the events and the painting of its selection. The program
+// installs one into every document it makes; the newest one alive is current. Without one (a
+// model used alone) blocks are drawn and laid out but nothing edits them.
+class TextEditingHost
+{
+public:
+    TextEditingHost();
+    virtual ~TextEditingHost();
+    TextEditingHost(const TextEditingHost &) = delete;
+    TextEditingHost &operator=(const TextEditingHost &) = delete;
+
+    // -2, changing nothing, when no text reaches the block; else 0.
+    virtual int activateBlock(CTTextBlock *block, QPoint point, bool relayout) = 0;
+    virtual void deactivateBlock() = 0;
+    // The block's text was laid out again: the caret is found anew and shown.
+    virtual void updateCaret(bool afterRepaint) = 0;
+    virtual void blockKeyPress(QKeyEvent *event, CTTextBlock *block) = 0;
+    // Positions in the block's coordinates.
+    virtual void blockMousePress(QMouseEvent *event, int x, int y, CTTextBlock *block) = 0;
+    virtual void blockMouseMove(QMouseEvent *event, int x, int y, CTTextBlock *block) = 0;
+    virtual void blockMouseDoubleClick(QMouseEvent *event, int x, int y, CTTextBlock *block) = 0;
+    // Paints the block's part of the selection over its text; the area in block coordinates.
+    virtual void drawSelection(CTTextBlock *block, QPainter *painter, QRect area) = 0;
+
+    // Null when no word processor exists.
+    static TextEditingHost *current();
+};
+
+#endif

@@ -1,0 +1,124 @@
+#ifndef PARVANE_TEXTEDITOR_H
+#define PARVANE_TEXTEDITOR_H
+
+#include "text/model/fontattr.h"
+#include "text/model/textposition.h"
+
+#include <QByteArray>
+#include <QPoint>
+
+#include <memory>
+#include <utility>
+
+class CTTextBlock;
+class CTTextContainer;
+class Paragraph;
+struct Titbit;
+struct Word;
+
+// The editing engine of the word processor: moves the caret and the selection anchor over the
+// laid-out text of a chain and changes the text at the caret. It records no undo and lays nothing
+// out; the word processor does both after each call. Both positions belong to the caller.
+class CTTextEditor
+{
+public:
+    CTTextEditor(CTTextPosition *caret, CTTextPosition *anchor);
+    ~CTTextEditor();
+    CTTextEditor(const CTTextEditor &) = delete;
+    CTTextEditor &operator=(const CTTextEditor &) = delete;
+
+    CTTextPosition *caret() const { return m_caret; }
+    CTTextPosition *anchor() const { return m_anchor; }
+
+    // Hit testing and movement. After a move the caret's line and x are valid and the typing
+    // attributes come from the text at the caret.
+    void placeCaret(CTTextBlock *block, QPoint point);
+    void hitTest(QPoint point, bool passEndSymbol);
+    void nextChar();
+    void prevChar();
+    void wordRight();
+    void wordLeft();
+    void lineStart();
+    void lineEnd(bool passEndSymbol);
+    void lineUp();
+    void lineDown();
+    void pageUp();
+    void pageDown();
+    void prevBlockStart();
+    void nextBlockEnd();
+    void textStart();
+    void textEnd();
+    // The anchor at the start of the caret's word, the caret after its trailing blanks.
+    void selectWord();
+    void selectChars(const CTTextPosition &start, int count);
+    void pickUpAttributes();
+
+    // The column of the block that holds x, as [first, second).
+    std::pair<int, int> columnAt(const CTTextBlock *block, int x) const;
+    // First and last line index of the lines in the column; -1, -1 without lines.
+    std::pair<int, int> linesInColumn(const CTTextBlock *block, int start, int end) const;
+    int lineAt(const CTTextBlock *block, int first, int last, int x, int y) const;
+
+    // The attributes the next typed character gets; each setter frees its value from the style.
+    FontAttr *fontAttr() { return m_typing.get(); }
+    void setFontAttr(const FontAttr *attributes);
+    void setFontFamily(const QString &family);
+    void setFontSize(int size);
+    void setItalic(bool on);
+    void setBold(bool on);
+    void setUnderline(bool on);
+    void setScript(int script);
+    void setTextColor(const QColor &color);
+    void setTextBackgroundColor(const QColor &color);
+
+    // Changing the text at the caret, or at the position given in its place.
+    void insertChar(char c);
+    void insertTab();
+    void insertLineBreak();
+    void splitParagraph();
+    // The removed character; 1 when nothing was removed, 2 for an inline block.
+    int backspace();
+    void insertText(CTTextPosition *position, const QByteArray &text);
+    // The removed characters in text order.
+    QByteArray deleteTextBefore(CTTextPosition *position, int count);
+    void replaceText(CTTextPosition *position, int count, const QByteArray &text);
+    // The text between caret and anchor, taken out; the caret stands at the seam.
+    std::unique_ptr<CTTextContainer> takeSelection();
+    // Puts the container's paragraphs in at the caret, which ends after them; answers where the
+    // inserted text begins.
+    CTTextPosition putContainer(CTTextContainer *container);
+    void makeDropCap(CTTextPosition *position);
+    void releaseDropCap(CTTextPosition *position);
+    void dropCapSize(CTTextPosition *position);
+
+    // Whether the paragraph's style asks for a drop cap.
+    static bool dropCapsOn(const Paragraph *paragraph);
+
+private:
+    // Runs the operation with the position in the caret's place.
+    template<typename F>
+    auto atPosition(CTTextPosition *position, F operation);
+
+    void chooseRun(bool special);
+    void startRun(const FontAttr &attributes);
+    void putChar(char c);
+    void insertSpecial(char c);
+    int deleteBefore();
+    Titbit *splitRun(Titbit *run, int index, int x);
+    Word *splitWord(Word *word, int index, int x);
+    void splitRunAt(CTTextPosition *position);
+    void splitWordAt(CTTextPosition *position);
+    void joinWordWithNext(CTTextPosition *position);
+    void joinRunWithNext(CTTextPosition *position);
+    void wordMetrics();
+    void setParagraphEndAttributes(Paragraph *paragraph, const FontAttr &attributes);
+    void toBlockStart(CTTextBlock *block);
+    void afterStep();
+    void cornerHit(CTTextBlock *block);
+
+    CTTextPosition *m_caret;
+    CTTextPosition *m_anchor;
+    std::unique_ptr<FontAttr> m_typing;
+};
+
+#endif

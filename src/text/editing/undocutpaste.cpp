@@ -1,0 +1,70 @@
+#include "text/editing/undocutpaste.h"
+
+#include "text/editing/texteditor.h"
+#include "text/editing/wordprocessor.h"
+#include "text/model/textcontainer.h"
+
+CTUndoCutPaste::CTUndoCutPaste(bool newFrame, const char *name, int kind)
+    : CTUndoSubFrame(newFrame, name), m_kind(kind)
+{ }
+
+CTUndoCutPaste::~CTUndoCutPaste() = default;
+
+void CTUndoCutPaste::setCaretAndAnchor(const CTTextPosition &caret, const CTTextPosition &anchor)
+{
+    m_caretPos.store(caret);
+    m_anchorPos.store(anchor);
+}
+
+void CTUndoCutPaste::setContainer(std::unique_ptr<CTTextContainer> container)
+{
+    m_container = std::move(container);
+}
+
+// The held text goes back in at the insert point.
+void CTUndoCutPaste::putBack(bool relayout)
+{
+    CTWordProcessor *wp = CTWordProcessor::current();
+    if (!wp || !m_container)
+        return;
+    wp->setCaret(m_insertPoint.found());
+    wp->editor()->putContainer(m_container.get());
+    m_container.reset();
+    if (relayout) {
+        const CTTextPosition at = m_insertPoint.found();
+        wp->relayoutAfterUndo(&at, 0);
+    }
+    wp->setAnchor(m_anchorPos.found());
+}
+
+// The range between the stored caret and anchor comes out into the record.
+void CTUndoCutPaste::takeOut(bool relayout)
+{
+    CTWordProcessor *wp = CTWordProcessor::current();
+    if (!wp || m_container)
+        return;
+    wp->setAnchor(m_anchorPos.found());
+    wp->setCaret(m_caretPos.found());
+    m_container = wp->editor()->takeSelection();
+    wp->setSelectionFlag(false);
+    if (relayout) {
+        const CTTextPosition at = m_insertPoint.found();
+        wp->relayoutAfterUndo(&at, 0);
+    }
+}
+
+void CTUndoCutPaste::undo()
+{
+    if (m_kind == Removal)
+        putBack(m_relayoutOnUndo);
+    else
+        takeOut(m_relayoutOnUndo);
+}
+
+void CTUndoCutPaste::redo()
+{
+    if (m_kind == Insertion)
+        putBack(m_relayoutOnRedo);
+    else
+        takeOut(m_relayoutOnRedo);
+}

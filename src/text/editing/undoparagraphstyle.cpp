@@ -1,0 +1,51 @@
+#include "text/editing/undoparagraphstyle.h"
+
+#include "text/editing/wordprocessor.h"
+#include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
+
+CTUndoParagraphStyle::CTUndoParagraphStyle(bool newFrame, const char *name,
+                                           const CTTextPosition &position,
+                                           const CTTextPosition *rangeStart, int kind)
+    : CTUndoSubFrame(newFrame, name),
+      m_oldStyle(std::make_unique<ParagraphStyle>()),
+      m_newStyle(std::make_unique<ParagraphStyle>()),
+      m_kind(kind)
+{
+    m_position.store(position);
+    if (kind != 0 && rangeStart) {
+        m_rangeStart.store(*rangeStart);
+        m_hasRange = true;
+    }
+}
+
+CTUndoParagraphStyle::~CTUndoParagraphStyle() = default;
+
+void CTUndoParagraphStyle::setOldStyle(const ParagraphStyle &style) { *m_oldStyle = style; }
+
+void CTUndoParagraphStyle::setNewStyle(const ParagraphStyle &style) { *m_newStyle = style; }
+
+void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind)
+{
+    CTWordProcessor *wp = CTWordProcessor::current();
+    if (!wp)
+        return;
+    // 1.
+    CTTextPosition position = m_position.found();
+    if (!position.paragraph)
+        return;
+    // 2., 3.
+    position.paragraph->setStyle(style);
+    wp->syncDropCap(&position);
+    // 4. A range is laid out once, by the record that comes last in this direction.
+    if (!m_hasRange) {
+        wp->relayoutParagraph(&position, false);
+    } else if (m_kind == layoutKind) {
+        const CTTextPosition start = m_rangeStart.found();
+        wp->relayoutRange(&start, &position, false);
+    }
+}
+
+void CTUndoParagraphStyle::undo() { apply(*m_oldStyle, 1); }
+
+void CTUndoParagraphStyle::redo() { apply(*m_newStyle, 3); }

@@ -1,0 +1,56 @@
+#include "text/editing/undotyping.h"
+
+#include "text/editing/texteditor.h"
+#include "text/editing/wordprocessor.h"
+
+CTUndoTyping::CTUndoTyping(bool newFrame, const char *name, const FontAttr &attributes)
+    : CTUndoSubFrame(newFrame, name), m_attributes(attributes)
+{ }
+
+CTUndoTyping::~CTUndoTyping() = default;
+
+void CTUndoTyping::addCharacter(char c, int kind)
+{
+    if (kind == 2)
+        m_typed.append(c);
+    else if (kind == 1 && m_typed.isEmpty())
+        m_deleted.prepend(c);
+    else if (kind == 1)
+        m_typed.chop(1); // the deletion took back a typed character
+}
+
+void CTUndoTyping::undo()
+{
+    CTWordProcessor *wp = CTWordProcessor::current();
+    if (!wp)
+        return;
+    // 1.
+    wp->setSelectionFlag(false);
+    wp->setTypingAttributes(m_attributes);
+    // 2.
+    wp->setCaret(m_end.found());
+    // 3., 4.
+    if (!m_typed.isEmpty())
+        wp->editor()->deleteTextBefore(nullptr, int(m_typed.size()));
+    if (!m_deleted.isEmpty())
+        wp->editor()->insertText(nullptr, m_deleted);
+    // 5.
+    const CTTextPosition start = m_start.found();
+    wp->relayoutAfterUndo(&start, 0);
+}
+
+void CTUndoTyping::redo()
+{
+    CTWordProcessor *wp = CTWordProcessor::current();
+    if (!wp)
+        return;
+    wp->setSelectionFlag(false);
+    wp->setCaret(m_start.found());
+    wp->setTypingAttributes(m_attributes);
+    if (!m_deleted.isEmpty())
+        wp->editor()->deleteTextBefore(nullptr, int(m_deleted.size()));
+    if (!m_typed.isEmpty())
+        wp->editor()->insertText(nullptr, m_typed);
+    const CTTextPosition end = m_end.found();
+    wp->relayoutAfterUndo(&end, 0);
+}

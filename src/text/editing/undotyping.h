@@ -1,0 +1,37 @@
+#ifndef PARVANE_UNDOTYPING_H
+#define PARVANE_UNDOTYPING_H
+
+#include "document/undo/undosubframe.h"
+#include "text/editing/storedposition.h"
+#include "text/model/fontattr.h"
+
+#include <QByteArray>
+
+// A run of typed and backspaced characters: what was typed, what was deleted beyond it, and
+// the caret at both ends.
+class CTUndoTyping : public CTUndoSubFrame
+{
+public:
+    CTUndoTyping(bool newFrame, const char *name, const FontAttr &attributes);
+    ~CTUndoTyping() override;
+
+    void undo() override;
+    void redo() override;
+
+    // Kind 2 typed, kind 1 deleted by Backspace.
+    void addCharacter(char c, int kind);
+    void setStart(const CTTextPosition &position) { m_start.store(position); }
+    void setEnd(const CTTextPosition &position) { m_end.store(position); }
+
+    QByteArray typed() const { return m_typed; }
+    QByteArray deleted() const { return m_deleted; }
+
+private:
+    QByteArray m_typed;
+    QByteArray m_deleted;
+    FontAttr m_attributes;
+    CTStoredPosition m_end;
+    CTStoredPosition m_start;
+};
+
+#endif

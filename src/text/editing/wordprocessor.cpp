@@ -1,0 +1,994 @@
+#include "text/editing/wordprocessor.h"
+
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "text/editing/carette.h"
+#include "text/editing/texteditor.h"
+#include "text/editing/undocutpaste.h"
+#include "text/editing/undoparagraphstyle.h"
+#include "text/editing/undotyping.h"
+#include "text/layout/textpainter.h"
+#include "text/model/dropcapsstyle.h"
+#include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
+#include "text/model/runmetrics.h"
+#include "text/model/textcontainer.h"
+#include "text/model/textline.h"
+#include "views/documentview.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+namespace {
+
+CTWordProcessor *s_current = nullptr;
+
+// Printable in ISO 8859-1, whatever the locale says.
+bool isPrintable(uchar c) { return (c >= 32 && c <= 126) || c >= 160; }
+
+} // namespace
+
+CTWordProcessor::CTWordProcessor()
+    : m_editor(std::make_unique<CTTextEditor>(&m_caret, &m_anchor)),
+      m_carette(std::make_unique<CTCarette>(18))
+{
+    s_current = this;
+}
+
+CTWordProcessor::~CTWordProcessor()
+{
+    m_carette.reset();
+    m_editor.reset();
+    if (s_current == this)
+        s_current = nullptr;
+}
+
+CTWordProcessor *CTWordProcessor::install(CTDocument *document)
+{
+    auto owned = std::make_unique<CTWordProcessor>();
+    CTWordProcessor *wp = owned.get();
+    QObject::connect(wp, &CTWordProcessor::endWrape, document, &CTDocument::slotEndWrape);
+    document->setWordProcessor(std::move(owned));
+    return wp;
+}
+
+CTWordProcessor *CTWordProcessor::current() { return s_current; }
+
+CTWordProcessor *CTWordProcessor::of(const CTDocument *document)
+{
+    return document ? dynamic_cast<CTWordProcessor *>(document->wordProcessor()) : nullptr;
+}
+
+bool CTWordProcessor::editable(const CTTextBlock *block) const
+{
+    return block && block->wrapState() != -2;
+}
+
+bool CTWordProcessor::hasSelection()
+{
+    if (m_caret == m_anchor)
+        m_selection = false;
+    return m_selection;
+}
+
+void CTWordProcessor::updateButtonsUnlessSelection()
+{
+    if (!hasSelection())
+        emit signalUpdateButtonViews();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Activation
+
+int CTWordProcessor::activateBlock(CTTextBlock *block, QPoint point, bool relayout)
+{
+    if (!block || block->wrapState() == -2)
+        return -2;
+    m_caret.block = block;
+    if (relayout && block->wrapState() != -1) {
+        block->setWrapState(0, 1);
+        block->rewrap(0, 0);
+        emit endWrape();
+        closeTypingRun();
+    }
+    if (block->wrapState() == -2)
+        return -2;
+    emit activate(true);
+    placeCaret(block, point);
+    showCaret(true);
+    updateButtonsUnlessSelection();
+    return 0;
+}
+
+void CTWordProcessor::deactivateBlock()
+{
+    if (m_selection && m_caret != m_anchor) {
+        m_selection = false;
+        toggleSelection(&m_anchor, &m_caret);
+    }
+    m_selection = false;
+    emit activate(false);
+    m_carette->hide();
+    m_caret.clear();
+    closeTypingRun();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Caret and layout
+
+void CTWordProcessor::placeCaret(CTTextBlock *block, QPoint point)
+{
+    m_caret.block = block;
+    if (block && block->textContainer())
+        m_caret.paragraphList = &block->textContainer()->paragraphs();
+    m_editor->placeCaret(block, point);
+}
+
+void CTWordProcessor::showCaret(bool afterRepaint)
+{
+    CTTextBlock *block = m_caret.block;
+    // 1.
+    if (!block)
+        return;
+    if (block->wrapState() == -2) {
+        m_carette->hide();
+        return;
+    }
+    // 3. Not located: the sign of an empty block after its first line.
+    if (!m_caret.line) {
+        const QList<CTTextLine> &lines = block->lines();
+        if (lines.isEmpty()) {
+            m_carette->hide();
+            return;
+        }
+        const CTTextLine &first = lines.first();
+        m_carette->setHeight(first.ascent + first.descent);
+        m_carette->setShape(CTCarette::EmptyBlockSign);
+        m_carette->show(QPoint(first.x + first.width, first.y), afterRepaint);
+        return;
+    }
+    // 4. On the drop cap.
+    if (m_caret.beforeDropCap && m_caret.paragraph && m_caret.paragraph->hasDropCap()) {
+        const QRect r = m_caret.paragraph->dropCapRect();
+        m_carette->setHeight(r.bottom() - r.top());
+        m_carette->setShape(CTCarette::Bar);
+        m_carette->show(r.topLeft(), afterRepaint);
+        return;
+    }
+    // 5.
+    const CTTextLine line = *m_caret.line;
+    const FontAttr *attributes = line.width != 0 && m_caret.xInLine != 0
+            ? m_editor->fontAttr()
+            : (m_caret.run ? m_caret.run->fontAttr() : nullptr);
+    if (!attributes)
+        attributes = m_editor->fontAttr();
+    const CTRunMetrics metrics(attributes);
+    const int x = line.x + m_caret.xInLine;
+    const int baseline = line.y + line.ascent;
+    const int top = baseline - metrics.ascent();
+    // 6.
+    const QRect r = block->documentRect();
+    if (x > r.right() - r.left() + 1) {
+        m_carette->hide();
+        return;
+    }
+    // 7.
+    m_showCaretFlag = true;
+    emit CarretePosChanged(block, QPoint(x, top + 1), QPoint(x, baseline + metrics.descent() - 1),
+                           m_showCaretFlag);
+    // 8.
+    if (!m_showCaretFlag) {
+        m_carette->hide();
+        return;
+    }
+    m_carette->setHeight(metrics.height() - 1);
+    m_carette->setColor(attributes->color);
+    m_carette->setItalic(attributes->italic);
+    m_carette->setShape(attributes->italic ? CTCarette::ItalicBar : CTCarette::Bar);
+    m_carette->show(QPoint(x, top), afterRepaint);
+    m_selection = false;
+    emit SelectionChanged();
+}
+
+void CTWordProcessor::updateCaret(bool afterRepaint)
+{
+    if (!editable(m_caret.block))
+        return;
+    m_caret.locate();
+    showCaret(afterRepaint);
+}
+
+void CTWordProcessor::relayoutCaretBlock(const CTTextPosition *position, int mode)
+{
+    if (position)
+        m_caret = *position;
+    CTTextBlock *block = m_caret.block;
+    if (!block)
+        return;
+    block->setWrapState(0, 1);
+    block->rewrap(0, mode);
+    m_caret.locate();
+}
+
+void CTWordProcessor::relayoutAndShowCaret(const CTTextPosition *position, int mode)
+{
+    relayoutCaretBlock(position, mode);
+    emit endWrape();
+    showCaret(true);
+}
+
+void CTWordProcessor::relayoutAfterUndo(const CTTextPosition *position, int mode)
+{
+    CTTextBlock *block = position && position->block ? position->block : m_caret.block;
+    if (!block)
+        return;
+    block->setWrapState(0, 1);
+    block->rewrap(0, mode);
+    if (!m_caret.block)
+        m_caret.block = block;
+    m_caret.locate();
+    m_editor->pickUpAttributes();
+    emit endWrape();
+    showCaret(true);
+    updateButtonsUnlessSelection();
+}
+
+void CTWordProcessor::relayoutParagraph(const CTTextPosition *position, bool emitEnd)
+{
+    CTTextBlock *near = position->block;
+    CTTextContainer *container = near ? near->textContainer() : nullptr;
+    if (container && position->paragraph) {
+        const Paragraph *p = position->paragraph;
+        for (CTTextBlock *b = container->blockOfParagraph(p, true, near); b;
+             b = b->nextLinked(false)) {
+            if (b->wrapState() != -2)
+                b->rewrap(0, 1);
+            const CTTextBlock *next = b->nextLinked(false);
+            if (!next || next->flowState().paragraph != p)
+                break;
+        }
+    }
+    if (emitEnd)
+        emit endWrape();
+    if (editable(m_caret.block)) {
+        m_caret.locate();
+        showCaret(emitEnd);
+    }
+}
+
+void CTWordProcessor::relayoutRange(const CTTextPosition *from, const CTTextPosition *to,
+                                    bool emitEnd)
+{
+    CTTextBlock *near = from->block;
+    CTTextContainer *container = near ? near->textContainer() : nullptr;
+    if (container && from->paragraph && to->paragraph) {
+        const CTLinkedList<Paragraph> &paragraphs = container->paragraphs();
+        const int last = paragraphs.indexOf(to->paragraph);
+        CTTextBlock *b = container->blockOfParagraph(from->paragraph, true, near);
+        if (CTTextBlock *previous = b ? b->prevLinked(true) : nullptr)
+            b = previous;
+        for (; b; b = b->nextLinked(false)) {
+            if (b->wrapState() == -2)
+                continue;
+            b->setWrapState(0, 0);
+            b->rewrap(0, 1);
+            if (paragraphs.indexOf(b->flowState().paragraph) > last)
+                break;
+        }
+    }
+    if (emitEnd)
+        emit endWrape();
+    if (editable(m_caret.block)) {
+        m_caret.locate();
+        showCaret(emitEnd);
+    }
+}
+
+void CTWordProcessor::paint(QPaintEvent *, QRect, QPainter *)
+{
+    if (m_carette->isVisible())
+        m_carette->redraw();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Typing and deleting
+
+void CTWordProcessor::openTypingRecord(bool newFrame, const char *name)
+{
+    if (m_typingRecord)
+        return;
+    m_typingRecord = new CTUndoTyping(newFrame, name, *m_editor->fontAttr()); // its frame owns it
+    if (editable(m_caret.block))
+        m_typingRecord->setStart(m_caret);
+}
+
+void CTWordProcessor::recordCharacter(char c, bool record, int kind)
+{
+    if (!record || !m_typingRecord)
+        return;
+    m_caret.updateIndexes();
+    m_typingRecord->setEnd(m_caret);
+    m_typingRecord->addCharacter(c, kind);
+}
+
+void CTWordProcessor::typeCharacter(char c, bool record)
+{
+    CTTextBlock *block = m_caret.block;
+    if (!block)
+        return;
+    // 1.
+    if (m_selection && m_caret != m_anchor) {
+        cutSelection();
+        closeTypingRun();
+    } else {
+        m_selection = false;
+    }
+    const bool singleLine = block->flags() & CTBlock::RightResizableFlag;
+    if (c == TextChar::lineBreak || c == TextChar::tab) {
+        // 2., 3.
+        if (c == TextChar::lineBreak && singleLine)
+            return;
+        openTypingRecord(true, "Typing Text");
+        m_caret.beforeDropCap = false;
+        if (c == TextChar::tab)
+            m_editor->insertTab();
+        else
+            m_editor->insertLineBreak();
+        relayoutAndShowCaret(nullptr, 0);
+        recordCharacter(c, record, 2);
+        return;
+    }
+    if (c == TextChar::paragraphEnd) {
+        // 4. A paragraph break is an undo step of its own.
+        if (singleLine)
+            return;
+        closeTypingRun();
+        openTypingRecord(true, "Enter");
+        m_editor->splitParagraph();
+        recordCharacter(c, record, 2);
+        closeTypingRun();
+        relayoutAndShowCaret(nullptr, 0);
+        return;
+    }
+    // 5.
+    openTypingRecord(true, "Typing Text");
+    m_editor->insertChar(c);
+    relayoutAndShowCaret(nullptr, 0);
+    recordCharacter(c, record, 2);
+}
+
+void CTWordProcessor::overtypeCharacter(char c, bool record)
+{
+    if (!m_caret.block)
+        return;
+    if (m_caret != m_anchor && m_selection) {
+        cutSelection();
+        m_selection = false;
+        closeTypingRun();
+        return;
+    }
+    m_selection = false;
+    const CTTextPosition before = m_caret;
+    m_editor->nextChar();
+    if (m_caret != before) {
+        closeTypingRun();
+        deleteBackward(record, false, "Typing Text ");
+    }
+    typeCharacter(c, record);
+    closeTypingRun();
+}
+
+void CTWordProcessor::deleteBackward(bool record, bool relayout, const char *frameName)
+{
+    if (!m_caret.block)
+        return;
+    // 1.
+    if (m_selection && m_caret != m_anchor) {
+        cutSelection();
+        m_selection = false;
+        return;
+    }
+    // 2.
+    m_selection = false;
+    if (m_caret.isAtTextStart())
+        return;
+    // 3. About to join two paragraphs: this one takes the previous one's style first.
+    if (m_caret.paragraph && m_caret.paragraph->prev && m_caret.paragraphOffset() == 0) {
+        setParagraphStyle(m_caret.paragraph->prev->style(), true, false, 0, nullptr, -1, -1);
+        closeTypingRun();
+    }
+    // 4.
+    const FontAttr before = *m_editor->fontAttr();
+    openTypingRecord(record, frameName);
+    const int removed = m_editor->backspace();
+    // Nothing removed (1) or an inline block (2): nothing that undo could type again.
+    if (removed != 1 && removed != 2)
+        recordCharacter(char(removed), record, 1);
+    // 5.
+    if (*m_editor->fontAttr() != before)
+        closeTypingRun();
+    // 6.
+    if (relayout) {
+        relayoutAndShowCaret(nullptr, 0);
+        updateButtonsUnlessSelection();
+    }
+}
+
+void CTWordProcessor::cutRangeFromAnchor()
+{
+    if (m_caret != m_anchor) {
+        m_selection = true;
+        cutSelection();
+    }
+    m_selection = false;
+}
+
+void CTWordProcessor::deleteWordBackward()
+{
+    if (!m_caret.block || m_caret.isAtTextStart())
+        return;
+    m_anchor = m_caret;
+    if (m_caret.charInWord > 0) {
+        m_caret.stepBack(m_caret.charInWord);
+    } else {
+        CTTextPosition back = m_caret;
+        back.prev();
+        if (back.word && back.word != m_caret.word)
+            back.stepBack(back.charInWord);
+        m_caret = back;
+    }
+    m_caret.locate();
+    cutRangeFromAnchor();
+}
+
+void CTWordProcessor::deleteForward()
+{
+    if (!m_caret.block)
+        return;
+    if (m_selection && m_caret != m_anchor) {
+        cutSelection();
+        closeTypingRun();
+        return;
+    }
+    if (m_caret.isAtTextEnd())
+        return;
+    m_editor->nextChar();
+    closeTypingRun();
+    deleteBackward(true, true, "Delete Symbol");
+    closeTypingRun();
+}
+
+void CTWordProcessor::deleteWordForward()
+{
+    if (!m_caret.block || m_caret.isAtTextEnd())
+        return;
+    m_anchor = m_caret;
+    if (m_caret.word)
+        m_caret.stepForward(m_caret.word->count - m_caret.charInWord);
+    m_caret.locate();
+    cutRangeFromAnchor();
+}
+
+void CTWordProcessor::deleteToLineStart()
+{
+    if (!m_caret.block)
+        return;
+    m_anchor = m_caret;
+    m_editor->lineStart();
+    cutRangeFromAnchor();
+}
+
+void CTWordProcessor::deleteToLineEnd()
+{
+    if (!m_caret.block)
+        return;
+    m_anchor = m_caret;
+    m_editor->lineEnd(false);
+    cutRangeFromAnchor();
+}
+
+void CTWordProcessor::typeTab(bool record) { typeCharacter(TextChar::tab, record); }
+
+void CTWordProcessor::typeLineBreak(bool record) { typeCharacter(TextChar::lineBreak, record); }
+
+void CTWordProcessor::typeParagraphBreak(bool record)
+{
+    typeCharacter(TextChar::paragraphEnd, record);
+}
+
+void CTWordProcessor::replaceCharacters(const CTTextPosition *position, int count,
+                                        const QByteArray &text)
+{
+    CTTextPosition at = *position;
+    m_editor->replaceText(&at, count, text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Movement and selection
+
+void CTWordProcessor::beginMove(bool keepDropCapStop)
+{
+    m_carette->hide();
+    if (hasSelection()) {
+        m_selection = false;
+        toggleSelection(&m_anchor, &m_caret);
+    }
+    if (!keepDropCapStop)
+        m_caret.beforeDropCap = false;
+}
+
+void CTWordProcessor::endMove()
+{
+    showCaret(false);
+    closeTypingRun();
+}
+
+#define PARVANE_MOVE(name, keep, call)                                                             \
+    void CTWordProcessor::name()                                                                   \
+    {                                                                                              \
+        if (!editable(m_caret.block))                                                              \
+            return;                                                                                \
+        beginMove(keep);                                                                           \
+        m_editor->call;                                                                            \
+        endMove();                                                                                 \
+    }
+
+PARVANE_MOVE(moveCharLeft, true, prevChar())
+PARVANE_MOVE(moveCharRight, true, nextChar())
+PARVANE_MOVE(moveWordLeft, false, wordLeft())
+PARVANE_MOVE(moveWordRight, false, wordRight())
+PARVANE_MOVE(moveLineDown, false, lineDown())
+PARVANE_MOVE(moveLineStart, false, lineStart())
+PARVANE_MOVE(moveTextStart, false, textStart())
+PARVANE_MOVE(moveTextEnd, false, textEnd())
+PARVANE_MOVE(movePageUp, false, pageUp())
+PARVANE_MOVE(movePageDown, false, pageDown())
+PARVANE_MOVE(movePrevBlock, false, prevBlockStart())
+PARVANE_MOVE(moveNextBlock, false, nextBlockEnd())
+
+#undef PARVANE_MOVE
+
+void CTWordProcessor::moveLineUp()
+{
+    if (!editable(m_caret.block))
+        return;
+    beginMove(false);
+    // At the start of the text the caret is only shown again.
+    if (!m_caret.isAtTextStart())
+        m_editor->lineUp();
+    endMove();
+}
+
+void CTWordProcessor::moveLineEnd(bool passEndSymbol)
+{
+    if (!editable(m_caret.block))
+        return;
+    beginMove(false);
+    m_editor->lineEnd(passEndSymbol);
+    endMove();
+}
+
+void CTWordProcessor::extendSelection(void (CTWordProcessor::*move)())
+{
+    if (!editable(m_caret.block))
+        return;
+    if (!hasSelection())
+        m_anchor = m_caret;
+    const CTTextPosition old = m_caret;
+    m_selection = false;
+    (this->*move)();
+    m_selection = true;
+    toggleSelection(&old, &m_caret);
+    emit SelectionChanged();
+}
+
+void CTWordProcessor::selectCharLeft() { extendSelection(&CTWordProcessor::moveCharLeft); }
+void CTWordProcessor::selectCharRight() { extendSelection(&CTWordProcessor::moveCharRight); }
+void CTWordProcessor::selectWordLeft() { extendSelection(&CTWordProcessor::moveWordLeft); }
+void CTWordProcessor::selectWordRight() { extendSelection(&CTWordProcessor::moveWordRight); }
+void CTWordProcessor::selectLineStart() { extendSelection(&CTWordProcessor::moveLineStart); }
+void CTWordProcessor::selectTextStart() { extendSelection(&CTWordProcessor::moveTextStart); }
+void CTWordProcessor::selectTextEnd() { extendSelection(&CTWordProcessor::moveTextEnd); }
+void CTWordProcessor::selectPageUp() { extendSelection(&CTWordProcessor::movePageUp); }
+void CTWordProcessor::selectPageDown() { extendSelection(&CTWordProcessor::movePageDown); }
+void CTWordProcessor::selectPrevBlock() { extendSelection(&CTWordProcessor::movePrevBlock); }
+void CTWordProcessor::selectNextBlock() { extendSelection(&CTWordProcessor::moveNextBlock); }
+
+void CTWordProcessor::selectLineEnd() { extendSelection(&CTWordProcessor::moveLineEndPassing); }
+
+void CTWordProcessor::selectLineUp() { extendSelection(&CTWordProcessor::moveLineUpOrStart); }
+
+void CTWordProcessor::selectLineDown() { extendSelection(&CTWordProcessor::moveLineDownOrEnd); }
+
+void CTWordProcessor::moveLineEndPassing() { moveLineEnd(true); }
+
+void CTWordProcessor::moveLineUpOrStart()
+{
+    const CTTextPosition before = m_caret;
+    moveLineUp();
+    if (m_caret == before)
+        moveLineStart();
+}
+
+void CTWordProcessor::moveLineDownOrEnd()
+{
+    const CTTextPosition before = m_caret;
+    moveLineDown();
+    if (m_caret == before)
+        moveLineEnd(false);
+}
+
+void CTWordProcessor::selectAll()
+{
+    if (!editable(m_caret.block))
+        return;
+    if (hasSelection()) {
+        m_selection = false;
+        toggleSelection(&m_anchor, &m_caret);
+    }
+    m_editor->textStart();
+    if (m_caret.paragraph && m_caret.paragraph->hasDropCap())
+        m_caret.beforeDropCap = true;
+    m_anchor = m_caret;
+    m_editor->textEnd();
+    m_selection = false;
+    if (m_anchor != m_caret) {
+        m_selection = true;
+        toggleSelection(&m_anchor, &m_caret);
+        showCaret(false);
+        m_selection = true;
+        emit SelectionChanged();
+    }
+}
+
+void CTWordProcessor::selectRange(const CTTextPosition *start, int count)
+{
+    m_editor->selectChars(*start, count);
+    m_selection = true;
+    toggleSelection(&m_anchor, &m_caret);
+    showCaret(true);
+    m_selection = true;
+}
+
+void CTWordProcessor::toggleSelection(const CTTextPosition *a, const CTTextPosition *b)
+{
+    if (*a == *b) {
+        if (m_caret == m_anchor)
+            m_selection = false;
+        return;
+    }
+    m_selectionPainter.repaintRange(*a, *b);
+    emit signalSelectMask(selectionFontMask());
+}
+
+void CTWordProcessor::drawSelection(CTTextBlock *block, QPainter *painter, QRect area)
+{
+    m_selectionPainter.drawSelection(block, painter, area, m_caret, m_anchor, m_selection);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Mouse and keys
+
+void CTWordProcessor::blockMousePress(QMouseEvent *event, int x, int y, CTTextBlock *block)
+{
+    if (!editable(block))
+        return;
+    if (event && event->button() == Qt::RightButton) {
+        emit signalPopupMenue();
+        return;
+    }
+    m_carette->hide();
+    if (hasSelection()) {
+        m_selection = false;
+        toggleSelection(&m_anchor, &m_caret);
+    }
+    m_caret.beforeDropCap = false;
+    placeCaret(block, QPoint(x, y));
+    showCaret(false);
+    updateButtonsUnlessSelection();
+    closeTypingRun();
+}
+
+void CTWordProcessor::blockMouseMove(QMouseEvent *event, int x, int y, CTTextBlock *block)
+{
+    if (!editable(block) || x < 0 || y < 0)
+        return;
+    if (event && (event->buttons() != Qt::LeftButton || event->modifiers() != Qt::NoModifier))
+        return;
+    m_carette->hide();
+    if (!hasSelection())
+        m_anchor = m_caret;
+    const CTTextPosition old = m_caret;
+    m_selection = false;
+    placeCaret(block, QPoint(x, y));
+    m_selection = true;
+    toggleSelection(&old, &m_caret);
+    showCaret(false);
+    m_selection = m_anchor != m_caret;
+    emit SelectionChanged();
+}
+
+void CTWordProcessor::blockMouseDoubleClick(QMouseEvent *, int x, int y, CTTextBlock *block)
+{
+    if (!editable(block))
+        return;
+    m_carette->hide();
+    if (hasSelection()) {
+        m_selection = false;
+        toggleSelection(&m_anchor, &m_caret);
+    }
+    m_caret.beforeDropCap = false;
+    placeCaret(block, QPoint(x, y));
+    m_editor->selectWord();
+    showCaret(false);
+    m_selection = true;
+    toggleSelection(&m_anchor, &m_caret);
+    emit SelectionChanged();
+    updateButtonsUnlessSelection();
+    closeTypingRun();
+}
+
+void CTWordProcessor::blockKeyPress(QKeyEvent *event, CTTextBlock *)
+{
+    if (!event || !editable(m_caret.block))
+        return;
+    event->accept();
+    // Keypad keys carry a modifier of their own, which takes no part in the rules below.
+    const Qt::KeyboardModifiers state = event->modifiers() & ~Qt::KeypadModifier;
+    const bool none = state == Qt::NoModifier;
+    const bool shift = state == Qt::ShiftModifier;
+    const bool control = state == Qt::ControlModifier;
+    const bool both = state == (Qt::ShiftModifier | Qt::ControlModifier);
+    const auto pick
+            = [&](void (CTWordProcessor::*plain)(), void (CTWordProcessor::*withControl)(),
+                  void (CTWordProcessor::*withShift)(), void (CTWordProcessor::*withBoth)()) {
+                  if (control)
+                      (this->*withControl)();
+                  else if (shift)
+                      (this->*withShift)();
+                  else if (both)
+                      (this->*withBoth)();
+                  else
+                      (this->*plain)();
+                  updateButtonsUnlessSelection();
+              };
+    switch (event->key()) {
+    case Qt::Key_Tab:
+        typeCharacter(TextChar::tab, true);
+        return;
+    case Qt::Key_Backspace:
+        if (control)
+            deleteWordBackward();
+        else
+            deleteBackward(true, true, "Typing Text ");
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (none)
+            typeCharacter(TextChar::paragraphEnd, true);
+        else if (shift)
+            typeCharacter(TextChar::lineBreak, true);
+        return;
+    case Qt::Key_Insert:
+        m_overwrite = !m_overwrite;
+        return;
+    case Qt::Key_Delete:
+        if (control)
+            deleteWordForward();
+        else
+            deleteForward();
+        return;
+    case Qt::Key_Home:
+        pick(&CTWordProcessor::moveLineStart, &CTWordProcessor::moveTextStart,
+             &CTWordProcessor::selectLineStart, &CTWordProcessor::selectTextStart);
+        return;
+    case Qt::Key_End:
+        pick(&CTWordProcessor::moveLineEndStaying, &CTWordProcessor::moveTextEnd,
+             &CTWordProcessor::selectLineEnd, &CTWordProcessor::selectTextEnd);
+        return;
+    case Qt::Key_Left:
+        pick(&CTWordProcessor::moveCharLeft, &CTWordProcessor::moveWordLeft,
+             &CTWordProcessor::selectCharLeft, &CTWordProcessor::selectWordLeft);
+        return;
+    case Qt::Key_Right:
+        pick(&CTWordProcessor::moveCharRight, &CTWordProcessor::moveWordRight,
+             &CTWordProcessor::selectCharRight, &CTWordProcessor::selectWordRight);
+        return;
+    case Qt::Key_Up:
+        pick(&CTWordProcessor::moveLineUp, &CTWordProcessor::moveLineUp,
+             &CTWordProcessor::selectLineUp, &CTWordProcessor::moveLineUp);
+        return;
+    case Qt::Key_Down:
+        pick(&CTWordProcessor::moveLineDown, &CTWordProcessor::moveLineDown,
+             &CTWordProcessor::selectLineDown, &CTWordProcessor::moveLineDown);
+        return;
+    case Qt::Key_PageUp:
+        pick(&CTWordProcessor::movePageUp, &CTWordProcessor::movePrevBlock,
+             &CTWordProcessor::selectPageUp, &CTWordProcessor::selectPrevBlock);
+        return;
+    case Qt::Key_PageDown:
+        pick(&CTWordProcessor::movePageDown, &CTWordProcessor::moveNextBlock,
+             &CTWordProcessor::selectPageDown, &CTWordProcessor::selectNextBlock);
+        return;
+    case Qt::Key_F1:
+        deleteToLineEnd();
+        return;
+    case Qt::Key_F2:
+        deleteToLineStart();
+        return;
+    default:
+        break;
+    }
+    if (control) {
+        // Control+A and Control+B, character codes 1 and 2.
+        if (event->key() == Qt::Key_A || event->key() == Qt::Key_B)
+            selectAll();
+        return;
+    }
+    const QString text = event->text();
+    if (text.size() != 1 || text.at(0).unicode() > 0xff)
+        return;
+    const uchar code = uchar(text.at(0).toLatin1());
+    if (!isPrintable(code))
+        return;
+    if (m_overwrite)
+        overtypeCharacter(char(code), true);
+    else
+        typeCharacter(char(code), true);
+}
+
+void CTWordProcessor::moveLineEndStaying() { moveLineEnd(false); }
+
+// ---------------------------------------------------------------------------------------------
+// Cutting and formatting
+
+CTTextContainer *CTWordProcessor::cutSelection()
+{
+    if (!hasSelection() || !m_caret.block)
+        return nullptr;
+    auto *record = new CTUndoCutPaste(true, "Cut", CTUndoCutPaste::Removal); // its frame owns it
+    closeTypingRun();
+    m_caret.updateIndexes();
+    m_anchor.updateIndexes();
+    record->setCaretAndAnchor(m_caret, m_anchor);
+    std::unique_ptr<CTTextContainer> taken = m_editor->takeSelection();
+    m_selection = false;
+    relayoutAndShowCaret(nullptr, 0);
+    CTTextContainer *container = taken.get();
+    record->setContainer(std::move(taken));
+    m_caret.updateIndexes();
+    record->setInsertPoint(m_caret);
+    updateButtonsUnlessSelection();
+    return container;
+}
+
+void CTWordProcessor::setTypingAttributes(const FontAttr &attributes)
+{
+    m_editor->setFontAttr(&attributes);
+    closeTypingRun();
+}
+
+void CTWordProcessor::setParagraphStyle(const ParagraphStyle *style, bool newFrame, bool relayout,
+                                        int kind, Paragraph *paragraph, long mask1, long mask2)
+{
+    if (!m_caret.paragraph || !style)
+        return;
+    m_caret.updateIndexes();
+    if (kind == 0) {
+        Paragraph *p = m_caret.paragraph;
+        auto *record = new CTUndoParagraphStyle(newFrame, "Paragraph Attributes", m_caret, nullptr,
+                                                0); // its frame owns it
+        record->setOldStyle(*p->style());
+        p->setStyle(*style);
+        record->setNewStyle(*p->style());
+        syncDropCap(&m_caret);
+        if (relayout) {
+            relayoutCaretBlock(nullptr, 0);
+            relayoutParagraph(&m_caret, true);
+            m_caret.locate();
+        }
+        return;
+    }
+    if (!paragraph)
+        return;
+    CTTextPosition start = m_caret;
+    start.paragraph = paragraph;
+    start.toParagraphStart();
+    start.updateIndexes();
+    const CTTextPosition &earlier = m_anchor < m_caret ? m_anchor : m_caret;
+    auto *record = new CTUndoParagraphStyle(newFrame, "Paragraph Attributes", start, &earlier,
+                                            kind); // its frame owns it
+    record->setOldStyle(*paragraph->style());
+    paragraph->style()->merge(style, qint32(mask1), qint32(mask2));
+    record->setNewStyle(*paragraph->style());
+    const DropCapsStyle *caps = paragraph->style()->dropCaps();
+    if (caps && caps->CharacterCount != 0) {
+        if (paragraph->hasDropCap())
+            m_editor->dropCapSize(&start);
+        else
+            m_editor->makeDropCap(&start);
+    } else if (paragraph->hasDropCap()) {
+        m_editor->releaseDropCap(&start);
+    }
+    closeTypingRun();
+}
+
+void CTWordProcessor::syncDropCap(const CTTextPosition *position)
+{
+    CTTextPosition at = *position;
+    Paragraph *p = at.paragraph;
+    if (!p)
+        return;
+    const DropCapsStyle *caps = p->style()->dropCaps();
+    if (caps && caps->CharacterCount != 0) {
+        if (p->hasDropCap())
+            m_editor->dropCapSize(&at);
+        else
+            m_editor->makeDropCap(&at);
+    } else if (p->hasDropCap()) {
+        m_editor->releaseDropCap(&at);
+    }
+    closeTypingRun();
+}
+
+long CTWordProcessor::selectionFontMask() const
+{
+    if (m_caret == m_anchor || !m_caret.paragraph || !m_anchor.paragraph)
+        return 0;
+    // 1.
+    CTTextPosition a = m_anchor;
+    CTTextPosition c = m_caret;
+    const bool forward = a < c;
+    (forward ? c : a).prev();
+    // 2., 3.
+    const FontAttr *reference = c.run ? c.run->fontAttr() : nullptr;
+    long mask = 0;
+    const Titbit *run = a.run;
+    const Paragraph *paragraph = a.paragraph;
+    while (run && run != c.run) {
+        if (const FontAttr *attributes = run->fontAttr())
+            mask |= attributes->difference(reference);
+        const Titbit *step = forward ? run->next : run->prev;
+        if (!step) {
+            const Paragraph *other = forward ? paragraph->next : paragraph->prev;
+            if (!other)
+                break;
+            if (other->style()->Align != paragraph->style()->Align)
+                mask |= 0x40000;
+            paragraph = other;
+            step = forward ? other->titbits().first() : other->titbits().last();
+        }
+        run = step;
+    }
+    return mask;
+}
+
+void CTWordProcessor::setHideStatus(bool hide)
+{
+    m_hideStatus = hide;
+    if (CTTextPainter *painter = CTTextPainter::instance())
+        painter->setHideMarks(hide);
+    if (CTDocumentView *view = CTDocumentView::current())
+        view->viewport()->update();
+}
+
+void CTWordProcessor::slotDocColorChanged(int code, const QColor &color)
+{
+    if (code == 0)
+        m_editor->setTextColor(color);
+    else if (code == 3)
+        m_editor->setTextBackgroundColor(color);
+    else
+        return;
+    closeTypingRun();
+    updateButtonsUnlessSelection();
+}
+
+// The text clipboard is not in yet: nothing is cut, copied or pasted.
+QString CTWordProcessor::cut() { return QString(); }
+
+QString CTWordProcessor::copy() { return QString(); }
+
+void CTWordProcessor::paste(const QString &) { }
+
+void CTWordProcessor::pastePlainText(const QString &) { }

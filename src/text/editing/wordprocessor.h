@@ -1,0 +1,193 @@
+#ifndef PARVANE_WORDPROCESSOR_H
+#define PARVANE_WORDPROCESSOR_H
+
+#include "document/texteditinghost.h"
+#include "text/layout/selectionpainter.h"
+#include "text/model/textposition.h"
+#include "tools/agent.h"
+
+#include <QColor>
+#include <QPoint>
+#include <QString>
+
+#include <memory>
+
+class CTCarette;
+class CTDocument;
+class CTTextContainer;
+class CTTextEditor;
+class CTUndoTyping;
+class FontAttr;
+class Paragraph;
+class ParagraphStyle;
+
+// The text editing tool of a document. The view never installs it as its tool: the text block
+// being edited hands it the view's events. It owns the caret and the selection anchor, turns
+// keys and mouse gestures into engine calls, records each change for undo, has the chain laid
+// out again and shows the blinking caret. The newest one alive is the current word processor.
+class CTWordProcessor : public CTAgent, public TextEditingHost
+{
+    Q_OBJECT
+public:
+    CTWordProcessor();
+    ~CTWordProcessor() override;
+
+    // Makes a word processor for the document and wires its layout notice to it.
+    static CTWordProcessor *install(CTDocument *document);
+    static CTWordProcessor *current();
+    // The document's word processor, null when it has none.
+    static CTWordProcessor *of(const CTDocument *document);
+
+    const CTTextPosition &caret() const { return m_caret; }
+    const CTTextPosition &anchor() const { return m_anchor; }
+    void setCaret(const CTTextPosition &position) { m_caret = position; }
+    void setAnchor(const CTTextPosition &position) { m_anchor = position; }
+    void setSelectionFlag(bool on) { m_selection = on; }
+    CTCarette *carette() const { return m_carette.get(); }
+    CTTextEditor *editor() const { return m_editor.get(); }
+    bool isOverwrite() const { return m_overwrite; }
+
+    // TextEditingHost.
+    int activateBlock(CTTextBlock *block, QPoint point, bool relayout) override;
+    void deactivateBlock() override;
+    void updateCaret(bool afterRepaint) override;
+    void blockKeyPress(QKeyEvent *event, CTTextBlock *block) override;
+    void blockMousePress(QMouseEvent *event, int x, int y, CTTextBlock *block) override;
+    void blockMouseMove(QMouseEvent *event, int x, int y, CTTextBlock *block) override;
+    void blockMouseDoubleClick(QMouseEvent *event, int x, int y, CTTextBlock *block) override;
+    void drawSelection(CTTextBlock *block, QPainter *painter, QRect area) override;
+
+    // CTAgent: the caret image comes back after the view repainted.
+    void paint(QPaintEvent *event, QRect area, QPainter *painter) override;
+
+    bool isActive() const { return m_caret.block != nullptr; }
+    // Clears the flag when caret and anchor meet.
+    bool hasSelection();
+
+    // Caret and layout.
+    void placeCaret(CTTextBlock *block, QPoint point);
+    void showCaret(bool afterRepaint);
+    void relayoutAndShowCaret(const CTTextPosition *position, int mode);
+    void relayoutCaretBlock(const CTTextPosition *position, int mode);
+    void relayoutAfterUndo(const CTTextPosition *position, int mode);
+    void relayoutParagraph(const CTTextPosition *position, bool emitEnd);
+    void relayoutRange(const CTTextPosition *from, const CTTextPosition *to, bool emitEnd);
+
+    // Typing and deleting; nothing without a caret block.
+    void typeCharacter(char c, bool record);
+    void overtypeCharacter(char c, bool record);
+    void deleteBackward(bool record, bool relayout, const char *frameName);
+    void deleteWordBackward();
+    void deleteForward();
+    void deleteWordForward();
+    void deleteToLineStart();
+    void deleteToLineEnd();
+    void typeTab(bool record);
+    void typeLineBreak(bool record);
+    void typeParagraphBreak(bool record);
+    void openTypingRecord(bool newFrame, const char *name);
+    void recordCharacter(char c, bool record, int kind);
+    // Ends the typing run: the next character opens a new record.
+    void closeTypingRun() { m_typingRecord = nullptr; }
+    CTUndoTyping *typingRecord() const { return m_typingRecord; }
+
+    // Caret movements.
+    void moveCharLeft();
+    void moveCharRight();
+    void moveWordLeft();
+    void moveWordRight();
+    void moveLineUp();
+    void moveLineDown();
+    void moveLineStart();
+    void moveLineEnd(bool passEndSymbol);
+    void moveTextStart();
+    void moveTextEnd();
+    void movePageUp();
+    void movePageDown();
+    void movePrevBlock();
+    void moveNextBlock();
+
+    // The same movements extending the selection.
+    void selectCharLeft();
+    void selectCharRight();
+    void selectWordLeft();
+    void selectWordRight();
+    void selectLineUp();
+    void selectLineDown();
+    void selectLineStart();
+    void selectLineEnd();
+    void selectTextStart();
+    void selectTextEnd();
+    void selectPageUp();
+    void selectPageDown();
+    void selectPrevBlock();
+    void selectNextBlock();
+
+    void selectAll();
+    void selectRange(const CTTextPosition *start, int count);
+    void replaceCharacters(const CTTextPosition *position, int count, const QByteArray &text);
+    void clearCaret() { m_caret.clear(); }
+
+    // Asks the blocks to repaint the text between the two positions, in either order.
+    void toggleSelection(const CTTextPosition *a, const CTTextPosition *b);
+
+    // The selection taken out under the frame "Cut"; null without a selection. The undo
+    // record owns it.
+    CTTextContainer *cutSelection();
+    // Formatting reached from editing.
+    void setTypingAttributes(const FontAttr &attributes);
+    void setParagraphStyle(const ParagraphStyle *style, bool newFrame, bool relayout, int kind,
+                           Paragraph *paragraph, long mask1, long mask2);
+    void syncDropCap(const CTTextPosition *position);
+    // The attributes that differ inside the selection; 0x40000 for mixed alignment.
+    long selectionFontMask() const;
+    void setHideStatus(bool hide);
+    bool hideStatus() const { return m_hideStatus; }
+
+    // The clipboard commands of the Edit menu; the text clipboard is not in yet.
+    QString cut();
+    QString copy();
+    void paste(const QString &packedText);
+    void pastePlainText(const QString &text);
+
+public slots:
+    void slotDocColorChanged(int code, const QColor &color) override;
+
+signals:
+    void SelectionChanged();
+    void endWrape();
+    void activate(bool on);
+    // Before the caret is drawn: its block, top and bottom point; a receiver clears show to
+    // keep it hidden. Direct connections only.
+    void CarretePosChanged(CTTextBlock *block, QPoint top, QPoint bottom, bool &show);
+    void signalUpdateButtonViews();
+    void signalPopupMenue();
+    void signalSelectMask(long mask);
+
+private:
+    bool editable(const CTTextBlock *block) const;
+    // Hides the caret and erases a shown selection before a movement.
+    void beginMove(bool keepDropCapStop);
+    void endMove();
+    void extendSelection(void (CTWordProcessor::*move)());
+    // Movements without arguments, for the key table and the selecting variants.
+    void moveLineEndStaying();
+    void moveLineEndPassing();
+    void moveLineUpOrStart();
+    void moveLineDownOrEnd();
+    void cutRangeFromAnchor();
+    void updateButtonsUnlessSelection();
+
+    CTTextPosition m_caret;
+    CTTextPosition m_anchor;
+    std::unique_ptr<CTTextEditor> m_editor;
+    std::unique_ptr<CTCarette> m_carette;
+    CTSelectionPainter m_selectionPainter;
+    bool m_selection = false;
+    bool m_showCaretFlag = true;
+    bool m_overwrite = false;
+    bool m_hideStatus = true;
+    CTUndoTyping *m_typingRecord = nullptr; // its frame owns it
+};
+
+#endif

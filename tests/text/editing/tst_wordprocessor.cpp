@@ -1,0 +1,453 @@
+#include "text/editing/wordprocessor.h"
+
+#include "../../document/blocks/recordingview.h"
+#include "../../document/documentfixture.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/undo/undostack.h"
+#include "text/editing/carette.h"
+#include "text/editing/texteditor.h"
+#include "text/editing/undotyping.h"
+#include "text/layout/wrapper.h"
+#include "text/model/inlineblock.h"
+#include "text/model/metricssource.h"
+#include "text/model/textcontainer.h"
+#include "text/model/textline.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Keys by one character each: text as typed, and a few control characters for the others.
+constexpr char backspace = '\b';
+constexpr char deleteKey = 0x7f;
+constexpr char returnKey = '\r';
+constexpr char shiftReturn = '\n';
+constexpr char controlReturn = 0x01;
+constexpr char home = 0x02;
+constexpr char controlB = 0x03;
+constexpr char insertKey = 0x04;
+
+QKeyEvent keyFor(char c)
+{
+    switch (c) {
+    case backspace:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    case deleteKey:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    case returnKey:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    case shiftReturn:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::ShiftModifier);
+    case controlReturn:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::ControlModifier);
+    case home:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    case controlB:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier, QStringLiteral("\x02"));
+    case '\t':
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    case insertKey:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    default:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                         QString(QLatin1Char(c)));
+    }
+}
+
+} // namespace
+
+class tst_WordProcessor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { CTMetricsSource::setCurrent(nullptr); }
+    void init();
+    void cleanup();
+
+    void undoFrames_data();
+    void undoFrames();
+    void typingUndoneAndRedone_data();
+    void typingUndoneAndRedone();
+    void enteringAndLeavingABlock();
+    void controlBSelectsAll();
+    void overwrite_data();
+    void overwrite();
+    void blockWithoutTextIgnoresEverything();
+    void closedDocumentLeavesNoWordProcessor();
+    void backspaceOverAnInlineBlockRecordsNothing();
+    void caretFollowsTyping();
+    void receiverMayKeepTheCaretHidden();
+    void clickPlacesTheCaret();
+    void shiftExtendsTheSelection();
+
+private:
+    // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
+    CTFixedMetricsSource m_fixed;
+    CTTextBlock *block() const { return static_cast<CTTextBlock *>(m_document->page(1)->block(1)); }
+    // The block's text: paragraphs as given, the caret before character k of the text.
+    void start(const QString &text, int k);
+    void press(const QByteArray &keys);
+    QString text() const { return block()->textContainer()->plainText(); }
+
+    std::unique_ptr<RecordingView> m_view;
+    std::unique_ptr<CTDocument> m_document;
+    CTWordProcessor *m_wp = nullptr;
+};
+
+void tst_WordProcessor::initTestCase()
+{
+    CTMetricsSource::setCurrent(&m_fixed);
+    CTWrapper::instance(); // the text is laid out, as in the program
+}
+
+void tst_WordProcessor::init()
+{
+    m_view = std::make_unique<RecordingView>();
+    m_document = newTextDocument(1);
+    m_wp = CTWordProcessor::install(m_document.get());
+}
+
+void tst_WordProcessor::cleanup()
+{
+    m_document.reset();
+    m_view.reset();
+}
+
+void tst_WordProcessor::start(const QString &text, int k)
+{
+    CTTextContainer *container = block()->textContainer();
+    if (!text.isEmpty()) {
+        container->clear();
+        container->appendPlainText(text);
+        // A text ending in a paragraph end leaves an empty paragraph behind it.
+        if (container->paragraphs().last()->length() == 0)
+            container->paragraphs().remove(container->paragraphs().last());
+        container->measureAll();
+        block()->resetFlowState();
+    }
+    QCOMPARE(m_wp->activateBlock(block(), QPoint(0, 0), true), 0);
+    CTTextPosition caret;
+    caret.block = block();
+    caret.paragraphList = &container->paragraphs();
+    caret.setTextOffset(k);
+    caret.updateIndexes();
+    m_wp->setCaret(caret);
+    m_wp->setAnchor(caret);
+}
+
+void tst_WordProcessor::press(const QByteArray &keys)
+{
+    for (const char c : keys) {
+        QKeyEvent event = keyFor(c);
+        m_wp->blockKeyPress(&event, block());
+    }
+}
+
+void tst_WordProcessor::undoFrames_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QStringList>("frames");
+    QTest::addColumn<QString>("afterUndo");
+
+    const QString typing = QStringLiteral("Typing Text");
+    QTest::newRow("a caret move ends the typing run") << QString() << 0
+                                                      << QByteArray("abc\x02"
+                                                                    "d")
+                                                      << QStringList {typing, typing} << "abc\r";
+    QTest::newRow("backspace joins the typing run")
+            << QString() << 0 << QByteArray("ab\bc") << QStringList {typing} << "\r";
+    QTest::newRow("backspace in untouched text")
+            << "xy\r" << 2 << QByteArray("\b\b") << QStringList {QStringLiteral("Typing Text ")}
+            << "xy\r";
+    QTest::newRow("each delete its own frame")
+            << "xyz\r" << 0 << QByteArray("\x7f\x7f")
+            << QStringList {QStringLiteral("Delete Symbol"), QStringLiteral("Delete Symbol")}
+            << "yz\r";
+    QTest::newRow("return is a frame of its own")
+            << QString() << 0 << QByteArray("ab\rc")
+            << QStringList {typing, QStringLiteral("Enter"), typing} << "ab\r\r";
+    QTest::newRow("shift return joins the typing run")
+            << QString() << 0 << QByteArray("a\nb") << QStringList {typing} << "\r";
+    QTest::newRow("control return does nothing")
+            << QString() << 0 << QByteArray("a\x01") << QStringList {typing} << "\r";
+    QTest::newRow("backspace at a paragraph start")
+            << "ab\rcd\r" << 3 << QByteArray("\b")
+            << QStringList {QStringLiteral("Paragraph Attributes"), QStringLiteral("Typing Text ")}
+            << "ab\rcd\r";
+}
+
+void tst_WordProcessor::undoFrames()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, at);
+    QFETCH(QByteArray, keys);
+    QFETCH(QStringList, frames);
+    QFETCH(QString, afterUndo);
+
+    start(initial, at);
+    const int before = m_document->undoStack()->frameCount();
+    press(keys);
+    QCOMPARE(frameNames(m_document->undoStack()).mid(before), frames);
+    m_document->undoStack()->slotUndo();
+    QCOMPARE(text(), afterUndo);
+}
+
+void tst_WordProcessor::typingUndoneAndRedone_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QString>("typed");
+
+    QTest::newRow("typed, taken back, typed") << QString() << 0 << QByteArray("ab\bc") << "ac\r";
+    QTest::newRow("three backspaces in order") << "xyz\r" << 3 << QByteArray("\b\b\b") << "\r";
+    QTest::newRow("line break and tab") << QString() << 0 << QByteArray("a\n\tb") << "a\n\tb\r";
+    QTest::newRow("paragraph join") << "ab\rcd\r" << 3 << QByteArray("\b") << "abcd\r";
+}
+
+void tst_WordProcessor::typingUndoneAndRedone()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, at);
+    QFETCH(QByteArray, keys);
+    QFETCH(QString, typed);
+
+    start(initial, at);
+    const QString before = text();
+    CTUndoStack *stack = m_document->undoStack();
+    const int frames = stack->frameCount();
+    press(keys);
+    QCOMPARE(text(), typed);
+    while (stack->doneCount() > frames)
+        stack->slotUndo();
+    QCOMPARE(text(), before);
+    while (stack->doneCount() < stack->frameCount())
+        stack->slotRedo();
+    QCOMPARE(text(), typed);
+}
+
+void tst_WordProcessor::enteringAndLeavingABlock()
+{
+    QSignalSpy active(m_wp, &CTWordProcessor::activate);
+    block()->activate();
+    QVERIFY(m_wp->isActive());
+    QCOMPARE(m_wp->caret().block, block());
+    block()->deactivate();
+    QVERIFY(!m_wp->isActive());
+    QCOMPARE(active.count(), 2);
+    QCOMPARE(active.at(0).at(0).toBool(), true);
+    QCOMPARE(active.at(1).at(0).toBool(), false);
+}
+
+void tst_WordProcessor::controlBSelectsAll()
+{
+    start(QStringLiteral("ab\rcd\r"), 1);
+    QSignalSpy changed(m_wp, &CTWordProcessor::SelectionChanged);
+    press(QByteArray(1, controlB));
+    QVERIFY(m_wp->hasSelection());
+    QCOMPARE(m_wp->anchor().textOffset(), 0);
+    QCOMPARE(m_wp->caret().textOffset(), 5); // before the last paragraph end
+    QVERIFY(changed.count() >= 1);
+    // Typing replaces the selection under the frame "Cut".
+    press("x");
+    QCOMPARE(text(), QStringLiteral("x\r"));
+    QCOMPARE(frameNames(m_document->undoStack()).last(), QStringLiteral("Typing Text"));
+    QVERIFY(frameNames(m_document->undoStack()).contains(QStringLiteral("Cut")));
+}
+
+void tst_WordProcessor::overwrite_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<QStringList>("frames");
+
+    QTest::newRow("over a character")
+            << 1 << false << "axc\r" << QStringList {QStringLiteral("Typing Text ")};
+    QTest::newRow("at the end of the text")
+            << 3 << false << "abcx\r" << QStringList {QStringLiteral("Typing Text")};
+    QTest::newRow("over a selection: removed, nothing typed")
+            << 0 << true << "\r" << QStringList {QStringLiteral("Cut")};
+}
+
+void tst_WordProcessor::overwrite()
+{
+    QFETCH(int, at);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, result);
+    QFETCH(QStringList, frames);
+
+    start(QStringLiteral("abc\r"), at);
+    press(QByteArray(1, insertKey));
+    QVERIFY(m_wp->isOverwrite());
+    if (selectAll)
+        m_wp->selectAll();
+    const int before = m_document->undoStack()->frameCount();
+    press("x");
+    QCOMPARE(text(), result);
+    QCOMPARE(frameNames(m_document->undoStack()).mid(before), frames);
+}
+
+void tst_WordProcessor::blockWithoutTextIgnoresEverything()
+{
+    start(QStringLiteral("ab\r"), 2);
+    CTTextBlock *empty = drawTextBlock(m_document->page(1), QRect(300, 300, 50, 50));
+    empty->setWrapState(-2, 1);
+    QCOMPARE(m_wp->activateBlock(empty, QPoint(0, 0), true), -2);
+    QCOMPARE(m_wp->caret().block, block());
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    m_wp->blockMousePress(&click, 5, 5, empty);
+    m_wp->blockMouseDoubleClick(&click, 5, 5, empty);
+    QCOMPARE(m_wp->caret().block, block());
+    QCOMPARE(m_wp->caret().textOffset(), 2);
+}
+
+void tst_WordProcessor::closedDocumentLeavesNoWordProcessor()
+{
+    start(QString(), 0);
+    press("ab");
+    QCOMPARE(CTWordProcessor::current(), m_wp);
+    m_document.reset();
+    QCOMPARE(CTWordProcessor::current(), nullptr);
+    // A record that runs later finds no word processor and does nothing.
+    CTUndoTyping late(false, "Typing Text", FontAttr());
+    late.addCharacter('a', 2);
+    late.undo();
+    late.redo();
+}
+
+void tst_WordProcessor::backspaceOverAnInlineBlockRecordsNothing()
+{
+    start(QStringLiteral("ab\r"), 0);
+    // "a", a block standing in the text, "b".
+    CTTextBlock *picture = drawTextBlock(m_document->page(1), QRect(300, 300, 20, 20));
+    Paragraph *p = block()->textContainer()->paragraphs().first();
+    Titbit *first = p->titbits().first();
+    auto rest = std::make_unique<Titbit>();
+    rest->text = first->text.mid(1);
+    rest->count = 2;
+    rest->attributes = first->attributes->clone();
+    first->text.truncate(1);
+    first->count = 1;
+    auto inlineRun = std::make_unique<Titbit>();
+    inlineRun->count = 1;
+    inlineRun->width = 20;
+    inlineRun->attributes = std::make_unique<InlineBlock>(picture);
+    Titbit *inserted = p->titbits().insertAfter(std::move(inlineRun), first);
+    p->titbits().insertAfter(std::move(rest), inserted);
+    p->rebuildWords();
+    CTTextContainer::measureParagraph(p);
+    block()->resetFlowState();
+    CTTextPosition after;
+    after.block = block();
+    after.paragraphList = &block()->textContainer()->paragraphs();
+    after.setTextOffset(2);
+    m_wp->setCaret(after);
+    m_wp->setAnchor(after);
+
+    press(QByteArray(1, backspace));
+    QCOMPARE(p->titbits().count(), 1);
+    QCOMPARE(frameNames(m_document->undoStack()).last(), QStringLiteral("Typing Text "));
+    m_document->undoStack()->slotUndo();
+    // Undo has no block to put back, and types no control character in its place.
+    QCOMPARE(text(), QStringLiteral("ab\r"));
+}
+
+void tst_WordProcessor::caretFollowsTyping()
+{
+    start(QString(), 0);
+    press("abc");
+    QVERIFY(m_wp->caret().line);
+    QCOMPARE(m_wp->caret().xInLine, 30);
+    CTCarette *caret = m_wp->carette();
+    QVERIFY(caret->isVisible());
+    QVERIFY(caret->isBlinking());
+    QCOMPARE(caret->block(), block());
+    const CTTextLine &line = block()->lines().first();
+    QCOMPARE(caret->position().x(), line.x + 30);
+    // The image is in the view's picture, and a blink takes it away again.
+    const QImage drawn = m_view->backBuffer();
+    caret->blink();
+    QVERIFY(m_view->backBuffer() != drawn);
+    caret->blink();
+    QCOMPARE(m_view->backBuffer(), drawn);
+}
+
+void tst_WordProcessor::receiverMayKeepTheCaretHidden()
+{
+    start(QStringLiteral("ab\r"), 0);
+    QObject::connect(
+            m_wp, &CTWordProcessor::CarretePosChanged, m_wp,
+            [](CTTextBlock *, QPoint, QPoint, bool &show) { show = false; }, Qt::DirectConnection);
+    m_wp->setSelectionFlag(true);
+    press("x");
+    QVERIFY(!m_wp->carette()->isVisible());
+    QCOMPARE(text(), QStringLiteral("xab\r"));
+}
+
+void tst_WordProcessor::clickPlacesTheCaret()
+{
+    start(QStringLiteral("ab cd\r"), 0);
+    const CTTextLine line = block()->lines().first();
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(), QPointF(), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    m_wp->blockMousePress(&click, line.x + 16, line.y + 5, block());
+    QCOMPARE(m_wp->caret().textOffset(), 2);
+    // A double click selects the word with its trailing blank.
+    m_wp->blockMouseDoubleClick(&click, line.x + 4, line.y + 5, block());
+    QVERIFY(m_wp->hasSelection());
+    QCOMPARE(m_wp->anchor().textOffset(), 0);
+    QCOMPARE(m_wp->caret().textOffset(), 3);
+}
+
+namespace {
+
+// Pixels of the selection's blue in the block's painted contents.
+int bluePixels(CTTextBlock *block)
+{
+    QImage image(block->boundingRect().size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    block->drawContents(&painter, block->boundingRect());
+    painter.end();
+    int blue = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            blue += image.pixel(x, y) == qRgb(0, 0, 255);
+    return blue;
+}
+
+} // namespace
+
+void tst_WordProcessor::shiftExtendsTheSelection()
+{
+    start(QStringLiteral("abcdef\r"), 6);
+    QSignalSpy masks(m_wp, &CTWordProcessor::signalSelectMask);
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::ShiftModifier);
+        m_wp->blockKeyPress(&left, block());
+    }
+    QVERIFY(m_wp->hasSelection());
+    QCOMPARE(m_wp->anchor().textOffset(), 6);
+    QCOMPARE(m_wp->caret().textOffset(), 3);
+    QCOMPARE(masks.count(), 3);
+    QCOMPARE(masks.last().at(0).toLongLong(), 0); // one run: nothing differs
+    // The three characters are painted selected, and no longer once the caret moves on.
+    QVERIFY(bluePixels(block()) > 0);
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    m_wp->blockKeyPress(&right, block());
+    QVERIFY(!m_wp->hasSelection());
+    QCOMPARE(bluePixels(block()), 0);
+}
+
+QTEST_MAIN(tst_WordProcessor)
+#include "tst_wordprocessor.moc"
