@@ -10,7 +10,7 @@
 #include "document/gridsettings.h"
 #include "document/undo/undohost.h"
 #include "geometry/shape.h"
-#include "text/wordprocessor.h"
+#include "text/editing/wordprocessor.h"
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"
 #include "views/ruler/ruler.h"
@@ -85,8 +85,8 @@ void CTParvane::updateEditMenu()
 {
     CTTextBlock *textBlock = activeTextBlock();
     const bool blockSelected = hasSelectedBlocks()
-            || (textBlock && m_document && m_document->wordProcessor()
-                && m_document->wordProcessor()->hasSelection());
+            || (textBlock && CTWordProcessor::of(m_document.get())
+                && CTWordProcessor::of(m_document.get())->hasSelection());
     enable(m_editMenu, {11040, 11030, 11060}, blockSelected);
 
     bool canPaste = false;
