@@ -3,6 +3,7 @@
 #include "app/dialogexec.h"
 #include "arttext/artdlg.h"
 #include "arttext/arttext.h"
+#include "charts/chartobject.h"
 #include "charts/chartwizard.h"
 #include "charts/chartwizardresult.h"
 #include "colour/gradientdlg.h"
@@ -42,6 +43,15 @@ bool BlockEditors::runChartWizard(ChartWizardResult *result)
         return false;
     wizard.grid().editorOk();
     *result = ChartWizardResult {wizard.type, wizard.subtype, wizard.format, wizard.grid()};
+    return true;
+}
+
+bool BlockEditors::newChart(CTObjectBlock *block, std::unique_ptr<CTChartObject> &chart)
+{
+    ChartWizardResult wizard;
+    if (!runChartWizard(&wizard))
+        return false;
+    chart = CTChartObject::fromWizard(block, wizard);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "document/editorhost.h"
 
 class QWidget;
+struct ChartWizardResult;
 
 // The program's dialogs behind the editors a block opens: the pattern and gradient editors, the
 // chart and calendar wizards and the art text properties. Each runs modally through
@@ -15,9 +16,12 @@ public:
 
     std::unique_ptr<CTPatternEdit> editPattern(const CTPatternEdit *start) override;
     std::unique_ptr<CTGradientFieldEdit> editGradient(const CTGradientFieldEdit *start) override;
-    bool runChartWizard(ChartWizardResult *result) override;
+    bool newChart(CTObjectBlock *block, std::unique_ptr<CTChartObject> &chart) override;
     bool runCalendarWizard(CTMaster_Calendar *calendar) override;
     bool newArtText(CTObjectBlock *block, std::unique_ptr<CTArtText> &result) override;
+
+    // The chart wizard alone; fills the result and answers true when the user finished it.
+    bool runChartWizard(ChartWizardResult *result);
 
 private:
     QWidget *m_parent;

@@ -1,6 +1,7 @@
 #include "charts/chartobject.h"
 
 #include "charts/chartmodel.h"
+#include "charts/chartwizardresult.h"
 #include "document/blocks/objectblock.h"
 #include "document/fills/fillxml.h"
 #include "document/fills/gradientfieldedit.h"
@@ -10,6 +11,19 @@
 #include "document/xml/xmlwriter.h"
 
 namespace {
+
+// Gradient colours of the first three series of a new chart; later ones repeat the last.
+struct SeriesColors
+{
+    QColor first;
+    QColor second;
+    int angle;
+};
+const SeriesColors seriesColors[] = {
+        {QColor(255, 2, 255), QColor(0, 251, 241), 290},
+        {QColor(20, 23, 133), QColor(0, 250, 233), 290},
+        {QColor(255, 190, 255), QColor(45, 0, 127), 230},
+};
 
 // Pen styles as the file numbers them; a style it has no number for is stored as 0.
 int penStyleCode(Qt::PenStyle style)
@@ -33,6 +47,44 @@ QColor colorAt(const FillXml::Values &values, int attribute, int first)
 }
 
 } // namespace
+
+std::unique_ptr<CTChartObject> CTChartObject::fromWizard(CTObjectBlock *block,
+                                                         const ChartWizardResult &wizard)
+{
+    auto chart = std::make_unique<CTChartObject>(block);
+    const CTGridControl &grid = wizard.grid;
+    chart->rowCount = grid.numRows();
+    chart->seriesCount = grid.numRows();
+    chart->columnCount = grid.numCols();
+    chart->values.assign(size_t(chart->rowCount) * size_t(chart->columnCount), 0.0);
+    for (int r = 0; r < chart->rowCount; ++r) {
+        for (int c = 0; c < chart->columnCount; ++c)
+            chart->values[size_t(r * chart->columnCount + c)]
+                    = NumberText::toDouble(grid.cellText(r, c));
+    }
+    const QRect box = chart->blockRect();
+    chart->subtype = wizard.subtype;
+    chart->type = wizard.type;
+    // The three-dimensional subtypes start turned towards the viewer.
+    if (chart->subtype > 3) {
+        chart->xAngle = 0.348;
+        chart->yAngle = 0.348;
+    }
+    chart->format = wizard.format;
+    chart->layOut(box.right() - box.left() - 15, box.bottom() - box.top() - 15);
+    for (int s = 0; s < chart->seriesCount; ++s) {
+        const SeriesColors &colors = seriesColors[std::min(s, 2)];
+        SeriesFill fill;
+        fill.gradient = std::make_unique<CTGradientFieldEdit>();
+        Gradient *cell = fill.gradient->createCell(0, 0);
+        cell->Color_1 = colors.first;
+        cell->Color_2 = colors.second;
+        cell->Angle = colors.angle;
+        chart->fills.push_back(std::move(fill));
+        chart->pens.push_back(QPen());
+    }
+    return chart;
+}
 
 CTChartObject::CTChartObject(CTObjectBlock *block) : m_block(block) { }
 

@@ -18,6 +18,7 @@ class CTChartModel;
 class CTObjectBlock;
 class CTOpen;
 class CTXmlWriter;
+struct ChartWizardResult;
 class QKeyEvent;
 class QMouseEvent;
 
@@ -39,6 +40,11 @@ public:
 
     explicit CTChartObject(CTObjectBlock *block);
     ~CTChartObject() override;
+
+    // A new chart for the block of the wizard's data, type and format, laid out for the block,
+    // each series with its starting gradient.
+    static std::unique_ptr<CTChartObject> fromWizard(CTObjectBlock *block,
+                                                     const ChartWizardResult &wizard);
 
     CTObjectBlock *block() const { return m_block; }
     // The block's outline bounding rectangle with the rotation undone.

@@ -20,7 +20,7 @@ std::unique_ptr<CTGradientFieldEdit> EditorHost::editGradient(const CTGradientFi
     return nullptr;
 }
 
-bool EditorHost::runChartWizard(ChartWizardResult *) { return false; }
+bool EditorHost::newChart(CTObjectBlock *, std::unique_ptr<CTChartObject> &) { return false; }
 
 bool EditorHost::runCalendarWizard(CTMaster_Calendar *) { return false; }
 

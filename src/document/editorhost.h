@@ -4,11 +4,11 @@
 #include <memory>
 
 class CTArtText;
+class CTChartObject;
 class CTGradientFieldEdit;
 class CTMaster_Calendar;
 class CTObjectBlock;
 class CTPatternEdit;
-struct ChartWizardResult;
 
 // The dialogs a block opens to edit what it holds. The program implements it over its dialogs
 // and makes it current; every call answers the edited value, or nothing when the user cancelled.
@@ -23,8 +23,8 @@ public:
     virtual std::unique_ptr<CTPatternEdit> editPattern(const CTPatternEdit *start);
     // The gradient editor started on the block's gradient (null: the editor's default).
     virtual std::unique_ptr<CTGradientFieldEdit> editGradient(const CTGradientFieldEdit *start);
-    // The chart wizard; fills the result and answers true when the user finished it.
-    virtual bool runChartWizard(ChartWizardResult *result);
+    // A new chart for the block, as the chart wizard set it up; false when cancelled.
+    virtual bool newChart(CTObjectBlock *block, std::unique_ptr<CTChartObject> &chart);
     // The calendar wizard on the calendar's settings, which it changes; false when cancelled.
     virtual bool runCalendarWizard(CTMaster_Calendar *calendar);
     // A new art text for the block, as the art text dialog set it up; false when cancelled.

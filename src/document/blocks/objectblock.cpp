@@ -4,7 +4,6 @@
 #include "calendar/mastercalendar.h"
 #include "charts/chartmodel.h"
 #include "charts/chartobject.h"
-#include "charts/chartwizardresult.h"
 #include "document/blocks/border.h"
 #include "document/blocks/objectundo.h"
 #include "document/blocks/textblock.h"
@@ -51,19 +50,6 @@ const char *removeName(int heldKind)
 }
 
 const char *const modeNames[] = {"Clip", "Scale", "Stretch"};
-
-// Gradient colours of the first three series of a new chart; later ones repeat the last.
-struct SeriesColors
-{
-    QColor first;
-    QColor second;
-    int angle;
-};
-const SeriesColors seriesColors[] = {
-        {QColor(255, 2, 255), QColor(0, 251, 241), 290},
-        {QColor(20, 23, 133), QColor(0, 250, 233), 290},
-        {QColor(255, 190, 255), QColor(45, 0, 127), 230},
-};
 
 QAction *addItem(QMenu *menu, const QString &text, int id)
 {
@@ -269,41 +255,9 @@ QString CTObjectBlock::removeText() const
 
 void CTObjectBlock::slotInsertChart()
 {
-    ChartWizardResult wizard;
-    if (!EditorHost::current()->runChartWizard(&wizard))
+    std::unique_ptr<CTChartObject> chart;
+    if (!EditorHost::current()->newChart(this, chart) || !chart)
         return;
-    auto chart = std::make_unique<CTChartObject>(this);
-    const CTGridControl &grid = wizard.grid;
-    chart->rowCount = grid.numRows();
-    chart->seriesCount = grid.numRows();
-    chart->columnCount = grid.numCols();
-    chart->values.assign(size_t(chart->rowCount) * size_t(chart->columnCount), 0.0);
-    for (int r = 0; r < chart->rowCount; ++r) {
-        for (int c = 0; c < chart->columnCount; ++c)
-            chart->values[size_t(r * chart->columnCount + c)]
-                    = NumberText::toDouble(grid.cellText(r, c));
-    }
-    const QRect box = chart->blockRect();
-    chart->subtype = wizard.subtype;
-    chart->type = wizard.type;
-    // The three-dimensional subtypes start turned towards the viewer.
-    if (chart->subtype > 3) {
-        chart->xAngle = 0.348;
-        chart->yAngle = 0.348;
-    }
-    chart->format = wizard.format;
-    chart->layOut(box.right() - box.left() - 15, box.bottom() - box.top() - 15);
-    for (int s = 0; s < chart->seriesCount; ++s) {
-        const SeriesColors &colors = seriesColors[std::min(s, 2)];
-        CTChartObject::SeriesFill fill;
-        fill.gradient = std::make_unique<CTGradientFieldEdit>();
-        Gradient *cell = fill.gradient->createCell(0, 0);
-        cell->Color_1 = colors.first;
-        cell->Color_2 = colors.second;
-        cell->Angle = colors.angle;
-        chart->fills.push_back(std::move(fill));
-        chart->pens.push_back(QPen());
-    }
     CTChartObject *held = chart.release();
     insertChart(held, false);
     held->repaintBlock();

@@ -2,6 +2,7 @@
 #define PARVANE_TESTS_TESTEDITORS_H
 
 #include "arttext/arttext.h"
+#include "charts/chartobject.h"
 #include "charts/chartwizardresult.h"
 #include "document/editorhost.h"
 #include "document/fills/gradientfieldedit.h"
@@ -44,12 +45,12 @@ public:
         return start ? std::make_unique<CTGradientFieldEdit>(*start)
                      : std::make_unique<CTGradientFieldEdit>();
     }
-    bool runChartWizard(ChartWizardResult *result) override
+    bool newChart(CTObjectBlock *block, std::unique_ptr<CTChartObject> &made) override
     {
         opened << QStringLiteral("chart");
         const std::optional<ChartWizardResult> answer = chart ? chart() : ChartWizardResult();
         if (answer)
-            *result = *answer;
+            made = CTChartObject::fromWizard(block, *answer);
         return answer.has_value();
     }
     bool runCalendarWizard(CTMaster_Calendar *held) override
