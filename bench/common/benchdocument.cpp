@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <cstdio>
+
 std::unique_ptr<CTDocument> buildBenchDocument(int pages)
 {
     // The text layout is there before the first document, as in the program.
@@ -78,4 +80,13 @@ QString benchStoryText(int pages, int charactersPerPage)
         }
     }
     return text + QLatin1Char('\r');
+}
+
+bool compareTimes(const char *what, double small, double large, double allowedRatio)
+{
+    const double ratio = small > 0 ? large / small : 0;
+    const bool ok = ratio <= allowedRatio;
+    std::printf("%-14s %9.3f ms %9.3f ms   x %.2f  %s\n", what, small, large, ratio,
+                ok ? "ok" : "TOO SLOW");
+    return ok;
 }

@@ -49,4 +49,7 @@ std::pair<double, double> alternatingMedians(Setup &small, Setup &large, void (S
     return {median(smallTimes), median(largeTimes)};
 }
 
+// Prints the two times and their ratio; true when the large one is within the allowed ratio.
+bool compareTimes(const char *what, double small, double large, double allowedRatio);
+
 #endif

@@ -76,11 +76,7 @@ struct Setup
 
 bool compare(const char *what, double small, double large)
 {
-    const double ratio = small > 0 ? large / small : 0;
-    const bool ok = ratio <= allowedRatio;
-    std::printf("%-14s %9.3f ms %9.3f ms   x %.2f  %s\n", what, small, large, ratio,
-                ok ? "ok" : "TOO SLOW");
-    return ok;
+    return compareTimes(what, small, large, allowedRatio);
 }
 
 } // namespace
