@@ -3,7 +3,6 @@
 #include "app/blockeditors.h"
 #include "app/clipboardclient.h"
 #include "app/dialogs/aboutdlg.h"
-#include "app/documentcolors.h"
 #include "app/helplauncher.h"
 #include "app/messagebox.h"
 #include "app/parvaneview.h"
@@ -292,9 +291,6 @@ CTParvane::~CTParvane()
     // The view goes before the document and the client; menus and bars go with the window.
     delete takeCentralWidget();
     m_view = nullptr;
-    if (DocColorHost::current() == m_documentColors.get())
-        DocColorHost::setCurrent(nullptr);
-    m_documentColors.reset();
     m_document.reset();
     s_clipboard = nullptr;
     m_clipboard.reset();

@@ -30,7 +30,6 @@ class CTPage;
 class CTSelect;
 class CTTextBlock;
 class CTParvaneView;
-class DocumentColors;
 class QAction;
 class QMenu;
 class QToolBar;
@@ -325,7 +324,6 @@ private:
     // Names this process and its current document on the pictures it puts on the clipboard.
     QByteArray m_documentMark;
     int m_documentCount = 0;
-    std::unique_ptr<DocumentColors> m_documentColors;
     std::unique_ptr<BlockEditors> m_blockEditors;
     std::unique_ptr<ImageLibraryHost> m_imageLibrary;
     CTDockBar *m_mainBar = nullptr;

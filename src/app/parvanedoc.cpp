@@ -4,7 +4,6 @@
 
 #include "app/dialogs/newfiledlg.h"
 #include "app/dialogs/pagesetup.h"
-#include "app/documentcolors.h"
 #include "app/documentprinter.h"
 #include "app/messagebox.h"
 #include "app/parvaneview.h"
@@ -169,9 +168,6 @@ bool CTParvane::closeDocument()
 {
     if (!m_document)
         return false;
-    if (DocColorHost::current() == m_documentColors.get())
-        DocColorHost::setCurrent(nullptr);
-    m_documentColors.reset();
     m_newBlock = nullptr;
     // A view kept for the next document must not hold on to this one.
     if (m_view)
@@ -211,8 +207,6 @@ void CTParvane::createDocument()
             &CTWordProcessor::slotDocColorChanged);
     connect(document, &CTDocument::signalProgressStarted, this, &CTParvane::slotProgressStarted);
     connect(document, &CTDocument::signalProgress, this, &CTParvane::slotSetProgress);
-    m_documentColors = std::make_unique<DocumentColors>(document);
-    DocColorHost::setCurrent(m_documentColors.get());
 }
 
 int CTParvane::deleteView()

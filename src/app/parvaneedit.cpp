@@ -12,8 +12,9 @@
 #include "document/page.h"
 #include "document/section.h"
 #include "pictures/pixmap.h"
-#include "text/findreplacedlg.h"
+#include "text/editing/textclipboard.h"
 #include "text/editing/wordprocessor.h"
+#include "text/findreplacedlg.h"
 #include "tools/select.h"
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"
@@ -63,6 +64,16 @@ CTPage *pasteTarget()
     default:
         return nullptr;
     }
+}
+
+// The payload of the server's text entry.
+QString textPayload(const CTClipboardReader &reader)
+{
+    for (int i = 0; i < reader.entryCount(); ++i) {
+        if (reader.entryKind(i) == QLatin1String("Text"))
+            return reader.entryPayload(i);
+    }
+    return QString();
 }
 
 } // namespace
@@ -143,7 +154,8 @@ void CTParvane::copyOrCut(bool cut)
     } else if (activeTextBlock() && CTWordProcessor::of(m_document.get())
                && CTWordProcessor::of(m_document.get())->hasSelection()) {
         CTWordProcessor *processor = CTWordProcessor::of(m_document.get());
-        text = cut ? processor->cut() : processor->copy();
+        QString kind;
+        text = cut ? processor->cut(kind) : processor->copy(kind);
     }
 
     if (!picture.isNull() || !text.isEmpty()) {
@@ -151,7 +163,7 @@ void CTParvane::copyOrCut(bool cut)
         if (!picture.isNull())
             data->setImageData(picture);
         else
-            data->setText(text);
+            data->setText(TextClipboard::toSystemText(text));
         data->setData(ownerFormat, ownMark());
         data->setData(documentFormat, m_documentMark);
         QGuiApplication::clipboard()->setMimeData(data);
@@ -192,7 +204,7 @@ void CTParvane::slotEditPaste()
     switch (m_clipboard->clipboardContentKind()) {
     case 2:
         if (textBlock && processor)
-            processor->paste(reader.entryPayload(0));
+            processor->paste(textPayload(reader));
         break;
     case 1:
         if (target)

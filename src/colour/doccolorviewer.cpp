@@ -1,8 +1,13 @@
 #include "colour/doccolorviewer.h"
 
+#include "app/parvane.h"
 #include "colour/colordialog.h"
-#include "colour/doccolorhost.h"
+#include "document/blocks/block.h"
+#include "document/blocks/border.h"
 #include "document/colorvalue.h"
+#include "document/document.h"
+#include "tools/select.h"
+#include "views/documentview.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -19,6 +24,23 @@ constexpr const char *toolTips[CTDocColorViewer::swatchCount]
         = {"Text Color", "Border Color", "Background Color", "Text background Color"};
 
 bool isSwatch(int index) { return index >= 0 && index < CTDocColorViewer::swatchCount; }
+
+// The main window's open document; null when none is open.
+CTDocument *currentDocument()
+{
+    const CTParvane *window = CTParvane::instance();
+    return window ? window->document() : nullptr;
+}
+
+// The one block the select tool of the main window's view holds; null for none or several, or
+// while another tool is on.
+const CTBlock *selectedBlock()
+{
+    const CTParvane *window = CTParvane::instance();
+    const CTDocumentView *view = window ? window->documentView() : nullptr;
+    const auto *select = view ? dynamic_cast<const CTSelect *>(view->getAgent()) : nullptr;
+    return select ? select->selectedBlock() : nullptr;
+}
 
 } // namespace
 
@@ -101,14 +123,17 @@ void CTDocColorViewer::selectSwatch(int index)
 
 void CTDocColorViewer::chooseColor()
 {
-    const DocColorHost *host = DocColorHost::current();
-    if (!host)
+    // 1.
+    CTDocument *document = currentDocument();
+    if (!document)
         return;
-    QColor color = host->documentColor(m_current);
+    // 2.
+    QColor color = document->color(uint(m_current));
     const bool allowTransparent
             = m_current == backgroundSwatch || m_current == textBackgroundSwatch;
+    // 3.
     if (CTColorDialog::getColor(0, color, this, allowTransparent).isValid())
-        applyColor(nullptr, color);
+        applyColor(document, color);
 }
 
 void CTDocColorViewer::applyColor(CTDocument *, const QColor &color)
@@ -122,11 +147,11 @@ void CTDocColorViewer::applyColor(CTDocument *, const QColor &color)
 void CTDocColorViewer::updateColors()
 {
     slotWordProcessorActive(true);
-    const DocColorHost *host = DocColorHost::current();
-    if (!host)
+    const CTDocument *document = currentDocument();
+    if (!document)
         return;
     for (int i = 0; i < swatchCount; ++i)
-        swatch(i)->showColor(host->documentColor(i));
+        swatch(i)->showColor(document->color(uint(i)));
 }
 
 void CTDocColorViewer::slotDocColorChanged(int index, QColor color)
@@ -140,6 +165,9 @@ void CTDocColorViewer::slotWordProcessorActive(bool active)
     if (active) {
         swatch(textSwatch)->setState(CTColorLabel::Available);
         swatch(textBackgroundSwatch)->setState(CTColorLabel::Available);
+        // A text swatch that stayed current (the first one, from the start) keeps that look.
+        if (m_current == textSwatch || m_current == textBackgroundSwatch)
+            swatch(m_current)->setState(CTColorLabel::Current);
         return;
     }
     if (m_current == textSwatch || m_current == textBackgroundSwatch) {
@@ -152,13 +180,16 @@ void CTDocColorViewer::slotWordProcessorActive(bool active)
 
 void CTDocColorViewer::slotBlockColor()
 {
-    DocColorHost *host = DocColorHost::current();
-    QColor background;
-    QColor border;
-    if (!host || !host->selectedBlockColors(&background, &border))
+    // 1.
+    CTDocument *document = currentDocument();
+    const CTBlock *block = selectedBlock();
+    if (!document || !block)
         return;
+    // 2.
+    const QColor background = block->backgroundColor();
+    const QColor border = block->border() ? block->border()->color() : QColor();
     swatch(backgroundSwatch)->showColor(background);
-    host->setDocumentColor(backgroundSwatch, background);
-    host->setDocumentColor(borderSwatch, border);
+    document->slotDocColorChanged(backgroundSwatch, background);
+    document->slotDocColorChanged(borderSwatch, border);
     swatch(borderSwatch)->showColor(border);
 }

@@ -6,6 +6,7 @@
 #include "app/parvane.h"
 #include "app/widgets/spinbox.h"
 #include "document/blocks/objectblock.h"
+#include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/guides.h"
 #include "document/page.h"
@@ -13,6 +14,8 @@
 #include "pictures/picturelibraryhost.h"
 #include "pictures/pixmap.h"
 #include "serverfolder.h"
+#include "text/editing/wordprocessor.h"
+#include "text/model/textcontainer.h"
 #include "tools/guides/gridoptdlg.h"
 #include "tools/guides/guidelinesopt.h"
 #include "tools/select.h"
@@ -89,6 +92,9 @@ private slots:
     void insertObjectActsOnTheSelectedBlock();
     void viewGridTwice();
     void gridAndGuideOptions();
+    void textCutAndPaste();
+    void pastesPlainTextOfAnotherProgram();
+    void showAllShowsTheTextSymbols();
 
 private:
     CTObjectBlock *pictureBlock(QPoint at, QSize size);
@@ -96,6 +102,8 @@ private:
     // Copies a picture block here, then puts what another instance's copy leaves on the system
     // clipboard, announced late as that instance would. Returns the block copied here.
     CTObjectBlock *copyThenOtherInstancesPicture(const QImage &image, const QByteArray &document);
+    // The first text block of the page edited, holding the text, the caret at its end.
+    CTWordProcessor *editText(const QString &text);
 
     ServerFolder m_server;
     std::unique_ptr<CTParvane> m_window;
@@ -408,6 +416,80 @@ void tst_EditCommands::gridAndGuideOptions()
     QVERIFY(!guides->snap());
     QCOMPARE(guides->snappingDistance(), 30);
     QCOMPARE(guides->defaultColor(), QColor(1, 2, 3));
+}
+
+CTWordProcessor *tst_EditCommands::editText(const QString &text)
+{
+    CTTextBlock *block = defaultBlocks(*m_window->document()).value(0);
+    if (!block)
+        return nullptr;
+    m_window->documentView()->setActiveBlock(block);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    if (!wp || !wp->isActive())
+        return nullptr;
+    wp->pastePlainText(text);
+    return wp;
+}
+
+// "two" cut out of "one two three" and pasted after "three", through the server.
+void tst_EditCommands::textCutAndPaste()
+{
+    CTWordProcessor *wp = editText(QStringLiteral("one two three"));
+    QVERIFY(wp);
+    CTTextContainer *text = m_window->activeTextBlock()->textContainer();
+    CTUndoStack *stack = m_window->document()->undoStack();
+    const int frames = stack->frameCount();
+    CTTextPosition at = wp->caret();
+    at.setTextOffset(4);
+    at.updateIndexes();
+    at.locate();
+    wp->setAnchor(at);
+    at.setTextOffset(8);
+    at.updateIndexes();
+    at.locate();
+    wp->setCaret(at);
+    wp->setSelectionFlag(true);
+
+    m_window->slotEditCut();
+    QCOMPARE(text->plainText(), QStringLiteral("one three\r"));
+    QCOMPARE(serverKinds(CTParvane::clipboardClient()), QStringList {"Text"});
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("two "));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Ready."));
+
+    wp->moveTextEnd();
+    QCOMPARE(CTParvane::clipboardClient()->clipboardContentKind(), 2);
+    m_window->slotEditPaste();
+    QCOMPARE(text->plainText(), QStringLiteral("one threetwo \r"));
+    QCOMPARE(frameNames(stack).mid(frames), QStringList({"Cut", "Paste"}));
+    stack->slotUndo();
+    stack->slotUndo();
+    QCOMPARE(text->plainText(), QStringLiteral("one two three\r"));
+}
+
+// Another program's text: one paragraph per line, its line ends not kept.
+void tst_EditCommands::pastesPlainTextOfAnotherProgram()
+{
+    CTWordProcessor *wp = editText(QStringLiteral("x"));
+    QVERIFY(wp);
+    QGuiApplication::clipboard()->setText(QStringLiteral("alpha\r\nbeta"));
+    QTest::qWait(1100); // past the server's window for echoes of its own put
+    m_window->slotClrClp();
+    QCOMPARE(CTParvane::clipboardClient()->clipboardContentKind(), 3);
+    m_window->slotEditPaste();
+    QCOMPARE(m_window->activeTextBlock()->textContainer()->plainText(),
+             QStringLiteral("xalpha\rbeta\r"));
+    QCOMPARE(frameNames(m_window->document()->undoStack()).last(), QStringLiteral("Paste"));
+}
+
+void tst_EditCommands::showAllShowsTheTextSymbols()
+{
+    CTWordProcessor *wp = editText(QStringLiteral("a b"));
+    QVERIFY(wp);
+    QVERIFY(wp->hideStatus());
+    m_window->slotViewShowAll();
+    QVERIFY(!wp->hideStatus());
+    m_window->slotViewShowAll();
+    QVERIFY(wp->hideStatus());
 }
 
 QTEST_MAIN(tst_EditCommands)

@@ -1,55 +1,44 @@
-#include "app/messagebox.h"
-#include "colour/doccolorhost.h"
 #include "colour/doccolorviewer.h"
+
+#include "../app/mainwindowfixture.h"
+#include "../document/documentfixture.h"
+#include "app/dialogexec.h"
+#include "document/blocks/border.h"
+#include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
+#include "document/document.h"
+#include "document/undo/undoframe.h"
+#include "document/undo/undostack.h"
+#include "text/editing/wordprocessor.h"
+#include "text/model/paragraph.h"
+#include "text/model/textcontainer.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 
-#include <array>
-
 namespace {
-
-// An open document with its four colours and a block selection.
-class FixtureDocument : public DocColorHost
-{
-public:
-    QColor documentColor(int index) const override { return colors.at(std::size_t(index)); }
-    void setDocumentColor(int index, const QColor &color) override
-    {
-        colors.at(std::size_t(index)) = color;
-    }
-    bool selectedBlockColors(QColor *background, QColor *border) const override
-    {
-        if (!oneBlockSelected)
-            return false;
-        *background = blockBackground;
-        *border = blockBorder;
-        return true;
-    }
-
-    std::array<QColor, 4> colors {QColor(Qt::black), QColor(Qt::blue), QColor(Qt::white),
-                                  noColor()};
-    bool oneBlockSelected = false;
-    QColor blockBackground;
-    QColor blockBorder;
-};
 
 QColor shown(const CTColorLabel *swatch) { return swatch->palette().color(QPalette::Window); }
 
 const QColor grey(192, 192, 192);
 
+// How the colour dialog is answered: Cancel, OK as it opened, or OK with "Transparent".
+enum Answer { Cancel, Keep, Transparent };
+
 } // namespace
 
+// The status-bar swatches of a real main window, over its document and select tool.
 class tst_DocColorViewer : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { QVERIFY(m_fixture.setUp()); }
+    void cleanupTestCase() { QVERIFY(m_fixture.tearDown()); }
     void init();
     void cleanup();
+
     void construction();
     void pressMakesCurrent();
     void chooseColor_data();
@@ -58,38 +47,64 @@ private slots:
     void wordProcessorActive();
     void blockColor_data();
     void blockColor();
-    void updateColors();
+    void newAndCloseShowTheDocumentsColours();
     void slotDocColorChangedShowsOnly();
+    void textSwatchesFollowTextEditing();
 
 private:
-    std::unique_ptr<QStatusBar> m_statusBar;
-    CTDocColorViewer *m_viewer = nullptr;
-    FixtureDocument m_document;
+    // Answers the colour dialog; notes whether it ran and whether it offered "Transparent".
+    void answerDialog(Answer answer);
+    CTDocColorViewer *viewer() const { return m_fixture.window()->colorViewer(); }
+    CTDocument *document() const { return m_fixture.window()->document(); }
+
+    MainWindowFixture m_fixture;
+    bool m_dialogRan = false;
+    bool m_offered = false;
 };
 
 void tst_DocColorViewer::init()
 {
-    m_statusBar = std::make_unique<QStatusBar>();
-    m_viewer = new CTDocColorViewer(m_statusBar.get());
-    m_statusBar->show();
-    m_document = FixtureDocument();
-    DocColorHost::setCurrent(&m_document);
+    QVERIFY(m_fixture.openWindow());
+    QVERIFY(m_fixture.newDocument(1, 1));
+    m_dialogRan = false;
+    m_offered = false;
 }
 
 void tst_DocColorViewer::cleanup()
 {
-    DocColorHost::setCurrent(nullptr);
-    MessageBox::setDialogHook({});
-    m_statusBar.reset();
+    setDialogExec({});
+    m_fixture.closeWindow();
+}
+
+void tst_DocColorViewer::answerDialog(Answer answer)
+{
+    const auto hook = [this, answer](QDialog *dialog) {
+        m_dialogRan = true;
+        QCheckBox *transparent = nullptr;
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
+            if (box->text() == QLatin1String("Transparent"))
+                transparent = box;
+        }
+        m_offered = transparent && transparent->isVisibleTo(dialog);
+        if (answer == Cancel)
+            return int(QDialog::Rejected);
+        if (answer == Transparent && m_offered)
+            transparent->setChecked(true);
+        return int(QDialog::Accepted);
+    };
+    // Whichever layer the dialog runs through.
+    MessageBox::setDialogHook(hook);
+    setDialogExec(hook);
 }
 
 void tst_DocColorViewer::construction()
 {
-    QCOMPARE(m_viewer->parentWidget(), m_statusBar.get());
-    QCOMPARE(m_viewer->size(), QSize(80, 20));
+    CTDocColorViewer *colors = viewer();
+    QCOMPARE(colors->parentWidget(), m_fixture.window()->statusBar());
+    QCOMPARE(colors->size(), QSize(80, 20));
     QStringList tips;
     for (int i = 0; i < CTDocColorViewer::swatchCount; ++i) {
-        const CTColorLabel *swatch = m_viewer->swatch(i);
+        const CTColorLabel *swatch = colors->swatch(i);
         tips << swatch->toolTip();
         QCOMPARE(swatch->size(), QSize(20, 20));
         QVERIFY(swatch->isEnabled());
@@ -99,89 +114,77 @@ void tst_DocColorViewer::construction()
     QCOMPARE(tips,
              QStringList(
                      {"Text Color", "Border Color", "Background Color", "Text background Color"}));
-    QCOMPARE(m_viewer->currentSwatch(), 0);
+    QCOMPARE(colors->currentSwatch(), 0);
 }
 
 void tst_DocColorViewer::pressMakesCurrent()
 {
-    QTest::mouseClick(m_viewer->swatch(2), Qt::LeftButton);
-    QCOMPARE(m_viewer->currentSwatch(), 2);
-    QCOMPARE(m_viewer->swatch(2)->frameShape(), QFrame::WinPanel);
-    QCOMPARE(m_viewer->swatch(0)->frameShape(), QFrame::Panel);
+    CTDocColorViewer *colors = viewer();
+    QTest::mouseClick(colors->swatch(2), Qt::LeftButton);
+    QCOMPARE(colors->currentSwatch(), 2);
+    QCOMPARE(colors->swatch(2)->frameShape(), QFrame::WinPanel);
+    QCOMPARE(colors->swatch(0)->frameShape(), QFrame::Panel);
     // A disabled swatch takes no clicks.
-    m_viewer->slotWordProcessorActive(false);
-    QTest::mouseClick(m_viewer->swatch(0), Qt::LeftButton);
-    QCOMPARE(m_viewer->currentSwatch(), 2);
+    colors->slotWordProcessorActive(false);
+    QTest::mouseClick(colors->swatch(0), Qt::LeftButton);
+    QCOMPARE(colors->currentSwatch(), 2);
 }
 
 void tst_DocColorViewer::chooseColor_data()
 {
-    QTest::addColumn<bool>("document");
+    QTest::addColumn<bool>("open");
     QTest::addColumn<int>("swatch");
-    QTest::addColumn<QColor>("picked"); // invalid: Cancel
-    QTest::addColumn<bool>("transparent");
+    QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("offered"); // the dialog offers "Transparent"
-    QTest::addColumn<bool>("dialogRuns");
 
-    const QColor red(255, 0, 0);
-    QTest::newRow("text") << true << 0 << red << false << false << true;
-    QTest::newRow("border") << true << 1 << red << false << false << true;
-    QTest::newRow("background transparent") << true << 2 << red << true << true << true;
-    QTest::newRow("text background") << true << 3 << red << false << true << true;
-    QTest::newRow("cancel") << true << 1 << QColor() << false << false << true;
-    QTest::newRow("no document") << false << 1 << red << false << false << false;
+    QTest::newRow("text") << true << 0 << int(Keep) << false;
+    QTest::newRow("border") << true << 1 << int(Keep) << false;
+    QTest::newRow("background transparent") << true << 2 << int(Transparent) << true;
+    QTest::newRow("text background") << true << 3 << int(Keep) << true;
+    QTest::newRow("cancel") << true << 1 << int(Cancel) << false;
+    QTest::newRow("no document") << false << 1 << int(Keep) << false;
 }
 
-// A double click picks the swatch's colour; the swatch shows it and announces it.
+// A double click runs the dialog on the document's colour; the swatch shows the choice and
+// announces it, and the document stores it.
 void tst_DocColorViewer::chooseColor()
 {
-    QFETCH(bool, document);
+    QFETCH(bool, open);
     QFETCH(int, swatch);
-    QFETCH(QColor, picked);
-    QFETCH(bool, transparent);
+    QFETCH(int, answer);
     QFETCH(bool, offered);
-    QFETCH(bool, dialogRuns);
 
-    if (!document)
-        DocColorHost::setCurrent(nullptr);
-    const QColor before = shown(m_viewer->swatch(swatch));
-    bool ran = false;
-    MessageBox::setDialogHook([&](QDialog *dialog) {
-        ran = true;
-        QCheckBox *box = nullptr;
-        for (QCheckBox *b : dialog->findChildren<QCheckBox *>()) {
-            if (b->text() == QLatin1String("Transparent"))
-                box = b;
-        }
-        auto *chooser = dialog->findChild<QColorDialog *>();
-        if (!box || !chooser || box->isVisibleTo(dialog) != offered || !picked.isValid())
-            return int(QDialog::Rejected);
-        chooser->setCurrentColor(picked);
-        box->setChecked(transparent);
-        return int(QDialog::Accepted);
-    });
-    QSignalSpy changed(m_viewer, &CTDocColorViewer::signalDocColorChanged);
+    const QColor stored(10, 20, 30);
+    document()->slotDocColorChanged(swatch, stored);
+    if (!open)
+        m_fixture.window()->slotFileClose();
+    CTDocColorViewer *colors = viewer();
+    const QColor before = shown(colors->swatch(swatch));
+    answerDialog(Answer(answer));
+    QSignalSpy changed(colors, &CTDocColorViewer::signalDocColorChanged);
     // A user's double click begins with a press.
-    QTest::mouseClick(m_viewer->swatch(swatch), Qt::LeftButton);
-    QTest::mouseDClick(m_viewer->swatch(swatch), Qt::LeftButton);
-    QCOMPARE(m_viewer->currentSwatch(), swatch);
-    QCOMPARE(ran, dialogRuns);
-
-    if (!dialogRuns || !picked.isValid()) {
+    QTest::mouseClick(colors->swatch(swatch), Qt::LeftButton);
+    QTest::mouseDClick(colors->swatch(swatch), Qt::LeftButton);
+    QCOMPARE(colors->currentSwatch(), swatch);
+    QCOMPARE(m_dialogRan, open);
+    if (!open || answer == Cancel) {
         QCOMPARE(changed.size(), 0);
-        QCOMPARE(shown(m_viewer->swatch(swatch)), before);
+        QCOMPARE(shown(colors->swatch(swatch)), before);
+        if (open)
+            QCOMPARE(document()->color(uint(swatch)), stored);
         return;
     }
+    QCOMPARE(m_offered, offered);
+    const bool transparent = answer == Transparent;
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed.first().at(0).toInt(), swatch);
     const QColor emitted = changed.first().at(1).value<QColor>();
     QCOMPARE(isNoColor(emitted), transparent);
-    QCOMPARE(shown(m_viewer->swatch(swatch)), transparent ? grey : picked);
-    QCOMPARE(m_viewer->swatch(swatch)->text(), transparent ? QStringLiteral("T") : QString());
     if (!transparent)
-        QCOMPARE(emitted, picked);
-    // The document stores the colour through its own slot, not the viewer.
-    QCOMPARE(m_document.colors.at(std::size_t(swatch)), FixtureDocument().colors.at(swatch));
+        QCOMPARE(emitted, stored);
+    QCOMPARE(shown(colors->swatch(swatch)), transparent ? grey : stored);
+    QCOMPARE(colors->swatch(swatch)->text(), transparent ? QStringLiteral("T") : QString());
+    QCOMPARE(isNoColor(document()->color(uint(swatch))), transparent);
 }
 
 void tst_DocColorViewer::wordProcessorActive_data()
@@ -199,21 +202,22 @@ void tst_DocColorViewer::wordProcessorActive()
 {
     QFETCH(int, current);
     QFETCH(int, afterLeaving);
-    m_viewer->selectSwatch(current);
-    m_viewer->slotWordProcessorActive(false);
-    QCOMPARE(m_viewer->currentSwatch(), afterLeaving);
-    QCOMPARE(m_viewer->swatch(afterLeaving)->frameShape(), QFrame::WinPanel);
+    CTDocColorViewer *colors = viewer();
+    colors->selectSwatch(current);
+    colors->slotWordProcessorActive(false);
+    QCOMPARE(colors->currentSwatch(), afterLeaving);
+    QCOMPARE(colors->swatch(afterLeaving)->frameShape(), QFrame::WinPanel);
     for (const int text : {0, 3}) {
-        const CTColorLabel *swatch = m_viewer->swatch(text);
+        const CTColorLabel *swatch = colors->swatch(text);
         QVERIFY(!swatch->isEnabled());
         QCOMPARE(swatch->lineWidth(), 4);
         QCOMPARE(swatch->frameShadow(), QFrame::Plain);
     }
 
-    m_viewer->slotWordProcessorActive(true);
-    QCOMPARE(m_viewer->currentSwatch(), afterLeaving);
+    colors->slotWordProcessorActive(true);
+    QCOMPARE(colors->currentSwatch(), afterLeaving);
     for (const int text : {0, 3}) {
-        const CTColorLabel *swatch = m_viewer->swatch(text);
+        const CTColorLabel *swatch = colors->swatch(text);
         QVERIFY(swatch->isEnabled());
         QCOMPARE(swatch->lineWidth(), 1);
         QCOMPARE(swatch->frameShape(), QFrame::Panel);
@@ -223,71 +227,106 @@ void tst_DocColorViewer::wordProcessorActive()
 
 void tst_DocColorViewer::blockColor_data()
 {
-    QTest::addColumn<bool>("document");
-    QTest::addColumn<bool>("oneBlock");
-    QTest::newRow("one block") << true << true;
-    QTest::newRow("none or several") << true << false;
-    QTest::newRow("no document") << false << true;
+    QTest::addColumn<int>("selected");
+    QTest::newRow("one block") << 1;
+    QTest::newRow("two blocks") << 2;
+    QTest::newRow("none") << 0;
 }
 
-// One selected block lends the document its background and border colours, silently.
+// Selecting one block lends the document its background and border colours, silently.
 void tst_DocColorViewer::blockColor()
 {
-    QFETCH(bool, document);
-    QFETCH(bool, oneBlock);
+    QFETCH(int, selected);
+    CTPage *page = document()->page(1);
     const QColor background(10, 20, 30);
     const QColor border(40, 50, 60);
-    m_document.oneBlockSelected = oneBlock;
-    m_document.blockBackground = background;
-    m_document.blockBorder = border;
-    if (!document)
-        DocColorHost::setCurrent(nullptr);
-    const QColor shownBefore = shown(m_viewer->swatch(2));
-    QSignalSpy changed(m_viewer, &CTDocColorViewer::signalDocColorChanged);
+    CTObjectBlock *first = MainWindowFixture::pictureBlock(page, QPoint(100, 100));
+    CTObjectBlock *second = MainWindowFixture::pictureBlock(page, QPoint(200, 100));
+    QVERIFY(first && second);
+    first->setBackgroundColor(background);
+    first->border()->set(0, 1, border);
+    second->setBackgroundColor(background);
+    second->border()->set(0, 1, border);
+    const QColor before[2] = {document()->color(1), document()->color(2)};
+    const QColor shownBefore = shown(viewer()->swatch(2));
+    QSignalSpy changed(viewer(), &CTDocColorViewer::signalDocColorChanged);
 
-    m_viewer->slotBlockColor();
+    m_fixture.selectWithTool(QList<CTBlock *>({first, second}).mid(0, selected));
 
     QCOMPARE(changed.size(), 0);
-    const bool taken = document && oneBlock;
-    const FixtureDocument untouched;
-    QCOMPARE(shown(m_viewer->swatch(2)), taken ? background : shownBefore);
-    QCOMPARE(m_document.colors.at(2), taken ? background : untouched.colors.at(2));
-    QCOMPARE(m_document.colors.at(1), taken ? border : untouched.colors.at(1));
+    const bool taken = selected == 1;
+    QCOMPARE(shown(viewer()->swatch(2)), taken ? background : shownBefore);
+    QCOMPARE(document()->color(2), taken ? background : before[1]);
+    QCOMPARE(document()->color(1), taken ? border : before[0]);
     if (taken)
-        QCOMPARE(shown(m_viewer->swatch(1)), border);
+        QCOMPARE(shown(viewer()->swatch(1)), border);
 }
 
-void tst_DocColorViewer::updateColors()
+void tst_DocColorViewer::newAndCloseShowTheDocumentsColours()
 {
-    m_viewer->slotWordProcessorActive(false);
-    DocColorHost::setCurrent(nullptr);
-    m_viewer->updateColors();
-    QVERIFY(m_viewer->swatch(0)->isEnabled());
+    CTDocColorViewer *colors = viewer();
+    colors->slotWordProcessorActive(false);
+    m_fixture.window()->slotFileClose();
+    QVERIFY(colors->swatch(0)->isEnabled());
+    QVERIFY(colors->swatch(3)->isEnabled());
 
-    m_viewer->slotWordProcessorActive(false);
-    DocColorHost::setCurrent(&m_document);
-    m_viewer->updateColors();
-    QVERIFY(m_viewer->swatch(0)->isEnabled());
-    QVERIFY(m_viewer->swatch(3)->isEnabled());
-    QCOMPARE(shown(m_viewer->swatch(0)), QColor(Qt::black));
-    QCOMPARE(shown(m_viewer->swatch(1)), QColor(Qt::blue));
-    QCOMPARE(shown(m_viewer->swatch(2)), QColor(Qt::white));
-    // No colour shows as a grey "T".
-    QCOMPARE(shown(m_viewer->swatch(3)), grey);
-    QCOMPARE(m_viewer->swatch(3)->text(), QStringLiteral("T"));
+    colors->slotWordProcessorActive(false);
+    QVERIFY(m_fixture.newDocument(1, 1));
+    QVERIFY(colors->swatch(0)->isEnabled());
+    QVERIFY(colors->swatch(3)->isEnabled());
+    for (int i = 0; i < CTDocColorViewer::swatchCount; ++i) {
+        const QColor color = document()->color(uint(i));
+        QCOMPARE(shown(colors->swatch(i)), isNoColor(color) ? grey : color);
+        QCOMPARE(colors->swatch(i)->text(), isNoColor(color) ? QStringLiteral("T") : QString());
+    }
 }
 
 // The text swatches follow the caret this way: shown, never announced back.
 void tst_DocColorViewer::slotDocColorChangedShowsOnly()
 {
-    QSignalSpy changed(m_viewer, &CTDocColorViewer::signalDocColorChanged);
-    m_viewer->slotDocColorChanged(3, noColor());
-    m_viewer->slotDocColorChanged(3, QColor(1, 2, 3));
-    m_viewer->slotDocColorChanged(4, QColor(1, 2, 3));
-    m_viewer->slotDocColorChanged(-1, QColor(1, 2, 3));
-    QCOMPARE(shown(m_viewer->swatch(3)), QColor(1, 2, 3));
-    QCOMPARE(m_viewer->swatch(3)->text(), QString());
+    CTDocColorViewer *colors = viewer();
+    QSignalSpy changed(colors, &CTDocColorViewer::signalDocColorChanged);
+    colors->slotDocColorChanged(3, noColor());
+    QCOMPARE(shown(colors->swatch(3)), grey);
+    QCOMPARE(colors->swatch(3)->text(), QStringLiteral("T"));
+    colors->slotDocColorChanged(3, QColor(1, 2, 3));
+    colors->slotDocColorChanged(4, QColor(1, 2, 3));
+    colors->slotDocColorChanged(-1, QColor(1, 2, 3));
+    QCOMPARE(shown(colors->swatch(3)), QColor(1, 2, 3));
+    QCOMPARE(colors->swatch(3)->text(), QString());
     QCOMPARE(changed.size(), 0);
+}
+
+// A colour for swatch 0 colours the selected text; leaving the text disables the text swatches.
+void tst_DocColorViewer::textSwatchesFollowTextEditing()
+{
+    CTTextBlock *block = defaultBlocks(*document()).value(0);
+    QVERIFY(block);
+    CTDocumentView *view = m_fixture.window()->documentView();
+    view->setActiveBlock(block);
+    CTWordProcessor *wp = CTWordProcessor::of(document());
+    QVERIFY(wp && wp->isActive());
+    wp->pastePlainText(QStringLiteral("red text"));
+    wp->selectAll();
+    QVERIFY(wp->hasSelection());
+    CTDocColorViewer *colors = viewer();
+    colors->selectSwatch(0);
+    CTUndoStack *stack = document()->undoStack();
+    const int frames = stack->frameCount();
+
+    const QColor red(200, 0, 0);
+    colors->applyColor(document(), red);
+
+    QCOMPARE(frameNames(stack).mid(frames), QStringList {QStringLiteral("Font Attributes")});
+    QCOMPARE(stack->frame(stack->frameCount() - 1)->recordCount(), 2);
+    const Paragraph *p = block->textContainer()->paragraphs().first();
+    QCOMPARE(p->titbits().first()->fontAttr()->color, red);
+    QCOMPARE(document()->color(0), red);
+
+    view->setActiveBlock(nullptr);
+    QCOMPARE(colors->currentSwatch(), 1);
+    QVERIFY(!colors->swatch(0)->isEnabled());
+    QVERIFY(!colors->swatch(3)->isEnabled());
 }
 
 QTEST_MAIN(tst_DocColorViewer)

@@ -870,10 +870,11 @@ void CTBlock::readBackgroundColor(const QString &name)
     storeBackgroundColor(background);
 }
 
-bool CTBlock::parsePayload(CTOpen &reader, const QString &payload)
+bool CTBlock::parsePayload(CTOpen &reader, const QString &payload, bool whole)
 {
-    QStringList lines = CTTextBlock::unpackLines(payload);
-    if (!reader.parser()->dtd()->load(Paths::dtdFile()))
+    bool complete = false;
+    QStringList lines = CTTextBlock::unpackLines(payload, &complete);
+    if ((whole && !complete) || !reader.parser()->dtd()->load(Paths::dtdFile()))
         return false;
     // Parse errors do not stop the reading: what was parsed is read.
     reader.parser()->splitTags(lines);

@@ -213,6 +213,11 @@ public slots:
     bool isSingleLine() const { return getFlags(SingleLineFlag); }
     bool isAutoFontSize() const { return getFlags(AutoFontSizeFlag); }
 
+    // Parses a clipboard payload of packed element lines against the document type
+    // definition; false when that cannot be loaded or nothing was parsed. With whole set, a
+    // payload with a broken length field is refused instead of read up to it.
+    static bool parsePayload(CTOpen &reader, const QString &payload, bool whole = false);
+
 signals:
     void signalChanged(CTBlock *block);
 
@@ -226,9 +231,6 @@ protected:
     void writeCommonChildren(CTXmlWriter &writer) const;
     // The "BkgColor" value as read; a transparent block keeps the rgb, marked as no colour.
     void readBackgroundColor(const QString &name);
-    // Parses a clipboard payload of packed element lines against the document type
-    // definition; false when that cannot be loaded or nothing was parsed.
-    static bool parsePayload(CTOpen &reader, const QString &payload);
     // The colour as read, without notices or repaints.
     void storeBackgroundColor(const QColor &color) { m_backgroundColor = color; }
     // Frees the present fill and takes this one.

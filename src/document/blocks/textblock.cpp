@@ -11,8 +11,8 @@
 #include "document/itemlist.h"
 #include "document/layouthost.h"
 #include "document/page.h"
-#include "document/texteditinghost.h"
 #include "document/paths.h"
+#include "document/texteditinghost.h"
 #include "document/xml/dtd.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
@@ -21,8 +21,8 @@
 #include "document/xml/xmlwriter.h"
 #include "geometry/gshape.h"
 #include "geometry/rectshape.h"
-#include "text/model/textcontainer.h"
 #include "text/layout/textpainter.h"
+#include "text/model/textcontainer.h"
 
 #include <QHash>
 #include <QMenu>
@@ -787,7 +787,7 @@ QString CTTextBlock::packLines(const QStringList &lines)
     return payload;
 }
 
-QStringList CTTextBlock::unpackLines(const QString &payload)
+QStringList CTTextBlock::unpackLines(const QString &payload, bool *complete)
 {
     QStringList lines;
     qsizetype p = 0;
@@ -796,13 +796,16 @@ QStringList CTTextBlock::unpackLines(const QString &payload)
         if (dollar < 0)
             break;
         bool ok = false;
-        const int n = NumberText::toInt(QStringView(payload).mid(p, dollar - p), &ok);
+        // Digits only: a sign would let a length walk backwards.
+        const uint n = NumberText::toUInt(QStringView(payload).mid(p, dollar - p), &ok);
         // A damaged length stops the reading rather than reaching past the payload.
-        if (!ok || n < 0 || n > payload.size() - dollar - 1)
+        if (!ok || qsizetype(n) > payload.size() - dollar - 1)
             break;
         lines << payload.mid(dollar + 1, n);
         p = dollar + 1 + n;
     }
+    if (complete)
+        *complete = p == payload.size();
     return lines;
 }
 

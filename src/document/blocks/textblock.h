@@ -131,8 +131,9 @@ public:
 
     // The clipboard payload of element lines: each as its length, "$" and the line.
     static QString packLines(const QStringList &lines);
-    // The lines back; stops at the first length that is not a number or does not fit.
-    static QStringList unpackLines(const QString &payload);
+    // The lines back; stops at the first length that is not a decimal number or does not fit.
+    // complete tells whether the whole payload was read.
+    static QStringList unpackLines(const QString &payload, bool *complete = nullptr);
 
 public slots:
     void moveBy(int dx, int dy) override;

@@ -1346,6 +1346,41 @@ void CTTextEditor::replaceText(CTTextPosition *position, int count, const QByteA
 
 std::unique_ptr<CTTextContainer> CTTextEditor::takeSelection()
 {
+    CTTextContainer *container = m_caret->block ? m_caret->block->textContainer() : nullptr;
+    return container ? takeSelectionFrom(container) : nullptr;
+}
+
+namespace {
+
+// The same character in a copy of the position's paragraphs.
+CTTextPosition samePlaceIn(const CTTextPosition &position, CTTextContainer *copy)
+{
+    CTTextPosition there;
+    there.paragraphList = &copy->paragraphs();
+    there.setTextOffset(position.textOffset());
+    there.beforeDropCap = position.beforeDropCap;
+    there.updateIndexes();
+    return there;
+}
+
+} // namespace
+
+std::unique_ptr<CTTextContainer> CTTextEditor::copySelection() const
+{
+    const CTTextContainer *own = m_caret->block ? m_caret->block->textContainer() : nullptr;
+    if (!own || *m_caret == *m_anchor)
+        return nullptr;
+    // Taken out of a copy of the whole text: the chain's own runs, words and lines stay as
+    // they are laid out.
+    std::unique_ptr<CTTextContainer> whole = own->copy();
+    CTTextPosition caret = samePlaceIn(*m_caret, whole.get());
+    CTTextPosition anchor = samePlaceIn(*m_anchor, whole.get());
+    CTTextEditor engine(&caret, &anchor);
+    return engine.takeSelectionFrom(whole.get());
+}
+
+std::unique_ptr<CTTextContainer> CTTextEditor::takeSelectionFrom(CTTextContainer *container)
+{
     // 1. The anchor is the earlier end.
     if (*m_caret < *m_anchor)
         std::swap(*m_caret, *m_anchor);
@@ -1369,9 +1404,6 @@ std::unique_ptr<CTTextContainer> CTTextEditor::takeSelection()
         splitRunAt(m_anchor);
     }
     // 4. The range out, up to its last character.
-    CTTextContainer *container = m_caret->block ? m_caret->block->textContainer() : nullptr;
-    if (!container)
-        return nullptr;
     m_anchor->updateIndexes();
     const int paragraphIndex = m_anchor->paragraphIndex;
     const int offset = m_anchor->paragraphOffset();

@@ -84,6 +84,8 @@ public:
     void replaceText(CTTextPosition *position, int count, const QByteArray &text);
     // The text between caret and anchor, taken out; the caret stands at the seam.
     std::unique_ptr<CTTextContainer> takeSelection();
+    // A copy of the text between caret and anchor; the text and its layout stay untouched.
+    std::unique_ptr<CTTextContainer> copySelection() const;
     // Puts the container's paragraphs in at the caret, which ends after them; answers where the
     // inserted text begins.
     CTTextPosition putContainer(CTTextContainer *container);
@@ -99,6 +101,7 @@ private:
     template<typename F>
     auto atPosition(CTTextPosition *position, F operation);
 
+    std::unique_ptr<CTTextContainer> takeSelectionFrom(CTTextContainer *container);
     void chooseRun(bool special);
     void startRun(const FontAttr &attributes);
     void putChar(char c);

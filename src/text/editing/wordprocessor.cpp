@@ -1,8 +1,10 @@
 #include "text/editing/wordprocessor.h"
 
 #include "document/blocks/textblock.h"
+#include "document/clipboardentries.h"
 #include "document/document.h"
 #include "text/editing/carette.h"
+#include "text/editing/textclipboard.h"
 #include "text/editing/texteditor.h"
 #include "text/editing/undocutpaste.h"
 #include "text/editing/undoparagraphstyle.h"
@@ -840,7 +842,23 @@ void CTWordProcessor::blockKeyPress(QKeyEvent *event, CTTextBlock *)
 void CTWordProcessor::moveLineEndStaying() { moveLineEnd(false); }
 
 // ---------------------------------------------------------------------------------------------
-// Cutting and formatting
+// The text clipboard
+
+CTTextPosition CTWordProcessor::refound(int textOffset) const
+{
+    CTTextPosition position = m_caret;
+    position.setTextOffset(textOffset);
+    position.updateIndexes();
+    return position;
+}
+
+std::unique_ptr<CTTextContainer> CTWordProcessor::containerOf(const QString &text) const
+{
+    auto container = std::make_unique<CTTextContainer>(m_caret.block, false);
+    container->appendPlainText(text, *m_editor->fontAttr());
+    container->measureAll();
+    return container;
+}
 
 CTTextContainer *CTWordProcessor::cutSelection()
 {
@@ -862,11 +880,299 @@ CTTextContainer *CTWordProcessor::cutSelection()
     return container;
 }
 
+std::unique_ptr<CTTextContainer> CTWordProcessor::copySelection()
+{
+    if (!m_caret.block)
+        return nullptr;
+    m_caret.updateIndexes();
+    m_anchor.updateIndexes();
+    std::unique_ptr<CTTextContainer> copy = m_editor->copySelection();
+    if (copy)
+        m_selection = true;
+    return copy;
+}
+
+QString CTWordProcessor::cut(QString &kind)
+{
+    // 1., 2.
+    if (!hasSelection())
+        return QString();
+    // 3.
+    const CTTextContainer *container = cutSelection();
+    if (!container)
+        return QString();
+    // 4.
+    kind = QStringLiteral("Text");
+    addClipboardEntry(kind, TextClipboard::payload(*container));
+    // 5. The container stays with the "Cut" record.
+    return container->plainText();
+}
+
+QString CTWordProcessor::copy(QString &kind)
+{
+    if (!hasSelection())
+        return QString();
+    const std::unique_ptr<CTTextContainer> container = copySelection();
+    if (!container)
+        return QString();
+    kind = QStringLiteral("Text");
+    addClipboardEntry(kind, TextClipboard::payload(*container));
+    return container->plainText();
+}
+
+void CTWordProcessor::paste(const QString &payload)
+{
+    if (!editable(m_caret.block))
+        return;
+    if (const std::unique_ptr<CTTextContainer> container = TextClipboard::container(payload))
+        insertContainer(container.get());
+}
+
+void CTWordProcessor::pastePlainText(const QString &text)
+{
+    if (!editable(m_caret.block) || text.isEmpty())
+        return;
+    const std::unique_ptr<CTTextContainer> container
+            = containerOf(TextClipboard::fromSystemText(text));
+    insertContainer(container.get());
+}
+
+void CTWordProcessor::insertContainer(CTTextContainer *container)
+{
+    if (!container || container->paragraphs().isEmpty() || !editable(m_caret.block))
+        return;
+    // 1.
+    if (m_selection && m_caret != m_anchor) {
+        replaceSelection(container);
+        updateButtonsUnlessSelection();
+        return;
+    }
+    // 2.
+    m_selection = false;
+    closeTypingRun();
+    auto *record = new CTUndoCutPaste(true, "Paste",
+                                      CTUndoCutPaste::Insertion); // its frame owns it
+    m_caret.updateIndexes();
+    record->setInsertPoint(m_caret);
+    const int start = m_editor->putContainer(container).textOffset();
+    relayoutAndShowCaret(nullptr, 0);
+    // 3.
+    m_caret.updateIndexes();
+    record->setCaretAndAnchor(refound(start), m_caret);
+    closeTypingRun();
+    // 4.
+    updateButtonsUnlessSelection();
+}
+
+CTTextPosition CTWordProcessor::replaceRange(CTTextContainer *container, bool newFrame,
+                                             const char *name)
+{
+    closeTypingRun();
+    auto *removal = new CTUndoCutPaste(newFrame, name,
+                                       CTUndoCutPaste::Removal); // its frame owns it
+    m_caret.updateIndexes();
+    m_anchor.updateIndexes();
+    removal->setCaretAndAnchor(m_caret, m_anchor);
+    removal->setContainer(m_editor->takeSelection());
+    m_selection = false;
+    m_caret.updateIndexes();
+    removal->setInsertPoint(m_caret);
+    auto *insertion = new CTUndoCutPaste(false, name,
+                                         CTUndoCutPaste::Insertion); // its frame owns it
+    insertion->setInsertPoint(m_caret);
+    // Layout may rebuild the runs and words the start points into: it is kept as an offset.
+    const int start = m_editor->putContainer(container).textOffset();
+    relayoutAndShowCaret(nullptr, 0);
+    m_caret.updateIndexes();
+    const CTTextPosition begin = refound(start);
+    insertion->setCaretAndAnchor(begin, m_caret);
+    closeTypingRun();
+    return begin;
+}
+
+void CTWordProcessor::replaceSelection(CTTextContainer *container)
+{
+    if (!container || !editable(m_caret.block) || m_caret == m_anchor)
+        return;
+    replaceRange(container, true, "Replace");
+}
+
+void CTWordProcessor::replaceSelectionText(const QByteArray &text)
+{
+    // 1.
+    if (text.isEmpty()) {
+        cutSelectionText();
+        return;
+    }
+    // 2.
+    replaceSelectionTextInFrame(text, true);
+}
+
+void CTWordProcessor::replaceSelectionTextInFrame(const QByteArray &text, bool newFrame)
+{
+    if (!editable(m_caret.block) || m_caret == m_anchor)
+        return;
+    const std::unique_ptr<CTTextContainer> container = containerOf(QString::fromLatin1(text));
+    replaceRange(container.get(), newFrame, "Replace");
+}
+
+QString CTWordProcessor::cutSelectionText()
+{
+    if (!hasSelection())
+        return QString();
+    const CTTextContainer *container = cutSelection();
+    return container ? container->plainText() : QString();
+}
+
+QString CTWordProcessor::copySelectionText()
+{
+    if (!hasSelection())
+        return QString();
+    const std::unique_ptr<CTTextContainer> container = copySelection();
+    return container ? container->plainText() : QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Character formatting
+
+void CTWordProcessor::typingAttributeChanged(long bit)
+{
+    closeTypingRun();
+    setFontAttr(*m_editor->fontAttr(), bit);
+}
+
+void CTWordProcessor::setFontFamily(const char *family)
+{
+    m_editor->setFontFamily(QString::fromLatin1(family));
+    // Back from the tool bar's family box, the keys go to the text again.
+    if (CTDocumentView *view = CTDocumentView::current())
+        view->setFocus();
+    typingAttributeChanged(BaseAttr::FamilyBit);
+}
+
+void CTWordProcessor::setFontSize(uchar size)
+{
+    m_editor->setFontSize(size);
+    if (CTDocumentView *view = CTDocumentView::current())
+        view->setFocus();
+    typingAttributeChanged(BaseAttr::SizeBit);
+}
+
+void CTWordProcessor::setItalic(bool on)
+{
+    m_editor->setItalic(on);
+    typingAttributeChanged(BaseAttr::ItalicBit);
+}
+
+void CTWordProcessor::setBold(bool on)
+{
+    m_editor->setBold(on);
+    typingAttributeChanged(BaseAttr::BoldBit);
+}
+
+void CTWordProcessor::setUnderline(bool on)
+{
+    m_editor->setUnderline(on);
+    typingAttributeChanged(BaseAttr::UnderlineBit);
+}
+
+void CTWordProcessor::setScript(int script)
+{
+    m_editor->setScript(script);
+    typingAttributeChanged(BaseAttr::ScriptBit);
+}
+
+void CTWordProcessor::setTextColor(const QColor &color)
+{
+    m_editor->setTextColor(color);
+    typingAttributeChanged(BaseAttr::ColorBit);
+}
+
+void CTWordProcessor::setTextBackgroundColor(const QColor &color)
+{
+    m_editor->setTextBackgroundColor(color);
+    typingAttributeChanged(BaseAttr::BackgroundBit);
+}
+
+void CTWordProcessor::setFontAttr(const FontAttr &attributes, long mask)
+{
+    if (hasSelection()) {
+        // The attributes may be the typing attributes, which the selection's text replaces.
+        const FontAttr copy(attributes);
+        applyFontAttr(copy, mask);
+    }
+    closeTypingRun();
+}
+
+void CTWordProcessor::applyFontAttr(const FontAttr &attributes, long mask)
+{
+    if (!hasSelection() || !m_caret.block)
+        return;
+    // 1.
+    closeTypingRun();
+    auto *removal = new CTUndoCutPaste(true, "Font Attributes",
+                                       CTUndoCutPaste::Removal); // its frame owns it
+    m_caret.updateIndexes();
+    m_anchor.updateIndexes();
+    removal->setCaretAndAnchor(m_caret, m_anchor);
+    std::unique_ptr<CTTextContainer> taken = m_editor->takeSelection();
+    if (!taken)
+        return;
+    m_anchor = m_caret;
+    m_caret.updateIndexes();
+    removal->setInsertPoint(m_caret);
+    removal->setRelayoutOnUndo(true);
+    removal->setRelayoutOnRedo(false);
+    // 2.
+    std::unique_ptr<CTTextContainer> changed = taken->copy();
+    removal->setContainer(std::move(taken));
+    changed->applyFontAttr(attributes, quint16(mask));
+    changed->measureAll();
+    changed->mergeAllRuns();
+    // 3.
+    auto *insertion = new CTUndoCutPaste(false, "Font Attributes",
+                                         CTUndoCutPaste::Insertion); // its frame owns it
+    insertion->setInsertPoint(m_caret);
+    const CTTextPosition inserted = m_editor->putContainer(changed.get());
+    const int start = inserted.textOffset();
+    // 4.
+    relayoutRange(&inserted, &m_caret, true);
+    // 5.
+    m_caret.updateIndexes();
+    const CTTextPosition begin = refound(start);
+    insertion->setCaretAndAnchor(begin, m_caret);
+    insertion->setRelayoutOnUndo(false);
+    insertion->setRelayoutOnRedo(true);
+    m_anchor = begin;
+    closeTypingRun();
+    m_anchor.locate();
+    m_selection = true;
+    toggleSelection(&m_anchor, &m_caret);
+    m_selection = true;
+}
+
 void CTWordProcessor::setTypingAttributes(const FontAttr &attributes)
 {
     m_editor->setFontAttr(&attributes);
     closeTypingRun();
+    setFontAttr(*m_editor->fontAttr(), BaseAttr::ScriptBit);
 }
+
+const FontAttr *CTWordProcessor::fontAttr() const { return m_editor->fontAttr(); }
+
+void CTWordProcessor::slotDocColorChanged(int code, const QColor &color)
+{
+    if (code == 0)
+        setTextColor(color);
+    else if (code == 3)
+        setTextBackgroundColor(color);
+    else
+        return;
+    updateButtonsUnlessSelection();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Paragraph formatting
 
 void CTWordProcessor::setParagraphStyle(const ParagraphStyle *style, bool newFrame, bool relayout,
                                         int kind, Paragraph *paragraph, long mask1, long mask2)
@@ -901,16 +1207,63 @@ void CTWordProcessor::setParagraphStyle(const ParagraphStyle *style, bool newFra
     record->setOldStyle(*paragraph->style());
     paragraph->style()->merge(style, qint32(mask1), qint32(mask2));
     record->setNewStyle(*paragraph->style());
-    const DropCapsStyle *caps = paragraph->style()->dropCaps();
-    if (caps && caps->CharacterCount != 0) {
-        if (paragraph->hasDropCap())
-            m_editor->dropCapSize(&start);
-        else
-            m_editor->makeDropCap(&start);
-    } else if (paragraph->hasDropCap()) {
-        m_editor->releaseDropCap(&start);
+    syncDropCap(&start);
+}
+
+void CTWordProcessor::setSelectionParagraphStyle(const ParagraphStyle *style, const long masks[2])
+{
+    if (!style || !m_caret.paragraph || !m_anchor.paragraph || !m_caret.paragraphList)
+        return;
+    // 1.
+    m_caret.updateIndexes();
+    m_anchor.updateIndexes();
+    const bool anchorFirst = m_anchor < m_caret;
+    Paragraph *first = anchorFirst ? m_anchor.paragraph : m_caret.paragraph;
+    Paragraph *last = anchorFirst ? m_caret.paragraph : m_anchor.paragraph;
+    // A drop cap made or released moves the runs under the anchor; the engine keeps the
+    // caret in place, the anchor is found again by its place in its paragraph.
+    const int anchorParagraph = m_anchor.paragraphIndex;
+    const int anchorOffset = m_anchor.paragraphOffset();
+    const bool anchorStop = m_anchor.beforeDropCap;
+    if (first != last) {
+        // 2.
+        setParagraphStyle(style, true, false, 1, first, masks[0], masks[1]);
+        for (Paragraph *p = first->next; p && p != last; p = p->next)
+            setParagraphStyle(style, false, false, 2, p, masks[0], masks[1]);
+        setParagraphStyle(style, false, false, 3, last, masks[0], masks[1]);
+    } else {
+        // 3.
+        setParagraphStyle(style, true, false, 0, first, masks[0], masks[1]);
     }
-    closeTypingRun();
+    m_anchor = m_caret;
+    m_anchor.paragraph = m_caret.paragraphList->at(anchorParagraph);
+    m_anchor.toParagraphOffset(anchorOffset);
+    m_anchor.beforeDropCap
+            = anchorStop && m_anchor.paragraph->hasDropCap() && m_anchor.paragraphOffset() == 0;
+    m_anchor.updateIndexes();
+    // 4.
+    CTTextPosition from = anchorFirst ? m_anchor : m_caret;
+    CTTextPosition to = anchorFirst ? m_caret : m_anchor;
+    relayoutRange(&from, &to, true);
+    m_selection = false;
+}
+
+void CTWordProcessor::setAlignment(int align)
+{
+    if (!m_caret.paragraph)
+        return;
+    ParagraphStyle style(*m_caret.paragraph->style());
+    style.setAlign(align, false);
+    if (!hasSelection()) {
+        setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+        return;
+    }
+    const long masks[2] = {ParagraphStyle::AlignBit, 0};
+    setSelectionParagraphStyle(&style, masks);
+    m_anchor.locate();
+    m_selection = true;
+    toggleSelection(&m_anchor, &m_caret);
+    m_selection = true;
 }
 
 void CTWordProcessor::syncDropCap(const CTTextPosition *position)
@@ -971,24 +1324,3 @@ void CTWordProcessor::setHideStatus(bool hide)
     if (CTDocumentView *view = CTDocumentView::current())
         view->viewport()->update();
 }
-
-void CTWordProcessor::slotDocColorChanged(int code, const QColor &color)
-{
-    if (code == 0)
-        m_editor->setTextColor(color);
-    else if (code == 3)
-        m_editor->setTextBackgroundColor(color);
-    else
-        return;
-    closeTypingRun();
-    updateButtonsUnlessSelection();
-}
-
-// The text clipboard is not in yet: nothing is cut, copied or pasted.
-QString CTWordProcessor::cut() { return QString(); }
-
-QString CTWordProcessor::copy() { return QString(); }
-
-void CTWordProcessor::paste(const QString &) { }
-
-void CTWordProcessor::pastePlainText(const QString &) { }

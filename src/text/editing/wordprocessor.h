@@ -131,24 +131,57 @@ public:
     // Asks the blocks to repaint the text between the two positions, in either order.
     void toggleSelection(const CTTextPosition *a, const CTTextPosition *b);
 
+    // The text clipboard. cut and copy add the selection as a "Text" entry to the entry list
+    // of the Cut or Copy in progress, set kind to "Text" and answer the selection's plain text;
+    // without a selection they answer an empty text and add nothing.
+    QString cut(QString &kind);
+    QString copy(QString &kind);
+    // The text a "Text" entry's payload holds, at the caret or over the selection; a payload
+    // that cannot be read pastes nothing.
+    void paste(const QString &payload);
+    // Text from the system clipboard, one paragraph per line, in the typing attributes.
+    void pastePlainText(const QString &text);
     // The selection taken out under the frame "Cut"; null without a selection. The undo
     // record owns it.
     CTTextContainer *cutSelection();
-    // Formatting reached from editing.
+    // A copy of the selection; the text, its layout and the selection stay as they were.
+    std::unique_ptr<CTTextContainer> copySelection();
+    // Puts the container's text in at the caret ("Paste") or over the selection ("Replace");
+    // the container is left emptied to its caller.
+    void insertContainer(CTTextContainer *container);
+    void replaceSelection(CTTextContainer *container);
+    // The found text replaced by text; an empty text cuts it.
+    void replaceSelectionText(const QByteArray &text);
+    void replaceSelectionTextInFrame(const QByteArray &text, bool newFrame);
+    QString cutSelectionText();
+    QString copySelectionText();
+
+    // Character formatting: the typing attributes change, and so does the selection's text.
+    void setFontFamily(const char *family);
+    void setFontSize(uchar size);
+    void setItalic(bool on);
+    void setBold(bool on);
+    void setUnderline(bool on);
+    void setScript(int script);
+    void setTextColor(const QColor &color);
+    void setTextBackgroundColor(const QColor &color);
+    // The attributes named by mask to the selection, when there is one.
+    void setFontAttr(const FontAttr &attributes, long mask);
+    void applyFontAttr(const FontAttr &attributes, long mask);
     void setTypingAttributes(const FontAttr &attributes);
+    const FontAttr *fontAttr() const;
+
+    // Paragraph formatting.
     void setParagraphStyle(const ParagraphStyle *style, bool newFrame, bool relayout, int kind,
                            Paragraph *paragraph, long mask1, long mask2);
+    void setSelectionParagraphStyle(const ParagraphStyle *style, const long masks[2]);
+    // 0 left, 1 right, 2 center, 3 justify.
+    void setAlignment(int align);
     void syncDropCap(const CTTextPosition *position);
     // The attributes that differ inside the selection; 0x40000 for mixed alignment.
     long selectionFontMask() const;
     void setHideStatus(bool hide);
     bool hideStatus() const { return m_hideStatus; }
-
-    // The clipboard commands of the Edit menu; the text clipboard is not in yet.
-    QString cut();
-    QString copy();
-    void paste(const QString &packedText);
-    void pastePlainText(const QString &text);
 
 public slots:
     void slotDocColorChanged(int code, const QColor &color) override;
@@ -177,6 +210,14 @@ private:
     void moveLineDownOrEnd();
     void cutRangeFromAnchor();
     void updateButtonsUnlessSelection();
+    // A container for the caret's block of the text, in the typing attributes.
+    std::unique_ptr<CTTextContainer> containerOf(const QString &text) const;
+    // Removal and insertion records of one frame; answers the start of the inserted text.
+    CTTextPosition replaceRange(CTTextContainer *container, bool newFrame, const char *name);
+    // A position after the layout that may have rebuilt what it pointed to.
+    CTTextPosition refound(int textOffset) const;
+    // After a setter of the engine: the typing run ends and the selection takes the value.
+    void typingAttributeChanged(long bit);
 
     CTTextPosition m_caret;
     CTTextPosition m_anchor;

@@ -1,6 +1,5 @@
 #include "text/editing/wordprocessor.h"
 
-#include "../../document/blocks/recordingview.h"
 #include "../../document/documentfixture.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
@@ -9,11 +8,11 @@
 #include "text/editing/carette.h"
 #include "text/editing/texteditor.h"
 #include "text/editing/undotyping.h"
-#include "text/layout/wrapper.h"
 #include "text/model/inlineblock.h"
 #include "text/model/metricssource.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textline.h"
+#include "wordprocessorfixture.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -65,10 +64,8 @@ class tst_WordProcessor : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase();
-    void cleanupTestCase() { CTMetricsSource::setCurrent(nullptr); }
     void init();
-    void cleanup();
+    void cleanup() { m_fixture.close(); }
 
     void undoFrames_data();
     void undoFrames();
@@ -87,58 +84,22 @@ private slots:
     void shiftExtendsTheSelection();
 
 private:
-    // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
-    CTFixedMetricsSource m_fixed;
-    CTTextBlock *block() const { return static_cast<CTTextBlock *>(m_document->page(1)->block(1)); }
+    CTTextBlock *block() const { return m_fixture.block(); }
     // The block's text: paragraphs as given, the caret before character k of the text.
-    void start(const QString &text, int k);
+    void start(const QString &text, int k) { QVERIFY(m_fixture.start(text, k)); }
     void press(const QByteArray &keys);
-    QString text() const { return block()->textContainer()->plainText(); }
+    QString text() const { return m_fixture.text(); }
 
-    std::unique_ptr<RecordingView> m_view;
-    std::unique_ptr<CTDocument> m_document;
+    WordProcessorFixture m_fixture;
+    CTDocument *m_document = nullptr;
     CTWordProcessor *m_wp = nullptr;
 };
 
-void tst_WordProcessor::initTestCase()
-{
-    CTMetricsSource::setCurrent(&m_fixed);
-    CTWrapper::instance(); // the text is laid out, as in the program
-}
-
 void tst_WordProcessor::init()
 {
-    m_view = std::make_unique<RecordingView>();
-    m_document = newTextDocument(1);
-    m_wp = CTWordProcessor::install(m_document.get());
-}
-
-void tst_WordProcessor::cleanup()
-{
-    m_document.reset();
-    m_view.reset();
-}
-
-void tst_WordProcessor::start(const QString &text, int k)
-{
-    CTTextContainer *container = block()->textContainer();
-    if (!text.isEmpty()) {
-        container->clear();
-        container->appendPlainText(text);
-        // A text ending in a paragraph end leaves an empty paragraph behind it.
-        if (container->paragraphs().last()->length() == 0)
-            container->paragraphs().remove(container->paragraphs().last());
-        container->measureAll();
-        block()->resetFlowState();
-    }
-    QCOMPARE(m_wp->activateBlock(block(), QPoint(0, 0), true), 0);
-    CTTextPosition caret;
-    caret.block = block();
-    caret.paragraphList = &container->paragraphs();
-    caret.setTextOffset(k);
-    caret.updateIndexes();
-    m_wp->setCaret(caret);
-    m_wp->setAnchor(caret);
+    m_fixture.open();
+    m_document = m_fixture.document();
+    m_wp = m_fixture.wp();
 }
 
 void tst_WordProcessor::press(const QByteArray &keys)
@@ -316,7 +277,7 @@ void tst_WordProcessor::closedDocumentLeavesNoWordProcessor()
     start(QString(), 0);
     press("ab");
     QCOMPARE(CTWordProcessor::current(), m_wp);
-    m_document.reset();
+    m_fixture.close();
     QCOMPARE(CTWordProcessor::current(), nullptr);
     // A record that runs later finds no word processor and does nothing.
     CTUndoTyping late(false, "Typing Text", FontAttr());
@@ -375,11 +336,11 @@ void tst_WordProcessor::caretFollowsTyping()
     const CTTextLine &line = block()->lines().first();
     QCOMPARE(caret->position().x(), line.x + 30);
     // The image is in the view's picture, and a blink takes it away again.
-    const QImage drawn = m_view->backBuffer();
+    const QImage drawn = m_fixture.view()->backBuffer();
     caret->blink();
-    QVERIFY(m_view->backBuffer() != drawn);
+    QVERIFY(m_fixture.view()->backBuffer() != drawn);
     caret->blink();
-    QCOMPARE(m_view->backBuffer(), drawn);
+    QCOMPARE(m_fixture.view()->backBuffer(), drawn);
 }
 
 void tst_WordProcessor::receiverMayKeepTheCaretHidden()

@@ -1,0 +1,337 @@
+#include "text/editing/wordprocessor.h"
+
+#include "../../document/documentfixture.h"
+#include "document/blocks/textblock.h"
+#include "document/layouthost.h"
+#include "document/undo/undoframe.h"
+#include "document/undo/undostack.h"
+#include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
+#include "text/model/textcontainer.h"
+#include "wordprocessorfixture.h"
+
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+enum Setter { Bold, Italic, Underline, Superscript, TextColor, Background, Size, Family };
+
+void apply(CTWordProcessor *wp, int setter)
+{
+    switch (setter) {
+    case Bold:
+        wp->setBold(true);
+        break;
+    case Italic:
+        wp->setItalic(true);
+        break;
+    case Underline:
+        wp->setUnderline(true);
+        break;
+    case Superscript:
+        wp->setScript(2);
+        break;
+    case TextColor:
+        wp->setTextColor(QColor(200, 0, 0));
+        break;
+    case Background:
+        wp->setTextBackgroundColor(QColor(255, 255, 0));
+        break;
+    case Size:
+        wp->setFontSize(20);
+        break;
+    case Family:
+        wp->setFontFamily("courier");
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+class tst_TextFormatting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_fixture.open(); }
+    void cleanup() { m_fixture.close(); }
+
+    void withoutSelectionOnlyTheTypingAttributesChange();
+    void selectionTakesTheAttribute_data();
+    void selectionTakesTheAttribute();
+    void swatchColours_data();
+    void swatchColours();
+    void selectionMask_data();
+    void selectionMask();
+    void alignment_data();
+    void alignment();
+    void paragraphStyleByMask_data();
+    void paragraphStyleByMask();
+
+private:
+    // The attributes of the run that holds character k of the text.
+    FontAttr attributesAt(int k) const;
+    Paragraph *paragraph(int index) const;
+    int lastFrameRecords() const;
+
+    WordProcessorFixture m_fixture;
+};
+
+FontAttr tst_TextFormatting::attributesAt(int k) const
+{
+    for (const Paragraph *p : m_fixture.block()->textContainer()->paragraphs()) {
+        for (const Titbit *run : p->titbits()) {
+            if (k < run->count)
+                return run->fontAttr() ? *run->fontAttr() : FontAttr();
+            k -= run->count;
+        }
+    }
+    return FontAttr();
+}
+
+Paragraph *tst_TextFormatting::paragraph(int index) const
+{
+    return m_fixture.block()->textContainer()->paragraphs().at(index);
+}
+
+int tst_TextFormatting::lastFrameRecords() const
+{
+    const CTUndoStack *stack = m_fixture.undoStack();
+    return stack->frame(stack->frameCount() - 1)->recordCount();
+}
+
+void tst_TextFormatting::withoutSelectionOnlyTheTypingAttributesChange()
+{
+    QVERIFY(m_fixture.start(QStringLiteral("one two\r"), 3));
+    CTWordProcessor *wp = m_fixture.wp();
+    const int frames = m_fixture.undoStack()->frameCount();
+    wp->setBold(true);
+    QCOMPARE(m_fixture.undoStack()->frameCount(), frames);
+    QVERIFY(wp->fontAttr()->isBold());
+    QVERIFY(!attributesAt(2).isBold());
+    QKeyEvent x(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    wp->blockKeyPress(&x, m_fixture.block());
+    QCOMPARE(m_fixture.text(), QStringLiteral("onex two\r"));
+    QVERIFY(attributesAt(3).isBold());
+    QVERIFY(!attributesAt(4).isBold());
+}
+
+void tst_TextFormatting::selectionTakesTheAttribute_data()
+{
+    QTest::addColumn<int>("setter");
+    QTest::addColumn<int>("bit");
+    QTest::addColumn<bool>("backwards");
+
+    QTest::newRow("bold") << int(Bold) << int(BaseAttr::BoldBit) << false;
+    QTest::newRow("bold, selected backwards") << int(Bold) << int(BaseAttr::BoldBit) << true;
+    QTest::newRow("italic") << int(Italic) << int(BaseAttr::ItalicBit) << false;
+    QTest::newRow("underline") << int(Underline) << int(BaseAttr::UnderlineBit) << false;
+    QTest::newRow("superscript") << int(Superscript) << int(BaseAttr::ScriptBit) << false;
+    QTest::newRow("text colour") << int(TextColor) << int(BaseAttr::ColorBit) << false;
+    QTest::newRow("background") << int(Background) << int(BaseAttr::BackgroundBit) << true;
+    QTest::newRow("size") << int(Size) << int(BaseAttr::SizeBit) << false;
+    QTest::newRow("family") << int(Family) << int(BaseAttr::FamilyBit) << false;
+}
+
+// "two" of "one two three" changes in one frame of two records, laid out once each way, and
+// stays selected with the caret at its end.
+void tst_TextFormatting::selectionTakesTheAttribute()
+{
+    QFETCH(int, setter);
+    QFETCH(int, bit);
+    QFETCH(bool, backwards);
+
+    QVERIFY(m_fixture.start(QStringLiteral("one two three\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    const FontAttr before = attributesAt(5);
+    if (backwards)
+        m_fixture.select(7, 4);
+    else
+        m_fixture.select(4, 7);
+    CTUndoStack *stack = m_fixture.undoStack();
+    const int frames = stack->frameCount();
+    QSignalSpy layouts(LayoutHost::current(), &LayoutHost::wrapped);
+
+    apply(wp, setter);
+
+    QCOMPARE(frameNames(stack).mid(frames), QStringList {QStringLiteral("Font Attributes")});
+    QCOMPARE(lastFrameRecords(), 2);
+    QCOMPARE(m_fixture.text(), QStringLiteral("one two three\r"));
+    for (const int k : {4, 6})
+        QCOMPARE(int(attributesAt(k).difference(&before)), bit);
+    for (const int k : {3, 7})
+        QCOMPARE(int(attributesAt(k).difference(&before)), 0);
+    QVERIFY(wp->hasSelection());
+    QCOMPARE(wp->anchor().textOffset(), 4);
+    QCOMPARE(wp->caret().textOffset(), 7);
+
+    layouts.clear();
+    stack->slotUndo();
+    QCOMPARE(layouts.count(), 1);
+    QCOMPARE(m_fixture.text(), QStringLiteral("one two three\r"));
+    QCOMPARE(int(attributesAt(5).difference(&before)), 0);
+
+    layouts.clear();
+    stack->slotRedo();
+    QCOMPARE(layouts.count(), 1);
+    QCOMPARE(int(attributesAt(5).difference(&before)), bit);
+    QCOMPARE(int(attributesAt(7).difference(&before)), 0);
+}
+
+void tst_TextFormatting::swatchColours_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("bit"); // 0: the swatch is not the word processor's
+
+    QTest::newRow("text") << 0 << int(BaseAttr::ColorBit);
+    QTest::newRow("border") << 1 << 0;
+    QTest::newRow("background") << 2 << 0;
+    QTest::newRow("text background") << 3 << int(BaseAttr::BackgroundBit);
+}
+
+void tst_TextFormatting::swatchColours()
+{
+    QFETCH(int, kind);
+    QFETCH(int, bit);
+
+    QVERIFY(m_fixture.start(QStringLiteral("one two\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    const FontAttr typing = *wp->fontAttr();
+    const FontAttr before = attributesAt(0);
+    m_fixture.select(0, 3);
+    const int frames = m_fixture.undoStack()->frameCount();
+
+    wp->slotDocColorChanged(kind, QColor(0, 128, 0));
+
+    QCOMPARE(int(attributesAt(1).difference(&before)), bit);
+    QCOMPARE(int(wp->fontAttr()->difference(&typing)), bit);
+    QCOMPARE(m_fixture.undoStack()->frameCount(), frames + (bit ? 1 : 0));
+}
+
+void tst_TextFormatting::selectionMask_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("mask");
+
+    QTest::newRow("left and centred paragraphs") << 1 << 4 << 0x40000;
+    QTest::newRow("centred and left, backwards") << 4 << 1 << 0x40000;
+    QTest::newRow("one paragraph, bold and plain") << 3 << 6 << int(BaseAttr::BoldBit);
+    QTest::newRow("one run") << 3 << 5 << 0;
+}
+
+// Paragraphs "ab" (left), "cdef" (centred, "ef" bold), "gh" (left).
+void tst_TextFormatting::selectionMask()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, mask);
+
+    QVERIFY(m_fixture.start(QStringLiteral("ab\rcdef\rgh\r"), 4));
+    CTWordProcessor *wp = m_fixture.wp();
+    wp->setAlignment(ParagraphStyle::AlignCenter);
+    m_fixture.select(5, 7);
+    wp->setBold(true);
+    QCOMPARE(paragraph(1)->style()->Align, qint32(ParagraphStyle::AlignCenter));
+
+    m_fixture.select(from, from);
+    QSignalSpy masks(wp, &CTWordProcessor::signalSelectMask);
+    // Extending the selection key by key reports each mask.
+    const Qt::Key key = to > from ? Qt::Key_Right : Qt::Key_Left;
+    for (int i = 0; i < std::abs(to - from); ++i) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ShiftModifier);
+        wp->blockKeyPress(&press, m_fixture.block());
+    }
+    QCOMPARE(wp->caret().textOffset(), to);
+    QVERIFY(!masks.isEmpty());
+    QCOMPARE(masks.last().at(0).toLongLong(), mask);
+    QCOMPARE(wp->selectionFontMask(), long(mask));
+}
+
+void tst_TextFormatting::alignment_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QList<int>>("aligned"); // after, per paragraph
+    QTest::addColumn<int>("records");
+
+    const int c = ParagraphStyle::AlignCenter;
+    QTest::newRow("caret only") << 4 << 4 << QList<int> {0, c, 0} << 1;
+    QTest::newRow("within one paragraph") << 3 << 5 << QList<int> {0, c, 0} << 1;
+    QTest::newRow("over three paragraphs") << 1 << 7 << QList<int> {c, c, c} << 3;
+    QTest::newRow("over two, backwards") << 5 << 2 << QList<int> {c, c, 0} << 2;
+}
+
+// Paragraphs "ab", "cd", "ef": one frame whichever the selection, laid out once each way.
+void tst_TextFormatting::alignment()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QList<int>, aligned);
+    QFETCH(int, records);
+
+    QVERIFY(m_fixture.start(QStringLiteral("ab\rcd\ref\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    m_fixture.select(from, to);
+    CTUndoStack *stack = m_fixture.undoStack();
+    const int frames = stack->frameCount();
+
+    wp->setAlignment(ParagraphStyle::AlignCenter);
+
+    QCOMPARE(frameNames(stack).mid(frames), QStringList {QStringLiteral("Paragraph Attributes")});
+    QCOMPARE(lastFrameRecords(), records);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(paragraph(i)->style()->Align, aligned.at(i));
+    // A selection stays selected.
+    QCOMPARE(wp->hasSelection(), from != to);
+    QCOMPARE(wp->anchor().textOffset(), from);
+    QCOMPARE(wp->caret().textOffset(), to);
+
+    QSignalSpy layouts(LayoutHost::current(), &LayoutHost::wrapped);
+    stack->slotUndo();
+    QCOMPARE(layouts.count(), 1);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(paragraph(i)->style()->Align, qint32(ParagraphStyle::AlignLeft));
+    layouts.clear();
+    stack->slotRedo();
+    QCOMPARE(layouts.count(), 1);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(paragraph(i)->style()->Align, aligned.at(i));
+}
+
+void tst_TextFormatting::paragraphStyleByMask_data()
+{
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("lineSpace"); // of the first paragraph after the change
+
+    // Inside one paragraph the whole style is taken, the masks notwithstanding.
+    QTest::newRow("one paragraph") << 2 << 4;
+    QTest::newRow("two paragraphs") << 4 << 1;
+}
+
+void tst_TextFormatting::paragraphStyleByMask()
+{
+    QFETCH(int, to);
+    QFETCH(int, lineSpace);
+
+    QVERIFY(m_fixture.start(QStringLiteral("ab\rcd\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    m_fixture.select(0, to);
+    ParagraphStyle style;
+    style.setAlign(ParagraphStyle::AlignRight, false);
+    style.setLineSpace(4, false);
+    const long masks[2] = {ParagraphStyle::AlignBit, 0};
+
+    wp->setSelectionParagraphStyle(&style, masks);
+
+    QCOMPARE(paragraph(0)->style()->Align, qint32(ParagraphStyle::AlignRight));
+    QCOMPARE(paragraph(0)->style()->LineSpace, lineSpace);
+    QCOMPARE(frameNames(m_fixture.undoStack()).last(), QStringLiteral("Paragraph Attributes"));
+    QVERIFY(!wp->hasSelection());
+}
+
+QTEST_MAIN(tst_TextFormatting)
+#include "tst_textformatting.moc"
