@@ -28,6 +28,8 @@ void ViewHost::setOverrideCursor(const QCursor &) { }
 
 void ViewHost::restoreOverrideCursor() { }
 
+void ViewHost::tableStatusChanged(int) { }
+
 void ViewHost::drawGrid(QPainter *, CTGridSettings *, const QRect &) { }
 
 ViewHost *ViewHost::current()

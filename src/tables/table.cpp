@@ -93,6 +93,7 @@ CTTable::CTTable(CTTable *other)
 {
     initPart();
     setPartBorder();
+    connectStatus();
     connectToView();
 }
 
@@ -118,6 +119,12 @@ void CTTable::setPartBorder()
 {
     if (Border *b = border())
         b->set(1, 1, Qt::black);
+}
+
+void CTTable::connectStatus()
+{
+    connect(this, &CTTable::statusChanged, this,
+            [](int status) { ViewHost::current()->tableStatusChanged(status); });
 }
 
 void CTTable::connectToView()
@@ -165,6 +172,7 @@ bool CTTable::create(CTTextBlock *host, const QRect &, int rows, int columns, in
         y += rowHeight + space - 1;
     }
     setPartBorder();
+    connectStatus();
     connectToView();
     return true;
 }
@@ -678,4 +686,5 @@ void CTTable::readXml(CTOpen *reader, bool takeId)
     setHeight(fullHeight());
     setPartBorder();
     setFlags(VisibleFlag, true);
+    connectStatus();
 }

@@ -248,6 +248,8 @@ private:
         return row >= 0 && row < m_rows && column >= 0 && column < m_columns;
     }
     void initPart();
+    // The status reaches the main window, the cursor requests the view, through the view host.
+    void connectStatus();
     void connectToView();
     void setPartBorder();
     void setStatus(int status);

@@ -2,6 +2,7 @@
 
 #include "../document/fills/xmlfixture.h"
 #include "document/blocks/border.h"
+#include "document/viewhost.h"
 #include "tablefixture.h"
 
 #include <QRegularExpression>
@@ -47,6 +48,16 @@ void checkGridComplete(const CTTable *table)
     QCOMPARE(table->yScale().size(), table->rows());
 }
 
+// Keeps the status words the parts publish.
+class StatusView : public ViewHost
+{
+public:
+    StatusView() { setCurrent(this); }
+    ~StatusView() override { setCurrent(nullptr); }
+    void tableStatusChanged(int status) override { statuses << status; }
+    QList<int> statuses;
+};
+
 } // namespace
 
 class tst_Table : public QObject
@@ -64,6 +75,7 @@ private slots:
     void readerRepairsGrid_data();
     void readerRepairsGrid();
     void detachKeepsPart();
+    void publishesStatus();
 };
 
 void tst_Table::createsColumns_data()
@@ -309,6 +321,26 @@ void tst_Table::detachKeepsPart()
     QCOMPARE(f.table->parentBlock(), f.host.get());
     QCOMPARE(f.table->rows(), 2);
     f.host->addChild(f.table);
+}
+
+void tst_Table::publishesStatus()
+{
+    StatusView view;
+    TableFixture f(3, 3);
+    CTTable *t = f.table;
+    QVERIFY(t->mergeCells(CTCellRange(0, 1, 2, 2)));
+    view.statuses.clear();
+    t->activate();
+    QCOMPARE(CTTable::activeTable(), t);
+    t->setSelected(CTCellRange(1, 0, 3, 3), true); // cuts through the merged area
+    t->setSelected(CTCellRange(1, 0, 3, 3), false);
+    t->setSelected(CTCellRange(0, 0, 2, 2), true);
+    QVERIFY(t->cell(0, 1)->isSelected());
+    QVERIFY(!t->cell(1, 1)->isSelected()); // the anchor stands for the hidden cell
+    t->deactivate();
+    QVERIFY(!t->cell(0, 1)->isSelected());
+    QCOMPARE(view.statuses, (QList<int> {0x3C7038, 0x1C73FE, 0x1C7038, 0x1FF3FE, 0x1C7038, 0}));
+    QCOMPARE(CTTable::activeTable(), nullptr);
 }
 
 QTEST_MAIN(tst_Table)
