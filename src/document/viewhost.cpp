@@ -28,8 +28,6 @@ void ViewHost::setOverrideCursor(const QCursor &) { }
 
 void ViewHost::restoreOverrideCursor() { }
 
-void ViewHost::tableStatusChanged(int) { }
-
 void ViewHost::drawGrid(QPainter *, CTGridSettings *, const QRect &) { }
 
 ViewHost *ViewHost::current()

@@ -58,8 +58,6 @@ public:
     virtual MouseState mouseState(const QMouseEvent *event) const;
     virtual void setOverrideCursor(const QCursor &cursor);
     virtual void restoreOverrideCursor();
-    // A table part's mask of the table commands that apply now; the window enables by it.
-    virtual void tableStatusChanged(int status);
     // Draws the document's grid over a page's text area (page coordinates) while the page
     // paints: after its frame, before its blocks.
     virtual void drawGrid(QPainter *painter, CTGridSettings *grid, const QRect &area);

@@ -258,9 +258,9 @@ void CTCell::readCell(CTOpen *reader)
     setKind(KindTableCell);
     m_selected = false;
     const FillXml::Values values(reader->openElement());
-    m_realWidth = values.number(0);
-    m_realHeight = values.number(1);
-    m_heightBehavior = values.number(2);
+    m_realWidth = qBound(0, values.number(0), maxStoredSize);
+    m_realHeight = qBound(0, values.number(1), maxStoredSize);
+    m_heightBehavior = qBound(0, values.number(2), maxStoredSize);
     const QStringList sides = splitFields(values.text(3), QLatin1Char(','), 1);
     for (int i = 0; i < 4; ++i) {
         bool ok = false;

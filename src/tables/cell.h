@@ -30,6 +30,8 @@ public:
     enum Side { Left = 0, Top = 1, Right = 2, Bottom = 3, AnySide = 4 };
     static constexpr int minWidth = 10;
     static constexpr int minHeight = 20;
+    // The largest size or spacing a file may give: sums over a whole table stay far inside int.
+    static constexpr int maxStoredSize = 1 << 20;
 
     // A cell that readCell fills.
     explicit CTCell(CTBlock *table);

@@ -93,7 +93,6 @@ CTTable::CTTable(CTTable *other)
 {
     initPart();
     setPartBorder();
-    connectStatus();
     connectToView();
 }
 
@@ -119,12 +118,6 @@ void CTTable::setPartBorder()
 {
     if (Border *b = border())
         b->set(1, 1, Qt::black);
-}
-
-void CTTable::connectStatus()
-{
-    connect(this, &CTTable::statusChanged, this,
-            [](int status) { ViewHost::current()->tableStatusChanged(status); });
 }
 
 void CTTable::connectToView()
@@ -172,7 +165,6 @@ bool CTTable::create(CTTextBlock *host, const QRect &, int rows, int columns, in
         y += rowHeight + space - 1;
     }
     setPartBorder();
-    connectStatus();
     connectToView();
     return true;
 }
@@ -627,9 +619,9 @@ void CTTable::readXml(CTOpen *reader, bool takeId)
     // The grid has 100 x 100 slots: larger counts would reach past it.
     m_rows = qBound(0, values.number(0), maxRows);
     m_columns = qBound(1, values.number(1), maxColumns);
-    m_space = std::max(values.number(4), 0);
+    m_space = qBound(0, values.number(4), CTCell::maxStoredSize);
     m_status = values.number(5);
-    m_autoFit = values.number(6);
+    m_autoFit = qBound(-CTCell::maxStoredSize, values.number(6), CTCell::maxStoredSize);
     m_autoUpdateFlags = NumberText::toUInt(values.text(7));
     m_yScale = readScale(values.text(8), m_rows);
     m_xScale = readScale(values.text(9), m_columns);
@@ -686,5 +678,4 @@ void CTTable::readXml(CTOpen *reader, bool takeId)
     setHeight(fullHeight());
     setPartBorder();
     setFlags(VisibleFlag, true);
-    connectStatus();
 }

@@ -248,8 +248,7 @@ private:
         return row >= 0 && row < m_rows && column >= 0 && column < m_columns;
     }
     void initPart();
-    // The status reaches the main window, the cursor requests the view, through the view host.
-    void connectStatus();
+    // The cursor requests reach the view through the view host.
     void connectToView();
     void setPartBorder();
     void setStatus(int status);
@@ -285,6 +284,10 @@ private:
     void joinInnerColumnSides(const CTCellRange &range);
     void separateInnerRowSides(const CTCellRange &range);
     void separateInnerColumnSides(const CTCellRange &range);
+    void setInnerSides(const CTCellRange &range, bool betweenRows, bool joined);
+    void refreshMerges(int index, bool alongRow, bool remerge);
+    // The area's anchor drawn over the whole area; its stored size stays its own.
+    void stretchAnchor(const CTCellRange &area);
 
     // Geometry primitives.
     int setRowHeights(const QList<int> &values, int first, int count, bool shiftFollowing);

@@ -3,20 +3,19 @@
 #include "tables/table.h"
 #include "tables/tableundosubframe.h"
 
-#include <climits>
 #include <cmath>
 
 namespace {
 
-// Toward zero; what no int can hold is held at the ends.
+// Toward zero; a share beyond any stored size is held there, so that sums stay inside int.
 int truncated(float value)
 {
     if (std::isnan(value))
         return 0;
-    if (value >= float(INT_MAX))
-        return INT_MAX;
-    if (value <= float(INT_MIN))
-        return INT_MIN;
+    if (value >= float(CTCell::maxStoredSize))
+        return CTCell::maxStoredSize;
+    if (value <= -float(CTCell::maxStoredSize))
+        return -CTCell::maxStoredSize;
     return int(value);
 }
 

@@ -211,10 +211,8 @@ bool CTTable::mergeCells(const CTCellRange &range)
         for (int c = range.leftColumn(); c < range.rightColumn(); ++c)
             slotAt(r, c)->hide();
     }
-    CTCell *anchor = slotAt(range.topRow(), range.leftColumn());
-    anchor->show();
-    anchor->setCellSize(columnsWidth(range.leftColumn(), range.rightColumn(), true, true),
-                        rowsHeight(range.topRow(), range.bottomRow(), true, true), false);
+    slotAt(range.topRow(), range.leftColumn())->show();
+    stretchAnchor(range);
     select(range);
     CTCell::setHeightSignals(heightSignals);
     return true;
@@ -693,82 +691,66 @@ void CTTable::removeColumnsAt(int first, int count, bool shiftFollowing)
     refreshColumnMerges(first, true);
 }
 
-void CTTable::refreshRowMerges(int row, bool remerge)
-{
-    if (row < 0 || row >= m_rows)
-        return;
-    FlagsOff off(this, Repaint | Reselect | RecordUndo | NewUndoFrame);
-    int c = 0;
-    while (c < m_columns) {
-        const CTCellRange m = mergedArea(row, c);
-        collect(m);
-        if (remerge) {
-            mergeCells(m);
-        } else if (m.rowCount() * m.columnCount() > 1) {
-            slotAt(m.topRow(), m.leftColumn())
-                    ->setCellSize(columnsWidth(m.leftColumn(), m.rightColumn(), true, true),
-                                  rowsHeight(m.topRow(), m.bottomRow(), true, true), false);
-        }
-        c = std::max(m.rightColumn(), c + 1);
-    }
-}
+void CTTable::refreshRowMerges(int row, bool remerge) { refreshMerges(row, true, remerge); }
 
 void CTTable::refreshColumnMerges(int column, bool remerge)
 {
-    if (column < 0 || column >= m_columns)
+    refreshMerges(column, false, remerge);
+}
+
+void CTTable::refreshMerges(int index, bool alongRow, bool remerge)
+{
+    if (index < 0 || index >= (alongRow ? m_rows : m_columns))
         return;
     FlagsOff off(this, Repaint | Reselect | RecordUndo | NewUndoFrame);
-    int r = 0;
-    while (r < m_rows) {
-        const CTCellRange m = mergedArea(r, column);
+    const int count = alongRow ? m_columns : m_rows;
+    int i = 0;
+    while (i < count) {
+        const CTCellRange m = alongRow ? mergedArea(index, i) : mergedArea(i, index);
         collect(m);
-        if (remerge) {
+        if (remerge)
             mergeCells(m);
-        } else if (m.rowCount() * m.columnCount() > 1) {
-            slotAt(m.topRow(), m.leftColumn())
-                    ->setCellSize(columnsWidth(m.leftColumn(), m.rightColumn(), true, true),
-                                  rowsHeight(m.topRow(), m.bottomRow(), true, true), false);
-        }
-        r = std::max(m.bottomRow(), r + 1);
+        else if (m.rowCount() * m.columnCount() > 1)
+            stretchAnchor(m);
+        i = std::max(alongRow ? m.rightColumn() : m.bottomRow(), i + 1);
     }
 }
 
-void CTTable::joinInnerRowSides(const CTCellRange &range)
+void CTTable::stretchAnchor(const CTCellRange &area)
 {
-    for (int r = range.topRow(); r + 1 < range.bottomRow(); ++r) {
-        for (int c = range.leftColumn(); c < range.rightColumn(); ++c) {
-            slotAt(r, c)->clearSide(CTCell::Bottom);
-            slotAt(r + 1, c)->clearSide(CTCell::Top);
-        }
-    }
+    slotAt(area.topRow(), area.leftColumn())
+            ->setCellSize(columnsWidth(area.leftColumn(), area.rightColumn(), true, true),
+                          rowsHeight(area.topRow(), area.bottomRow(), true, true), false);
 }
 
-void CTTable::joinInnerColumnSides(const CTCellRange &range)
-{
-    for (int c = range.leftColumn(); c + 1 < range.rightColumn(); ++c) {
-        for (int r = range.topRow(); r < range.bottomRow(); ++r) {
-            slotAt(r, c)->clearSide(CTCell::Right);
-            slotAt(r, c + 1)->clearSide(CTCell::Left);
-        }
-    }
-}
+void CTTable::joinInnerRowSides(const CTCellRange &range) { setInnerSides(range, true, true); }
 
-void CTTable::separateInnerRowSides(const CTCellRange &range)
-{
-    for (int r = range.topRow(); r + 1 < range.bottomRow(); ++r) {
-        for (int c = range.leftColumn(); c < range.rightColumn(); ++c) {
-            slotAt(r, c)->setSide(CTCell::Bottom);
-            slotAt(r + 1, c)->setSide(CTCell::Top);
-        }
-    }
-}
+void CTTable::joinInnerColumnSides(const CTCellRange &range) { setInnerSides(range, false, true); }
+
+void CTTable::separateInnerRowSides(const CTCellRange &range) { setInnerSides(range, true, false); }
 
 void CTTable::separateInnerColumnSides(const CTCellRange &range)
 {
-    for (int c = range.leftColumn(); c + 1 < range.rightColumn(); ++c) {
-        for (int r = range.topRow(); r < range.bottomRow(); ++r) {
-            slotAt(r, c)->setSide(CTCell::Right);
-            slotAt(r, c + 1)->setSide(CTCell::Left);
+    setInnerSides(range, false, false);
+}
+
+void CTTable::setInnerSides(const CTCellRange &range, bool betweenRows, bool joined)
+{
+    auto apply = [joined](CTCell *cell, int side) {
+        if (joined)
+            cell->clearSide(side);
+        else
+            cell->setSide(side);
+    };
+    for (int r = range.topRow(); r < range.bottomRow(); ++r) {
+        for (int c = range.leftColumn(); c < range.rightColumn(); ++c) {
+            if (betweenRows && r + 1 < range.bottomRow()) {
+                apply(slotAt(r, c), CTCell::Bottom);
+                apply(slotAt(r + 1, c), CTCell::Top);
+            } else if (!betweenRows && c + 1 < range.rightColumn()) {
+                apply(slotAt(r, c), CTCell::Right);
+                apply(slotAt(r, c + 1), CTCell::Left);
+            }
         }
     }
 }

@@ -2,10 +2,10 @@
 
 #include "../document/fills/xmlfixture.h"
 #include "document/blocks/border.h"
-#include "document/viewhost.h"
 #include "tablefixture.h"
 
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -48,16 +48,6 @@ void checkGridComplete(const CTTable *table)
     QCOMPARE(table->yScale().size(), table->rows());
 }
 
-// Keeps the status words the parts publish.
-class StatusView : public ViewHost
-{
-public:
-    StatusView() { setCurrent(this); }
-    ~StatusView() override { setCurrent(nullptr); }
-    void tableStatusChanged(int status) override { statuses << status; }
-    QList<int> statuses;
-};
-
 } // namespace
 
 class tst_Table : public QObject
@@ -74,6 +64,7 @@ private slots:
     void roundTrip();
     void readerRepairsGrid_data();
     void readerRepairsGrid();
+    void readerHoldsSizes();
     void detachKeepsPart();
     void publishesStatus();
 };
@@ -311,6 +302,30 @@ void tst_Table::readerRepairsGrid()
     }
 }
 
+void tst_Table::readerHoldsSizes()
+{
+    QList<std::pair<QString, QString>> attributes = tableAttributes("2", "2", "", "");
+    attributes[4].second = QStringLiteral("2000000000"); // Space
+    attributes[6].second = QStringLiteral("-2000000000"); // AutoFit
+    TestElement element {QStringLiteral("Table"), attributes, {}};
+    for (int i = 0; i < 4; ++i)
+        element.children << TestElement {QStringLiteral("Cell"),
+                                         {{"RealWidth", "2000000000"},
+                                          {"RealHeight", "2000000000"},
+                                          {"HeightBehavior", "-5"},
+                                          {"Sides", "1,1,1,1"}},
+                                         {}};
+    CTTextBlock host(0);
+    CTTable *t = readTable(&host, element);
+    const int most = CTCell::maxStoredSize;
+    QCOMPARE(t->space(), most);
+    QCOMPARE(t->autoFit(), -most);
+    QCOMPARE(t->cell(1, 1)->realHeight(), most);
+    QCOMPARE(t->cell(1, 1)->heightBehavior(), 0);
+    // Sums over the whole part stay exact.
+    QCOMPARE(t->fullHeight(), 2 * most + 3 * most - 2 + 1);
+}
+
 void tst_Table::detachKeepsPart()
 {
     TableFixture f(2, 2);
@@ -325,11 +340,10 @@ void tst_Table::detachKeepsPart()
 
 void tst_Table::publishesStatus()
 {
-    StatusView view;
     TableFixture f(3, 3);
     CTTable *t = f.table;
     QVERIFY(t->mergeCells(CTCellRange(0, 1, 2, 2)));
-    view.statuses.clear();
+    QSignalSpy published(t, &CTTable::statusChanged);
     t->activate();
     QCOMPARE(CTTable::activeTable(), t);
     t->setSelected(CTCellRange(1, 0, 3, 3), true); // cuts through the merged area
@@ -339,7 +353,10 @@ void tst_Table::publishesStatus()
     QVERIFY(!t->cell(1, 1)->isSelected()); // the anchor stands for the hidden cell
     t->deactivate();
     QVERIFY(!t->cell(0, 1)->isSelected());
-    QCOMPARE(view.statuses, (QList<int> {0x3C7038, 0x1C73FE, 0x1C7038, 0x1FF3FE, 0x1C7038, 0}));
+    QList<int> statuses;
+    for (const QList<QVariant> &arguments : std::as_const(published))
+        statuses << arguments.at(0).toInt();
+    QCOMPARE(statuses, (QList<int> {0x3C7038, 0x1C73FE, 0x1C7038, 0x1FF3FE, 0x1C7038, 0}));
     QCOMPARE(CTTable::activeTable(), nullptr);
 }
 
