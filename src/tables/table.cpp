@@ -589,6 +589,23 @@ CTTableUndoSubFrame *CTTable::record(int kind, const TableArguments &arguments)
 // ---------------------------------------------------------------------------------------------
 // Storage
 
+void CTTable::placeCells()
+{
+    int y = m_space;
+    for (int r = 0; r < m_rows; ++r) {
+        int x = m_space;
+        for (int c = 0; c < m_columns; ++c) {
+            CTCell *cell = slotAt(r, c);
+            cell->setOutline(std::make_unique<CTRectShape>(
+                    QRect(x, y, cell->realWidth(), cell->realHeight())));
+            x += m_space + columnWidth(c) - 1;
+        }
+        y += m_space + rowHeight(r) - 1;
+    }
+    for (int r = 0; r < m_rows; ++r)
+        refreshRowMerges(r, false);
+}
+
 void CTTable::writeXml(CTXmlWriter &writer, bool)
 {
     auto element = FillXml::element("Table",
@@ -661,19 +678,17 @@ void CTTable::readXml(CTOpen *reader, bool takeId)
         }
         fillGaps(heights, CTCell::minHeight);
         fillGaps(widths, CTCell::minWidth);
-        int y = m_space;
         for (int r = 0; r < m_rows; ++r) {
-            int x = m_space;
             for (int c = 0; c < m_columns; ++c) {
                 if (!slotAt(r, c))
-                    slot(r, c) = new CTCell(this, QRect(x, y, widths[c], heights[r]));
-                x += widths[c] + m_space - 1;
+                    slot(r, c) = new CTCell(this, QRect(0, 0, widths[c], heights[r]));
             }
-            y += heights[r] + m_space - 1;
         }
     }
+    placeCells();
 
-    moveTo(m_leftOffset, 0);
+    // A fresh outline: the stored one may lie anywhere.
+    setOutline(std::make_unique<CTRectShape>(QRect(m_leftOffset, 0, 1, 1)));
     setWidth(fullWidth());
     setHeight(fullHeight());
     setPartBorder();

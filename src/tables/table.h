@@ -248,6 +248,9 @@ private:
         return row >= 0 && row < m_rows && column >= 0 && column < m_columns;
     }
     void initPart();
+    // Every cell at its grid place with its own size, from the sizes alone; merged areas
+    // stretched again. What a file says of the cells' outlines is not trusted.
+    void placeCells();
     // The cursor requests reach the view through the view host.
     void connectToView();
     void setPartBorder();

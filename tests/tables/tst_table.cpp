@@ -65,6 +65,7 @@ private slots:
     void readerRepairsGrid_data();
     void readerRepairsGrid();
     void readerHoldsSizes();
+    void readerPlacesCells();
     void detachKeepsPart();
     void publishesStatus();
 };
@@ -324,6 +325,41 @@ void tst_Table::readerHoldsSizes()
     QCOMPARE(t->cell(1, 1)->heightBehavior(), 0);
     // Sums over the whole part stay exact.
     QCOMPARE(t->fullHeight(), 2 * most + 3 * most - 2 + 1);
+}
+
+void tst_Table::readerPlacesCells()
+{
+    // Outlines far off the grid, as a damaged file may give them.
+    auto textBlock = [](const char *top, const char *bottom) {
+        return TestElement {QStringLiteral("TextBlock"),
+                            {{"ID", "0"},
+                             {"PrevID", "0"},
+                             {"NextID", "0"},
+                             {"Flags", "66"},
+                             {"BkgColor", "#ffffff"}},
+                            {{QStringLiteral("RectShape"),
+                              {{"cX", "0"},
+                               {"cY", "0"},
+                               {"topLeftX", "-2147483000"},
+                               {"topLeftY", top},
+                               {"botRightX", "2147483000"},
+                               {"botRightY", bottom},
+                               {"angle", "0"}},
+                              {}}}};
+    };
+    TestElement element {QStringLiteral("Table"), tableAttributes("1", "2", "", ""), {}};
+    for (int i = 0; i < 2; ++i) {
+        TestElement cell = cellElement(60, 30);
+        cell.children << textBlock("2147483000", "2147483600");
+        element.children << cell;
+    }
+    element.children << textBlock("-2147483600", "2147483600"); // the part's own
+    CTTextBlock host(0);
+    CTTable *t = readTable(&host, element);
+    QCOMPARE(t->cell(0, 1)->boundingRect(), QRect(59, 0, 60, 30));
+    QCOMPARE(t->boundingRect(), QRect(5, 0, 119, 30));
+    QVERIFY(t->fitRowsToHeight(50, -1, -1));
+    QCOMPARE(t->cell(0, 0)->height(), 50);
 }
 
 void tst_Table::detachKeepsPart()
