@@ -23,8 +23,7 @@ void setUp()
     static char name[] = "fuzz_clipboard";
     static char *argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv); // blocks hold pixmaps
-    Paths::setDataRoot(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-                       + QStringLiteral("/../../data"));
+    Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DATA));
     Paths::setVarTmp(QDir::tempPath());
     QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));
 }

@@ -1,13 +1,16 @@
 // Reads the input as a document file, checked against the shipped DTD, into a new document, lays
 // out every chain it holds from its first block, paints the first page and saves the document
-// again; then pastes the input as the payload of a copied text block.
+// again; reads every table element it holds into a part of its own, edits it, undoes and redoes
+// the edits and writes it; then pastes the input as the payload of a copied text block.
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
 #include "document/paths.h"
 #include "document/section.h"
+#include "document/undo/undostack.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
+#include "tables/table.h"
 #include "text/layout/wrapper.h"
 
 #include <QDir>
@@ -35,9 +38,8 @@ void setUp()
     static char name[] = "fuzz_document";
     static char *argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv); // blocks hold pixmaps
-    // The shipped DTD, found from this file's place in the source tree.
-    Paths::setDataRoot(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-                       + QStringLiteral("/../../data"));
+    // The shipped DTD of the source tree.
+    Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DATA));
     Paths::setVarTmp(QDir::tempPath());
     QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));
     CTWrapper::instance();
@@ -75,6 +77,55 @@ void layOutAll(CTDocument &document)
     }
 }
 
+void collectTables(const CTParserTreeItem *parent, QList<const CTXmlElement *> *tables)
+{
+    const CTParserTreeItemList *children = parent->children();
+    if (!children)
+        return;
+    for (const auto &item : *children) {
+        if (item->element() && item->element()->name() == QLatin1String("Table"))
+            tables->append(item->element());
+        collectTables(item.get(), tables);
+    }
+}
+
+// Each table as the table commands would treat it.
+void editTables(const QString &path)
+{
+    // A reader of its own: the document reader lets go of the elements it has read.
+    CTOpen reader;
+    if (!reader.open(path, Paths::dtdFile()))
+        return;
+    QList<const CTXmlElement *> tables;
+    const CTParserTreeItem *top = reader.tree()->toTop();
+    if (top && top->parent())
+        collectTables(top->parent(), &tables);
+    CTUndoStack stack(4);
+    CTTextBlock host(0);
+    for (const CTXmlElement *element : std::as_const(tables)) {
+        if (!reader.tree()->findElement(element, true))
+            continue;
+        auto *t = new CTTable(&host, 0x1FF);
+        t->readXml(&reader, false);
+        t->fitRowsToHeight(t->fullHeight() + 7, -1, -1);
+        t->fitColumnsToWidth(300, -1, -1);
+        t->addRows(1);
+        t->insertColumns(0, 1);
+        t->mergeCells(CTCellRange(0, 0, std::min(t->rows(), 2), std::min(t->columns(), 2)));
+        t->splitCells(CTCellRange(0, 0, 1, 1), 2, 2);
+        t->joinRows(0, 1);
+        t->moveRowBorder(-15, 0, true);
+        t->deleteColumns(0, 1);
+        if (CTCell *cell = t->cell(0, 0))
+            emit cell->increaseHeightTo(cell, cell->height() + 30);
+        for (int i = 0; i < 3; ++i)
+            stack.slotUndo();
+        stack.slotRedo();
+        CTXmlWriter writer;
+        t->writeXml(writer, true);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -98,6 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             document.save(savedPath);
         }
     }
+    editTables(documentPath);
     {
         CTDocument document;
         document.appendSection()->appendPage(false);

@@ -29,8 +29,7 @@ void setUp()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(argc, argv);
     qInstallMessageHandler(dropMessage);
-    Paths::setDataRoot(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-                       + QStringLiteral("/../../data"));
+    Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DATA));
     Paths::setVarTmp(QDir::tempPath());
     QDir().mkpath(CTPixmap::temporaryFolder());
 }

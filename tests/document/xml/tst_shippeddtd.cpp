@@ -402,6 +402,40 @@ void documentTree(RoundTripBuilder &b)
     b.close();
 }
 
+// A paragraph anchoring a table of one part with two cells.
+void tableManager(RoundTripBuilder &b)
+{
+    b.open(QStringLiteral("Paragraph"),
+           textAttributes({{"TableID", "0"}, {"DropCapData", "1,1,0,"}}));
+    b.open(QStringLiteral("TableManager"));
+    b.open(QStringLiteral("Table"),
+           textAttributes({{"Rows", "1"},
+                           {"Columns", "2"},
+                           {"Top", "0"},
+                           {"Left", "0"},
+                           {"Space", "0"},
+                           {"Status", "0"},
+                           {"AutoFit", "0"},
+                           {"AutoUpdateFlags", "511"},
+                           {"YScale", "1"},
+                           {"XScale", "0.5,0.5"}}));
+    textBlock(b, 7, 0, 0, true);
+    b.close();
+    for (const char *sides : {"1,1,0,1", "0,1,1,1"}) {
+        b.open(QStringLiteral("Cell"),
+               textAttributes({{"RealWidth", "50"},
+                               {"RealHeight", "40"},
+                               {"HeightBehavior", "0"},
+                               {"Sides", sides}}));
+        textBlock(b, 8, 0, 0, true);
+        b.close();
+        b.close();
+    }
+    b.close();
+    b.close();
+    b.close();
+}
+
 void artText(RoundTripBuilder &b)
 {
     // The writer puts a blank after "Flags", "Shadowx" and "Shadowy"; the parser drops it.
@@ -519,6 +553,7 @@ const RoundTripRow roundTripRows[] = {
          [](RoundTripBuilder &b) { pictureReference(b, QStringLiteral("Picture")); }},
         {"border", true, border},
         {"document with a section, a page and text blocks", true, documentTree},
+        {"table manager with a table and its cells", true, tableManager},
         {"object block holding a picture", true,
          [](RoundTripBuilder &b) {
              objectBlock(b, [](RoundTripBuilder &c) {

@@ -1,0 +1,327 @@
+#include "tables/tableundosubframe.h"
+
+#include "document/undo/undostack.h"
+
+CTTableUndoSubFrame::CTTableUndoSubFrame(bool newFrame, const char *name)
+    : CTUndoSubFrame(newFrame, name)
+{ }
+
+CTTableUndoSubFrame::~CTTableUndoSubFrame()
+{
+    for (CTCell *cell : std::exchange(m_keptCells, {})) {
+        cell->setKeeper(nullptr);
+        delete cell;
+    }
+    // A part this record took out of the document goes with it; one in the document stays.
+    CTTable *table = m_undoTable ? m_undoTable.data() : m_redoTable.data();
+    const bool deletes = m_undo.kind == TableOp::DeleteTable || m_redo.kind == TableOp::DeleteTable;
+    if (deletes && table) {
+        CTTextBlock *host = table->parentBlock();
+        if (!host || host->childIndex(table) < 0)
+            delete table;
+    }
+}
+
+const char *CTTableUndoSubFrame::undoName(int kind)
+{
+    switch (kind) {
+    case TableOp::None:
+        return "None";
+    case TableOp::InsertTable:
+        return "Insert Table";
+    case TableOp::InsertRows:
+        return "Insert Rows";
+    case TableOp::InsertColumns:
+        return "Insert Columns";
+    case TableOp::AddRows:
+        return "Add Rows";
+    case TableOp::AddColumns:
+        return "Add Columns";
+    case TableOp::DeleteTable:
+        return "Delete Table";
+    case TableOp::DeleteRows:
+        return "Delete Rows";
+    case TableOp::DeleteColumns:
+        return "Delete Columns";
+    case TableOp::ResizeRows:
+    case TableOp::MoveRowBorder:
+        return "Resize Rows";
+    case TableOp::ResizeColumns:
+    case TableOp::MoveColumnBorder:
+        return "Resize Columns";
+    case TableOp::SetCells:
+        return "Set Cells";
+    case TableOp::SetWidth:
+        return "Set Width";
+    case TableOp::SetHeight:
+        return "Set Height";
+    case TableOp::SetSpace:
+        return "Set Space";
+    case TableOp::SetProperties:
+        return "Set Properties";
+    case TableOp::MergeCells:
+        return "Merge Cells";
+    case TableOp::UnmergeCells:
+        return "UnMerge Cells";
+    case TableOp::SplitCells:
+        return "Split Cells";
+    case TableOp::Borders:
+        return "Borders";
+    case TableOp::Shading:
+        return "Shading";
+    case TableOp::AutoFit:
+        return "AutoFit";
+    case TableOp::JoinRows:
+        return "Join Rows";
+    case TableOp::JoinColumns:
+        return "Join Columns";
+    default:
+        return "";
+    }
+}
+
+CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
+                                                       const TableArguments &arguments)
+{
+    if (!CTUndoStack::current())
+        return nullptr;
+    TableCall undo;
+    TableCall redo;
+    const auto &a = arguments.value;
+    switch (kind) {
+    case TableOp::InsertTable:
+        undo.kind = TableOp::DeleteTable;
+        redo.kind = TableOp::InsertTable;
+        break;
+    case TableOp::DeleteTable:
+        undo.kind = TableOp::InsertTable;
+        redo.kind = TableOp::DeleteTable;
+        break;
+    case TableOp::InsertRows:
+    case TableOp::InsertColumns: {
+        const IndexArgs &x = std::get<IndexArgs>(a);
+        const bool rows = kind == TableOp::InsertRows;
+        undo = {rows ? TableOp::DeleteRows : TableOp::DeleteColumns,
+                {IndexArgs {x.index, x.count, {}}}};
+        redo = {kind,
+                {IndexArgs {x.index, x.count,
+                            rows ? t->copyRowCells(x.index, x.count)
+                                 : t->copyColumnCells(x.index, x.count)}}};
+        break;
+    }
+    case TableOp::AddRows: {
+        const int count = std::get<CountArgs>(a).count;
+        undo = {TableOp::DeleteRows, {IndexArgs {t->rows() - count, count, {}}}};
+        redo = {kind, {CountArgs {count, t->copyRowCells(t->rows() - count, count)}}};
+        break;
+    }
+    case TableOp::AddColumns: {
+        const int count = std::get<CountArgs>(a).count;
+        undo = {TableOp::DeleteColumns, {IndexArgs {t->columns() - count, count, {}}}};
+        redo = {kind, {CountArgs {count, t->copyColumnCells(t->columns() - count, count)}}};
+        break;
+    }
+    case TableOp::DeleteRows:
+    case TableOp::DeleteColumns: {
+        const IndexArgs &x = std::get<IndexArgs>(a);
+        const bool rows = kind == TableOp::DeleteRows;
+        undo = {rows ? TableOp::InsertRows : TableOp::InsertColumns,
+                {IndexArgs {x.index, x.count,
+                            rows ? t->copyRowCells(x.index, x.count)
+                                 : t->copyColumnCells(x.index, x.count)}}};
+        redo = {kind, {IndexArgs {x.index, x.count, {}}}};
+        break;
+    }
+    case TableOp::ResizeRows:
+    case TableOp::ResizeColumns: {
+        const SizesArgs &x = std::get<SizesArgs>(a);
+        QList<int> current;
+        for (int i = x.first; i < x.first + x.count; ++i)
+            current << (kind == TableOp::ResizeRows ? t->rowHeight(i) : t->columnWidth(i));
+        undo = {kind, {SizesArgs {current, x.first, x.count, x.setBehaviour}}};
+        redo = {kind, {x}};
+        break;
+    }
+    case TableOp::MoveRowBorder:
+    case TableOp::MoveColumnBorder: {
+        const BorderArgs &x = std::get<BorderArgs>(a);
+        undo = {kind, {BorderArgs {-x.delta, x.index, x.setBehaviour}}};
+        redo = {kind, {x}};
+        break;
+    }
+    case TableOp::SetWidth:
+    case TableOp::SetHeight: {
+        const FitArgs &x = std::get<FitArgs>(a);
+        const int current = kind == TableOp::SetWidth ? t->columnsWidth(x.first, x.end, true, true)
+                                                      : t->rowsHeight(x.first, x.end, true, true);
+        undo = {kind, {FitArgs {current, x.first, x.end}}};
+        redo = {kind, {x}};
+        break;
+    }
+    case TableOp::SetSpace:
+        undo = {kind, {SpaceArgs {t->space()}}};
+        redo = {kind, {std::get<SpaceArgs>(a)}};
+        break;
+    case TableOp::MergeCells:
+    case TableOp::UnmergeCells: {
+        const CTCellRange range = std::get<RangeArgs>(a).range;
+        QList<CTCellRange> areas;
+        t->collectMergedAreas(range, &areas);
+        undo = {kind == TableOp::MergeCells ? TableOp::UnmergeCells : TableOp::RemergeCells,
+                {RangeArgs {range, areas}}};
+        redo = {kind, {RangeArgs {range, {}}}};
+        break;
+    }
+    case TableOp::JoinRows:
+    case TableOp::JoinColumns: {
+        const JoinArgs &x = std::get<JoinArgs>(a);
+        if (kind == TableOp::JoinRows)
+            undo = {TableOp::UnjoinRows,
+                    {JoinArgs {x.index, x.count, t->rowHeight(x.index),
+                               t->rowHeightBehaviour(x.index),
+                               t->copyRowCells(x.index + 1, x.count)}}};
+        else
+            undo = {TableOp::UnjoinColumns,
+                    {JoinArgs {x.index, x.count, t->columnWidth(x.index), 0,
+                               t->copyColumnCells(x.index + 1, x.count)}}};
+        redo = {kind, {JoinArgs {x.index, x.count, 0, 0, {}}}};
+        break;
+    }
+    default:
+        break;
+    }
+    auto *record
+            = new CTTableUndoSubFrame(t->testAutoUpdateFlag(CTTable::NewUndoFrame), undoName(kind));
+    record->setUndoCall(t, std::move(undo));
+    record->setRedoCall(t, std::move(redo));
+    return record;
+}
+
+void CTTableUndoSubFrame::setUndoCall(CTTable *table, TableCall call)
+{
+    m_undoTable = table;
+    m_undo = std::move(call);
+}
+
+void CTTableUndoSubFrame::setRedoCall(CTTable *table, TableCall call)
+{
+    m_redoTable = table;
+    m_redo = std::move(call);
+}
+
+void CTTableUndoSubFrame::undo() { replay(m_undoTable, m_undo); }
+
+void CTTableUndoSubFrame::redo() { replay(m_redoTable, m_redo); }
+
+void CTTableUndoSubFrame::replay(const QPointer<CTTable> &table, const TableCall &call)
+{
+    if (!table)
+        return;
+    CTTable::FlagsOff off(table, CTTable::RecordUndo | CTTable::Repaint);
+    CTTable::TakerScope taker(this);
+    perform(table, call);
+}
+
+void CTTableUndoSubFrame::perform(CTTable *t, const TableCall &call)
+{
+    const auto &a = call.arguments.value;
+    auto cellsOf = [](const CellGrid &cells) { return cells.isEmpty() ? nullptr : &cells; };
+    switch (call.kind) {
+    case TableOp::InsertTable:
+        if (CTTextBlock *host = t->parentBlock())
+            host->addChild(t);
+        break;
+    case TableOp::DeleteTable:
+        t->detach();
+        break;
+    case TableOp::InsertRows:
+    case TableOp::InsertColumns:
+    case TableOp::DeleteRows:
+    case TableOp::DeleteColumns:
+        if (const IndexArgs *x = std::get_if<IndexArgs>(&a)) {
+            if (call.kind == TableOp::InsertRows)
+                t->insertRows(x->index, x->count, cellsOf(x->cells));
+            else if (call.kind == TableOp::InsertColumns)
+                t->insertColumns(x->index, x->count, cellsOf(x->cells));
+            else if (call.kind == TableOp::DeleteRows)
+                t->deleteRows(x->index, x->count);
+            else
+                t->deleteColumns(x->index, x->count);
+        }
+        break;
+    case TableOp::AddRows:
+    case TableOp::AddColumns:
+        if (const CountArgs *x = std::get_if<CountArgs>(&a)) {
+            if (call.kind == TableOp::AddRows)
+                t->addRows(x->count, cellsOf(x->cells));
+            else
+                t->addColumns(x->count, cellsOf(x->cells));
+        }
+        break;
+    case TableOp::ResizeRows:
+    case TableOp::ResizeColumns:
+        if (const SizesArgs *x = std::get_if<SizesArgs>(&a)) {
+            QList<int> sizes = x->sizes; // the operation may raise entries
+            if (call.kind == TableOp::ResizeRows)
+                t->resizeRows(sizes, x->first, x->count, x->setBehaviour);
+            else
+                t->resizeColumns(sizes, x->first, x->count);
+        }
+        break;
+    case TableOp::MoveRowBorder:
+    case TableOp::MoveColumnBorder:
+        if (const BorderArgs *x = std::get_if<BorderArgs>(&a)) {
+            if (call.kind == TableOp::MoveRowBorder)
+                t->moveRowBorder(x->delta, x->index, x->setBehaviour);
+            else
+                t->moveColumnBorder(x->delta, x->index);
+        }
+        break;
+    case TableOp::SetWidth:
+    case TableOp::SetHeight:
+        if (const FitArgs *x = std::get_if<FitArgs>(&a)) {
+            if (call.kind == TableOp::SetWidth)
+                t->fitColumnsToWidth(x->size, x->first, x->end);
+            else
+                t->fitRowsToHeight(x->size, x->first, x->end);
+        }
+        break;
+    case TableOp::SetSpace:
+        if (const SpaceArgs *x = std::get_if<SpaceArgs>(&a))
+            t->setSpace(x->space);
+        break;
+    case TableOp::MergeCells:
+    case TableOp::UnmergeCells:
+    case TableOp::RemergeCells:
+        if (const RangeArgs *x = std::get_if<RangeArgs>(&a)) {
+            if (call.kind == TableOp::MergeCells)
+                t->mergeCells(x->range);
+            else if (call.kind == TableOp::UnmergeCells)
+                t->unmergeCells(x->range, x->areas);
+            else
+                t->remergeCells(x->range, x->areas);
+        }
+        break;
+    case TableOp::JoinRows:
+    case TableOp::JoinColumns:
+    case TableOp::UnjoinRows:
+    case TableOp::UnjoinColumns:
+        if (const JoinArgs *x = std::get_if<JoinArgs>(&a)) {
+            if (call.kind == TableOp::JoinRows)
+                t->joinRows(x->index, x->count);
+            else if (call.kind == TableOp::JoinColumns)
+                t->joinColumns(x->index, x->count);
+            else if (call.kind == TableOp::UnjoinRows)
+                t->unjoinRows(x->index, x->count, x->size, x->behaviour, x->cells);
+            else
+                t->unjoinColumns(x->index, x->count, x->size, x->cells);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CTTableUndoSubFrame::keepCell(CTCell *cell) { m_keptCells.push_back(cell); }
+
+void CTTableUndoSubFrame::forgetCell(CTCell *cell) { std::erase(m_keptCells, cell); }

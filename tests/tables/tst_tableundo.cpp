@@ -1,0 +1,225 @@
+#include "document/undo/undoframe.h"
+#include "document/undo/undostack.h"
+#include "tables/table.h"
+#include "tables/tableundosubframe.h"
+
+#include "tablefixture.h"
+
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+QStringList frameNames(const CTUndoStack &stack)
+{
+    QStringList names;
+    for (int i = 0; i < stack.frameCount(); ++i)
+        names << QString::fromLatin1(stack.frame(i)->name());
+    return names;
+}
+
+} // namespace
+
+class tst_TableUndo : public QObject
+{
+    Q_OBJECT
+private slots:
+    void names_data();
+    void names();
+    void addRowsUndoRedo();
+    void deleteRowsUndo_data();
+    void deleteRowsUndo();
+    void mergeUndoRestoresInnerArea();
+    void borderMoveRecordsCutDelta();
+    void splitIsOneFrame();
+    void replayRecordsNothing();
+    void joinUndoGivesSameCells();
+    void cellsHaveOneOwner();
+    void deletedTableGoesWithItsRecord();
+};
+
+void tst_TableUndo::names_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("name");
+    QTest::newRow("none") << 0 << QByteArray("None");
+    QTest::newRow("set cells") << 0x300 << QByteArray("Set Cells");
+    QTest::newRow("border move") << 0x400 << QByteArray("Resize Rows");
+    QTest::newRow("unmerge") << 0x10000 << QByteArray("UnMerge Cells");
+    QTest::newRow("undo of joining") << 0x800000 << QByteArray("");
+    QTest::newRow("unknown") << 0x3 << QByteArray("");
+    QTest::newRow("auto fit") << 0x100000 << QByteArray("AutoFit");
+}
+
+void tst_TableUndo::names()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, name);
+    QCOMPARE(QByteArray(CTTableUndoSubFrame::undoName(kind)), name);
+}
+
+void tst_TableUndo::addRowsUndoRedo()
+{
+    CTUndoStack stack(10);
+    TableFixture f(3, 2);
+    QVERIFY(f.table->addRows(2));
+    const QList<CTCell *> added = gridCells(f.table).mid(6);
+    QCOMPARE(frameNames(stack), QStringList {"Add Rows"});
+    stack.slotUndo();
+    QCOMPARE(f.table->rows(), 3);
+    QCOMPARE(f.table->height(), 118);
+    for (CTCell *cell : added)
+        QVERIFY(f.table->childIndex(cell) < 0);
+    stack.slotRedo();
+    QCOMPARE(f.table->rows(), 5);
+    QCOMPARE(gridCells(f.table).mid(6), added);
+    QCOMPARE(rowTops(f.table), (QList<int> {0, 39, 78, 117, 156}));
+}
+
+void tst_TableUndo::deleteRowsUndo_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::newRow("rows 1 and 2") << 1;
+    QTest::newRow("the last rows") << 2;
+}
+
+void tst_TableUndo::deleteRowsUndo()
+{
+    QFETCH(int, first);
+    CTUndoStack stack(10);
+    TableFixture f(4, 2);
+    const QList<CTCell *> before = gridCells(f.table);
+    QVERIFY(f.table->deleteRows(first, 2));
+    QCOMPARE(f.table->rows(), 2);
+    stack.slotUndo();
+    QCOMPARE(gridCells(f.table), before);
+    QCOMPARE(rowTops(f.table), (QList<int> {0, 39, 78, 117}));
+    QCOMPARE(f.table->height(), f.table->fullHeight());
+    stack.slotRedo();
+    QCOMPARE(f.table->rows(), 2);
+}
+
+void tst_TableUndo::mergeUndoRestoresInnerArea()
+{
+    CTUndoStack stack(10);
+    TableFixture f(3, 3);
+    QVERIFY(f.table->mergeCells(CTCellRange(0, 0, 2, 1)));
+    QVERIFY(f.table->mergeCells(CTCellRange(0, 0, 3, 3)));
+    QCOMPARE(mergedAreas(f.table), QStringList {"0,0,3,3"});
+    stack.slotUndo();
+    QCOMPARE(mergedAreas(f.table), QStringList {"0,0,2,1"});
+    QCOMPARE(visibleCells(f.table).size(), 8);
+    stack.slotRedo();
+    QCOMPARE(mergedAreas(f.table), QStringList {"0,0,3,3"});
+}
+
+void tst_TableUndo::borderMoveRecordsCutDelta()
+{
+    CTUndoStack stack(10);
+    TableFixture f(2, 1);
+    QVERIFY(f.table->moveRowBorder(-30, 0, false));
+    QCOMPARE(rowHeights(f.table), (QList<int> {20, 60}));
+    stack.slotUndo();
+    QCOMPARE(rowHeights(f.table), (QList<int> {40, 40}));
+    QCOMPARE(rowTops(f.table), (QList<int> {0, 39}));
+    stack.slotRedo();
+    QCOMPARE(rowHeights(f.table), (QList<int> {20, 60}));
+}
+
+void tst_TableUndo::splitIsOneFrame()
+{
+    CTUndoStack stack(10);
+    TableFixture f(3, 3, 70, 50);
+    const QList<CTCell *> before = gridCells(f.table);
+    QVERIFY(f.table->splitCells(CTCellRange(1, 1, 2, 2), 3, 1));
+    QCOMPARE(frameNames(stack), QStringList {"Split Cells"});
+    QVERIFY(stack.frame(0)->recordCount() > 1);
+    stack.slotUndo();
+    QCOMPARE(gridCells(f.table), before);
+    QCOMPARE(rowHeights(f.table), (QList<int> {70, 70, 70}));
+    QVERIFY(mergedAreas(f.table).isEmpty());
+    QCOMPARE(visibleCells(f.table).size(), 9);
+    stack.slotRedo();
+    QCOMPARE(rowHeights(f.table), (QList<int> {70, 24, 24, 24, 70}));
+    QCOMPARE(mergedAreas(f.table), (QStringList {"1,0,4,1", "1,2,4,3"}));
+}
+
+void tst_TableUndo::replayRecordsNothing()
+{
+    CTUndoStack stack(10);
+    TableFixture f(3, 3);
+    QVERIFY(f.table->setSpace(3));
+    QVERIFY(f.table->insertColumns(1, 1));
+    stack.slotUndo();
+    stack.slotUndo();
+    stack.slotRedo();
+    QCOMPARE(stack.frameCount(), 2);
+    QCOMPARE(stack.frame(0)->recordCount(), 1);
+    QCOMPARE(f.table->space(), 3);
+    QVERIFY(f.table->testAutoUpdateFlag(CTTable::RecordUndo));
+}
+
+void tst_TableUndo::joinUndoGivesSameCells()
+{
+    CTUndoStack stack(10);
+    TableFixture f(4, 2);
+    const QList<CTCell *> before = gridCells(f.table);
+    QVERIFY(f.table->joinRows(2, 1));
+    QCOMPARE(frameNames(stack), QStringList {"Join Rows"});
+    stack.slotUndo();
+    QCOMPARE(gridCells(f.table), before);
+    QCOMPARE(rowHeights(f.table), (QList<int> {40, 40, 40, 40}));
+    QCOMPARE(rowTops(f.table), (QList<int> {0, 39, 78, 117}));
+}
+
+// Run under the sanitizers: no cell may leak or be freed twice whatever the history does.
+void tst_TableUndo::cellsHaveOneOwner()
+{
+    auto stack = std::make_unique<CTUndoStack>(3);
+    TableFixture f(4, 4);
+    CTTable *t = f.table;
+    QVERIFY(t->insertRows(1, 2));
+    QVERIFY(t->deleteRows(0, 3));
+    QVERIFY(t->mergeCells(CTCellRange(0, 0, 2, 2)));
+    QVERIFY(t->splitCells(CTCellRange(0, 0, 2, 2), 4, 1));
+    QVERIFY(t->joinRows(0, 2));
+    QVERIFY(t->deleteColumns(1, 2));
+    stack->slotUndo();
+    stack->slotUndo();
+    stack->slotRedo();
+    QVERIFY(t->addColumns(2)); // drops the undone frame, trims the oldest ones
+    QVERIFY(t->deleteRows(1, 1));
+    stack->slotUndo();
+    stack->slotUndo();
+    stack->slotUndo();
+    QVERIFY(t->addRows(1)); // drops what was undone
+    for (int i = 0; i < 6; ++i)
+        QVERIFY(t->deleteRows(0, 1) || t->addRows(1));
+    QVERIFY(t->rows() >= 0);
+    stack.reset(); // every record with the cells it holds
+    QVERIFY(t->deleteColumns(0, 1)); // nothing recorded: the part keeps the cells
+}
+
+void tst_TableUndo::deletedTableGoesWithItsRecord()
+{
+    auto stack = std::make_unique<CTUndoStack>(10);
+    TableFixture f(2, 2);
+    QPointer<CTTable> first = f.table;
+    first->detach();
+    QCOMPARE(frameNames(*stack), QStringList {"Delete Table"});
+    stack->slotUndo();
+    QVERIFY(f.host->childIndex(first) >= 0);
+    // The undone deletion is dropped while its part is back in the document: it stays.
+    auto *second = new CTTable(f.host.get(), QRect(5, 0, 99, 79), 2, 2, 40, 50, 0x1FF);
+    QPointer<CTTable> kept = second;
+    QVERIFY(first);
+    QCOMPARE(frameNames(*stack), QStringList {"Insert Table"});
+    // This one is out of the document when its record goes: it goes with it.
+    second->detach();
+    stack.reset();
+    QVERIFY(first);
+    QVERIFY(!kept);
+}
+
+QTEST_MAIN(tst_TableUndo)
+#include "tst_tableundo.moc"
