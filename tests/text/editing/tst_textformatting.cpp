@@ -5,6 +5,7 @@
 #include "document/layouthost.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
+#include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
@@ -70,6 +71,7 @@ private slots:
     void alignment();
     void paragraphStyleByMask_data();
     void paragraphStyleByMask();
+    void boldOverADropCap();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -331,6 +333,41 @@ void tst_TextFormatting::paragraphStyleByMask()
     QCOMPARE(paragraph(0)->style()->LineSpace, lineSpace);
     QCOMPARE(frameNames(m_fixture.undoStack()).last(), QStringLiteral("Paragraph Attributes"));
     QVERIFY(!wp->hasSelection());
+}
+
+// Select All starts before the drop cap: the drop cap goes into the text and comes back.
+void tst_TextFormatting::boldOverADropCap()
+{
+    QVERIFY(m_fixture.start(QStringLiteral("drop cap\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    Paragraph *p = paragraph(0);
+    ParagraphStyle style(*p->style());
+    DropCapsStyle caps;
+    caps.setPosition(DropCapsStyle::Inside, false);
+    caps.setCharacterCount(1, false);
+    style.setDropCapsStyle(caps, false);
+    wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+    QVERIFY(p->hasDropCap());
+    QCOMPARE(p->dropCapText(), QByteArray("d"));
+    wp->selectAll();
+    QVERIFY(wp->anchor().beforeDropCap);
+    CTUndoStack *stack = m_fixture.undoStack();
+    const int frames = stack->frameCount();
+
+    wp->setBold(true);
+
+    QCOMPARE(frameNames(stack).mid(frames), QStringList {QStringLiteral("Font Attributes")});
+    QVERIFY(p->hasDropCap());
+    QCOMPARE(p->dropCapText(), QByteArray("d"));
+    QCOMPARE(m_fixture.text(), QStringLiteral("rop cap\r"));
+    QVERIFY(attributesAt(0).isBold());
+    QVERIFY(p->dropCapFont().isBold());
+    stack->slotUndo();
+    QCOMPARE(m_fixture.text(), QStringLiteral("rop cap\r"));
+    QVERIFY(!attributesAt(0).isBold());
+    stack->slotRedo();
+    QVERIFY(attributesAt(3).isBold());
+    QCOMPARE(p->dropCapText(), QByteArray("d"));
 }
 
 QTEST_MAIN(tst_TextFormatting)
