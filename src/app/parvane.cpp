@@ -1,6 +1,7 @@
 #include "app/parvane.h"
 
 #include "app/blockeditors.h"
+#include "charts/charttoolbar.h"
 #include "app/clipboardclient.h"
 #include "app/dialogs/aboutdlg.h"
 #include "app/documentcolors.h"
@@ -274,6 +275,8 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
     UndoHost::setCurrent(this);
     m_blockEditors = std::make_unique<BlockEditors>(this);
     EditorHost::setCurrent(m_blockEditors.get());
+    m_chartToolBar = std::make_unique<CTChartToolBar>();
+    ChartToolBarHost::setCurrent(m_chartToolBar.get());
     // The text layout is there before the first document asks for it.
     CTWrapper::instance();
     m_imageLibrary = std::make_unique<ImageLibraryHost>();
