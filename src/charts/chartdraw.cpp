@@ -53,6 +53,18 @@ QFont drawingFont(const QFont &font)
     return f;
 }
 
+// Twice the signed area; 0 for a face seen edge-on or shrunk to a point.
+qint64 doubleArea(const QPolygon &polygon)
+{
+    qint64 sum = 0;
+    for (int i = 0; i < polygon.size(); ++i) {
+        const QPoint &a = polygon[i];
+        const QPoint &b = polygon[(i + 1) % polygon.size()];
+        sum += qint64(a.x()) * b.y() - qint64(b.x()) * a.y();
+    }
+    return sum;
+}
+
 QString labelText(double value, bool twoDecimals)
 {
     return QString::number(value, 'f', twoDecimals ? 2 : 0) + QLatin1Char(' ');
@@ -126,8 +138,9 @@ void CTChartObject::drawBackground(QPainter *painter, int w, int h)
     switch (fill.kind) {
     case BlockFill::Pattern:
         if (fill.pattern) {
+            painter->save();
             fill.pattern->fillRect(painter, 0, 0, w, h);
-            painter->setClipping(false);
+            painter->restore();
         }
         break;
     case BlockFill::Gradient:
@@ -193,12 +206,16 @@ void CTChartObject::drawBoxes(QPainter *painter)
             if (!box.isVisible(face))
                 continue;
             const QPolygon polygon = facePolygon(box, face, true);
-            if (fill.pattern()) {
+            // A face without area has nothing to fill: its empty clip would let the fill cover
+            // the face's whole bounding rectangle. The fills leave clipping switched off, after
+            // which the painter would take no new clip: each runs in a state of its own.
+            if (doubleArea(polygon) != 0) {
                 painter->save();
-                fill.pattern()->fillPolygon(painter, polygon);
+                if (fill.pattern())
+                    fill.pattern()->fillPolygon(painter, polygon);
+                else if (fill.gradient())
+                    fill.gradient()->fillPolygon(painter, polygon, 0, 0);
                 painter->restore();
-            } else if (fill.gradient()) {
-                fill.gradient()->fillPolygon(painter, polygon, 0, 0);
             }
             painter->setPen(drawingPen(seriesPens[size_t(row)]));
             painter->setBrush(Qt::NoBrush);
