@@ -40,8 +40,8 @@ static QString chartBlock(CTPage *page, int type, int subtype, const QList<QStri
 static QString with(QString text, const char *name, const char *value)
 {
     const QRegularExpression re(QStringLiteral(" %1=\"[^\"]*\"").arg(QLatin1String(name)));
-    return text.replace(re, QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name),
-                                                              QLatin1String(value)));
+    return text.replace(
+            re, QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name), QLatin1String(value)));
 }
 
 int main(int argc, char **argv)

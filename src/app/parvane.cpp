@@ -1,7 +1,6 @@
 #include "app/parvane.h"
 
 #include "app/blockeditors.h"
-#include "charts/charttoolbar.h"
 #include "app/clipboardclient.h"
 #include "app/dialogs/aboutdlg.h"
 #include "app/documentcolors.h"
@@ -11,6 +10,7 @@
 #include "app/processtable.h"
 #include "app/widgets/dockbar.h"
 #include "arttext/ttftables.h"
+#include "charts/charttoolbar.h"
 #include "colour/doccolorviewer.h"
 #include "document/blocks/objectblock.h"
 #include "document/document.h"

@@ -40,8 +40,8 @@ bool flatPair(const ChartPoint &a, const ChartPoint &b)
 CTChartBox::CTChartBox(const ChartPoint &size) : origin {0, 0, 0, 1}
 {
     for (int i = 0; i < 8; ++i) {
-        m_vertices[size_t(i)] = {(i & 1) ? size.x : 0, (i & 2) ? size.y : 0,
-                                 (i & 4) ? size.z : 0, 1};
+        m_vertices[size_t(i)]
+                = {(i & 1) ? size.x : 0, (i & 2) ? size.y : 0, (i & 4) ? size.z : 0, 1};
         m_base[size_t(i)] = {0, 0, 0, 1};
         m_shown[size_t(i)] = {0, 0, 0, 1};
     }
@@ -71,8 +71,7 @@ void CTChartBox::transform(const ChartMatrix &m)
         m_base[i] = {d.x * m[0][0] + d.y * m[1][0] + d.z * m[2][0] + w * m[3][0],
                      d.x * m[0][1] + d.y * m[1][1] + d.z * m[2][1] + w * m[3][1],
                      d.x * m[0][2] + d.y * m[1][2] + d.z * m[2][2] + w * m[3][2], 1};
-        m_vertices[i] = {m_base[i].x + origin.x, m_base[i].y + origin.y, m_base[i].z + origin.z,
-                         1};
+        m_vertices[i] = {m_base[i].x + origin.x, m_base[i].y + origin.y, m_base[i].z + origin.z, 1};
     }
 }
 

@@ -44,8 +44,8 @@ public:
     explicit CTChartBox(const ChartPoint &size);
 
     // The corner numbers of each face, in outline order.
-    static constexpr int faceCorners[6][4] = {{0, 1, 3, 2}, {1, 5, 7, 3}, {2, 3, 7, 6},
-                                              {4, 5, 7, 6}, {0, 4, 6, 2}, {0, 1, 5, 4}};
+    static constexpr int faceCorners[6][4]
+            = {{0, 1, 3, 2}, {1, 5, 7, 3}, {2, 3, 7, 6}, {4, 5, 7, 6}, {0, 4, 6, 2}, {0, 1, 5, 4}};
 
     // The midpoint of corners 0 and 7.
     ChartPoint centre() const;

@@ -151,8 +151,8 @@ void CTChartObject::drawBackground(QPainter *painter, int w, int h)
         // Without a picture the sheet stays white.
         const QImage *image = fill.picture ? fill.picture->scaledPixmap(0, 0, false) : nullptr;
         if (image && !image->isNull())
-            painter->drawImage(0, 0, image->scaled(w, h, Qt::IgnoreAspectRatio,
-                                                   Qt::FastTransformation));
+            painter->drawImage(0, 0,
+                               image->scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation));
         break;
     }
     default:

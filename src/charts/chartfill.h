@@ -17,17 +17,15 @@ public:
     explicit ChartFill(std::unique_ptr<CTPatternEdit> pattern) : m_pattern(std::move(pattern)) { }
     explicit ChartFill(std::unique_ptr<CTGradientFieldEdit> gradient)
         : m_gradient(std::move(gradient))
-    {
-    }
+    { }
     ChartFill(const ChartFill &other) { *this = other; }
     ChartFill &operator=(const ChartFill &other)
     {
         if (this != &other) {
-            m_pattern = other.m_pattern ? std::make_unique<CTPatternEdit>(*other.m_pattern)
-                                        : nullptr;
-            m_gradient = other.m_gradient
-                    ? std::make_unique<CTGradientFieldEdit>(*other.m_gradient)
-                    : nullptr;
+            m_pattern
+                    = other.m_pattern ? std::make_unique<CTPatternEdit>(*other.m_pattern) : nullptr;
+            m_gradient = other.m_gradient ? std::make_unique<CTGradientFieldEdit>(*other.m_gradient)
+                                          : nullptr;
         }
         return *this;
     }

@@ -27,10 +27,7 @@ struct StackPosition
     ChartPoint point() const { return {double(x), double(y), double(z), 0}; }
 };
 
-double truncated(double v)
-{
-    return std::isfinite(v) ? std::trunc(v) : 0;
-}
+double truncated(double v) { return std::isfinite(v) ? std::trunc(v) : 0; }
 
 ChartMatrix turnY(double a)
 {

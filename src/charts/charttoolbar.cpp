@@ -122,13 +122,10 @@ void CTChartToolBar::build(CTChartObject *chart)
     addButton(bar, chart, StyleButton, "Chart Style", SLOT(slotDStyle()));
     addButton(bar, chart, FormattingButton, "Chart Formatting", SLOT(slotDFill()));
 
-    QObject::connect(m_fields[WidthBox], &QSpinBox::valueChanged, chart,
-                     &CTChartObject::slotWidth);
-    QObject::connect(m_fields[DepthBox], &QSpinBox::valueChanged, chart,
-                     &CTChartObject::slotDepth);
+    QObject::connect(m_fields[WidthBox], &QSpinBox::valueChanged, chart, &CTChartObject::slotWidth);
+    QObject::connect(m_fields[DepthBox], &QSpinBox::valueChanged, chart, &CTChartObject::slotDepth);
     for (Box box : {XBox, YBox, ZBox})
-        QObject::connect(m_fields[box], &QSpinBox::valueChanged, chart,
-                         &CTChartObject::slotRotate);
+        QObject::connect(m_fields[box], &QSpinBox::valueChanged, chart, &CTChartObject::slotRotate);
     window->updateObjectBar();
 }
 
@@ -136,7 +133,8 @@ void CTChartToolBar::clear()
 {
     CTParvane *window = CTParvane::instance();
     // Only a chart tool bar is taken down: another tool's bar stays.
-    if (!window || !m_fields[WidthBox])
+    CTDockBar *bar = objectBar();
+    if (!window || !bar || !m_fields[WidthBox] || bar->findWidget(WidthField) != m_fields[WidthBox])
         return;
     window->getObjectBar(true, true);
     window->updateObjectBar();

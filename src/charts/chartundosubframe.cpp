@@ -14,16 +14,15 @@ CTChartUndoSubFrame::CTChartUndoSubFrame(CTChartObject *chart, bool newFrame, co
       m_undoValues(std::move(undoValues)),
       m_redoCode(redoCode),
       m_redoValues(std::move(redoValues))
-{
-}
+{ }
 
 CTChartUndoSubFrame::~CTChartUndoSubFrame() = default;
 
 const char *CTChartUndoSubFrame::frameName(int code)
 {
-    static const char *const names[] = {"Chart Angle",      "Chart Width", "Chart Depth",
-                                        "Chart Data",       "Chart Properties",
-                                        "Chart Style",      "Chart Formatting"};
+    static const char *const names[]
+            = {"Chart Angle",      "Chart Width", "Chart Depth",     "Chart Data",
+               "Chart Properties", "Chart Style", "Chart Formatting"};
     return code >= Angle && code <= Formatting ? names[code] : "Chart";
 }
 

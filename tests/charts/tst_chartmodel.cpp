@@ -28,8 +28,7 @@ namespace {
 
 // Built, turned and centred as a chart does it, with factors of 100.
 std::unique_ptr<CTChartModel> centred(int rows, int columns, const std::vector<double> &values,
-                                      int subtype, double w = 485, double h = 385,
-                                      double angle = 0)
+                                      int subtype, double w = 485, double h = 385, double angle = 0)
 {
     auto model = std::make_unique<CTChartModel>(rows, columns, values.data(), subtype,
                                                 ChartPoint {w, h, 0, 1});
@@ -224,8 +223,8 @@ void tst_ChartModel::paintingOrder_data()
     QTest::newRow("flat columns") << 1 << 3 << QList<double> {1, 2, 3, 4, 5, 6}
                                   << QList<int> {0, 1, 2, 3, 4, 5};
     // One behind the other: the farthest column first.
-    QTest::newRow("rows of depth") << 7 << 3 << QList<double> {1, 2, 3, 4, 5, 6}
-                                   << QList<int> {2, 5, 1, 4, 0, 3};
+    QTest::newRow("rows of depth")
+            << 7 << 3 << QList<double> {1, 2, 3, 4, 5, 6} << QList<int> {2, 5, 1, 4, 0, 3};
     // Negative boxes from the last to the first, then the others in column order; unrotated
     // every face of the axis box is seen, so each row and the rows are reversed.
     QTest::newRow("stacks") << 5 << 4 << QList<double> {3, -2, 4, -1, 1, 1, 1, 1}

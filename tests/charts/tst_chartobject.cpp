@@ -189,13 +189,18 @@ void tst_ChartObject::penStyleCodes_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("readCode");
     QTest::addColumn<int>("readStyle");
-    QTest::newRow("dash dot") << int(Qt::DashDotLine) << "4" << "4" << int(Qt::DashDotLine);
-    QTest::newRow("no pen") << int(Qt::NoPen) << "0" << "0" << int(Qt::NoPen);
+    QTest::newRow("dash dot") << int(Qt::DashDotLine) << "4"
+                              << "4" << int(Qt::DashDotLine);
+    QTest::newRow("no pen") << int(Qt::NoPen) << "0"
+                            << "0" << int(Qt::NoPen);
     // A style without a number of its own is stored as 0.
-    QTest::newRow("custom dashes") << int(Qt::CustomDashLine) << "0" << "2" << int(Qt::DashLine);
+    QTest::newRow("custom dashes") << int(Qt::CustomDashLine) << "0"
+                                   << "2" << int(Qt::DashLine);
     // Code 6 and unknown codes read as solid.
-    QTest::newRow("code 6") << int(Qt::SolidLine) << "1" << "6" << int(Qt::SolidLine);
-    QTest::newRow("code 9") << int(Qt::SolidLine) << "1" << "9" << int(Qt::SolidLine);
+    QTest::newRow("code 6") << int(Qt::SolidLine) << "1"
+                            << "6" << int(Qt::SolidLine);
+    QTest::newRow("code 9") << int(Qt::SolidLine) << "1"
+                            << "9" << int(Qt::SolidLine);
 }
 
 void tst_ChartObject::penStyleCodes()
@@ -276,14 +281,22 @@ void tst_ChartObject::unreadableChartIsNotKept_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
-    QTest::newRow("no rows") << "row" << "0";
-    QTest::newRow("rows beyond 1000") << "row" << "1001";
-    QTest::newRow("two thousand million rows") << "row" << "2000000000";
-    QTest::newRow("negative columns") << "col" << "-3";
-    QTest::newRow("more than 100000 values") << "row" << "400";
-    QTest::newRow("not a number") << "matrix" << "1,nan,3";
-    QTest::newRow("infinite") << "matrix" << "inf,2,3";
-    QTest::newRow("overflowing") << "matrix" << "1,2,1e999";
+    QTest::newRow("no rows") << "row"
+                             << "0";
+    QTest::newRow("rows beyond 1000") << "row"
+                                      << "1001";
+    QTest::newRow("two thousand million rows") << "row"
+                                               << "2000000000";
+    QTest::newRow("negative columns") << "col"
+                                      << "-3";
+    QTest::newRow("more than 100000 values") << "row"
+                                             << "400";
+    QTest::newRow("not a number") << "matrix"
+                                  << "1,nan,3";
+    QTest::newRow("infinite") << "matrix"
+                              << "inf,2,3";
+    QTest::newRow("overflowing") << "matrix"
+                                 << "1,2,1e999";
 }
 
 // A damaged chart is a failed read: the block is not inserted.
@@ -365,8 +378,8 @@ void tst_ChartObject::activationShowsTheView()
     QVERIFY(m_toolBar->shown);
     QCOMPARE(CTChartObject::currentChart(), chart);
     QList<int> values;
-    for (auto box : {ChartToolBarHost::WidthBox, ChartToolBarHost::DepthBox,
-                     ChartToolBarHost::XBox, ChartToolBarHost::YBox, ChartToolBarHost::ZBox})
+    for (auto box : {ChartToolBarHost::WidthBox, ChartToolBarHost::DepthBox, ChartToolBarHost::XBox,
+                     ChartToolBarHost::YBox, ChartToolBarHost::ZBox})
         values << m_toolBar->value(box);
     QCOMPARE(values, shown);
     QCOMPARE(m_toolBar->isEnabled(ChartToolBarHost::XBox), threeD);
