@@ -1,13 +1,13 @@
 #include "charts/charttoolbarhost.h"
 
 namespace {
-ChartToolBarHost *s_currentHost = nullptr;
+ChartToolBarHost *s_chartToolBarHost = nullptr;
 } // namespace
 
 ChartToolBarHost::~ChartToolBarHost()
 {
-    if (s_currentHost == this)
-        s_currentHost = nullptr;
+    if (s_chartToolBarHost == this)
+        s_chartToolBarHost = nullptr;
 }
 
 bool ChartToolBarHost::objectBarEmpty() const { return true; }
@@ -25,7 +25,7 @@ void ChartToolBarHost::setEnabled(Box, bool) { }
 ChartToolBarHost *ChartToolBarHost::current()
 {
     static ChartToolBarHost nullHost;
-    return s_currentHost ? s_currentHost : &nullHost;
+    return s_chartToolBarHost ? s_chartToolBarHost : &nullHost;
 }
 
-void ChartToolBarHost::setCurrent(ChartToolBarHost *host) { s_currentHost = host; }
+void ChartToolBarHost::setCurrent(ChartToolBarHost *host) { s_chartToolBarHost = host; }
