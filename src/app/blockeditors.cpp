@@ -55,6 +55,26 @@ bool BlockEditors::newChart(CTObjectBlock *block, std::unique_ptr<CTChartObject>
     return true;
 }
 
+bool BlockEditors::runChartDialog(const char *caption)
+{
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle(QLatin1String(caption));
+    dialog.setModal(true);
+    addOkCancelButtons(&dialog);
+    return execDialog(&dialog) == QDialog::Accepted;
+}
+
+bool BlockEditors::editChartFormat(ChartFormat &) { return runChartDialog("Chart Properties"); }
+
+bool BlockEditors::editChartData(CTGridControl &) { return runChartDialog("Chart Data "); }
+
+bool BlockEditors::editChartStyle(int &, int &) { return runChartDialog("Chart Style "); }
+
+bool BlockEditors::editChartFills(std::vector<ChartFill> &, std::vector<QPen> &)
+{
+    return runChartDialog("Chart Formatting");
+}
+
 bool BlockEditors::runCalendarWizard(CTMaster_Calendar *)
 {
     QDialog wizard(m_parent);

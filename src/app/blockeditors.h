@@ -17,6 +17,10 @@ public:
     std::unique_ptr<CTPatternEdit> editPattern(const CTPatternEdit *start) override;
     std::unique_ptr<CTGradientFieldEdit> editGradient(const CTGradientFieldEdit *start) override;
     bool newChart(CTObjectBlock *block, std::unique_ptr<CTChartObject> &chart) override;
+    bool editChartFormat(ChartFormat &format) override;
+    bool editChartData(CTGridControl &grid) override;
+    bool editChartStyle(int &type, int &subtype) override;
+    bool editChartFills(std::vector<ChartFill> &fills, std::vector<QPen> &pens) override;
     bool runCalendarWizard(CTMaster_Calendar *calendar) override;
     bool newArtText(CTObjectBlock *block, std::unique_ptr<CTArtText> &result) override;
 
@@ -24,6 +28,10 @@ public:
     bool runChartWizard(ChartWizardResult *result);
 
 private:
+    // The chart dialogs' stand-in until they are built: their caption over OK and Cancel,
+    // accepting what the chart holds.
+    bool runChartDialog(const char *caption);
+
     QWidget *m_parent;
 };
 

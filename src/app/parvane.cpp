@@ -9,6 +9,7 @@
 #include "app/processtable.h"
 #include "app/widgets/dockbar.h"
 #include "arttext/ttftables.h"
+#include "charts/charttoolbar.h"
 #include "colour/doccolorviewer.h"
 #include "document/blocks/objectblock.h"
 #include "document/document.h"
@@ -273,6 +274,8 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
     UndoHost::setCurrent(this);
     m_blockEditors = std::make_unique<BlockEditors>(this);
     EditorHost::setCurrent(m_blockEditors.get());
+    m_chartToolBar = std::make_unique<CTChartToolBar>();
+    ChartToolBarHost::setCurrent(m_chartToolBar.get());
     // The text layout is there before the first document asks for it.
     CTWrapper::instance();
     m_imageLibrary = std::make_unique<ImageLibraryHost>();

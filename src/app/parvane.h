@@ -16,6 +16,7 @@
 #include <span>
 
 class BlockEditors;
+class CTChartToolBar;
 class ImageLibraryHost;
 class CTBlock;
 class CTClipboardClient;
@@ -325,6 +326,7 @@ private:
     QByteArray m_documentMark;
     int m_documentCount = 0;
     std::unique_ptr<BlockEditors> m_blockEditors;
+    std::unique_ptr<CTChartToolBar> m_chartToolBar;
     std::unique_ptr<ImageLibraryHost> m_imageLibrary;
     CTDockBar *m_mainBar = nullptr;
     CTDockBar *m_objectBar = nullptr;

@@ -1,16 +1,25 @@
 #include "charts/chartobject.h"
 
 #include "charts/chartmodel.h"
+#include "charts/charttoolbarhost.h"
+#include "charts/chartundosubframe.h"
 #include "charts/chartwizardresult.h"
+#include "charts/gridcontrol.h"
 #include "document/blocks/objectblock.h"
+#include "document/editorhost.h"
 #include "document/fills/fillxml.h"
-#include "document/fills/gradientfieldedit.h"
-#include "document/fills/patternedit.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
 
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+CTChartObject *s_currentChart = nullptr;
 
 // Gradient colours of the first three series of a new chart; later ones repeat the last.
 struct SeriesColors
@@ -28,7 +37,15 @@ const SeriesColors seriesColors[] = {
 // Pen styles as the file numbers them; a style it has no number for is stored as 0.
 int penStyleCode(Qt::PenStyle style)
 {
-    return style >= Qt::NoPen && style <= Qt::DashDotDotLine ? int(style) : 0;
+    if (style >= Qt::NoPen && style <= Qt::DashDotDotLine)
+        return int(style);
+    return style == Qt::MPenStyle ? 6 : 0;
+}
+
+// Codes 0 to 5 give their style; 6 and anything else keep the pen solid.
+void setPenStyle(QPen &pen, int code)
+{
+    pen.setStyle(code >= 0 && code <= 5 ? Qt::PenStyle(code) : Qt::SolidLine);
 }
 
 QString joined(const QList<int> &numbers)
@@ -46,7 +63,46 @@ QColor colorAt(const FillXml::Values &values, int attribute, int first)
                   qBound(0, values.field(attribute, first + 2), 255));
 }
 
+// Radians to the whole degrees the tool bar shows; 3.14 is the chart's pi both ways.
+int shownDegrees(double angle, double nudge)
+{
+    const double degrees = angle * 180 / 3.14 + nudge;
+    return int(std::trunc(std::isfinite(degrees) ? qBound(-1e9, degrees, 1e9) : 0.0));
+}
+
+double radians(int degrees) { return degrees * 3.14 / 180; }
+
 } // namespace
+
+CTChartObject::CTChartObject(CTObjectBlock *block) : m_block(block)
+{
+    s_currentChart = this;
+    if (block) {
+        connect(block, &CTBlock::signalChanged, this, &CTChartObject::slotReDraw);
+        connect(block, &CTObjectBlock::signalActivate, this, &CTChartObject::slotActivate);
+        connect(block, &CTObjectBlock::signalDeactivate, this, &CTChartObject::slotDeactivate);
+    }
+}
+
+CTChartObject::~CTChartObject()
+{
+    // The tool bar's slots would otherwise reach a chart that is gone.
+    if (s_currentChart == this)
+        s_currentChart = nullptr;
+}
+
+CTChartObject *CTChartObject::currentChart() { return s_currentChart; }
+
+ChartFill CTChartObject::startingFill(int row)
+{
+    const SeriesColors &colors = seriesColors[qBound(0, row, 2)];
+    auto gradient = std::make_unique<CTGradientFieldEdit>();
+    Gradient *cell = gradient->createCell(0, 0);
+    cell->Color_1 = colors.first;
+    cell->Color_2 = colors.second;
+    cell->Angle = colors.angle;
+    return ChartFill(std::move(gradient));
+}
 
 std::unique_ptr<CTChartObject> CTChartObject::fromWizard(CTObjectBlock *block,
                                                          const ChartWizardResult &wizard)
@@ -54,114 +110,334 @@ std::unique_ptr<CTChartObject> CTChartObject::fromWizard(CTObjectBlock *block,
     auto chart = std::make_unique<CTChartObject>(block);
     const CTGridControl &grid = wizard.grid;
     chart->rowCount = grid.numRows();
-    chart->seriesCount = grid.numRows();
+    chart->previousRowCount = chart->rowCount;
     chart->columnCount = grid.numCols();
     chart->values.assign(size_t(chart->rowCount) * size_t(chart->columnCount), 0.0);
     for (int r = 0; r < chart->rowCount; ++r) {
         for (int c = 0; c < chart->columnCount; ++c)
-            chart->values[size_t(r * chart->columnCount + c)]
+            chart->values[size_t(r) * size_t(chart->columnCount) + size_t(c)]
                     = NumberText::toDouble(grid.cellText(r, c));
     }
-    const QRect box = chart->blockRect();
     chart->subtype = wizard.subtype;
     chart->type = wizard.type;
-    // The three-dimensional subtypes start turned towards the viewer.
-    if (chart->subtype > 3) {
+    // The three-dimensional views start turned by 20 degrees about X and Y.
+    if (chart->subtype >= 4 && chart->subtype <= 7) {
         chart->xAngle = 0.348;
         chart->yAngle = 0.348;
     }
     chart->format = wizard.format;
-    chart->layOut(box.right() - box.left() - 15, box.bottom() - box.top() - 15);
-    for (int s = 0; s < chart->seriesCount; ++s) {
-        const SeriesColors &colors = seriesColors[std::min(s, 2)];
-        SeriesFill fill;
-        fill.gradient = std::make_unique<CTGradientFieldEdit>();
-        Gradient *cell = fill.gradient->createCell(0, 0);
-        cell->Color_1 = colors.first;
-        cell->Color_2 = colors.second;
-        cell->Angle = colors.angle;
-        chart->fills.push_back(std::move(fill));
-        chart->pens.push_back(QPen());
+    chart->refresh(chart->drawingBox(), true);
+    for (int r = 0; r < chart->rowCount; ++r) {
+        chart->fills.push_back(startingFill(r));
+        chart->seriesPens.push_back(QPen(Qt::black, 0));
     }
     return chart;
 }
 
-CTChartObject::CTChartObject(CTObjectBlock *block) : m_block(block) { }
-
-CTChartObject::~CTChartObject() = default;
+// ---------------------------------------------------------------------------------------------
+// The block and the model
 
 QRect CTChartObject::blockRect() const { return m_block ? m_block->unrotatedRect() : QRect(); }
 
-void CTChartObject::repaintBlock()
-{
-    if (!m_block)
-        return;
-    m_block->dropCachedPicture();
-    m_block->repaint();
-}
-
-QPixmap CTChartObject::draw()
+QSize CTChartObject::drawingBox() const
 {
     const QRect r = blockRect();
-    QPixmap sheet(std::max(r.width(), 1), std::max(r.height(), 1));
-    sheet.fill(Qt::white);
-    return sheet;
+    return QSize(r.right() - r.left() + 1 - 15, r.bottom() - r.top() + 1 - 15);
 }
 
-void CTChartObject::note(const char *call) { m_calls << QLatin1String(call); }
-
-void CTChartObject::mousePress(QMouseEvent *, int, int) { note("mousePress"); }
-
-void CTChartObject::mouseRelease(QMouseEvent *, int, int) { note("mouseRelease"); }
-
-void CTChartObject::mouseMove(QMouseEvent *) { note("mouseMove"); }
-
-void CTChartObject::mouseDoubleClick(QMouseEvent *, int, int) { note("mouseDoubleClick"); }
-
-void CTChartObject::keyPress(QKeyEvent *) { note("keyPress"); }
-
-void CTChartObject::keyRelease(QKeyEvent *) { note("keyRelease"); }
-
-void CTChartObject::slotActivate() { note("slotActivate"); }
-
-void CTChartObject::slotDeactivate() { note("slotDeactivate"); }
-
-void CTChartObject::resize(int boxWidth, int boxHeight)
+void CTChartObject::clearPicture()
 {
-    note("resize");
-    layOut(boxWidth, boxHeight);
+    if (m_block)
+        m_block->dropCachedPicture();
 }
 
-void CTChartObject::layOut(int boxWidth, int boxHeight)
+void CTChartObject::repaintBlock()
 {
-    const size_t needed = size_t(std::max(rowCount, 0)) * size_t(std::max(columnCount, 0));
-    values.resize(needed);
-    model = std::make_unique<CTChartModel>(
-            rowCount, columnCount, values.data(), subtype,
-            std::array<double, 4> {double(boxWidth), double(boxHeight), 0, 1});
-    model->setRotation(xAngle, yAngle, zAngle);
-    model->translate(model->centre());
+    clearPicture();
+    if (m_block)
+        m_block->repaint();
 }
+
+void CTChartObject::refresh(QSize box, bool build)
+{
+    if (build || !model) {
+        values.resize(size_t(std::max(rowCount, 0)) * size_t(std::max(columnCount, 0)));
+        model = std::make_unique<CTChartModel>(
+                rowCount, columnCount, values.data(), subtype,
+                ChartPoint {double(box.width()), double(box.height()), 0, 1});
+    }
+    rotateModel(xAngle, yAngle, zAngle);
+    applyFactors();
+}
+
+void CTChartObject::applyFactors()
+{
+    if (!model)
+        return;
+    model->widthFactor = 100;
+    model->depthFactor = 100;
+    model->setDepth(depth);
+    model->setWidth(width);
+}
+
+void CTChartObject::rebuildModel() { refresh(drawingBox(), true); }
+
+void CTChartObject::rotateModel(double x, double y, double z)
+{
+    if (!model)
+        return;
+    model->setRotation(x, y, z);
+    model->translate(-model->offset());
+}
+
+void CTChartObject::resize(int w, int h) { refresh(QSize(w, h), true); }
+
+void CTChartObject::slotReDraw(CTBlock *)
+{
+    resize(drawingBox().width(), drawingBox().height());
+    clearPicture();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+void CTChartObject::mousePress(QMouseEvent *, int, int)
+{
+    if (ChartToolBarHost::current()->objectBarEmpty())
+        slotActivate();
+}
+
+void CTChartObject::mouseRelease(QMouseEvent *, int, int) { }
+
+void CTChartObject::mouseMove(QMouseEvent *, int, int) { }
+
+void CTChartObject::mouseDoubleClick(QMouseEvent *, int, int) { }
+
+void CTChartObject::keyPress(QKeyEvent *) { }
+
+void CTChartObject::keyRelease(QKeyEvent *) { }
+
+// ---------------------------------------------------------------------------------------------
+// The tool bar
+
+void CTChartObject::slotActivate()
+{
+    rotationLocked = false;
+    s_currentChart = this;
+    ChartToolBarHost *bar = ChartToolBarHost::current();
+    bar->build(this);
+    if (model) {
+        model->widthFactor = width;
+        model->depthFactor = depth;
+    }
+    bar->setValue(ChartToolBarHost::WidthBox, width);
+    bar->setValue(ChartToolBarHost::DepthBox, depth);
+    bar->setValue(ChartToolBarHost::XBox, shownDegrees(xAngle, 0.1));
+    bar->setValue(ChartToolBarHost::YBox, shownDegrees(yAngle, 0.1));
+    bar->setValue(ChartToolBarHost::ZBox, shownDegrees(zAngle, 0.2));
+    showSubtypeControls();
+}
+
+void CTChartObject::showSubtypeControls()
+{
+    ChartToolBarHost *bar = ChartToolBarHost::current();
+    const bool threeD = subtype >= 4 && subtype <= 7;
+    if (!threeD) {
+        bar->setValue(ChartToolBarHost::XBox, 0);
+        bar->setValue(ChartToolBarHost::YBox, 0);
+    }
+    bar->setEnabled(ChartToolBarHost::XBox, threeD);
+    bar->setEnabled(ChartToolBarHost::YBox, threeD);
+    bar->setEnabled(ChartToolBarHost::DepthBox, threeD);
+}
+
+void CTChartObject::slotDeactivate() { ChartToolBarHost::current()->clear(); }
+
+// The tool bar's changes reach the chart that built it, whichever chart was made since.
+void CTChartObject::slotWidth(int value)
+{
+    ChartUndoValues before, after;
+    before.percent = width;
+    after.percent = value;
+    width = value;
+    if (model)
+        model->setWidth(value);
+    CTChartUndoSubFrame::record(this, CTChartUndoSubFrame::Width, before, after);
+    repaintBlock();
+}
+
+void CTChartObject::slotDepth(int value)
+{
+    ChartUndoValues before, after;
+    before.percent = depth;
+    after.percent = value;
+    depth = value;
+    if (model)
+        model->setDepth(value);
+    CTChartUndoSubFrame::record(this, CTChartUndoSubFrame::Depth, before, after);
+    repaintBlock();
+}
+
+void CTChartObject::slotRotate(int)
+{
+    if (rotationLocked)
+        return;
+    const ChartToolBarHost *bar = ChartToolBarHost::current();
+    ChartUndoValues before, after;
+    before.xAngle = xAngle;
+    before.yAngle = yAngle;
+    before.zAngle = zAngle;
+    after.xAngle = radians(bar->value(ChartToolBarHost::XBox));
+    after.yAngle = radians(bar->value(ChartToolBarHost::YBox));
+    after.zAngle = radians(bar->value(ChartToolBarHost::ZBox));
+    xAngle = after.xAngle;
+    yAngle = after.yAngle;
+    zAngle = after.zAngle;
+    CTChartUndoSubFrame::record(this, CTChartUndoSubFrame::Angle, before, after);
+    rotateModel(xAngle, yAngle, zAngle);
+    applyFactors();
+    repaintBlock();
+}
+
+void CTChartObject::slotFontline()
+{
+    ChartFormat edited = format;
+    if (EditorHost::current()->editChartFormat(edited)) {
+        ChartUndoValues before, after;
+        before.format = format;
+        after.format = edited;
+        format = edited;
+        CTChartUndoSubFrame::record(this, CTChartUndoSubFrame::Properties, before, after);
+    }
+    repaintBlock();
+}
+
+void CTChartObject::slotDGrid()
+{
+    previousRowCount = rowCount;
+    CTGridControl grid(rowCount, columnCount);
+    for (int r = 0; r < rowCount; ++r) {
+        for (int c = 0; c < columnCount; ++c)
+            grid.setCellText(r, c, NumberText::fromDouble(values[size_t(r * columnCount + c)]));
+    }
+    if (!EditorHost::current()->editChartData(grid))
+        return;
+    grid.editorOk();
+    const int rows = grid.numRows(), columns = grid.numCols();
+    if (rows < 1 || columns < 1 || rows > maxCount || columns > maxCount
+        || rows * columns > maxValues)
+        return;
+
+    ChartUndoValues before;
+    before.rowCount = rowCount;
+    before.columnCount = columnCount;
+    before.values = values;
+    before.fills = fills;
+    before.pens = seriesPens;
+
+    rowCount = rows;
+    columnCount = columns;
+    values.assign(size_t(rows) * size_t(columns), 0.0);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c)
+            values[size_t(r * columns + c)] = NumberText::toDouble(grid.cellText(r, c));
+    }
+    // Rows that were there keep their fill and pen; a new row gets the pattern of its index.
+    fills.resize(size_t(std::min(previousRowCount, rows)));
+    seriesPens.resize(fills.size());
+    for (int r = int(fills.size()); r < rows; ++r) {
+        auto pattern = std::make_unique<CTPatternEdit>();
+        pattern->setPatternStyle(r);
+        fills.emplace_back(std::move(pattern));
+        seriesPens.push_back(QPen(Qt::black, 0));
+    }
+
+    ChartUndoValues after;
+    after.rowCount = rowCount;
+    after.columnCount = columnCount;
+    after.values = values;
+    after.fills = fills;
+    after.pens = seriesPens;
+    CTChartUndoSubFrame::record(this, CTChartUndoSubFrame::Data, std::move(before),
+                                std::move(after));
+    rebuildModel();
+    repaintBlock();
+}
+
+void CTChartObject::slotDStyle()
+{
+    int newType = type, newSubtype = subtype;
+    if (!EditorHost::current()->editChartStyle(newType, newSubtype))
+        return;
+    ChartUndoValues before;
+    before.type = type;
+    before.subtype = subtype;
+    before.xAngle = xAngle;
+    before.yAngle = yAngle;
+    before.zAngle = zAngle;
+    type = newType;
+    subtype = newSubtype;
+    if (subtype < 4 || subtype > 7) {
+        xAngle = 0;
+        yAngle = 0;
+    }
+    showSubtypeControls();
+    ChartUndoValues after;
+    after.type = type;
+    after.subtype = subtype;
+    after.xAngle = xAngle;
+    after.yAngle = yAngle;
+    after.zAngle = zAngle;
+    CTChartUndoSubFrame::record(this, CTChartUndoSubFrame::Style, before, after);
+    rebuildModel();
+    repaintBlock();
+}
+
+void CTChartObject::slotDFill()
+{
+    std::vector<ChartFill> editedFills = fills;
+    std::vector<QPen> editedPens = seriesPens;
+    if (!EditorHost::current()->editChartFills(editedFills, editedPens)
+        || editedFills.size() != fills.size() || editedPens.size() != seriesPens.size())
+        return;
+    ChartUndoValues before, after;
+    before.rowCount = rowCount;
+    before.fills = fills;
+    before.pens = seriesPens;
+    after.rowCount = rowCount;
+    after.fills = editedFills;
+    after.pens = editedPens;
+    CTChartUndoSubFrame::record(this, CTChartUndoSubFrame::Formatting, std::move(before),
+                                std::move(after));
+    fills = std::move(editedFills);
+    seriesPens = std::move(editedPens);
+    repaintBlock();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Storage
 
 void CTChartObject::writeXml(CTXmlWriter *writer, bool) const
 {
     using NumberText::fromDouble;
     using NumberText::fromInt;
     QStringList matrix;
+    matrix.reserve(qsizetype(values.size()));
     for (double v : values)
         matrix << fromDouble(v);
     QList<int> penFields;
-    for (const QPen &pen : pens)
+    for (const QPen &pen : seriesPens)
         penFields << pen.color().red() << pen.color().green() << pen.color().blue()
                   << penStyleCode(pen.style());
-    const CTChartFormat &f = format;
+    const ChartFormat &f = format;
     const QString structText = joined({f.majorCount, f.minorCount, f.majorTickType, f.minorTickType,
                                        f.showTickLabels, f.pen.color().red(), f.pen.color().green(),
                                        f.pen.color().blue(), f.textColor.red(), f.textColor.green(),
                                        f.textColor.blue(), f.valuesOnLeft, f.axisLocation,
                                        penStyleCode(f.pen.style())});
-    const QString fontText = joined({f.font.pointSize(), f.font.italic(), f.font.bold(),
-                                     f.font.underline(), f.font.strikeOut()});
+    const QString fontText
+            = joined({f.font.pointSize(), f.font.italic(), f.font.weight() > QFont::Normal,
+                      f.font.underline(), f.font.strikeOut()});
     writer->writeStartTag(
             writer->addElement(FillXml::element("Chart",
                                                 {{"row", fromInt(rowCount)},
@@ -178,84 +454,95 @@ void CTChartObject::writeXml(CTXmlWriter *writer, bool) const
                                                  {"Struct", structText},
                                                  {"FontFamily", f.font.family()},
                                                  {"Font", fontText}})));
-    for (const SeriesFill &fill : fills) {
-        if (fill.kind == 0 && fill.pattern)
-            fill.pattern->writeXml(writer);
-        else if (fill.gradient)
-            fill.gradient->writeXml(writer);
+    for (const ChartFill &fill : fills) {
+        if (fill.pattern())
+            fill.pattern()->writeXml(writer);
+        else if (fill.gradient())
+            fill.gradient()->writeXml(writer);
     }
     writer->writeEndTag();
 }
 
-void CTChartObject::readXml(CTOpen *reader, bool)
+bool CTChartObject::readXml(CTOpen *reader, bool)
 {
     const FillXml::Values v(reader->openElement());
-    // A count beyond what the matrix can hold is a damaged file, not a chart to allocate.
-    constexpr int maxCount = 10000;
-    rowCount = qBound(0, v.number(0), maxCount);
-    columnCount = qBound(0, v.number(1), maxCount);
-    seriesCount = rowCount;
+    const int rows = v.number(0);
+    const int columns = v.number(1);
+    // Counts a chart cannot have, or more values than any chart holds, are a damaged file.
+    if (rows < 1 || rows > maxCount || columns < 1 || columns > maxCount
+        || rows * columns > maxValues)
+        return false;
+    const QStringList matrix = v.text(9).split(QLatin1Char(','));
+    std::vector<double> read(size_t(rows) * size_t(columns), 0.0);
+    for (size_t i = 0; i < read.size() && i < size_t(matrix.size()); ++i) {
+        // Text that is no number reads as 0; a number that is not finite cannot be drawn.
+        bool ok = false;
+        const double value = QLocale::c().toDouble(matrix[qsizetype(i)].trimmed(), &ok);
+        if (!std::isfinite(value))
+            return false;
+        read[i] = ok ? value : 0.0;
+    }
+    rowCount = rows;
+    previousRowCount = rows;
+    columnCount = columns;
+    values = std::move(read);
     type = v.number(2);
     subtype = v.number(3);
     xAngle = NumberText::toDouble(v.text(4));
     yAngle = NumberText::toDouble(v.text(5));
     zAngle = NumberText::toDouble(v.text(6));
-    depth = v.number(7);
-    width = v.number(8);
-    const QStringList matrix = v.text(9).split(QLatin1Char(','));
-    values.assign(size_t(rowCount) * size_t(columnCount), 0.0);
-    for (size_t i = 0; i < values.size() && i < size_t(matrix.size()); ++i)
-        values[i] = NumberText::toDouble(matrix[qsizetype(i)]);
-    pens.assign(size_t(rowCount), QPen(Qt::black, 0));
+    // A factor of 0 could never be scaled back; the tool bar never goes below 30.
+    depth = qBound(1, v.number(7), 100);
+    width = qBound(1, v.number(8), 100);
+
+    seriesPens.assign(size_t(rowCount), QPen(Qt::black, 0));
     for (int i = 0; i < rowCount; ++i) {
-        pens[size_t(i)].setColor(colorAt(v, 10, 4 * i));
-        const int style = v.field(10, 4 * i + 3);
-        if (style >= 0 && style <= 5)
-            pens[size_t(i)].setStyle(Qt::PenStyle(style));
+        seriesPens[size_t(i)].setColor(colorAt(v, 10, 4 * i));
+        setPenStyle(seriesPens[size_t(i)], v.field(10, 4 * i + 3));
     }
-    format.majorCount = v.field(11, 0);
-    format.minorCount = v.field(11, 1);
+
+    // Counts are kept where the format dialog keeps them, so the axis is drawn in bounded time.
+    format.majorCount = qBound(2, v.field(11, 0), 100);
+    format.minorCount = qBound(0, v.field(11, 1), format.majorCount / 2);
     format.majorTickType = v.field(11, 2);
     format.minorTickType = v.field(11, 3);
     format.showTickLabels = v.field(11, 4) != 0;
     format.pen = QPen(colorAt(v, 11, 5), 0);
     format.textColor = colorAt(v, 11, 8);
     format.valuesOnLeft = v.field(11, 11) != 0;
-    format.axisLocation = v.field(11, 12);
-    const int penStyle = v.field(11, 13);
-    if (penStyle >= 0 && penStyle <= 5)
-        format.pen.setStyle(Qt::PenStyle(penStyle));
+    format.axisLocation = qBound(0, v.field(11, 12), 3);
+    setPenStyle(format.pen, v.field(11, 13));
+    format.font = ChartFormat::defaultFont();
     format.font.setFamily(v.text(12));
     if (v.field(13, 0) > 0)
-        format.font.setPointSize(v.field(13, 0));
+        format.font.setPointSize(std::min(v.field(13, 0), 1000));
     format.font.setItalic(v.field(13, 1) != 0);
     format.font.setWeight(v.field(13, 2) != 0 ? QFont::Bold : QFont::Normal);
     format.font.setUnderline(v.field(13, 3) != 0);
     format.font.setStrikeOut(v.field(13, 4) != 0);
 
-    const QRect box = blockRect();
-    layOut(box.right() - box.left() - 14, box.bottom() - box.top() - 14);
-
     fills.clear();
     reader->readChildElements([&](const QString &name) {
-        SeriesFill fill;
-        if (name == QLatin1String("GradientField")) {
-            fill.gradient = std::make_unique<CTGradientFieldEdit>();
-            fill.gradient->readXml(reader);
-        } else if (name == QLatin1String("Pattern")) {
-            fill.kind = 0;
-            fill.pattern = std::make_unique<CTPatternEdit>();
-            fill.pattern->readXml(reader);
-        } else {
+        const bool gradient = name == QLatin1String("GradientField");
+        if (!gradient && name != QLatin1String("Pattern"))
             return;
-        }
         // One fill per series: surplus children are passed over.
-        if (int(fills.size()) < rowCount)
-            fills.push_back(std::move(fill));
+        if (int(fills.size()) >= rowCount)
+            return;
+        if (gradient) {
+            auto field = std::make_unique<CTGradientFieldEdit>();
+            field->readXml(reader);
+            fills.emplace_back(std::move(field));
+        } else {
+            auto pattern = std::make_unique<CTPatternEdit>();
+            pattern->readXml(reader);
+            fills.emplace_back(std::move(pattern));
+        }
     });
-    while (int(fills.size()) < rowCount) {
-        SeriesFill fill;
-        fill.gradient = std::make_unique<CTGradientFieldEdit>();
-        fills.push_back(std::move(fill));
-    }
+    // A series without its child gets the fill a new chart gives its row.
+    for (int r = int(fills.size()); r < rowCount; ++r)
+        fills.push_back(startingFill(r));
+
+    rebuildModel();
+    return true;
 }

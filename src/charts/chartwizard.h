@@ -18,7 +18,7 @@ public:
 
     int type = 1;
     int subtype = 1;
-    CTChartFormat format;
+    ChartFormat format;
 
 private:
     CTGridControl m_grid;

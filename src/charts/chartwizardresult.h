@@ -9,7 +9,7 @@ struct ChartWizardResult
 {
     int type = 1;
     int subtype = 1;
-    CTChartFormat format;
+    ChartFormat format;
     CTGridControl grid {1, 1};
 };
 

@@ -22,6 +22,14 @@ std::unique_ptr<CTGradientFieldEdit> EditorHost::editGradient(const CTGradientFi
 
 bool EditorHost::newChart(CTObjectBlock *, std::unique_ptr<CTChartObject> &) { return false; }
 
+bool EditorHost::editChartFormat(ChartFormat &) { return false; }
+
+bool EditorHost::editChartData(CTGridControl &) { return false; }
+
+bool EditorHost::editChartStyle(int &, int &) { return false; }
+
+bool EditorHost::editChartFills(std::vector<ChartFill> &, std::vector<QPen> &) { return false; }
+
 bool EditorHost::runCalendarWizard(CTMaster_Calendar *) { return false; }
 
 bool EditorHost::newArtText(CTObjectBlock *, std::unique_ptr<CTArtText> &) { return false; }

@@ -2,13 +2,18 @@
 #define PARVANE_EDITORHOST_H
 
 #include <memory>
+#include <vector>
 
+class ChartFill;
 class CTArtText;
 class CTChartObject;
+class CTGridControl;
 class CTGradientFieldEdit;
 class CTMaster_Calendar;
 class CTObjectBlock;
 class CTPatternEdit;
+class QPen;
+struct ChartFormat;
 
 // The dialogs a block opens to edit what it holds. The program implements it over its dialogs
 // and makes it current; every call answers the edited value, or nothing when the user cancelled.
@@ -25,6 +30,15 @@ public:
     virtual std::unique_ptr<CTGradientFieldEdit> editGradient(const CTGradientFieldEdit *start);
     // A new chart for the block, as the chart wizard set it up; false when cancelled.
     virtual bool newChart(CTObjectBlock *block, std::unique_ptr<CTChartObject> &chart);
+    // The chart properties dialog on the format, which it changes; false when cancelled.
+    virtual bool editChartFormat(ChartFormat &format);
+    // The chart data dialog on the grid of value texts, which it changes; false when cancelled.
+    virtual bool editChartData(CTGridControl &grid);
+    // The chart style dialog on the type and subtype, which it changes; false when cancelled.
+    virtual bool editChartStyle(int &type, int &subtype);
+    // The chart formatting dialog on the series' fills and pens (one each per series), which it
+    // changes; false when cancelled.
+    virtual bool editChartFills(std::vector<ChartFill> &fills, std::vector<QPen> &pens);
     // The calendar wizard on the calendar's settings, which it changes; false when cancelled.
     virtual bool runCalendarWizard(CTMaster_Calendar *calendar);
     // A new art text for the block, as the art text dialog set it up; false when cancelled.

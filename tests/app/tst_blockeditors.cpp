@@ -4,6 +4,7 @@
 #include "arttext/artdlg.h"
 #include "arttext/arttext.h"
 #include "calendar/mastercalendar.h"
+#include "charts/chartfill.h"
 #include "charts/chartwizard.h"
 #include "charts/chartwizardresult.h"
 #include "colour/gradientdlg.h"
@@ -98,6 +99,14 @@ void tst_BlockEditors::cancelledEditorsAnswerNothing()
     QVERIFY(!editors.editGradient(nullptr));
     ChartWizardResult chart;
     QVERIFY(!editors.runChartWizard(&chart));
+    ChartFormat format;
+    QVERIFY(!editors.editChartFormat(format));
+    QVERIFY(!editors.editChartData(chart.grid));
+    int type = 1, subtype = 1;
+    QVERIFY(!editors.editChartStyle(type, subtype));
+    std::vector<ChartFill> fills;
+    std::vector<QPen> pens;
+    QVERIFY(!editors.editChartFills(fills, pens));
     CTMaster_Calendar calendar(nullptr);
     QVERIFY(!editors.runCalendarWizard(&calendar));
     std::unique_ptr<CTArtText> art;

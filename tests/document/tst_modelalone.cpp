@@ -39,13 +39,12 @@ void tst_ModelAlone::documentRoundTripsWithoutWindow()
     QVERIFY(first->insertBlock(charted, false));
     auto chart = std::make_unique<CTChartObject>(charted);
     chart->rowCount = 1;
-    chart->seriesCount = 1;
     chart->columnCount = 3;
+    chart->subtype = 4;
     chart->values = {1.5, 2.0, 4.25};
-    chart->fills.emplace_back();
-    chart->fills.back().gradient = std::make_unique<CTGradientFieldEdit>();
-    chart->pens.push_back(QPen());
-    chart->layOut(185, 135);
+    chart->fills.push_back(CTChartObject::startingFill(0));
+    chart->seriesPens.push_back(QPen(Qt::black, 0));
+    chart->rebuildModel();
     charted->insertChart(chart.release(), false);
 
     QImage image(6, 4, QImage::Format_RGB32);

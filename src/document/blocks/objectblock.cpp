@@ -325,7 +325,7 @@ void CTObjectBlock::renderCache(QPainter *painter)
         break;
     }
     case Chart:
-        m_cachedPicture = stretch.scale(shape, chart()->draw().toImage());
+        m_cachedPicture = stretch.scale(shape, chart()->draw());
         break;
     case Calendar:
         m_cachedPicture = stretch.scale(shape, calendar()->sheet().toImage());
@@ -488,7 +488,7 @@ void CTObjectBlock::mouseMove(QMouseEvent *event, int x, int y)
         drawPictureFrame(painter.get(), m_lastPoint - m_pressPoint);
         drawPictureFrame(painter.get(), pos - m_pressPoint);
     } else if (CTChartObject *c = chart()) {
-        c->mouseMove(event);
+        c->mouseMove(event, x, y);
     } else if (CTArtText *a = artText()) {
         a->mouseMove(event, x, y);
         dropCachedPicture();
@@ -615,7 +615,11 @@ void CTObjectBlock::readXml(CTOpen *reader, bool takeId)
     }
     if (values.has(3))
         readBackgroundColor(values.text(3));
+    m_unreadable = false;
     reader->readChildElements([&](const QString &name) { readChild(reader, name); });
+    // A block whose held element could not be read is not kept, as one without an outline.
+    if (m_unreadable)
+        setOutline(nullptr);
 }
 
 void CTObjectBlock::readChild(CTOpen *reader, const QString &name)
@@ -635,8 +639,10 @@ void CTObjectBlock::readChild(CTOpen *reader, const QString &name)
     };
     if (name == QLatin1String("Chart")) {
         auto chart = std::make_unique<CTChartObject>(this);
-        chart->readXml(reader, true);
-        replaceHeld(Chart, chart.release());
+        if (chart->readXml(reader, true))
+            replaceHeld(Chart, chart.release());
+        else
+            m_unreadable = true;
     } else if (name == QLatin1String("ImageResource")) {
         replaceHeld(Picture, CTPixmap::findResource(reader));
     } else if (name == QLatin1String("ArtText")) {

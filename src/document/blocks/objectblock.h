@@ -128,6 +128,7 @@ private:
     QPoint m_pressPoint;
     QPoint m_lastPoint;
     QObject *m_heldObject = nullptr; // owned as the class comment says
+    bool m_unreadable = false; // while reading: a held element could not be read
 };
 
 #endif

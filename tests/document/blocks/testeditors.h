@@ -4,6 +4,7 @@
 #include "arttext/arttext.h"
 #include "charts/chartobject.h"
 #include "charts/chartwizardresult.h"
+#include "charts/gridcontrol.h"
 #include "document/editorhost.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
@@ -53,6 +54,27 @@ public:
             made = CTChartObject::fromWizard(block, *answer);
         return answer.has_value();
     }
+    // The chart dialogs cancel until the test installs an answer.
+    bool editChartFormat(ChartFormat &format) override
+    {
+        opened << QStringLiteral("chart properties");
+        return chartFormat && chartFormat(format);
+    }
+    bool editChartData(CTGridControl &grid) override
+    {
+        opened << QStringLiteral("chart data");
+        return chartData && chartData(grid);
+    }
+    bool editChartStyle(int &type, int &subtype) override
+    {
+        opened << QStringLiteral("chart style");
+        return chartStyle && chartStyle(type, subtype);
+    }
+    bool editChartFills(std::vector<ChartFill> &fills, std::vector<QPen> &pens) override
+    {
+        opened << QStringLiteral("chart formatting");
+        return chartFills && chartFills(fills, pens);
+    }
     bool runCalendarWizard(CTMaster_Calendar *held) override
     {
         opened << QStringLiteral("calendar");
@@ -68,6 +90,10 @@ public:
     std::function<std::unique_ptr<CTPatternEdit>(const CTPatternEdit *)> pattern;
     std::function<std::unique_ptr<CTGradientFieldEdit>(const CTGradientFieldEdit *)> gradient;
     std::function<std::optional<ChartWizardResult>()> chart;
+    std::function<bool(ChartFormat &)> chartFormat;
+    std::function<bool(CTGridControl &)> chartData;
+    std::function<bool(int &, int &)> chartStyle;
+    std::function<bool(std::vector<ChartFill> &, std::vector<QPen> &)> chartFills;
     std::function<bool(CTMaster_Calendar *)> calendar;
     std::function<std::unique_ptr<CTArtText>(CTObjectBlock *)> artText;
     QStringList opened;

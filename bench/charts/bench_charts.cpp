@@ -1,0 +1,90 @@
+// A 3-D chart of 100 series x 100 values in a 600 x 400 block, turned, with gradient fills,
+// beside the same chart of 10 series: building the model, one turn from the tool bar and one
+// full drawing. The 100-series times must stay within 15 times the 10-series ones.
+#include "../common/benchdocument.h"
+
+#include "charts/chartmodel.h"
+#include "charts/chartobject.h"
+#include "charts/charttoolbarhost.h"
+#include "charts/chartwizardresult.h"
+#include "document/blocks/objectblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "geometry/shape.h"
+
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// A tool bar whose angle boxes show the turn being asked for.
+class BenchToolBar : public ChartToolBarHost
+{
+public:
+    int value(Box box) const override { return box == XBox ? xDegrees : box == YBox ? 30 : 10; }
+    int xDegrees = 20;
+};
+
+BenchToolBar *toolBar()
+{
+    static BenchToolBar bar;
+    return &bar;
+}
+
+struct Setup
+{
+    explicit Setup(int series)
+    {
+        document.initNewDocument(1, 1, 1, false, 11.0, 8.5, 0, 2, false, 0.5, 0.5, 0.5, 0.5, 1);
+        CTPage *page = document.page(1);
+        block = new CTObjectBlock(std::make_unique<CTShape>(QPoint(0, 0), QPoint(599, 399), true),
+                                  page, 0);
+        page->insertBlock(block, true);
+        ChartWizardResult wizard;
+        wizard.subtype = 4;
+        wizard.grid = CTGridControl(series, 100);
+        for (int r = 0; r < series; ++r)
+            for (int c = 0; c < 100; ++c)
+                wizard.grid.setCellText(r, c, QString::number(1 + std::fabs(std::sin(r * 7 + c))));
+        block->insertChart(CTChartObject::fromWizard(block, wizard).release(), true);
+        chart = block->chart();
+        chart->slotActivate();
+    }
+
+    void build() { chart->rebuildModel(); }
+    void rotate()
+    {
+        toolBar()->xDegrees = toolBar()->xDegrees == 20 ? 25 : 20;
+        chart->slotRotate(0);
+    }
+    void draw() { picture = chart->draw(); }
+
+    CTDocument document;
+    CTObjectBlock *block = nullptr;
+    CTChartObject *chart = nullptr;
+    QImage picture;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    QTemporaryDir folder;
+    useBenchFolders(folder.path());
+    ChartToolBarHost::setCurrent(toolBar());
+    Setup small(10), large(100);
+    bool ok = true;
+    constexpr int runs = 7;
+    const auto [sBuild, lBuild] = alternatingMedians(small, large, &Setup::build, runs);
+    ok &= compareTimes("model building", sBuild, lBuild, 15);
+    const auto [sTurn, lTurn] = alternatingMedians(small, large, &Setup::rotate, runs);
+    ok &= compareTimes("one turn from the tool bar", sTurn, lTurn, 15);
+    const auto [sDraw, lDraw] = alternatingMedians(small, large, &Setup::draw, runs);
+    ok &= compareTimes("full drawing", sDraw, lDraw, 15);
+    std::printf("%s\n", ok ? "within 15x" : "beyond 15x");
+    return ok ? 0 : 1;
+}

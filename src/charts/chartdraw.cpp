@@ -1,0 +1,318 @@
+// The drawing of a chart: background, back walls with grid lines, floor, value boxes and the
+// value axis, into a picture the size of the block.
+#include "charts/chartmodel.h"
+#include "charts/chartobject.h"
+#include "document/blocks/objectblock.h"
+#include "document/fills/gradientfieldedit.h"
+#include "document/fills/patternedit.h"
+#include "pictures/pixmap.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Model coordinates become pixels by truncation toward zero; what is not finite or far outside
+// any picture is held where an int can carry it.
+int pixel(double v)
+{
+    if (!std::isfinite(v))
+        return 0;
+    return int(std::trunc(std::clamp(v, -1e7, 1e7)));
+}
+
+QPoint pixelPoint(const ChartPoint &p) { return QPoint(pixel(p.x), pixel(p.y)); }
+
+QPolygon facePolygon(const CTChartBox &box, int face, bool shown)
+{
+    QPolygon polygon(4);
+    for (int k = 0; k < 4; ++k)
+        polygon[k] = pixelPoint(shown ? box.shownFaceVertex(face, k) : box.faceVertex(face, k));
+    return polygon;
+}
+
+// A pen of width 0 is one pixel wide, square ends aside.
+QPen drawingPen(QPen pen)
+{
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+// One point of the font is one pixel of the picture.
+QFont drawingFont(const QFont &font)
+{
+    QFont f = font;
+    if (font.pointSize() > 0)
+        f.setPixelSize(font.pointSize());
+    f.setKerning(false);
+    return f;
+}
+
+// Twice the signed area; 0 for a face seen edge-on or shrunk to a point.
+qint64 doubleArea(const QPolygon &polygon)
+{
+    qint64 sum = 0;
+    for (int i = 0; i < polygon.size(); ++i) {
+        const QPoint &a = polygon[i];
+        const QPoint &b = polygon[(i + 1) % polygon.size()];
+        sum += qint64(a.x()) * b.y() - qint64(b.x()) * a.y();
+    }
+    return sum;
+}
+
+QString labelText(double value, bool twoDecimals)
+{
+    return QString::number(value, 'f', twoDecimals ? 2 : 0) + QLatin1Char(' ');
+}
+
+// Draws a tick mark across the axis at height f: long is 8 for major, 3 for minor marks.
+void drawTick(QPainter *painter, int type, int f, int length)
+{
+    switch (type) {
+    case 1:
+        painter->drawLine(length, -f, -length, -f);
+        break;
+    case 2:
+        painter->drawLine(0, -f, -length, -f);
+        break;
+    case 3:
+        painter->drawLine(length, -f, 0, -f);
+        break;
+    default:
+        break;
+    }
+}
+
+// Ticks at 0, step, 2 x step, ... while within the limit. The count is bounded so that no
+// format can make the loop endless.
+template<typename Visit>
+void alongAxis(double step, double limit, Visit visit)
+{
+    constexpr int maxMarks = 100000;
+    for (int i = 0; i < maxMarks; ++i) {
+        const double f = step * i;
+        if (!(f <= limit))
+            break;
+        visit(i, f);
+        if (!(step > 0))
+            break;
+    }
+}
+
+} // namespace
+
+QImage CTChartObject::draw()
+{
+    const QRect r = blockRect();
+    const int w = std::max(r.right() - r.left() + 1, 1);
+    const int h = std::max(r.bottom() - r.top() + 1, 1);
+    QImage picture(w, h, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    drawBackground(&painter, w, h);
+    const QRect bounds = m_block ? m_block->boundingRect() : QRect();
+    if (!model || bounds.width() < 50 || bounds.height() < 50)
+        return picture;
+
+    model->shapeForType((type - 1) * 7 + subtype);
+    model->depthSort(subtype);
+    model->axisBox().updateVisibility();
+    drawWalls(&painter);
+    drawFloor(&painter);
+    drawBoxes(&painter);
+    drawAxis(&painter);
+    painter.end();
+    return picture;
+}
+
+void CTChartObject::drawBackground(QPainter *painter, int w, int h)
+{
+    if (!m_block)
+        return;
+    const BlockFill &fill = m_block->fill();
+    switch (fill.kind) {
+    case BlockFill::Pattern:
+        if (fill.pattern) {
+            painter->save();
+            fill.pattern->fillRect(painter, 0, 0, w, h);
+            painter->restore();
+        }
+        break;
+    case BlockFill::Gradient:
+        if (fill.gradient)
+            fill.gradient->fillRect(painter, 0, 0, w - 1, h - 1);
+        break;
+    case BlockFill::Picture: {
+        // Without a picture the sheet stays white.
+        const QImage *image = fill.picture ? fill.picture->scaledPixmap(0, 0, false) : nullptr;
+        if (image && !image->isNull())
+            painter->drawImage(0, 0,
+                               image->scaled(w, h, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CTChartObject::drawWalls(QPainter *painter)
+{
+    painter->setPen(drawingPen(format.pen));
+    painter->setBrush(Qt::NoBrush);
+    const CTChartBox &axis = model->axisBox();
+    const double divisions = format.majorCount != 0 ? format.majorCount : 0.000001;
+    const int lines = std::clamp(format.majorCount, 0, 1000);
+    // The faces not seen are the back walls; floor and ceiling never count.
+    for (int face : {0, 1, 3, 4}) {
+        if (axis.isVisible(face))
+            continue;
+        const ChartPoint c0 = axis.faceVertex(face, 0), c1 = axis.faceVertex(face, 1),
+                         c2 = axis.faceVertex(face, 2), c3 = axis.faceVertex(face, 3);
+        QPolygon outline = facePolygon(axis, face, false);
+        outline << outline.first();
+        painter->drawPolyline(outline);
+        for (int i = 0; i <= lines; ++i) {
+            const ChartPoint from = c0 + (c3 - c0) * (i / divisions);
+            const ChartPoint to = c1 + (c2 - c1) * (i / divisions);
+            painter->drawLine(pixelPoint(from), pixelPoint(to));
+        }
+    }
+}
+
+void CTChartObject::drawFloor(QPainter *painter)
+{
+    painter->setBrush(QBrush(Qt::black, Qt::Dense6Pattern));
+    painter->setPen(drawingPen(format.pen));
+    for (int face : {2, 5})
+        painter->drawPolygon(facePolygon(model->floorBox(), face, false));
+    painter->setBrush(Qt::NoBrush);
+}
+
+void CTChartObject::drawBoxes(QPainter *painter)
+{
+    for (int k : model->order()) {
+        CTChartBox &box = model->box(k);
+        box.updateVisibility();
+        const int row = columnCount > 0 ? k / columnCount : 0;
+        if (row < 0 || size_t(row) >= fills.size() || size_t(row) >= seriesPens.size())
+            continue;
+        const ChartFill &fill = fills[size_t(row)];
+        for (int face = 0; face < 6; ++face) {
+            if (!box.isVisible(face))
+                continue;
+            const QPolygon polygon = facePolygon(box, face, true);
+            // A face without area has nothing to fill: its empty clip would let the fill cover
+            // the face's whole bounding rectangle. The fills leave clipping switched off, after
+            // which the painter would take no new clip: each runs in a state of its own.
+            if (doubleArea(polygon) != 0) {
+                painter->save();
+                if (fill.pattern())
+                    fill.pattern()->fillPolygon(painter, polygon);
+                else if (fill.gradient())
+                    fill.gradient()->fillPolygon(painter, polygon, 0, 0);
+                painter->restore();
+            }
+            painter->setPen(drawingPen(seriesPens[size_t(row)]));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPolygon(polygon);
+        }
+    }
+}
+
+void CTChartObject::drawAxis(QPainter *painter)
+{
+    static const int ends[4][2] = {{0, 2}, {4, 6}, {5, 7}, {1, 3}};
+    const int location = std::clamp(format.axisLocation, 0, 3);
+    const CTChartBox &axis = model->axisBox();
+    const QPoint P = pixelPoint(axis.vertex(ends[location][0]));
+    const QPoint Q = pixelPoint(axis.vertex(ends[location][1]));
+    const double dx = double(Q.x()) - P.x(), dy = double(Q.y()) - P.y();
+    double a = dx == 0 ? (dy >= 0 ? M_PI / 2 : -M_PI / 2) : std::atan(dy / dx);
+    if (dx > 0)
+        a += 3.14;
+    const double angle = dx == 0 ? a * 180 / 3.14 - 90 : a * 180 / 3.14 + 90;
+
+    double max = 0, min = 0;
+    if (subtype == 3 || subtype == 6) {
+        max = 100;
+    } else if (subtype == 2 || subtype == 5) {
+        for (int r = 0; r < rowCount; ++r) {
+            double up = 0, down = 0;
+            for (int c = 0; c < columnCount; ++c) {
+                const double v = values[size_t(r * columnCount + c)];
+                (v > 0 ? up : down) += v;
+            }
+            max = std::max(max, up);
+            min = std::min(min, down);
+        }
+    } else {
+        for (double v : values) {
+            max = std::max(max, v);
+            min = std::min(min, v);
+        }
+    }
+    const int length = pixel(std::sqrt(dx * dx + dy * dy));
+    drawValueAxis(painter, Q.x(), Q.y(), length, angle, max, min, format);
+}
+
+void CTChartObject::drawValueAxis(QPainter *painter, int x, int y, int length, double angle,
+                                  double max, double min, const ChartFormat &f)
+{
+    // 1. The labels, one per major division.
+    const double perDivision = length / double(f.majorCount);
+    double divisions = perDivision != 0 && std::isfinite(perDivision) ? length / perDivision : 0;
+    if (divisions == 0)
+        divisions = 0.0000001;
+    const double step = (max - min) / divisions;
+    const bool twoDecimals = max < 25 && min > -25;
+    QStringList labels;
+    for (int i = 0; i <= divisions + 1e-9 && i <= 100000; ++i)
+        labels << labelText(min + step * i, twoDecimals);
+
+    // 2. Spacing of the marks.
+    double major = length / double(f.majorCount);
+    if (major == 0 || !std::isfinite(major))
+        major = 1;
+    double minor = major / f.minorCount;
+    if (minor == 0)
+        minor = 1;
+
+    // 3. The axis frame: the axis runs from (0, 0) up to (0, -length).
+    painter->save();
+    painter->setFont(drawingFont(f.font));
+    painter->setPen(drawingPen(f.pen));
+    painter->setBrush(Qt::NoBrush);
+    QTransform frame;
+    frame.translate(x, y);
+    frame.rotate(angle);
+    painter->setWorldTransform(frame);
+
+    // 4, 5. Major and minor tick marks.
+    alongAxis(major, length + 0.5,
+              [&](int, double pos) { drawTick(painter, f.majorTickType, pixel(pos), 8); });
+    alongAxis(minor, length + 0.5,
+              [&](int, double pos) { drawTick(painter, f.minorTickType, pixel(pos), 3); });
+
+    // 6. The labels, five units below the axis frame.
+    if (f.showTickLabels) {
+        painter->setPen(QPen(f.textColor, 0));
+        QTransform labelFrame;
+        labelFrame.translate(x, y + 5);
+        labelFrame.rotate(angle);
+        painter->setWorldTransform(labelFrame);
+        const QFontMetrics metrics(painter->font());
+        alongAxis(major, length + 2, [&](int i, double pos) {
+            if (i >= labels.size())
+                return;
+            const QString &text = labels[i];
+            const int at = f.valuesOnLeft ? -10 - metrics.horizontalAdvance(text) : 10;
+            painter->drawText(at, -pixel(pos), text);
+        });
+    }
+    painter->restore();
+}

@@ -1,0 +1,123 @@
+#include "../document/documentfixture.h"
+
+#include "charts/chartobject.h"
+#include "charts/chartwizardresult.h"
+#include "document/blocks/objectblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "geometry/shape.h"
+
+#include <QTest>
+
+class tst_ChartDraw : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void smallBlockShowsOnlyItsBackground();
+    void zeroValueBoxDoesNotAppear_data();
+    void zeroValueBoxDoesNotAppear();
+    void wallsOnlyInThreeDimensions_data();
+    void wallsOnlyInThreeDimensions();
+
+private:
+    CTChartObject *chartIn(QRect outline, int subtype, int type, const QStringList &values);
+
+    DocumentEnvironment m_environment;
+    std::unique_ptr<CTDocument> m_doc;
+};
+
+namespace {
+
+int countColor(const QImage &image, QColor color)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixelColor(x, y) == color ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+void tst_ChartDraw::init() { m_doc = newTextDocument(1); }
+
+void tst_ChartDraw::cleanup() { m_doc.reset(); }
+
+CTChartObject *tst_ChartDraw::chartIn(QRect outline, int subtype, int type,
+                                      const QStringList &values)
+{
+    CTPage *page = m_doc->page(1);
+    auto *block = new CTObjectBlock(
+            std::make_unique<CTShape>(outline.topLeft(), outline.bottomRight(), true), page, 0);
+    page->insertBlock(block, true);
+    ChartWizardResult wizard;
+    wizard.subtype = subtype;
+    wizard.type = type;
+    wizard.grid = CTGridControl(1, int(values.size()));
+    for (int c = 0; c < values.size(); ++c)
+        wizard.grid.setCellText(0, c, values[c]);
+    block->insertChart(CTChartObject::fromWizard(block, wizard).release(), true);
+    return block->chart();
+}
+
+void tst_ChartDraw::smallBlockShowsOnlyItsBackground()
+{
+    CTChartObject *chart = chartIn(QRect(10, 10, 49, 200), 4, 1, {"1", "2"});
+    const QImage picture = chart->draw();
+    QCOMPARE(picture.size(), QSize(49, 200));
+    QCOMPARE(countColor(picture, picture.pixelColor(0, 0)), 49 * 200);
+}
+
+void tst_ChartDraw::zeroValueBoxDoesNotAppear_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::newRow("bars") << 1;
+    QTest::newRow("pyramids") << 2;
+}
+
+// One row (0, 5) in a 500 x 400 block: the axis box is the square x 114 to 385, y 64 to 335; the
+// left half is the box of the 0, the right half that of the 5.
+void tst_ChartDraw::zeroValueBoxDoesNotAppear()
+{
+    QFETCH(int, type);
+    CTChartObject *chart = chartIn(QRect(0, 0, 500, 400), 1, type, {"0", "5"});
+    const QImage picture = chart->draw();
+    QCOMPARE(picture.size(), QSize(500, 400));
+    const QColor background = picture.pixelColor(2, 2);
+    QCOMPARE(picture.pixelColor(180, 250), background);
+    QVERIFY(picture.pixelColor(317, 250) != background);
+    // A pyramid's point is at the top middle of its slot: beside it, near the top, nothing.
+    QCOMPARE(picture.pixelColor(260, 80) == background, type == 2);
+}
+
+void tst_ChartDraw::wallsOnlyInThreeDimensions_data()
+{
+    QTest::addColumn<int>("subtype");
+    QTest::addColumn<bool>("walls");
+    QTest::newRow("flat") << 1 << false;
+    QTest::newRow("3-D") << 4 << true;
+}
+
+// Only the walls depend on the number of major divisions once ticks and labels are off.
+void tst_ChartDraw::wallsOnlyInThreeDimensions()
+{
+    QFETCH(int, subtype);
+    QFETCH(bool, walls);
+    // The box of the 0 leaves the floor under it in sight.
+    CTChartObject *chart = chartIn(QRect(0, 0, 500, 400), subtype, 1, {"0", "2"});
+    chart->format.pen = QPen(Qt::red, 0);
+    chart->format.majorTickType = 0;
+    chart->format.minorTickType = 0;
+    chart->format.showTickLabels = false;
+    chart->format.majorCount = 2;
+    const int few = countColor(chart->draw(), Qt::red);
+    chart->format.majorCount = 20;
+    const int many = countColor(chart->draw(), Qt::red);
+    QVERIFY(few > 0);
+    QCOMPARE(many > few, walls);
+}
+
+QTEST_MAIN(tst_ChartDraw)
+#include "tst_chartdraw.moc"
