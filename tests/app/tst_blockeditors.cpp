@@ -48,7 +48,7 @@ private:
 void tst_BlockEditors::cleanup()
 {
     setDialogExec({});
-    CTArtDlg::fontFamily().clear();
+    currentFontName = QStringLiteral("Arial");
 }
 
 void tst_BlockEditors::fillEditorsStartOnTheBlocksFill()
@@ -171,7 +171,7 @@ void tst_BlockEditors::chartWizardHandsBackItsGrid()
 void tst_BlockEditors::artTextTakesTheDialogsSettings()
 {
     BlockEditors editors(&m_parent);
-    CTArtDlg::fontFamily() = QStringLiteral("DejaVu Sans");
+    currentFontName = QStringLiteral("DejaVu Sans");
     setDialogExec([](QDialog *dialog) {
         auto *art = qobject_cast<CTArtDlg *>(dialog);
         if (!art)
