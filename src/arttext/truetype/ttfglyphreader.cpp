@@ -110,21 +110,37 @@ void TTFGlyphReader::clearGlyph()
     glyphRegion = QRegion();
 }
 
-void TTFGlyphReader::loadGlyph(bool draw, std::span<const uchar> fontBytes)
+bool TTFGlyphReader::readTables(std::span<const uchar> fontBytes)
 {
     clearGlyph();
-    // 1. The tables, read again for every glyph.
     const auto tableCount = readShort(fontBytes, 4);
     if (!tableCount)
-        return;
+        return false;
     numTables = *tableCount;
     readTableDirectory(numTables, fontBytes);
-    const TTFTables tables = tableSet();
-    // 2. cmap.
-    const auto index = glyphIndexOf(charCode, tables.cmap.in(fontBytes));
-    if (!index)
+    return true;
+}
+
+void TTFGlyphReader::loadGlyph(bool draw, std::span<const uchar> fontBytes)
+{
+    // 1. The tables, read again for every glyph.
+    if (!readTables(fontBytes))
         return;
-    glyphIndex = *index;
+    // 2. cmap.
+    if (const auto index = glyphIndexOf(charCode, tableSet().cmap.in(fontBytes)))
+        readGlyph(*index, draw, fontBytes);
+}
+
+void TTFGlyphReader::loadGlyphByIndex(quint16 index, bool draw, std::span<const uchar> fontBytes)
+{
+    if (readTables(fontBytes))
+        readGlyph(index, draw, fontBytes);
+}
+
+void TTFGlyphReader::readGlyph(quint16 index, bool draw, std::span<const uchar> fontBytes)
+{
+    const TTFTables tables = tableSet();
+    glyphIndex = index;
     const auto glyph = glyphOffset(glyphIndex, tables.loca.in(fontBytes), tables.head.in(fontBytes),
                                    tables.glyf.in(fontBytes));
     // 3. The header; an empty glyph has none and keeps the empty box.

@@ -40,6 +40,8 @@ public:
     // Reads the glyph of charCode: always its box; with draw also its outline, into
     // glyphPolygons and glyphRegion and, when painter is set, onto the painter.
     void loadGlyph(bool draw, std::span<const uchar> fontBytes);
+    // The same for a glyph given by its index, without the cmap.
+    void loadGlyphByIndex(quint16 index, bool draw, std::span<const uchar> fontBytes);
 
     // The glyph index of a character code in a cmap table; empty when the table holds no
     // (3, 1) subtable or the code's segment is not among its first 300.
@@ -77,6 +79,9 @@ private:
     };
 
     void clearGlyph();
+    bool readTables(std::span<const uchar> fontBytes);
+    // Steps 3 and 4 of a glyph whose tables were read.
+    void readGlyph(quint16 index, bool draw, std::span<const uchar> fontBytes);
     bool drawSimpleGlyph(int contours, std::span<const uchar> glyph, bool draw);
     bool locateGlyphArrays(int lastPoint, int contours, std::span<const uchar> glyph);
     void readGlyphPoints(int lastPoint, std::span<const uchar> glyph);
