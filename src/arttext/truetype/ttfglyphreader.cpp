@@ -106,7 +106,10 @@ std::optional<std::span<const uchar>> TTFGlyphReader::glyphOffset(quint16 glyphI
 void TTFGlyphReader::clearGlyph()
 {
     glyphXMin = glyphYMin = glyphXMax = glyphYMax = 0;
-    glyphPolygons.clear();
+    // The point storage keeps its room: glyphs have thousands of points, and growing new
+    // storage for each one is where the time would go.
+    glyphPoints.clear();
+    contourEnds.clear();
     glyphRegion = QRegion();
 }
 
@@ -248,18 +251,25 @@ void TTFGlyphReader::readGlyphPoints(int lastPoint, std::span<const uchar> glyph
     }
 }
 
-TTFGlyphReader::Warped TTFGlyphReader::warped(int i) const
+// The per-point steps are inlined: a glyph run through them a thousand times.
+Q_ALWAYS_INLINE TTFGlyphReader::Warped TTFGlyphReader::warped(int i) const
 {
     const float u = float(xs[std::size_t(i)] + warp.penX);
     const float v = float(ys[std::size_t(i)] - warp.baseY);
     return {warp.warpXU * u + warp.warpXV * v, warp.warpYU * u + warp.warpYV * v};
 }
 
-QPoint TTFGlyphReader::drawnPoint(Warped w) const { return QPoint(int(w.x), -int(w.y)); }
+Q_ALWAYS_INLINE QPoint TTFGlyphReader::drawnPoint(Warped w) const
+{
+    return QPoint(int(w.x), -int(w.y));
+}
 
-void TTFGlyphReader::append(QPoint p) { glyphPolygon.append(p + warp.polygonShift); }
+Q_ALWAYS_INLINE void TTFGlyphReader::append(QPoint p)
+{
+    glyphPoints.push_back(p + warp.polygonShift);
+}
 
-void TTFGlyphReader::lineTo(QPoint &at, QPoint to)
+Q_ALWAYS_INLINE void TTFGlyphReader::lineTo(QPoint &at, QPoint to)
 {
     if (painter)
         painter->drawLine(at, to);
@@ -308,11 +318,24 @@ void TTFGlyphReader::drawContours(int contours)
             append(at);
         }
         if (makeRegion) {
-            const QRegion area(glyphPolygon, Qt::WindingFill);
+            const std::size_t start = contourEnds.empty() ? 0 : contourEnds.back();
+            const QPolygon polygon(glyphPoints.cbegin() + qsizetype(start), glyphPoints.cend());
+            const QRegion area(polygon, Qt::WindingFill);
             glyphRegion = c == 0 ? area : glyphRegion.xored(area);
         }
-        glyphPolygons.append(glyphPolygon);
-        glyphPolygon.clear();
+        contourEnds.push_back(glyphPoints.size());
         s = e + 1;
     }
+}
+
+QList<QPolygon> TTFGlyphReader::glyphPolygons() const
+{
+    QList<QPolygon> polygons;
+    std::size_t start = 0;
+    for (const std::size_t end : contourEnds) {
+        polygons.append(QPolygon(glyphPoints.cbegin() + qsizetype(start),
+                                 glyphPoints.cbegin() + qsizetype(end)));
+        start = end;
+    }
+    return polygons;
 }

@@ -68,8 +68,11 @@ public:
 
     // The contours of the last glyph drawn, one polygon each, and their area: the contours
     // combined by exclusive or, each filled with the winding rule.
-    QList<QPolygon> glyphPolygons;
+    QList<QPolygon> glyphPolygons() const;
     QRegion glyphRegion;
+    // The same contours' points one after the other, and where each contour ends among them.
+    std::vector<QPoint> glyphPoints;
+    std::vector<std::size_t> contourEnds;
 
 private:
     struct Warped
@@ -101,7 +104,6 @@ private:
     std::vector<bool> onCurve;
     std::vector<short> xs;
     std::vector<short> ys;
-    QPolygon glyphPolygon;
 };
 
 #endif

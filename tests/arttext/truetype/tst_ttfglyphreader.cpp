@@ -254,7 +254,7 @@ void tst_TtfGlyphReader::unreadableGlyphsAreEmpty()
     for (const bool draw : {false, true}) {
         reader.loadGlyph(draw, bytesOf(file));
         QCOMPARE(boxOf(reader), (Box {0, 0, 0, 0}));
-        QVERIFY(reader.glyphPolygons.isEmpty());
+        QVERIFY(reader.glyphPolygons().isEmpty());
         QVERIFY(reader.glyphRegion.isEmpty());
     }
     QVERIFY(device.lines.isEmpty());
@@ -281,7 +281,7 @@ void tst_TtfGlyphReader::straightContourIsClosedPolygon()
         expected << QPoint(p.x, -p.y) << QPoint(p.x, -p.y);
         lines << QLine(QPoint(c.at(i).x, -c.at(i).y), QPoint(p.x, -p.y));
     }
-    QCOMPARE(reader.glyphPolygons, QList<QPolygon> {expected});
+    QCOMPARE(reader.glyphPolygons(), QList<QPolygon> {expected});
     QCOMPARE(device.lines, lines);
     QVERIFY(reader.glyphRegion.contains(QPoint(20, -15)));
     QVERIFY(!reader.glyphRegion.contains(QPoint(60, -15)));
@@ -319,8 +319,8 @@ void tst_TtfGlyphReader::quadraticPieces()
     QCOMPARE(device.lines.size(), lines);
     QCOMPARE(device.lines.at(0), QLine(QPoint(0, 0), QPoint(0, 0)));
     QCOMPARE(device.lines.at(20).p2(), pieceEnd);
-    QCOMPARE(reader.glyphPolygons.size(), 1);
-    const QPolygon polygon = reader.glyphPolygons.first();
+    QCOMPARE(reader.glyphPolygons().size(), 1);
+    const QPolygon polygon = reader.glyphPolygons().first();
     QCOMPARE(polygon.at(0), QPoint(0, 0));
     QCOMPARE(polygon.at(1), QPoint(0, 0)); // the sample at t = 0
     QCOMPARE(polygon.at(20), device.lines.at(20).p1()); // the sample at t = 0.95
@@ -354,7 +354,7 @@ void tst_TtfGlyphReader::warpOfAPoint()
     reader.charCode = 'B';
     const QByteArray file = fontWith(simpleGlyph({{{10, 20}}}));
     reader.loadGlyph(true, bytesOf(file));
-    QCOMPARE(reader.glyphPolygons, QList<QPolygon> {QPolygon({drawn, drawn, drawn})});
+    QCOMPARE(reader.glyphPolygons(), QList<QPolygon> {QPolygon({drawn, drawn, drawn})});
 }
 
 // "O" of a real font: two contours, the inner one a hole in the region.
@@ -366,7 +366,7 @@ void tst_TtfGlyphReader::ringHasAHole()
     reader.warp.polygonShift = QPoint(0, 2000);
     reader.charCode = 'O';
     reader.loadGlyph(true, bytesOf(file));
-    QCOMPARE(reader.glyphPolygons.size(), 2);
+    QCOMPARE(reader.glyphPolygons().size(), 2);
     const int middleY = 2000 - (reader.glyphYMin + reader.glyphYMax) / 2;
     QVERIFY(reader.glyphRegion.contains(QPoint(reader.glyphXMin + 40, middleY)));
     QVERIFY(!reader.glyphRegion.contains(
@@ -384,7 +384,7 @@ void tst_TtfGlyphReader::compositeGlyphGivesItsBoxOnly()
     const QByteArray file = fontWith(compositeGlyph(-3, -4, 50, 60));
     reader.loadGlyph(true, bytesOf(file));
     QCOMPARE(boxOf(reader), (Box {-3, -4, 50, 60}));
-    QVERIFY(reader.glyphPolygons.isEmpty());
+    QVERIFY(reader.glyphPolygons().isEmpty());
     QVERIFY(reader.glyphRegion.isEmpty());
 
     // The same in a real font: an accented letter.
@@ -392,7 +392,7 @@ void tst_TtfGlyphReader::compositeGlyphGivesItsBoxOnly()
     reader.charCode = 0xe9;
     reader.loadGlyph(true, bytesOf(real));
     QVERIFY(reader.glyphXMax > reader.glyphXMin);
-    QVERIFY(reader.glyphPolygons.isEmpty());
+    QVERIFY(reader.glyphPolygons().isEmpty());
     painter.end();
     QVERIFY(device.lines.isEmpty());
 }
