@@ -1,6 +1,6 @@
 // Feeds bytes to the font family-name reader: it must return a name or nothing, never read
 // outside the bytes or crash.
-#include "arttext/ttftables.h"
+#include "arttext/truetype/ttftables.h"
 
 #include <cstddef>
 #include <cstdint>

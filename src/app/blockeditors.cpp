@@ -95,16 +95,16 @@ bool BlockEditors::newArtText(CTObjectBlock *block, std::unique_ptr<CTArtText> &
     art->letterDistance = dialog.letterDistance;
     art->text = dialog.text;
     art->contourPen = dialog.contourPen;
-    art->textFillKind = dialog.textFlag;
-    art->shadowFillKind = dialog.shadowFlag;
-    art->flags = dialog.flags;
+    art->textFillKind = dialog.textFillKind;
+    art->drawingText = dialog.drawingText;
+    art->shadowFillKind = dialog.shadowFillKind;
     art->textPattern = std::move(dialog.textPattern);
     art->shadowPattern = std::move(dialog.shadowPattern);
     art->textGradient = std::move(dialog.textGradient);
     art->shadowGradient = std::move(dialog.shadowGradient);
     art->setFillPicture(std::exchange(dialog.fillPicture, nullptr));
-    art->fontName = CTArtDlg::fontFamily();
-    art->fontFile = CTArtDlg::fontFile();
+    art->fontName = currentFontName;
+    art->fontFile = currentFontFile;
     result = std::move(art);
     return true;
 }

@@ -8,7 +8,7 @@
 #include "app/parvaneview.h"
 #include "app/processtable.h"
 #include "app/widgets/dockbar.h"
-#include "arttext/ttftables.h"
+#include "arttext/truetype/ttftables.h"
 #include "charts/charttoolbar.h"
 #include "colour/doccolorviewer.h"
 #include "document/blocks/objectblock.h"

@@ -25,23 +25,13 @@ void CTArtDlg::setDefaults()
     letterDistance = 5;
     text = QStringLiteral("ArtText");
     contourPen = QPen(QColor(255, 0, 0), 0);
-    textFlag = 0;
-    shadowFlag = 0;
-    flags = 0;
+    textFillKind = 0;
+    shadowFillKind = 0;
+    drawingText = true;
     textPattern = std::make_unique<CTPatternEdit>();
+    textPattern->setBkgColor(QColor(255, 255, 0));
     shadowPattern = std::make_unique<CTPatternEdit>();
+    shadowPattern->setBkgColor(QColor(125, 125, 125));
     textGradient = std::make_unique<CTGradientFieldEdit>();
     shadowGradient = std::make_unique<CTGradientFieldEdit>();
-}
-
-QString &CTArtDlg::fontFamily()
-{
-    static QString family;
-    return family;
-}
-
-QString &CTArtDlg::fontFile()
-{
-    static QString file;
-    return file;
 }

@@ -11,7 +11,8 @@ class CTPatternEdit;
 class CTPixmap;
 
 // The "ArtText Properties" dialog: the settings of one art text, edited before an insert. Its
-// controls come with the art text editor; until then it only holds the settings. Callers run
+// controls come with the art text editor; until then it only holds the settings. Its font is
+// the current one (currentFontName, currentFontFile). Callers run
 // it through execDialog(), which answers 1 when it was accepted.
 class CTArtDlg : public QDialog
 {
@@ -23,17 +24,13 @@ public:
     // The settings of a new art text.
     void setDefaults();
 
-    // The font chosen last, shared by every dialog of the run.
-    static QString &fontFamily();
-    static QString &fontFile();
-
     int contourWidth = 1;
     int letterDistance = 5;
     QString text;
     QPen contourPen;
-    int textFlag = 0;
-    int shadowFlag = 0;
-    int flags = 0;
+    int textFillKind = 0;
+    int shadowFillKind = 0;
+    bool drawingText = true;
     // The dialog's own fills, which the insert takes over.
     std::unique_ptr<CTPatternEdit> textPattern;
     std::unique_ptr<CTPatternEdit> shadowPattern;

@@ -1,5 +1,6 @@
 #include "arttext/arttext.h"
 
+#include "arttext/shadowframe.h"
 #include "document/blocks/objectblock.h"
 #include "document/fills/fillxml.h"
 #include "document/fills/gradientfieldedit.h"
@@ -7,20 +8,51 @@
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
+#include "geometry/geometryhelpers.h"
 #include "geometry/gshape.h"
+#include "geometry/node.h"
+#include "geometry/shapeoutline.h"
 #include "pictures/pixmap.h"
 
+#include <QFile>
 #include <QPainter>
 
+#include <cmath>
 #include <utility>
 
+QString currentFontName = QStringLiteral("Arial");
+QString currentFontFile;
+
 namespace {
+
+constexpr int maxNodes = 100;
+constexpr QSize previewSize(540, 110);
+// Where the dialog shows the preview; its fills are taken relative to this rectangle.
+constexpr QRect previewRect(QPoint(10, 290), QPoint(549, 399));
 
 QString colorFields(const QColor &c)
 {
     return NumberText::fromInt(c.red()) + QLatin1Char(',') + NumberText::fromInt(c.green())
             + QLatin1Char(',') + NumberText::fromInt(c.blue());
 }
+
+QByteArray readFontFile(const QString &path)
+{
+    if (path.isEmpty())
+        return QByteArray();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+std::span<const uchar> bytesOf(const QByteArray &data)
+{
+    return {reinterpret_cast<const uchar *>(data.constData()), std::size_t(data.size())};
+}
+
+int length(QPoint p) { return int(std::sqrt(double(p.x()) * p.x() + double(p.y()) * p.y())); }
+
+// A character outside Latin-1 reads glyph 0's code.
+quint16 latin1Code(QChar c) { return c.unicode() <= 0xff ? c.unicode() : 0; }
 
 } // namespace
 
@@ -30,7 +62,15 @@ CTArtText::CTArtText(CTObjectBlock *block)
       textGradient(std::make_unique<CTGradientFieldEdit>()),
       shadowGradient(std::make_unique<CTGradientFieldEdit>()),
       m_block(block)
-{ }
+{
+    if (!block)
+        return;
+    connect(block, &CTObjectBlock::signalActivate, this, &CTArtText::slotActivate);
+    connect(block, &CTObjectBlock::signalDeactivate, this, &CTArtText::slotDeactivate);
+    connect(block, &CTBlock::signalChanged, this, &CTArtText::slotReDraw);
+}
+
+CTArtText::CTArtText() : CTArtText(nullptr) { onPage = false; }
 
 CTArtText::~CTArtText() { setFillPicture(nullptr); }
 
@@ -49,20 +89,18 @@ CTPixmap *CTArtText::takeFillPicture()
     return std::exchange(m_fillPicture, nullptr);
 }
 
-QPixmap CTArtText::renderPixmap(QPainter *, const CTGShape *outline) const
+void CTArtText::setFlags(int mask, bool on)
 {
-    if (!outline)
-        return QPixmap();
-    const QRect r = outline->boundingRect();
-    QPixmap picture(r.width(), r.height());
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setPen(contourPen);
-    if (!fontName.isEmpty())
-        p.setFont(QFont(fontName));
-    p.drawText(picture.rect(), Qt::AlignCenter, text);
-    return picture;
+    if (on) {
+        flags &= ~(AdjustableShadow | ParallelShadow);
+        flags |= mask;
+    } else {
+        flags &= ~mask;
+    }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Editing on the page
 
 void CTArtText::note(const char *call) { m_calls << QLatin1String(call); }
 
@@ -76,9 +114,12 @@ void CTArtText::mouseDoubleClick(QMouseEvent *, int, int) { note("mouseDoubleCli
 
 void CTArtText::keyPress(QKeyEvent *) { note("keyPress"); }
 
+void CTArtText::keyRelease(QKeyEvent *) { note("keyRelease"); }
+
 void CTArtText::slotActivate()
 {
     note("slotActivate");
+    active = true;
     if (m_block)
         m_block->dropCachedPicture();
 }
@@ -86,9 +127,289 @@ void CTArtText::slotActivate()
 void CTArtText::slotDeactivate()
 {
     note("slotDeactivate");
+    active = false;
+    if (m_block) {
+        m_block->dropCachedPicture();
+        m_block->repaint();
+    }
+}
+
+void CTArtText::slotReDraw(CTBlock *)
+{
     if (m_block)
         m_block->dropCachedPicture();
 }
+
+// ---------------------------------------------------------------------------------------------
+// Rendering
+
+int CTArtText::drawnLetterDistance() const { return qBound(1, letterDistance, 9); }
+
+QPen CTArtText::glyphPen() const
+{
+    QPen pen = contourPen;
+    pen.setWidth(qBound(1, contourWidth, 9));
+    pen.setCapStyle(Qt::FlatCap);
+    pen.setJoinStyle(Qt::MiterJoin);
+    return pen;
+}
+
+QPixmap CTArtText::renderPixmap(QPainter *, CTGShape *shape)
+{
+    // 1.
+    letterGap = short(drawnLetterDistance() * 50);
+    renderText = text.left(maxCharacters);
+    outline = shape;
+    if (!shape)
+        return QPixmap();
+    // 2. The picture starts with the block's own fill.
+    boundingRect = shape->boundingRect();
+    QImage picture(boundingRect.size(), QImage::Format_RGB32);
+    if (picture.isNull())
+        return QPixmap();
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    painter = &p;
+    if (m_block && !m_block->fillPixmap().isNull())
+        p.drawPixmap(0, 0, m_block->fillPixmap());
+    // 3, 4. The corner nodes in outline order; a rectangle's four nodes are its corners.
+    const QList<CTNode *> nodes = shape->nodes();
+    QList<QPoint> cornerNodes;
+    for (const CTNode *node : nodes) {
+        if (node->state() || shape->isRectShape())
+            cornerNodes << node->position() - boundingRect.topLeft();
+    }
+    // Without exactly four corners there is no frame to draw into: the block's fill alone.
+    if (nodes.size() <= maxNodes && cornerNodes.size() == 4) {
+        std::copy(cornerNodes.begin(), cornerNodes.end(), corners.begin());
+        quad = corners;
+        // 5.
+        const int boxWidth = length(corners[2] - corners[3]);
+        const int boxHeight = length(corners[3] - corners[0]);
+        // 6.-8.
+        p.translate(corners[3]);
+        const QByteArray font = readFontFile(fontFile);
+        if (!font.isEmpty())
+            drawArtText(boxWidth, boxHeight, bytesOf(font));
+        p.translate(-corners[3]);
+    }
+    p.end();
+    painter = nullptr;
+    // 9.
+    const QPixmap result = QPixmap::fromImage(picture);
+    CTShapeOutline *mask = shape->outline();
+    return mask ? mask->maskedPixmap(result, 0, 0) : result;
+}
+
+QPixmap CTArtText::renderPreview()
+{
+    letterGap = short(drawnLetterDistance() * 50);
+    renderText = text.left(maxCharacters);
+    boundingRect = previewRect;
+    QImage picture(previewSize, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter p(&picture);
+    painter = &p;
+    corners = {QPoint(0, 0), QPoint(540, 0), QPoint(540, 110), QPoint(0, 110)};
+    quad = corners;
+    p.translate(0, 110);
+    const QByteArray font = readFontFile(fontFile);
+    if (!font.isEmpty())
+        drawArtText(540, 110, bytesOf(font));
+    p.end();
+    painter = nullptr;
+    return QPixmap::fromImage(picture);
+}
+
+void CTArtText::drawArtText(int boxWidth, int boxHeight, std::span<const uchar> fontBytes)
+{
+    // 1.
+    painter->setPen(glyphPen());
+    charCount = int(renderText.size());
+    // A line without width or height would make the warp divide by zero: the fill alone.
+    int advance = 0, height = 0, minY = 0;
+    if (!measure(fontBytes, charCount, &advance, &height, &minY))
+        return;
+    // 2.
+    if (!(flags & (AdjustableShadow | ParallelShadow))) {
+        drawingText = true;
+        quad = corners;
+        drawGlyphs(boxWidth, boxHeight, charCount, quad[0], quad[1], quad[2], quad[3], fontBytes);
+        return;
+    }
+    // 3.-5. A file may hold both kinds; the parallel one is drawn.
+    const ShadowFrame frame = (flags & ParallelShadow)
+            ? ShadowFrame::parallel(corners, textFactor, shadowFactor, shadowStepX, shadowStepY)
+            : ShadowFrame::adjustable(corners, textFactor, shadowFactor, shadowStepX, shadowStepY);
+    quad = frame.shadow;
+    drawingText = false;
+    drawGlyphsAtQuad(boxWidth, boxHeight, fontBytes);
+    quad = frame.text;
+    drawingText = true;
+    drawGlyphsAtQuad(boxWidth, boxHeight, fontBytes);
+    // 6.
+    shadowHandle = ShadowFrame::handle(corners, frame.text, textFactor, shadowFactor);
+    // 7.
+    if (active) {
+        painter->save();
+        painter->translate(-corners[3]);
+        const int x = shadowHandle.x();
+        const int y = shadowHandle.y();
+        painter->setPen(QColor(255, 0, 0));
+        painter->setBrush(QColor(255, 0, 0));
+        drawPixelRect(painter, x - 4, y - 4, 8, 8);
+        painter->setPen(QColor(255, 255, 0));
+        painter->setBrush(QColor(255, 255, 0));
+        drawPixelRect(painter, x - 2, y - 2, 4, 4);
+        painter->restore();
+    }
+}
+
+void CTArtText::drawGlyphsAtQuad(int boxWidth, int boxHeight, std::span<const uchar> fontBytes)
+{
+    painter->translate(quad[3] - corners[3]);
+    drawGlyphs(boxWidth, boxHeight, charCount, quad[0], quad[1], quad[2], quad[3], fontBytes);
+    painter->translate(corners[3] - quad[3]);
+}
+
+bool CTArtText::measure(std::span<const uchar> fontBytes, int count, int *advance, int *height,
+                        int *minY)
+{
+    // A space takes the box of the glyph read before it; one at the start has an empty box.
+    glyphs.glyphXMin = glyphs.glyphYMin = glyphs.glyphXMax = glyphs.glyphYMax = 0;
+    glyphs.painter = nullptr;
+    int lowest = 0;
+    int highest = 0;
+    int sum = 0;
+    for (int i = 0; i < count; ++i) {
+        glyphs.charCode = latin1Code(renderText.at(i));
+        if (glyphs.charCode != 32)
+            glyphs.loadGlyph(false, fontBytes);
+        boxXMin[std::size_t(i)] = glyphs.glyphXMin;
+        boxYMin[std::size_t(i)] = glyphs.glyphYMin;
+        boxXMax[std::size_t(i)] = glyphs.glyphXMax;
+        boxYMax[std::size_t(i)] = glyphs.glyphYMax;
+        boxWidth[std::size_t(i)] = glyphs.glyphXMax - glyphs.glyphXMin;
+        lowest = std::min(lowest, int(glyphs.glyphYMin));
+        highest = std::max(highest, int(glyphs.glyphYMax));
+        sum += boxWidth[std::size_t(i)];
+    }
+    *minY = lowest;
+    *height = highest - lowest;
+    *advance = sum + letterGap * (count + 1);
+    return count > 0 && *height > 0 && *advance > 0;
+}
+
+void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QPoint q1, QPoint q2,
+                           QPoint q3, std::span<const uchar> fontBytes)
+{
+    // 1., 2.
+    int advance = 0, height = 0, minY = 0;
+    if (!measure(fontBytes, count, &advance, &height, &minY))
+        return;
+    fontBox = {QPoint(0, 0), QPoint(advance, 0), QPoint(advance, height)};
+    // 3.
+    TTFWarp &warp = glyphs.warp;
+    warp.warpXU = float(q1.x() - q0.x()) / float(advance);
+    warp.warpYU = -float(q1.y() - q0.y()) / float(advance);
+    warp.warpXV = float(q1.x() - q2.x()) / float(height);
+    warp.warpYV = float(q2.y() - q1.y()) / float(height);
+    // 4.
+    warp.baseY = minY;
+    warp.penX = letterGap / 2;
+    warp.polygonShift = q3 - q0;
+    glyphs.painter = painter;
+    // 5. The glyphs' area, drawn once already; moved by Q0 it is in picture coordinates.
+    QRegion area;
+    for (int i = 0; i < count; ++i) {
+        glyphs.charCode = latin1Code(renderText.at(i));
+        if (glyphs.charCode != 32) {
+            glyphs.loadGlyph(true, fontBytes);
+            area = area.united(glyphs.glyphRegion);
+        }
+        warp.penX += letterGap + this->boxWidth[std::size_t(i)];
+    }
+    // The painter clips in logical coordinates: the region is set with the origin put back.
+    const QTransform origin = painter->worldTransform();
+    painter->resetTransform();
+    painter->setClipRegion(area.translated(q0));
+    painter->setWorldTransform(origin);
+    // 6.
+    fill(boxWidth, boxHeight, q3);
+    painter->setClipping(false);
+    // 7. The contour on top of the fill.
+    warp.penX = letterGap / 2;
+    for (int i = 0; i < count; ++i) {
+        glyphs.charCode = latin1Code(renderText.at(i));
+        if (glyphs.charCode != 32) {
+            painter->setPen(glyphPen());
+            glyphs.loadGlyph(true, fontBytes);
+        }
+        warp.penX += letterGap + this->boxWidth[std::size_t(i)];
+    }
+    glyphs.painter = nullptr;
+}
+
+void CTArtText::fill(int boxWidth, int boxHeight, QPoint q3)
+{
+    const int kind = drawingText ? textFillKind : shadowFillKind;
+    CTPatternEdit *pattern = drawingText ? textPattern.get() : shadowPattern.get();
+    CTGradientFieldEdit *gradient = drawingText ? textGradient.get() : shadowGradient.get();
+    const QPoint back = textFactor >= 0.5f ? corners[3] : q3;
+    painter->translate(-back);
+    switch (kind) {
+    case ColorFill:
+        pattern->setPatternStyle(0);
+        pattern->drawPattern(painter,
+                             QRect(QPoint(0, 0),
+                                   QPoint(boundingRect.right() - boundingRect.left(),
+                                          boundingRect.bottom() - boundingRect.top())),
+                             false);
+        break;
+    case PatternFill:
+        painter->drawImage(0, 0, warpFill(pattern->pixmap(boxWidth, boxHeight)));
+        break;
+    case GradientFill:
+        painter->drawImage(0, 0, warpFill(gradient->pixmap(boxWidth, boxHeight)));
+        break;
+    case PictureFill:
+        // A picture fill without its picture draws nothing.
+        if (!fillPixmap.isNull())
+            painter->drawImage(0, 0, warpFill(fillPixmap));
+        break;
+    default:
+        break;
+    }
+    painter->translate(back);
+}
+
+QImage CTArtText::warpFill(const QImage &fill) const
+{
+    // 1., 2. The fill's rectangle onto the parallelogram of the frame's top and right sides.
+    const int pw = fill.width();
+    const int ph = fill.height();
+    if (pw <= 0 || ph <= 0)
+        return QImage();
+    const QTransform matrix(double(corners[1].x() - corners[0].x()) / pw,
+                            double(corners[1].y() - corners[0].y()) / pw,
+                            double(corners[2].x() - corners[1].x()) / ph,
+                            double(corners[2].y() - corners[1].y()) / ph, 0, 0);
+    // 3.
+    const QImage transformed = fill.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                                       .transformed(matrix, Qt::FastTransformation);
+    if (transformed.isNull())
+        return QImage();
+    const QPointF t = QImage::trueMatrix(matrix, pw, ph).map(QPointF(0, 0));
+    // 4.
+    QImage result(transformed.size(), QImage::Format_RGB32);
+    result.fill(Qt::white);
+    QPainter p(&result);
+    p.drawImage(corners[0] - QPoint(int(t.x()), int(t.y())), transformed);
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The element "ArtText"
 
 void CTArtText::writeXml(CTXmlWriter *writer, bool) const
 {
@@ -122,25 +443,36 @@ void CTArtText::writeXml(CTXmlWriter *writer, bool) const
 
 void CTArtText::readXml(CTOpen *reader, bool)
 {
+    // 1.
+    active = false;
+    draggingHandle = false;
+    if (CTPixmap *earlier = takeFillPicture())
+        earlier->returnUse();
+    // 2.-4. Attributes missing at the end keep their values.
     const FillXml::Values values(reader->openElement());
-    contourWidth = values.number(0);
-    letterDistance = values.number(1);
-    flags = values.number(2);
-    shadowStepX = values.number(3);
-    shadowStepY = values.number(4);
-    textFillKind = values.number(5);
-    shadowFillKind = values.number(6);
-    fontName = values.text(7);
-    fontFile = values.text(8);
-    text = values.text(9);
-    textFactor = NumberText::toDouble(values.text(10));
-    shadowFactor = NumberText::toDouble(values.text(11));
-    shadowHandle = QPoint(values.field(12, 0), values.field(12, 1));
-    contourPen
-            = QPen(QColor(qBound(0, values.field(13, 0), 255), qBound(0, values.field(13, 1), 255),
-                          qBound(0, values.field(13, 2), 255)),
-                   0);
-
+    int *const numbers[] = {&contourWidth, &letterDistance, &flags,         &shadowStepX,
+                            &shadowStepY,  &textFillKind,   &shadowFillKind};
+    for (int i = 0; i < 7; ++i) {
+        if (values.has(i))
+            *numbers[i] = values.number(i);
+    }
+    QString *const strings[] = {&fontName, &fontFile, &text};
+    for (int i = 0; i < 3; ++i) {
+        if (values.has(7 + i))
+            *strings[i] = values.text(7 + i);
+    }
+    if (values.has(10))
+        textFactor = float(NumberText::toDouble(values.text(10)));
+    if (values.has(11))
+        shadowFactor = float(NumberText::toDouble(values.text(11)));
+    if (values.has(12))
+        shadowHandle = QPoint(values.field(12, 0), values.field(12, 1));
+    if (values.has(13))
+        contourPen = QPen(QColor(qBound(0, values.field(13, 0), 255),
+                                 qBound(0, values.field(13, 1), 255),
+                                 qBound(0, values.field(13, 2), 255)),
+                          0);
+    // 5.
     bool firstPattern = true;
     bool firstGradient = true;
     reader->readChildElements([&](const QString &name) {

@@ -1,15 +1,21 @@
 #ifndef PARVANE_ARTTEXT_H
 #define PARVANE_ARTTEXT_H
 
+#include "arttext/truetype/ttfglyphreader.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPen>
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <QStringList>
 
+#include <array>
 #include <memory>
+#include <span>
 
+class CTBlock;
 class CTGShape;
 class CTGradientFieldEdit;
 class CTObjectBlock;
@@ -21,68 +27,131 @@ class QKeyEvent;
 class QMouseEvent;
 class QPainter;
 
-// A piece of art text held by an object block: its text, font, contour, fills and shadow
-// settings, stored as the element "ArtText". Glyph rendering and editing on the page are not
-// here yet: the event handlers only note that they were called.
+// The font chosen last in an "ArtText Properties" dialog, shared by every art text and dialog
+// of the run: a new art text takes it and the dialog's preview draws with it.
+extern QString currentFontName;
+extern QString currentFontFile;
+
+// A line of text held by an object block, drawn from the glyph outlines of a TrueType file,
+// warped into the frame of the block outline, filled with a colour, pattern, gradient or
+// picture, outlined, and optionally shadowed. Stored as the element "ArtText". A QObject
+// rather than a widget: it is never shown, and model code must run without a widget
+// application.
 class CTArtText : public QObject
 {
     Q_OBJECT
 public:
+    // For an object block: the block's defaults, and its activation and change signals.
     explicit CTArtText(CTObjectBlock *block);
+    // For the preview of the properties dialog: no block, no connections.
+    CTArtText();
     ~CTArtText() override;
+
+    enum ShadowKind { AdjustableShadow = 0x40, ParallelShadow = 0x20 };
+    enum FillKind { ColorFill = 0, PatternFill = 1, GradientFill = 2, PictureFill = 3 };
+    // The text a render lays out; longer texts are kept whole and drawn with their start.
+    static constexpr int maxCharacters = 56;
 
     CTObjectBlock *block() const { return m_block; }
 
-    // The text drawn into a picture of the outline's bounding size.
-    QPixmap renderPixmap(QPainter *painter, const CTGShape *outline) const;
+    // The art text's picture for the block outline: the block's fill, the text warped into the
+    // frame of the outline's four corner nodes, masked by the outline. The painter is not used.
+    QPixmap renderPixmap(QPainter *painter, CTGShape *outline);
+    // The dialog's 540 x 110 preview over white, without a mask.
+    QPixmap renderPreview();
+
+    // Shadow kind bits: setting one clears the other.
+    bool getFlags(int mask) const { return (flags & mask) == mask; }
+    void setFlags(int mask, bool on);
 
     void mousePress(QPainter *painter, QMouseEvent *event, int x, int y);
-    void mouseRelease(QMouseEvent *event, int x, int y);
-    void mouseMove(QMouseEvent *event, int x, int y);
-    void mouseDoubleClick(QMouseEvent *event, int x, int y);
-    void keyPress(QKeyEvent *event);
-    // The handlers called so far, by name, oldest first.
+    virtual void mouseRelease(QMouseEvent *event, int x, int y);
+    virtual void mouseMove(QMouseEvent *event, int x, int y);
+    virtual void mouseDoubleClick(QMouseEvent *event, int x, int y);
+    virtual void keyPress(QKeyEvent *event);
+    virtual void keyRelease(QKeyEvent *event);
+    // The page editing handlers called so far, by name, oldest first; they do nothing else yet.
     const QStringList &calls() const { return m_calls; }
 
     void writeXml(CTXmlWriter *writer, bool flag) const;
     void readXml(CTOpen *reader, bool flag);
 
-    // The picture fill holds one counted use of its picture; the art text takes it over.
+    // The picture fill holds one counted use of its picture; the art text takes it over and
+    // gives up the previous picture's use.
     void setFillPicture(CTPixmap *picture);
     CTPixmap *fillPicture() const { return m_fillPicture; }
     // The picture fill's picture with its use, which the caller now holds; the fill is empty.
     CTPixmap *takeFillPicture();
 
+    bool active = false;
+    bool onPage = true;
+    QImage fillPixmap; // the picture fill's display picture
+    QString text;
+    QPen contourPen {QColor(0, 0, 0), 0};
     int contourWidth = 1;
     int letterDistance = 5;
-    int flags = 0;
-    int shadowStepX = 3;
-    int shadowStepY = 3;
-    int textFillKind = 0;
-    int shadowFillKind = 0;
-    QString fontName;
-    QString fontFile;
-    QString text = QStringLiteral("ArtText");
-    double textFactor = 0.52;
-    double shadowFactor = 0.52;
-    QPoint shadowHandle;
-    QPen contourPen {QColor(255, 0, 0), 0};
     std::unique_ptr<CTPatternEdit> textPattern;
     std::unique_ptr<CTPatternEdit> shadowPattern;
     std::unique_ptr<CTGradientFieldEdit> textGradient;
     std::unique_ptr<CTGradientFieldEdit> shadowGradient;
-    QImage fillPixmap; // the picture fill's display picture
+    QString fontFile;
+    QString fontName;
+    bool drawingText = true; // which fill the glyphs take: the text's, or the shadow's
+    QPoint shadowHandle; // picture coordinates, recomputed by every render with a shadow
+    float textFactor = 0.52f;
+    float shadowFactor = 0.52f;
+    int shadowStepX = 3;
+    int shadowStepY = 3;
+    float dragStartTextFactor = 0;
+    float dragStartShadowFactor = 0;
+    QPoint dragStartHandle;
+    bool draggingHandle = false;
+    int flags = 0;
+    int textFillKind = ColorFill;
+    int shadowFillKind = ColorFill;
+    CTGShape *outline = nullptr; // the outline of the last render; not owned
 
 public slots:
     void slotActivate();
     void slotDeactivate();
+    void slotReDraw(CTBlock *block);
 
 private:
     void note(const char *call);
 
-    CTObjectBlock *m_block;
+    // Rendering, with the painter's origin on the anchor corner.
+    void drawArtText(int boxWidth, int boxHeight, std::span<const uchar> fontBytes);
+    void drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QPoint q1, QPoint q2,
+                    QPoint q3, std::span<const uchar> fontBytes);
+    void drawGlyphsAtQuad(int boxWidth, int boxHeight, std::span<const uchar> fontBytes);
+    // The fill picture warped onto the corner frame, over white.
+    QImage warpFill(const QImage &fill) const;
+    // Lays out renderText: the boxes and widths of its characters; false when the line would
+    // have no width or no height.
+    bool measure(std::span<const uchar> fontBytes, int count, int *advance, int *height, int *minY);
+    void fill(int boxWidth, int boxHeight, QPoint q3);
+    QPen glyphPen() const;
+    int drawnLetterDistance() const;
+
+    CTObjectBlock *m_block = nullptr;
     CTPixmap *m_fillPicture = nullptr;
     QStringList m_calls;
+
+    // The working state of one render.
+    QRect boundingRect;
+    std::array<QPoint, 4> corners;
+    std::array<QPoint, 4> quad;
+    std::array<QPoint, 3> fontBox;
+    short letterGap = 0;
+    int charCount = 0;
+    QString renderText;
+    QPainter *painter = nullptr;
+    std::array<short, maxCharacters> boxXMin {};
+    std::array<short, maxCharacters> boxYMin {};
+    std::array<short, maxCharacters> boxXMax {};
+    std::array<short, maxCharacters> boxYMax {};
+    std::array<int, maxCharacters> boxWidth {};
+    TTFGlyphReader glyphs;
 };
 
 #endif

@@ -11,6 +11,7 @@
 #include "colour/patterndlg.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
+#include "document/xml/xmlwriter.h"
 
 #include <QDialogButtonBox>
 #include <QPushButton>
@@ -41,6 +42,7 @@ private slots:
     void dialogsAreFinishedWithOk();
     void chartWizardHandsBackItsGrid();
     void artTextTakesTheDialogsSettings();
+    void newArtTextIsWrittenWithTheDialogsDefaults();
 
 private:
     QWidget m_parent;
@@ -49,7 +51,7 @@ private:
 void tst_BlockEditors::cleanup()
 {
     setDialogExec({});
-    CTArtDlg::fontFamily().clear();
+    currentFontName = QStringLiteral("Arial");
 }
 
 void tst_BlockEditors::fillEditorsStartOnTheBlocksFill()
@@ -180,7 +182,7 @@ void tst_BlockEditors::chartWizardHandsBackItsGrid()
 void tst_BlockEditors::artTextTakesTheDialogsSettings()
 {
     BlockEditors editors(&m_parent);
-    CTArtDlg::fontFamily() = QStringLiteral("DejaVu Sans");
+    currentFontName = QStringLiteral("DejaVu Sans");
     setDialogExec([](QDialog *dialog) {
         auto *art = qobject_cast<CTArtDlg *>(dialog);
         if (!art)
@@ -197,6 +199,27 @@ void tst_BlockEditors::artTextTakesTheDialogsSettings()
     QCOMPARE(art->contourPen, QPen(QColor(255, 0, 0), 0));
     QCOMPARE(art->fontName, QStringLiteral("DejaVu Sans"));
     QVERIFY(art->textPattern && art->shadowPattern && art->textGradient && art->shadowGradient);
+}
+
+// Accepted as it opens, a new art text has the dialog's defaults and no shadow.
+void tst_BlockEditors::newArtTextIsWrittenWithTheDialogsDefaults()
+{
+    BlockEditors editors(&m_parent);
+    setDialogExec(clickOk);
+    std::unique_ptr<CTArtText> art;
+    QVERIFY(editors.newArtText(nullptr, art));
+    QCOMPARE(art->textPattern->bkgColor(), QColor(255, 255, 0));
+    QCOMPARE(art->shadowPattern->bkgColor(), QColor(125, 125, 125));
+    QCOMPARE(art->fontName, QStringLiteral("Arial"));
+    CTXmlWriter writer;
+    art->writeXml(&writer, true);
+    const QString start = writer.lines().first();
+    for (const char *attribute :
+         {"widthArtText=\"1\"", "Distancex=\"5\"", "Flags =\"0\"", "Shadowx =\"3\"",
+          "Shadowy =\"3\"", "Flag_Text=\"0\"", "Flag_Shadow=\"0\"", "StrArtText=\"ArtText\"",
+          "Text=\"0.52\"", "Shadow=\"0.52\"", "ColText=\"255,0,0\""})
+        QVERIFY2(start.contains(QLatin1Char(' ') + QLatin1String(attribute)), attribute);
+    QVERIFY(writer.lines().filter(QStringLiteral("ImageResource")).isEmpty());
 }
 
 QTEST_MAIN(tst_BlockEditors)

@@ -356,6 +356,7 @@ void tst_ObjectBlock::insertCalendarAndArtText()
     m_editors->artText = [](CTObjectBlock *owner) {
         auto art = std::make_unique<CTArtText>(owner);
         art->fontName = QStringLiteral("DejaVu Sans");
+        art->text = QStringLiteral("ArtText");
         return art;
     };
     block->slotInsertArtText();

@@ -1,4 +1,4 @@
-#include "arttext/ttftables.h"
+#include "arttext/truetype/ttftables.h"
 
 #include <cstring>
 

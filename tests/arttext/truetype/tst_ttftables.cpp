@@ -1,73 +1,13 @@
-#include "arttext/ttftables.h"
+#include "arttext/truetype/ttftables.h"
 
 #include <QFile>
 #include <QTest>
 
+#include "ttfwriter.h"
+
+using namespace TTFWriter;
+
 namespace {
-
-std::span<const uchar> bytesOf(const QByteArray &data)
-{
-    return {reinterpret_cast<const uchar *>(data.constData()), std::size_t(data.size())};
-}
-
-void appendShort(QByteArray &out, int value)
-{
-    out.append(char((value >> 8) & 0xff));
-    out.append(char(value & 0xff));
-}
-
-void appendLong(QByteArray &out, quint32 value)
-{
-    appendShort(out, int(value >> 16));
-    appendShort(out, int(value & 0xffff));
-}
-
-struct Table
-{
-    QByteArray tag;
-    QByteArray data;
-};
-
-// A font file: header, directory and the tables in the order given, each 4-byte aligned.
-QByteArray fontFile(const QList<Table> &tables, int numTables = -1)
-{
-    QByteArray out;
-    appendLong(out, 0x00010000);
-    appendShort(out, numTables < 0 ? int(tables.size()) : numTables);
-    appendShort(out, 0);
-    appendShort(out, 0);
-    appendShort(out, 0);
-    quint32 offset = quint32(12 + 16 * tables.size());
-    QByteArray data;
-    for (const Table &table : tables) {
-        out.append(table.tag);
-        appendLong(out, 0);
-        appendLong(out, offset + quint32(data.size()));
-        appendLong(out, quint32(table.data.size()));
-        data.append(table.data);
-        while (data.size() % 4)
-            data.append('\0');
-    }
-    return out + data;
-}
-
-// A name table of one record per string, in order.
-QByteArray nameTable(const QList<QByteArray> &strings)
-{
-    QByteArray out;
-    appendShort(out, 0);
-    appendShort(out, int(strings.size()));
-    appendShort(out, 6 + 12 * int(strings.size()));
-    int offset = 0;
-    for (int i = 0; i < strings.size(); ++i) {
-        for (const int field : {1, 0, 0, i, int(strings.at(i).size()), offset})
-            appendShort(out, field);
-        offset += int(strings.at(i).size());
-    }
-    for (const QByteArray &string : strings)
-        out.append(string);
-    return out;
-}
 
 QByteArray twoByte(const QByteArray &text)
 {
