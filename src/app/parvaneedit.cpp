@@ -12,7 +12,7 @@
 #include "document/page.h"
 #include "document/section.h"
 #include "pictures/pixmap.h"
-#include "text/findreplacedlg.h"
+#include "text/dialogs/findreplacedlg.h"
 #include "text/editing/wordprocessor.h"
 #include "tools/select.h"
 #include "views/documentview.h"

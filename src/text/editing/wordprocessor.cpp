@@ -503,6 +503,42 @@ void CTWordProcessor::replaceCharacters(const CTTextPosition *position, int coun
     m_editor->replaceText(&at, count, text);
 }
 
+void CTWordProcessor::replaceSelectionText(const QByteArray &text)
+{
+    if (!editable(m_caret.block) || !hasSelection())
+        return;
+    if (text.isEmpty()) {
+        cutSelection();
+        return;
+    }
+    auto container = std::make_unique<CTTextContainer>(m_caret.block, false);
+    container->appendPlainText(QString::fromLatin1(text), *m_editor->fontAttr());
+    container->measureAll();
+    closeTypingRun();
+    auto *removal
+            = new CTUndoCutPaste(true, "Replace", CTUndoCutPaste::Removal); // its frame owns it
+    m_caret.updateIndexes();
+    m_anchor.updateIndexes();
+    removal->setCaretAndAnchor(m_caret, m_anchor);
+    removal->setContainer(m_editor->takeSelection());
+    m_selection = false;
+    m_caret.updateIndexes();
+    removal->setInsertPoint(m_caret);
+    auto *insertion = new CTUndoCutPaste(false, "Replace",
+                                         CTUndoCutPaste::Insertion); // its frame owns it
+    insertion->setInsertPoint(m_caret);
+    // Layout may rebuild the pieces the start points into: it is found again by its offset.
+    const int start = m_editor->putContainer(container.get()).textOffset();
+    relayoutAndShowCaret(nullptr, 0);
+    m_caret.updateIndexes();
+    CTTextPosition begin = m_caret;
+    begin.setTextOffset(start);
+    begin.updateIndexes();
+    insertion->setCaretAndAnchor(begin, m_caret);
+    closeTypingRun();
+    updateButtonsUnlessSelection();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Movement and selection
 

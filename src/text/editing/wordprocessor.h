@@ -126,6 +126,8 @@ public:
     void selectAll();
     void selectRange(const CTTextPosition *start, int count);
     void replaceCharacters(const CTTextPosition *position, int count, const QByteArray &text);
+    // The found text replaced by text, one "Replace" step; an empty text cuts it.
+    void replaceSelectionText(const QByteArray &text);
     void clearCaret() { m_caret.clear(); }
 
     // Asks the blocks to repaint the text between the two positions, in either order.
