@@ -154,6 +154,9 @@ void tst_SearchEngine::replaceAll_data()
     // Undo puts back the text as it stood, not the search text.
     QTest::newRow("mixed case") << "Aa aA\r" << false << 0 << QByteArray("aa") << QByteArray("b")
                                 << "b b\r" << 0 << 2;
+    // Taking a whole word out joins its blanks to the word before it.
+    QTest::newRow("whole word after another") << "a the b\r" << false << 7 << QByteArray("the")
+                                              << QByteArray("x") << "a x b\r" << 5 << 1;
     // The final paragraph end of the chain stays.
     QTest::newRow("paragraph ends") << "ab\rcd\r" << false << 0 << QByteArray("\r")
                                     << QByteArray("-") << "ab-cd\r" << 0 << 1;
