@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
+#include "storyfixture.h"
 #include "text/editing/wordprocessor.h"
 #include "text/findhistory.h"
 #include "text/layout/wrapper.h"
@@ -47,8 +48,6 @@ private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
     CTFixedMetricsSource m_fixed;
     CTTextBlock *block() const { return static_cast<CTTextBlock *>(m_document->page(1)->block(1)); }
-    static void setText(CTTextBlock *block, const QString &text);
-    void placeCaret(CTTextBlock *block, int offset);
     QString text() const { return block()->textContainer()->plainText(); }
     std::unique_ptr<CTFindReplaceDlg> open(const QString &page);
     static QComboBox *findCombo(CTFindReplaceDlg *dialog, int page);
@@ -90,33 +89,6 @@ void tst_FindReplaceDlg::cleanup()
     MessageBox::setMessageHook({});
     m_document.reset();
     m_view.reset();
-}
-
-void tst_FindReplaceDlg::setText(CTTextBlock *block, const QString &text)
-{
-    CTTextContainer *container = block->textContainer();
-    container->clear();
-    container->appendPlainText(text);
-    if (container->paragraphs().last()->length() == 0)
-        container->paragraphs().remove(container->paragraphs().last());
-    container->measureAll();
-    block->resetFlowState();
-    block->setWrapState(0, 0);
-    block->rewrap(0, 2);
-}
-
-void tst_FindReplaceDlg::placeCaret(CTTextBlock *block, int offset)
-{
-    QCOMPARE(m_wp->activateBlock(block, QPoint(0, 0), true), 0);
-    CTTextPosition caret;
-    caret.block = block;
-    caret.paragraphList = &block->textContainer()->paragraphs();
-    caret.setTextOffset(offset);
-    caret.updateIndexes();
-    caret.locate();
-    m_wp->setCaret(caret);
-    m_wp->setAnchor(caret);
-    m_wp->setSelectionFlag(false);
 }
 
 std::unique_ptr<CTFindReplaceDlg> tst_FindReplaceDlg::open(const QString &page)
@@ -192,8 +164,8 @@ void tst_FindReplaceDlg::buttonsFollowPageAndText()
     QFETCH(bool, findNext);
     QFETCH(bool, replace);
 
-    setText(block(), QStringLiteral("banana\r"));
-    placeCaret(block(), 0);
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 0));
     auto dialog = open(page);
     auto *tabs = dialog->findChild<QTabWidget *>();
     QCOMPARE(tabs->currentIndex(), page == QStringLiteral("Replace") ? 1 : 0);
@@ -232,8 +204,8 @@ void tst_FindReplaceDlg::unescaped()
 
 void tst_FindReplaceDlg::historyFillsAndGrows()
 {
-    setText(block(), QStringLiteral("t3 x\r"));
-    placeCaret(block(), 0);
+    setStoryText(block(), QStringLiteral("t3 x\r"));
+    QVERIFY(editAt(m_wp, block(), 0));
     CTFindHistory *history = m_document->findHistory();
     for (int i = 0; i < 12; ++i)
         history->addFindText(QStringLiteral("t%1").arg(i));
@@ -293,8 +265,8 @@ void tst_FindReplaceDlg::replaceAllReportsAndUndoes()
     QFETCH(QString, replaced);
     QFETCH(int, caretAfter);
 
-    setText(block(), QStringLiteral("banana\r"));
-    placeCaret(block(), 6);
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 6));
     CTUndoStack *stack = m_document->undoStack();
     const int frames = stack->frameCount();
     auto dialog = open(QStringLiteral("Replace"));
@@ -322,8 +294,8 @@ void tst_FindReplaceDlg::replaceAllReportsAndUndoes()
 
 void tst_FindReplaceDlg::downAsksToContinueAtTheBeginning()
 {
-    setText(block(), QStringLiteral("banana\r"));
-    placeCaret(block(), 3);
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 3));
     auto dialog = open(QStringLiteral("Find"));
     chooseDirection(dialog.get(), 2);
     findCombo(dialog.get(), 0)->setEditText(QStringLiteral("n"));
@@ -349,8 +321,8 @@ void tst_FindReplaceDlg::downAsksToContinueAtTheBeginning()
 
 void tst_FindReplaceDlg::upAnsweredNoFindsNothing()
 {
-    setText(block(), QStringLiteral("banana\r"));
-    placeCaret(block(), 1);
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 1));
     auto dialog = open(QStringLiteral("Find"));
     chooseDirection(dialog.get(), 1);
     findCombo(dialog.get(), 0)->setEditText(QStringLiteral("n"));
@@ -375,8 +347,8 @@ void tst_FindReplaceDlg::upAnsweredNoFindsNothing()
 // end and asks instead of wrapping round without a word.
 void tst_FindReplaceDlg::replaceAllKeepsTheDirection()
 {
-    setText(block(), QStringLiteral("banana\r"));
-    placeCaret(block(), 6);
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 6));
     auto dialog = open(QStringLiteral("Replace"));
     chooseDirection(dialog.get(), 2);
     findCombo(dialog.get(), 1)->setEditText(QStringLiteral("n"));
@@ -393,8 +365,8 @@ void tst_FindReplaceDlg::replaceAllKeepsTheDirection()
 
 void tst_FindReplaceDlg::replaceSelectsTheNextMatch()
 {
-    setText(block(), QStringLiteral("a a a\r"));
-    placeCaret(block(), 0);
+    setStoryText(block(), QStringLiteral("a a a\r"));
+    QVERIFY(editAt(m_wp, block(), 0));
     CTUndoStack *stack = m_document->undoStack();
     const int frames = stack->frameCount();
     auto dialog = open(QStringLiteral("Replace"));
@@ -414,8 +386,8 @@ void tst_FindReplaceDlg::replaceSelectsTheNextMatch()
 
 void tst_FindReplaceDlg::escapedTabIsFoundAndKeptAsTyped()
 {
-    setText(block(), QStringLiteral("a\tb\r"));
-    placeCaret(block(), 0);
+    setStoryText(block(), QStringLiteral("a\tb\r"));
+    QVERIFY(editAt(m_wp, block(), 0));
     auto dialog = open(QStringLiteral("Find"));
     findCombo(dialog.get(), 0)->setEditText(QStringLiteral("^t"));
     button(dialog.get(), QStringLiteral("Find Next"))->click();
@@ -427,9 +399,9 @@ void tst_FindReplaceDlg::escapedTabIsFoundAndKeptAsTyped()
 void tst_FindReplaceDlg::linkedBlocksSearchOneChain()
 {
     CTTextBlock *other = drawTextBlock(m_document->page(1), QRect(100, 400, 300, 100));
-    setText(block(), QStringLiteral("a\r"));
-    setText(other, QStringLiteral("a\r"));
-    placeCaret(other, 0);
+    setStoryText(block(), QStringLiteral("a\r"));
+    setStoryText(other, QStringLiteral("a\r"));
+    QVERIFY(editAt(m_wp, other, 0));
     auto dialog = open(QStringLiteral("Replace"));
     for (QRadioButton *radio : dialog->findChildren<QRadioButton *>()) {
         if (radio->text() == QStringLiteral("Linked Blocks"))

@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
+#include "storyfixture.h"
 #include "text/editing/wordprocessor.h"
 #include "text/layout/wrapper.h"
 #include "text/model/dropcapsstyle.h"
@@ -41,10 +42,8 @@ private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
     CTFixedMetricsSource m_fixed;
     CTTextBlock *first() const { return static_cast<CTTextBlock *>(m_document->page(1)->block(1)); }
-    static void setText(CTTextBlock *block, const QString &text);
-    static void giveDropCap(Paragraph *paragraph);
-    // The caret at the offset of the block's text, no selection.
-    void placeCaret(CTTextBlock *block, int offset);
+    // The first paragraph of the block's text takes its first letter as its drop cap.
+    void giveDropCap(CTTextBlock *block);
     static QString text(const CTTextBlock *block) { return block->textContainer()->plainText(); }
     // Finds until the engine gives up; which chain and offset each match was selected at.
     QList<Match> findAll(CTSearchEngine &engine, const QByteArray &text);
@@ -75,40 +74,17 @@ void tst_SearchEngine::cleanup()
     m_view.reset();
 }
 
-void tst_SearchEngine::setText(CTTextBlock *block, const QString &text)
-{
-    CTTextContainer *container = block->textContainer();
-    container->clear();
-    container->appendPlainText(text);
-    if (container->paragraphs().last()->length() == 0)
-        container->paragraphs().remove(container->paragraphs().last());
-    container->measureAll();
-    block->resetFlowState();
-    block->setWrapState(0, 0);
-    block->rewrap(0, 2);
-}
-
-void tst_SearchEngine::giveDropCap(Paragraph *paragraph)
+void tst_SearchEngine::giveDropCap(CTTextBlock *block)
 {
     DropCapsStyle caps;
     caps.setPosition(DropCapsStyle::Inside, false);
     caps.setCharacterCount(1, false);
-    paragraph->style()->setDropCapsStyle(caps, false);
-}
-
-void tst_SearchEngine::placeCaret(CTTextBlock *block, int offset)
-{
-    QCOMPARE(m_wp->activateBlock(block, QPoint(0, 0), true), 0);
-    CTTextPosition caret;
-    caret.block = block;
-    caret.paragraphList = &block->textContainer()->paragraphs();
-    caret.setTextOffset(offset);
-    caret.beforeDropCap = false;
-    caret.updateIndexes();
-    caret.locate();
-    m_wp->setCaret(caret);
-    m_wp->setAnchor(caret);
-    m_wp->setSelectionFlag(false);
+    block->textContainer()->paragraphs().first()->style()->setDropCapsStyle(caps, false);
+    CTTextPosition start;
+    start.block = block;
+    start.paragraphList = &block->textContainer()->paragraphs();
+    start.toTextStart();
+    m_wp->syncDropCap(&start);
 }
 
 QList<Match> tst_SearchEngine::findAll(CTSearchEngine &engine, const QByteArray &text)
@@ -175,18 +151,13 @@ void tst_SearchEngine::replaceAll()
     QFETCH(int, caretAfter);
     QFETCH(int, total);
 
-    setText(first(), initial);
+    setStoryText(first(), initial);
     Paragraph *p = first()->textContainer()->paragraphs().first();
     if (dropCap) {
-        giveDropCap(p);
-        CTTextPosition start;
-        start.block = first();
-        start.paragraphList = &first()->textContainer()->paragraphs();
-        start.toTextStart();
-        m_wp->syncDropCap(&start);
+        giveDropCap(first());
         QCOMPARE(p->dropCapText(), QByteArray("b"));
     }
-    placeCaret(first(), caret);
+    QVERIFY(editAt(m_wp, first(), caret));
     const QString before = text(first());
     CTUndoStack *stack = m_document->undoStack();
     const int frames = stack->frameCount();
@@ -218,8 +189,8 @@ void tst_SearchEngine::replaceAll()
 
 void tst_SearchEngine::replaceAllWithoutMatchRecordsNothing()
 {
-    setText(first(), QStringLiteral("banana\r"));
-    placeCaret(first(), 6);
+    setStoryText(first(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, first(), 6));
     const int frames = m_document->undoStack()->frameCount();
     CTSearchEngine engine;
     QSignalSpy laidOut(m_wp, &CTWordProcessor::endWrape);
@@ -235,9 +206,9 @@ void tst_SearchEngine::replaceAllWithoutMatchRecordsNothing()
 
 void tst_SearchEngine::replaceAllOverEveryChain()
 {
-    setText(first(), QStringLiteral("xa xa\r"));
-    setText(m_second, QStringLiteral("a a\r"));
-    placeCaret(m_second, 3);
+    setStoryText(first(), QStringLiteral("xa xa\r"));
+    setStoryText(m_second, QStringLiteral("a a\r"));
+    QVERIFY(editAt(m_wp, m_second, 3));
     CTSearchEngine engine;
     engine.reset();
     QVERIFY(engine.collectAll("a", "aa", 1));
@@ -278,9 +249,9 @@ void tst_SearchEngine::findVisitsChainsInOrder()
     QFETCH(bool, wrap);
     QFETCH(QList<Match>, expected);
 
-    setText(first(), QStringLiteral("xa xa\r"));
-    setText(m_second, QStringLiteral("a a\r"));
-    placeCaret(first(), 3);
+    setStoryText(first(), QStringLiteral("xa xa\r"));
+    setStoryText(m_second, QStringLiteral("a a\r"));
+    QVERIFY(editAt(m_wp, first(), 3));
     CTSearchEngine engine;
     engine.setWholeDocument(wholeDocument);
     engine.buildContainerList();
@@ -292,15 +263,9 @@ void tst_SearchEngine::findVisitsChainsInOrder()
 
 void tst_SearchEngine::findSelectsAfterADropCap()
 {
-    setText(first(), QStringLiteral("banana\r"));
-    Paragraph *p = first()->textContainer()->paragraphs().first();
-    giveDropCap(p);
-    CTTextPosition start;
-    start.block = first();
-    start.paragraphList = &first()->textContainer()->paragraphs();
-    start.toTextStart();
-    m_wp->syncDropCap(&start);
-    placeCaret(first(), 3);
+    setStoryText(first(), QStringLiteral("banana\r"));
+    giveDropCap(first());
+    QVERIFY(editAt(m_wp, first(), 3));
     CTSearchEngine engine;
     engine.reset();
     // Wrapped round to the text start, "an" is selected whole, not the stop and "a".
@@ -314,9 +279,9 @@ void tst_SearchEngine::findSelectsAfterADropCap()
 // nothing freed and leave the other chain as it should be.
 void tst_SearchEngine::undoOutlivesTheChain()
 {
-    setText(first(), QStringLiteral("a\r"));
-    setText(m_second, QStringLiteral("a a\r"));
-    placeCaret(first(), 0);
+    setStoryText(first(), QStringLiteral("a\r"));
+    setStoryText(m_second, QStringLiteral("a a\r"));
+    QVERIFY(editAt(m_wp, first(), 0));
     {
         CTSearchEngine engine;
         engine.reset();
