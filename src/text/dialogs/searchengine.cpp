@@ -266,6 +266,12 @@ void CTSearchEngine::scanForward()
         m_caretToEnd = false;
         return;
     }
+    // Wrapped once already, the scan has been everywhere: it ends rather than going round again.
+    if (m_wrapAtEnd && m_wrapped) {
+        m_wrapped = false;
+        m_endReached = true;
+        return;
+    }
     if (m_wrapAtEnd) {
         cursorToFirst(0);
         m_wrapped = true;
@@ -361,19 +367,24 @@ void CTSearchEngine::checkOrigin()
 bool CTSearchEngine::matchRest()
 {
     Cursor c = m_matchStart;
+    int span = 1;
     for (qsizetype i = 1; i < m_text.size(); ++i) {
         do {
             if (!stepInParagraph(c))
                 return false;
+            ++span;
         } while (characterAt(c) == uchar(skipCharacter));
         if (!same(characterAt(c), m_text.at(i)))
             return false;
     }
+    // The characters passed over belong to the match: it is selected and replaced whole.
+    m_matchLength = span;
     if (m_collecting) {
         m_offsets.prepend(uint(m_offset));
         m_found.prepend(textAtMatch());
-    } else
+    } else {
         selectMatch();
+    }
     return true;
 }
 
@@ -381,7 +392,7 @@ QByteArray CTSearchEngine::textAtMatch() const
 {
     QByteArray text;
     Cursor c = m_matchStart;
-    for (qsizetype i = 0; i < m_text.size(); ++i) {
+    for (int i = 0; i < m_matchLength; ++i) {
         text += char(characterAt(c));
         if (!stepInParagraph(c))
             break;
@@ -415,7 +426,7 @@ void CTSearchEngine::selectMatch()
     // A match starts on a character, never on the drop-cap stop before it.
     caret.beforeDropCap = false;
     caret.updateIndexes();
-    m_wp->selectRange(&caret, int(m_text.size()));
+    m_wp->selectRange(&caret, m_matchLength);
 }
 
 bool CTSearchEngine::find(const QByteArray &text)
@@ -487,12 +498,12 @@ bool CTSearchEngine::collectAll(const QByteArray &text, const QByteArray &replac
                 if (containerAt(m_cursor.container) == m_origin.get()) {
                     // Matches before the caret move it by the length difference; one it
                     // stood inside leaves it after the replacement.
-                    if (m_offset + text.size() <= originBefore)
+                    if (m_offset + m_matchLength <= originBefore)
                         shift += lengthDifference;
                     else if (m_offset < originBefore)
                         inside = m_offset + shift + int(replacement.size());
                 }
-                for (qsizetype i = 1; i < text.size() && !m_endReached; ++i)
+                for (int i = 1; i < m_matchLength && !m_endReached; ++i)
                     scanCollecting();
             }
         }

@@ -42,7 +42,7 @@ public:
     // Replace All: every match recorded and the undo record made; false when nothing matched.
     bool collectAll(const QByteArray &text, const QByteArray &replacement, int lengthDifference);
     // Replace All: the recorded matches replaced, each chain laid out once, the caret back at
-    // its place.
+    // its place. A match takes the search length, and the characters passed over inside it.
     void applyAll(const QByteArray &replacement, int searchLength);
     void toStart();
     void toEnd();
@@ -87,7 +87,7 @@ private:
     void scanCollecting();
     void checkOrigin();
     bool matchRest();
-    // The characters from the match start that a replacement of the search text takes.
+    // The characters of the match, those passed over included.
     QByteArray textAtMatch() const;
     // Closes the offsets of the cursor's container into a record.
     void closeContainerRecord();
@@ -121,6 +121,7 @@ private:
     int m_steps = 0;
     Cursor m_cursor;
     Cursor m_matchStart;
+    int m_matchLength = 0; // characters from the match start to its last one
     QList<SAll> m_records; // latest container first
 };
 

@@ -50,11 +50,14 @@ CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searc
     // that a long text is walked once, not once per match.
     CTTextPosition position = positionAt(record.container.get(), int(record.offsets.first()));
     int at = int(record.offsets.first());
-    for (const uint offset : record.offsets) {
-        position.backward(at - int(offset));
+    for (qsizetype i = 0; i < record.offsets.size(); ++i) {
+        const int offset = int(record.offsets.at(i));
+        // A match found over passed-over characters is longer than the search text.
+        const int length = std::max(searchLength, int(record.found.value(i).size()));
+        position.backward(at - offset);
         position.beforeDropCap = false;
-        wp->editor()->replaceText(&position, searchLength, text);
-        at = int(offset) + int(text.size());
+        wp->editor()->replaceText(&position, length, text);
+        at = offset + int(text.size());
     }
     return position;
 }

@@ -36,8 +36,9 @@ public:
     void undo() override;
     void redo() override;
 
-    // Replaces searchLength characters at each offset of the record by the text, the largest
-    // offset first, so that every smaller offset stays valid. Answers the position after the
+    // Replaces each match of the record by the text, the largest offset first, so that every
+    // smaller offset stays valid. A match is searchLength characters, or as long as its found
+    // text when characters were passed over inside it. Answers the position after the
     // last replacement made.
     static CTTextPosition replaceDescending(const SAll &record, int searchLength,
                                             const QByteArray &text);

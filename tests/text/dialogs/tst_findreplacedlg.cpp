@@ -39,6 +39,7 @@ private slots:
     void replaceAllReportsAndUndoes();
     void downAsksToContinueAtTheBeginning();
     void upAnsweredNoFindsNothing();
+    void downAnsweredNoKeepsTheMatch();
     void replaceAllKeepsTheDirection();
     void replaceSelectsTheNextMatch();
     void escapedTabIsFoundAndKeptAsTyped();
@@ -341,6 +342,28 @@ void tst_FindReplaceDlg::upAnsweredNoFindsNothing()
     findNext->click();
     QCOMPARE(m_boxes.size(), 3);
     QCOMPARE(selection(), qMakePair(4, 5));
+}
+
+// No at the end of a Down search leaves the last match selected and counted: Replace then
+// replaces it, and the next end is the last.
+void tst_FindReplaceDlg::downAnsweredNoKeepsTheMatch()
+{
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 3));
+    auto dialog = open(QStringLiteral("Replace"));
+    chooseDirection(dialog.get(), 2);
+    findCombo(dialog.get(), 1)->setEditText(QStringLiteral("n"));
+    replaceCombo(dialog.get())->setEditText(QStringLiteral("N"));
+    button(dialog.get(), QStringLiteral("Find Next"))->click();
+    QCOMPARE(selection(), qMakePair(4, 5));
+    m_answers = {1};
+    button(dialog.get(), QStringLiteral("Find Next"))->click();
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(selection(), qMakePair(4, 5));
+    QCOMPARE(dialog->matchCount(), 1);
+    button(dialog.get(), QStringLiteral("Replace"))->click();
+    QCOMPARE(text(), QStringLiteral("banaNa\r"));
+    QCOMPARE(m_boxes.last(), QStringLiteral("Find and Replace |Parvane has finished searching."));
 }
 
 // The engine searches as the dialog shows after a Replace All: with Down chosen it reaches the

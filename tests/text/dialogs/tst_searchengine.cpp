@@ -133,6 +133,11 @@ void tst_SearchEngine::replaceAll_data()
     // Taking a whole word out joins its blanks to the word before it.
     QTest::newRow("whole word after another") << "a the b\r" << false << 7 << QByteArray("the")
                                               << QByteArray("x") << "a x b\r" << 5 << 1;
+    // A character 31 is passed over inside a match and replaced with it.
+    QTest::newRow("passed-over character")
+            << "a\x1f"
+               "b x\r"
+            << false << 5 << QByteArray("ab") << QByteArray("c") << "c x\r" << 3 << 1;
     // The final paragraph end of the chain stays.
     QTest::newRow("paragraph ends") << "ab\rcd\r" << false << 0 << QByteArray("\r")
                                     << QByteArray("-") << "ab-cd\r" << 0 << 1;
