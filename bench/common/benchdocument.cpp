@@ -12,6 +12,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <iterator>
 
 std::unique_ptr<CTDocument> buildBenchDocument(int pages)
 {
@@ -77,6 +78,27 @@ QString benchStoryText(int pages, int charactersPerPage)
             text += QLatin1Char('\n');
         } else {
             text += after == 2 ? QLatin1String("  ") : QLatin1String(" ");
+        }
+    }
+    return text + QLatin1Char('\r');
+}
+
+QString benchWordsText(int pages, int charactersPerPage)
+{
+    static const char *const words[] = {"the",  "layout", "of",     "a",       "page",   "holds",
+                                        "text", "which",  "flows",  "through", "linked", "blocks",
+                                        "and",  "every",  "change", "is",      "undone", "quickly"};
+    QString text;
+    quint32 seed = 4711;
+    qsizetype paragraphStart = 0;
+    while (text.size() < qsizetype(pages) * charactersPerPage) {
+        seed = seed * 1103515245u + 12345u;
+        text += QLatin1String(words[(seed >> 16) % std::size(words)]);
+        if (text.size() - paragraphStart > 500) {
+            text += QLatin1Char('\r');
+            paragraphStart = text.size();
+        } else {
+            text += QLatin1Char(' ');
         }
     }
     return text + QLatin1Char('\r');

@@ -23,6 +23,10 @@ std::unique_ptr<CTDocument> buildBenchDocument(int pages);
 // same text every run.
 QString benchStoryText(int pages, int charactersPerPage);
 
+// Words of the language, single blanks and now and then a paragraph end after about 500
+// characters: about charactersPerPage characters a page. The same text every run.
+QString benchWordsText(int pages, int charactersPerPage);
+
 // Points the data root at the source tree's data and the temporary folders into `folder`, and
 // makes this run's folder there, so a benchmark touches nothing installed.
 void useBenchFolders(const QString &folder);

@@ -28,28 +28,6 @@ namespace {
 
 constexpr int charactersPerPage = 3500;
 
-// Words of the language, blanks and now and then a paragraph of about 500 characters.
-QString storyText(int pages)
-{
-    static const char *const words[] = {"the",  "layout", "of",     "a",       "page",   "holds",
-                                        "text", "which",  "flows",  "through", "linked", "blocks",
-                                        "and",  "every",  "change", "is",      "undone", "quickly"};
-    QString text;
-    quint32 seed = 4711;
-    qsizetype paragraphStart = 0;
-    while (text.size() < qsizetype(pages) * charactersPerPage) {
-        seed = seed * 1103515245u + 12345u;
-        text += QLatin1String(words[(seed >> 16) % std::size(words)]);
-        if (text.size() - paragraphStart > 500) {
-            text += QLatin1Char('\r');
-            paragraphStart = text.size();
-        } else {
-            text += QLatin1Char(' ');
-        }
-    }
-    return text + QLatin1Char('\r');
-}
-
 struct Setup
 {
     Setup(int pages, int page)
@@ -61,7 +39,7 @@ struct Setup
         auto *first = static_cast<CTTextBlock *>(document->page(1)->defaultBlock());
         CTTextContainer *story = first->textContainer();
         story->clear();
-        story->appendPlainText(storyText(pages));
+        story->appendPlainText(benchWordsText(pages, charactersPerPage));
         story->measureAll();
         first->resetFlowState();
         first->setWrapState(0, 0);

@@ -29,7 +29,7 @@
 
 namespace {
 
-CTDocumentView *s_current = nullptr;
+CTDocumentView *s_currentView = nullptr;
 
 constexpr int rulerThickness = 25;
 constexpr int autoScrollStep = 25;
@@ -83,7 +83,7 @@ CTDocumentView::CTDocumentView(QWidget *parent, const char *name)
       m_pendingRect(0, 0, -1, -1),
       m_buffer(viewport(), viewport()->size())
 {
-    s_current = this;
+    s_currentView = this;
     ViewHost::setCurrent(this);
 
     QPalette pal = palette();
@@ -135,17 +135,17 @@ CTDocumentView::~CTDocumentView()
     // A tool erases its feedback when it goes, which needs the picture still there.
     m_agent.reset();
     m_desktop.reset();
-    if (s_current == this)
-        s_current = nullptr;
+    if (s_currentView == this)
+        s_currentView = nullptr;
     if (ViewHost::current() == this)
         ViewHost::setCurrent(nullptr);
 }
 
-CTDocumentView *CTDocumentView::current() { return s_current; }
+CTDocumentView *CTDocumentView::current() { return s_currentView; }
 
 CTDocument *CTDocumentView::currentDocument()
 {
-    return s_current ? s_current->m_document : nullptr;
+    return s_currentView ? s_currentView->m_document : nullptr;
 }
 
 QRect CTDocumentView::scaleRect(const QRect &rect, double divisor)

@@ -1205,11 +1205,12 @@ int CTTextEditor::deleteBefore()
                    && e->prev->kind >= 0) {
             Word *previous = e->prev;
             const int at = c->charInWord;
+            const int joined = e->count; // the join frees e
             c->word = previous;
             c->charInWord = previous->count;
             c->xInWord = previous->width + previous->space;
             joinWordWithNext(c);
-            c->charInWord = previous->count - e->count + at;
+            c->charInWord = previous->count - joined + at;
         }
     } else {
         // 6. The special word goes.

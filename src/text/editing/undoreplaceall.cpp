@@ -1,0 +1,125 @@
+#include "text/editing/undoreplaceall.h"
+
+#include "document/blocks/textblock.h"
+#include "text/editing/texteditor.h"
+#include "text/editing/wordprocessor.h"
+#include "text/model/textcontainer.h"
+#include "text/model/textposition.h"
+
+#include <algorithm>
+
+CTUndoReplaceAll::CTUndoReplaceAll(const QList<SAll> &records, const QByteArray &search,
+                                   const QByteArray &replacement,
+                                   std::shared_ptr<CTTextContainer> origin, int originBefore,
+                                   int originAfter)
+    : CTUndoSubFrame(true, "Replace All"),
+      m_records(records),
+      m_search(search),
+      m_replacement(replacement),
+      m_origin(std::move(origin)),
+      m_originBefore(originBefore),
+      m_originAfter(originAfter)
+{ }
+
+CTUndoReplaceAll::~CTUndoReplaceAll() = default;
+
+bool CTUndoReplaceAll::isInDocument(const CTTextContainer *container)
+{
+    return container && container->firstBlock()
+            && container->firstBlock()->textContainer() == container;
+}
+
+CTTextPosition CTUndoReplaceAll::positionAt(CTTextContainer *container, int offset)
+{
+    CTTextPosition position;
+    position.block = container->firstBlock();
+    position.paragraphList = &container->paragraphs();
+    position.setTextOffset(offset);
+    position.beforeDropCap = false;
+    position.updateIndexes();
+    return position;
+}
+
+CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searchLength,
+                                                   const QByteArray &text)
+{
+    CTWordProcessor *wp = CTWordProcessor::current();
+    if (!wp || record.offsets.isEmpty())
+        return CTTextPosition();
+    // The caret goes to the largest offset once and from there back from match to match, so
+    // that a long text is walked once, not once per match.
+    CTTextPosition position = positionAt(record.container.get(), int(record.offsets.first()));
+    int at = int(record.offsets.first());
+    for (qsizetype i = 0; i < record.offsets.size(); ++i) {
+        const int offset = int(record.offsets.at(i));
+        // A match found over passed-over characters is longer than the search text.
+        const int length = std::max(searchLength, int(record.found.value(i).size()));
+        position.backward(at - offset);
+        position.beforeDropCap = false;
+        wp->editor()->replaceText(&position, length, text);
+        at = offset + int(text.size());
+    }
+    return position;
+}
+
+CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, int replacedLength)
+{
+    CTWordProcessor *wp = CTWordProcessor::current();
+    if (!wp || record.offsets.isEmpty())
+        return CTTextPosition();
+    CTTextPosition position = positionAt(record.container.get(), 0);
+    int at = 0;
+    for (qsizetype i = record.offsets.size() - 1; i >= 0; --i) {
+        // Every earlier match has its text back, so the offset is as it was found.
+        const int offset = int(record.offsets.at(i));
+        const QByteArray text = record.found.value(i);
+        position.forward(offset - at);
+        position.beforeDropCap = false;
+        wp->editor()->replaceText(&position, replacedLength, text);
+        at = offset + int(text.size());
+    }
+    return position;
+}
+
+void CTUndoReplaceAll::undo()
+{
+    CTWordProcessor *wp = CTWordProcessor::current();
+    if (!wp)
+        return;
+    wp->setSelectionFlag(false);
+    for (auto it = m_records.crbegin(); it != m_records.crend(); ++it) {
+        if (!isInDocument(it->container.get()))
+            continue;
+        const CTTextPosition end = restoreAscending(*it, int(m_replacement.size()));
+        // The chain the caret returns to is laid out once, at the end.
+        if (it->container != m_origin)
+            wp->relayoutAndShowCaret(&end, 2);
+    }
+    if (!isInDocument(m_origin.get()))
+        return;
+    const CTTextPosition caret = positionAt(m_origin.get(), m_originBefore);
+    wp->setCaret(caret);
+    wp->setAnchor(caret);
+    wp->relayoutAfterUndo(&caret, 2);
+}
+
+void CTUndoReplaceAll::redo()
+{
+    CTWordProcessor *wp = CTWordProcessor::current();
+    if (!wp)
+        return;
+    wp->setSelectionFlag(false);
+    for (const SAll &record : std::as_const(m_records)) {
+        if (!isInDocument(record.container.get()))
+            continue;
+        const CTTextPosition end = replaceDescending(record, int(m_search.size()), m_replacement);
+        if (record.container != m_origin)
+            wp->relayoutAndShowCaret(&end, 2);
+    }
+    if (!isInDocument(m_origin.get()))
+        return;
+    const CTTextPosition caret = positionAt(m_origin.get(), m_originAfter);
+    wp->setCaret(caret);
+    wp->setAnchor(caret);
+    wp->relayoutAfterUndo(&caret, 2);
+}

@@ -1,0 +1,62 @@
+#ifndef PARVANE_UNDOREPLACEALL_H
+#define PARVANE_UNDOREPLACEALL_H
+
+#include "document/undo/undosubframe.h"
+
+#include <QByteArray>
+#include <QList>
+
+#include <memory>
+
+class CTTextContainer;
+class CTTextPosition;
+
+// The matches of a search in one chain's text: character offsets from the start of the text,
+// latest match first, and the text each match replaced, which a search that ignores case
+// cannot tell from the search text. The container is shared with the chain's blocks, so that
+// a record that outlives the chain never reaches freed text.
+struct SAll
+{
+    std::shared_ptr<CTTextContainer> container;
+    QList<uint> offsets;
+    QList<QByteArray> found; // one per offset, in the same order
+};
+
+// A Replace All as one undoable step: every recorded match of every chain, and where the caret
+// stood in the chain it started from, before and after.
+class CTUndoReplaceAll : public CTUndoSubFrame
+{
+public:
+    // Opens the frame "Replace All".
+    CTUndoReplaceAll(const QList<SAll> &records, const QByteArray &search,
+                     const QByteArray &replacement, std::shared_ptr<CTTextContainer> origin,
+                     int originBefore, int originAfter);
+    ~CTUndoReplaceAll() override;
+
+    void undo() override;
+    void redo() override;
+
+    // Replaces each match of the record by the text, the largest offset first, so that every
+    // smaller offset stays valid. A match is searchLength characters, or as long as its found
+    // text when characters were passed over inside it. Answers the position after the
+    // last replacement made.
+    static CTTextPosition replaceDescending(const SAll &record, int searchLength,
+                                            const QByteArray &text);
+    // The inverse: the found text put back at each offset, the smallest first.
+    static CTTextPosition restoreAscending(const SAll &record, int replacedLength);
+    // The character at the offset of the container's text; never the drop-cap stop, which
+    // shares its offset with the paragraph's first character.
+    static CTTextPosition positionAt(CTTextContainer *container, int offset);
+    // The container's text is still that of its first block's chain.
+    static bool isInDocument(const CTTextContainer *container);
+
+private:
+    QList<SAll> m_records;
+    QByteArray m_search;
+    QByteArray m_replacement;
+    std::shared_ptr<CTTextContainer> m_origin;
+    int m_originBefore;
+    int m_originAfter;
+};
+
+#endif

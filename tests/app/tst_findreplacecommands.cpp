@@ -1,0 +1,151 @@
+#include "../document/documentfixture.h"
+#include "app/messagebox.h"
+#include "app/parvane.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/undo/undostack.h"
+#include "mainwindowfixture.h"
+#include "text/dialogs/findreplacedlg.h"
+#include "text/editing/wordprocessor.h"
+#include "text/model/textcontainer.h"
+#include "views/documentview.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+
+#include <functional>
+
+// Edit > Find and Edit > Replace of the main window, with the dialog they open.
+class tst_FindReplaceCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_fixture.setUp()); }
+    void cleanupTestCase() { QVERIFY(m_fixture.tearDown()); }
+    void init();
+    void cleanup() { m_fixture.closeWindow(); }
+    void openOnTheirPage_data();
+    void openOnTheirPage();
+    void nothingWithoutTextEditing();
+    void replaceAllIsOneUndoStep();
+
+private:
+    CTTextBlock *editedBlock() const
+    {
+        return static_cast<CTTextBlock *>(m_window->documentView()->getActiveBlock());
+    }
+    void type(const QString &text);
+    // The dialog the command opens goes to the function, which may work it.
+    void onDialog(std::function<void(CTFindReplaceDlg *)> work);
+
+    MainWindowFixture m_fixture;
+    CTParvane *m_window = nullptr;
+    QStringList m_boxes;
+};
+
+void tst_FindReplaceCommands::init()
+{
+    m_window = m_fixture.openWindow();
+    QVERIFY(m_window);
+    QVERIFY(m_fixture.newDocument(1, 1));
+    // A new document is typed into on its first page.
+    QVERIFY(editedBlock());
+    m_boxes.clear();
+    MessageBox::setMessageHook([this](const MessageBox::Request &request) {
+        m_boxes.append(request.caption + QLatin1Char('|') + request.text);
+        return 0;
+    });
+}
+
+void tst_FindReplaceCommands::type(const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        CTWordProcessor::of(m_window->document())->blockKeyPress(&key, editedBlock());
+    }
+}
+
+void tst_FindReplaceCommands::onDialog(std::function<void(CTFindReplaceDlg *)> work)
+{
+    MessageBox::setDialogHook([work](QDialog *dialog) {
+        work(qobject_cast<CTFindReplaceDlg *>(dialog));
+        return int(QDialog::Rejected);
+    });
+}
+
+void tst_FindReplaceCommands::openOnTheirPage_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("status");
+
+    QTest::newRow("find") << 11080 << "Find"
+                          << "Searching text...";
+    QTest::newRow("replace") << 11090 << "Replace"
+                             << "Replacing text...";
+}
+
+void tst_FindReplaceCommands::openOnTheirPage()
+{
+    QFETCH(int, id);
+    QFETCH(QString, page);
+    QFETCH(QString, status);
+
+    QStringList seen;
+    onDialog([&](CTFindReplaceDlg *dialog) {
+        QVERIFY(dialog);
+        seen << dialog->windowTitle() << dialog->objectName() << dialog->currentPage()
+             << m_window->statusBar()->currentMessage();
+        QCOMPARE(dialog->parentWidget(), m_window);
+        QVERIFY(dialog->isModal());
+    });
+    findMenuAction(m_window->editMenu(), id)->trigger();
+    QCOMPARE(seen, (QStringList {"Find and Replace", "Find and Replace", page, status}));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Ready."));
+}
+
+void tst_FindReplaceCommands::nothingWithoutTextEditing()
+{
+    m_window->documentView()->setActiveBlock(nullptr);
+    int dialogs = 0;
+    onDialog([&](CTFindReplaceDlg *) { ++dialogs; });
+    findMenuAction(m_window->editMenu(), 11080)->trigger();
+    findMenuAction(m_window->editMenu(), 11090)->trigger();
+    QCOMPARE(dialogs, 0);
+}
+
+void tst_FindReplaceCommands::replaceAllIsOneUndoStep()
+{
+    type(QStringLiteral("banana"));
+    CTTextContainer *text = editedBlock()->textContainer();
+    QCOMPARE(text->plainText(), QStringLiteral("banana\r"));
+    CTUndoStack *stack = m_window->document()->undoStack();
+    const int frames = stack->frameCount();
+    onDialog([](CTFindReplaceDlg *dialog) {
+        QVERIFY(dialog);
+        dialog->findChildren<QComboBox *>(QStringLiteral("ComboFind")).at(1)->setEditText("a");
+        dialog->findChild<QComboBox *>(QStringLiteral("ComboReplace"))->setEditText("bb");
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Replace All"))
+                button->click();
+        }
+    });
+    findMenuAction(m_window->editMenu(), 11090)->trigger();
+    QCOMPARE(m_boxes, QStringList {"Find and Replace |3 times replaced"});
+    QCOMPARE(text->plainText(), QStringLiteral("bbbnbbnbb\r"));
+    const CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    QCOMPARE(wp->caret().textOffset(), 9);
+    QCOMPARE(frameNames(stack).mid(frames), QStringList {"Replace All"});
+    stack->slotUndo();
+    QCOMPARE(text->plainText(), QStringLiteral("banana\r"));
+    QCOMPARE(wp->caret().textOffset(), 6);
+    stack->slotRedo();
+    QCOMPARE(text->plainText(), QStringLiteral("bbbnbbnbb\r"));
+}
+
+QTEST_MAIN(tst_FindReplaceCommands)
+#include "tst_findreplacecommands.moc"

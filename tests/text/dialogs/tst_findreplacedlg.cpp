@@ -1,0 +1,441 @@
+#include "text/dialogs/findreplacedlg.h"
+
+#include "../../document/blocks/recordingview.h"
+#include "../../document/documentfixture.h"
+#include "app/messagebox.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/undo/undostack.h"
+#include "storyfixture.h"
+#include "text/editing/wordprocessor.h"
+#include "text/findhistory.h"
+#include "text/layout/wrapper.h"
+#include "text/model/metricssource.h"
+#include "text/model/paragraph.h"
+#include "text/model/textcontainer.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+class tst_FindReplaceDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { CTMetricsSource::setCurrent(nullptr); }
+    void init();
+    void cleanup();
+
+    void buttonsFollowPageAndText_data();
+    void buttonsFollowPageAndText();
+    void unescaped_data();
+    void unescaped();
+    void historyFillsAndGrows();
+    void replaceAllReportsAndUndoes_data();
+    void replaceAllReportsAndUndoes();
+    void downAsksToContinueAtTheBeginning();
+    void upAnsweredNoFindsNothing();
+    void downAnsweredNoKeepsTheMatch();
+    void replaceAllKeepsTheDirection();
+    void replaceSelectsTheNextMatch();
+    void escapedTabIsFoundAndKeptAsTyped();
+    void linkedBlocksSearchOneChain();
+
+private:
+    // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
+    CTFixedMetricsSource m_fixed;
+    CTTextBlock *block() const { return static_cast<CTTextBlock *>(m_document->page(1)->block(1)); }
+    QString text() const { return block()->textContainer()->plainText(); }
+    std::unique_ptr<CTFindReplaceDlg> open(const QString &page);
+    static QComboBox *findCombo(CTFindReplaceDlg *dialog, int page);
+    static QComboBox *replaceCombo(CTFindReplaceDlg *dialog);
+    static QPushButton *button(CTFindReplaceDlg *dialog, const QString &text);
+    static void chooseDirection(CTFindReplaceDlg *dialog, int index);
+    // The selection as offsets of the text, start first.
+    QPair<int, int> selection() const;
+
+    std::unique_ptr<RecordingView> m_view;
+    std::unique_ptr<CTDocument> m_document;
+    CTWordProcessor *m_wp = nullptr;
+    // Captions and texts of the boxes shown; the answers given, in turn (Yes when none).
+    QStringList m_boxes;
+    QList<int> m_answers;
+};
+
+void tst_FindReplaceDlg::initTestCase()
+{
+    CTMetricsSource::setCurrent(&m_fixed);
+    CTWrapper::instance();
+}
+
+void tst_FindReplaceDlg::init()
+{
+    m_view = std::make_unique<RecordingView>();
+    m_document = newTextDocument(1);
+    m_wp = CTWordProcessor::install(m_document.get());
+    m_boxes.clear();
+    m_answers.clear();
+    MessageBox::setMessageHook([this](const MessageBox::Request &request) {
+        m_boxes.append(request.caption + QLatin1Char('|') + request.text);
+        return m_answers.isEmpty() ? 0 : m_answers.takeFirst();
+    });
+}
+
+void tst_FindReplaceDlg::cleanup()
+{
+    MessageBox::setMessageHook({});
+    m_document.reset();
+    m_view.reset();
+}
+
+std::unique_ptr<CTFindReplaceDlg> tst_FindReplaceDlg::open(const QString &page)
+{
+    return std::make_unique<CTFindReplaceDlg>(nullptr, "Find and Replace", page,
+                                              m_document->findHistory());
+}
+
+QComboBox *tst_FindReplaceDlg::findCombo(CTFindReplaceDlg *dialog, int page)
+{
+    const QWidget *widget = dialog->findChild<QTabWidget *>()->widget(page);
+    return widget->findChild<QComboBox *>(QStringLiteral("ComboFind"));
+}
+
+QComboBox *tst_FindReplaceDlg::replaceCombo(CTFindReplaceDlg *dialog)
+{
+    return dialog->findChild<QComboBox *>(QStringLiteral("ComboReplace"));
+}
+
+QPushButton *tst_FindReplaceDlg::button(CTFindReplaceDlg *dialog, const QString &text)
+{
+    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+void tst_FindReplaceDlg::chooseDirection(CTFindReplaceDlg *dialog, int index)
+{
+    for (QComboBox *combo : dialog->findChildren<QComboBox *>()) {
+        if (combo->count() == 3 && combo->itemText(1) == QStringLiteral("Up")) {
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+        }
+    }
+}
+
+QPair<int, int> tst_FindReplaceDlg::selection() const
+{
+    if (m_wp->caret() == m_wp->anchor())
+        return {-1, -1};
+    const int a = m_wp->anchor().textOffset();
+    const int c = m_wp->caret().textOffset();
+    return {std::min(a, c), std::max(a, c)};
+}
+
+void tst_FindReplaceDlg::buttonsFollowPageAndText_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("switchTo");
+    QTest::addColumn<bool>("findNext");
+    QTest::addColumn<bool>("replace");
+
+    QTest::newRow("find page, no text") << "Find" << QString() << -1 << false << false;
+    QTest::newRow("find page with text") << "Find"
+                                         << "a" << -1 << true << false;
+    QTest::newRow("replace page with text") << "Replace"
+                                            << "a" << -1 << true << true;
+    QTest::newRow("replace page, no text") << "Replace" << QString() << -1 << false << false;
+    QTest::newRow("switched to replace") << "Find"
+                                         << "a" << 1 << true << true;
+    QTest::newRow("switched to find") << "Replace"
+                                      << "a" << 0 << true << false;
+}
+
+void tst_FindReplaceDlg::buttonsFollowPageAndText()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, typed);
+    QFETCH(int, switchTo);
+    QFETCH(bool, findNext);
+    QFETCH(bool, replace);
+
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 0));
+    auto dialog = open(page);
+    auto *tabs = dialog->findChild<QTabWidget *>();
+    QCOMPARE(tabs->currentIndex(), page == QStringLiteral("Replace") ? 1 : 0);
+    findCombo(dialog.get(), tabs->currentIndex())->setEditText(typed);
+    if (switchTo >= 0)
+        tabs->setCurrentIndex(switchTo);
+    QCOMPARE(button(dialog.get(), QStringLiteral("Find Next"))->isEnabled(), findNext);
+    QCOMPARE(button(dialog.get(), QStringLiteral("Replace"))->isEnabled(), replace);
+    QCOMPARE(button(dialog.get(), QStringLiteral("Replace All"))->isEnabled(), replace);
+    QVERIFY(button(dialog.get(), QStringLiteral("Help"))->isHidden());
+    QVERIFY(button(dialog.get(), QStringLiteral("More"))->isHidden());
+}
+
+void tst_FindReplaceDlg::unescaped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QByteArray>("searched");
+
+    QTest::newRow("plain") << "ab^" << QByteArray("ab^");
+    QTest::newRow("paragraph end") << "^r" << QByteArray("\r");
+    QTest::newRow("tab") << "^t" << QByteArray("\t");
+    QTest::newRow("line break") << "^n" << QByteArray("\n");
+    QTest::newRow("any other character") << "^^" << QByteArray("^");
+    QTest::newRow("lone caret") << "^" << QByteArray(1, '\0');
+    // The escape is the whole search text: what follows it is not searched.
+    QTest::newRow("escape with more") << "^rab" << QByteArray("\r");
+    QTest::newRow("latin-1") << QString::fromLatin1("\xe9t\xe9") << QByteArray("\xe9t\xe9");
+}
+
+void tst_FindReplaceDlg::unescaped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QByteArray, searched);
+    QCOMPARE(CTFindReplaceDlg::unescaped(typed), searched);
+}
+
+void tst_FindReplaceDlg::historyFillsAndGrows()
+{
+    setStoryText(block(), QStringLiteral("t3 x\r"));
+    QVERIFY(editAt(m_wp, block(), 0));
+    CTFindHistory *history = m_document->findHistory();
+    for (int i = 0; i < 12; ++i)
+        history->addFindText(QStringLiteral("t%1").arg(i));
+    history->addReplaceText(QStringLiteral("r"));
+
+    auto dialog = open(QStringLiteral("Find"));
+    QComboBox *find = findCombo(dialog.get(), 0);
+    QComboBox *other = findCombo(dialog.get(), 1);
+    // The ten newest, oldest first.
+    QCOMPARE(history->findCount(), 10);
+    QCOMPARE(find->count(), 10);
+    QCOMPARE(find->itemText(0), QStringLiteral("t2"));
+    QCOMPARE(find->itemText(9), QStringLiteral("t11"));
+    QCOMPARE(other->count(), 10);
+    QCOMPARE(replaceCombo(dialog.get())->count(), 1);
+
+    // A text already in the list is chosen, not added again.
+    find->setEditText(QStringLiteral("t3"));
+    button(dialog.get(), QStringLiteral("Find Next"))->click();
+    QCOMPARE(find->count(), 10);
+    QCOMPARE(find->currentIndex(), 1);
+    QCOMPARE(other->currentIndex(), 1);
+    QCOMPARE(history->findCount(), 10);
+    QCOMPARE(selection(), qMakePair(0, 2));
+
+    // A new one goes at the end of both lists and first into the history.
+    find->setEditText(QStringLiteral("x"));
+    button(dialog.get(), QStringLiteral("Find Next"))->click();
+    QCOMPARE(find->count(), 11);
+    QCOMPARE(find->itemText(10), QStringLiteral("x"));
+    QCOMPARE(other->itemText(10), QStringLiteral("x"));
+    QCOMPARE(other->currentText(), QStringLiteral("x"));
+    QCOMPARE(history->findText(0), std::optional<QString>(QStringLiteral("x")));
+    QCOMPARE(history->findText(11), std::nullopt);
+    QCOMPARE(selection(), qMakePair(3, 4));
+}
+
+void tst_FindReplaceDlg::replaceAllReportsAndUndoes_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("replaced");
+    QTest::addColumn<int>("caretAfter");
+
+    QTest::newRow("three") << "a"
+                           << "3 times replaced"
+                           << "bbbnbbnbb\r" << 9;
+    QTest::newRow("none") << "z"
+                          << "0 times replaced"
+                          << "banana\r" << 6;
+}
+
+void tst_FindReplaceDlg::replaceAllReportsAndUndoes()
+{
+    QFETCH(QString, search);
+    QFETCH(QString, message);
+    QFETCH(QString, replaced);
+    QFETCH(int, caretAfter);
+
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 6));
+    CTUndoStack *stack = m_document->undoStack();
+    const int frames = stack->frameCount();
+    auto dialog = open(QStringLiteral("Replace"));
+    findCombo(dialog.get(), 1)->setEditText(search);
+    replaceCombo(dialog.get())->setEditText(QStringLiteral("bb"));
+    button(dialog.get(), QStringLiteral("Replace All"))->click();
+    QCOMPARE(m_boxes, QStringList {QStringLiteral("Find and Replace |") + message});
+    QCOMPARE(text(), replaced);
+    QCOMPARE(m_wp->caret().textOffset(), caretAfter);
+    QCOMPARE(dialog->matchCount(), 0);
+    QCOMPARE(m_document->findHistory()->replaceText(0),
+             std::optional<QString>(QStringLiteral("bb")));
+    if (replaced == text() && search == QStringLiteral("z")) {
+        QCOMPARE(stack->frameCount(), frames);
+        return;
+    }
+    QCOMPARE(frameNames(stack).mid(frames), QStringList {QStringLiteral("Replace All")});
+    stack->slotUndo();
+    QCOMPARE(text(), QStringLiteral("banana\r"));
+    QCOMPARE(m_wp->caret().textOffset(), 6);
+    stack->slotRedo();
+    QCOMPARE(text(), replaced);
+    QCOMPARE(m_wp->caret().textOffset(), caretAfter);
+}
+
+void tst_FindReplaceDlg::downAsksToContinueAtTheBeginning()
+{
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 3));
+    auto dialog = open(QStringLiteral("Find"));
+    chooseDirection(dialog.get(), 2);
+    findCombo(dialog.get(), 0)->setEditText(QStringLiteral("n"));
+    QPushButton *findNext = button(dialog.get(), QStringLiteral("Find Next"));
+    findNext->click();
+    QCOMPARE(selection(), qMakePair(4, 5));
+    QVERIFY(m_boxes.isEmpty());
+    // At the end: asked, and Yes goes on from the first character.
+    findNext->click();
+    QCOMPARE(m_boxes,
+             QStringList {QStringLiteral(
+                     "Find and Replace |Do you want to continue searching at the beginning?")});
+    QCOMPARE(selection(), qMakePair(2, 3));
+    findNext->click();
+    QCOMPARE(selection(), qMakePair(4, 5));
+    QCOMPARE(m_boxes.size(), 1);
+    // The second end in the same direction is the last.
+    findNext->click();
+    QCOMPARE(m_boxes.last(), QStringLiteral("Find and Replace |Parvane has finished searching."));
+    QCOMPARE(m_boxes.size(), 2);
+    QCOMPARE(dialog->matchCount(), 0);
+}
+
+void tst_FindReplaceDlg::upAnsweredNoFindsNothing()
+{
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 1));
+    auto dialog = open(QStringLiteral("Find"));
+    chooseDirection(dialog.get(), 1);
+    findCombo(dialog.get(), 0)->setEditText(QStringLiteral("n"));
+    m_answers = {1};
+    button(dialog.get(), QStringLiteral("Find Next"))->click();
+    QCOMPARE(m_boxes,
+             QStringList {QStringLiteral(
+                     "Find and Replace |Do you want to continue searching at the end?")});
+    QCOMPARE(selection(), qMakePair(-1, -1));
+    QCOMPARE(dialog->matchCount(), 0);
+    // Asked once in this direction, the next end is the last; then the question comes again,
+    // and Yes goes on backwards from the last character.
+    QPushButton *findNext = button(dialog.get(), QStringLiteral("Find Next"));
+    findNext->click();
+    QCOMPARE(m_boxes.last(), QStringLiteral("Find and Replace |Parvane has finished searching."));
+    findNext->click();
+    QCOMPARE(m_boxes.size(), 3);
+    QCOMPARE(selection(), qMakePair(4, 5));
+}
+
+// No at the end of a Down search leaves the last match selected and counted: Replace then
+// replaces it, and the next end is the last.
+void tst_FindReplaceDlg::downAnsweredNoKeepsTheMatch()
+{
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 3));
+    auto dialog = open(QStringLiteral("Replace"));
+    chooseDirection(dialog.get(), 2);
+    findCombo(dialog.get(), 1)->setEditText(QStringLiteral("n"));
+    replaceCombo(dialog.get())->setEditText(QStringLiteral("N"));
+    button(dialog.get(), QStringLiteral("Find Next"))->click();
+    QCOMPARE(selection(), qMakePair(4, 5));
+    m_answers = {1};
+    button(dialog.get(), QStringLiteral("Find Next"))->click();
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(selection(), qMakePair(4, 5));
+    QCOMPARE(dialog->matchCount(), 1);
+    button(dialog.get(), QStringLiteral("Replace"))->click();
+    QCOMPARE(text(), QStringLiteral("banaNa\r"));
+    QCOMPARE(m_boxes.last(), QStringLiteral("Find and Replace |Parvane has finished searching."));
+}
+
+// The engine searches as the dialog shows after a Replace All: with Down chosen it reaches the
+// end and asks instead of wrapping round without a word.
+void tst_FindReplaceDlg::replaceAllKeepsTheDirection()
+{
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 6));
+    auto dialog = open(QStringLiteral("Replace"));
+    chooseDirection(dialog.get(), 2);
+    findCombo(dialog.get(), 1)->setEditText(QStringLiteral("n"));
+    replaceCombo(dialog.get())->setEditText(QStringLiteral("N"));
+    button(dialog.get(), QStringLiteral("Replace All"))->click();
+    QCOMPARE(text(), QStringLiteral("baNaNa\r"));
+    m_answers = {1};
+    button(dialog.get(), QStringLiteral("Find Next"))->click();
+    QCOMPARE(m_boxes.last(),
+             QStringLiteral(
+                     "Find and Replace |Do you want to continue searching at the beginning?"));
+    QCOMPARE(selection(), qMakePair(-1, -1));
+}
+
+void tst_FindReplaceDlg::replaceSelectsTheNextMatch()
+{
+    setStoryText(block(), QStringLiteral("a a a\r"));
+    QVERIFY(editAt(m_wp, block(), 0));
+    CTUndoStack *stack = m_document->undoStack();
+    const int frames = stack->frameCount();
+    auto dialog = open(QStringLiteral("Replace"));
+    findCombo(dialog.get(), 1)->setEditText(QStringLiteral("a"));
+    replaceCombo(dialog.get())->setEditText(QStringLiteral("bc"));
+    QPushButton *replace = button(dialog.get(), QStringLiteral("Replace"));
+    // Nothing selected yet: the first press only finds.
+    replace->click();
+    QCOMPARE(text(), QStringLiteral("a a a\r"));
+    QCOMPARE(selection(), qMakePair(0, 1));
+    replace->click();
+    QCOMPARE(text(), QStringLiteral("bc a a\r"));
+    QCOMPARE(selection(), qMakePair(3, 4));
+    QCOMPARE(frameNames(stack).mid(frames), QStringList {QStringLiteral("Replace")});
+    QCOMPARE(dialog->matchCount(), 2);
+}
+
+void tst_FindReplaceDlg::escapedTabIsFoundAndKeptAsTyped()
+{
+    setStoryText(block(), QStringLiteral("a\tb\r"));
+    QVERIFY(editAt(m_wp, block(), 0));
+    auto dialog = open(QStringLiteral("Find"));
+    findCombo(dialog.get(), 0)->setEditText(QStringLiteral("^t"));
+    button(dialog.get(), QStringLiteral("Find Next"))->click();
+    QCOMPARE(selection(), qMakePair(1, 2));
+    QCOMPARE(findCombo(dialog.get(), 0)->currentText(), QStringLiteral("^t"));
+    QCOMPARE(m_document->findHistory()->findText(0), std::optional<QString>(QStringLiteral("^t")));
+}
+
+void tst_FindReplaceDlg::linkedBlocksSearchOneChain()
+{
+    CTTextBlock *other = drawTextBlock(m_document->page(1), QRect(100, 400, 300, 100));
+    setStoryText(block(), QStringLiteral("a\r"));
+    setStoryText(other, QStringLiteral("a\r"));
+    QVERIFY(editAt(m_wp, other, 0));
+    auto dialog = open(QStringLiteral("Replace"));
+    for (QRadioButton *radio : dialog->findChildren<QRadioButton *>()) {
+        if (radio->text() == QStringLiteral("Linked Blocks"))
+            radio->click();
+    }
+    findCombo(dialog.get(), 1)->setEditText(QStringLiteral("a"));
+    replaceCombo(dialog.get())->setEditText(QStringLiteral("b"));
+    button(dialog.get(), QStringLiteral("Replace All"))->click();
+    QCOMPARE(other->textContainer()->plainText(), QStringLiteral("b\r"));
+    QCOMPARE(text(), QStringLiteral("a\r"));
+}
+
+QTEST_MAIN(tst_FindReplaceDlg)
+#include "tst_findreplacedlg.moc"

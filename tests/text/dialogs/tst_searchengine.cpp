@@ -1,0 +1,312 @@
+#include "text/dialogs/searchengine.h"
+
+#include "../../document/blocks/recordingview.h"
+#include "../../document/documentfixture.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/undo/undostack.h"
+#include "storyfixture.h"
+#include "text/editing/wordprocessor.h"
+#include "text/layout/wrapper.h"
+#include "text/model/dropcapsstyle.h"
+#include "text/model/metricssource.h"
+#include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
+#include "text/model/textcontainer.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using Match = QPair<int, int>; // chain (0 the default block's, 1 the drawn one's), offset
+
+class tst_SearchEngine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { CTMetricsSource::setCurrent(nullptr); }
+    void init();
+    void cleanup();
+
+    void replaceAll_data();
+    void replaceAll();
+    void replaceAllWithoutMatchRecordsNothing();
+    void replaceAllOverEveryChain();
+    void findVisitsChainsInOrder_data();
+    void findVisitsChainsInOrder();
+    void findSelectsAfterADropCap();
+    void undoOutlivesTheChain();
+
+private:
+    // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
+    CTFixedMetricsSource m_fixed;
+    CTTextBlock *first() const { return static_cast<CTTextBlock *>(m_document->page(1)->block(1)); }
+    // The first paragraph of the block's text takes its first letter as its drop cap.
+    void giveDropCap(CTTextBlock *block);
+    static QString text(const CTTextBlock *block) { return block->textContainer()->plainText(); }
+    // Finds until the engine gives up; which chain and offset each match was selected at.
+    QList<Match> findAll(CTSearchEngine &engine, const QByteArray &text);
+
+    std::unique_ptr<RecordingView> m_view;
+    std::unique_ptr<CTDocument> m_document;
+    CTWordProcessor *m_wp = nullptr;
+    CTTextBlock *m_second = nullptr;
+};
+
+void tst_SearchEngine::initTestCase()
+{
+    CTMetricsSource::setCurrent(&m_fixed);
+    CTWrapper::instance();
+}
+
+void tst_SearchEngine::init()
+{
+    m_view = std::make_unique<RecordingView>();
+    m_document = newTextDocument(1);
+    m_wp = CTWordProcessor::install(m_document.get());
+    m_second = drawTextBlock(m_document->page(1), QRect(100, 400, 300, 100));
+}
+
+void tst_SearchEngine::cleanup()
+{
+    m_document.reset();
+    m_view.reset();
+}
+
+void tst_SearchEngine::giveDropCap(CTTextBlock *block)
+{
+    DropCapsStyle caps;
+    caps.setPosition(DropCapsStyle::Inside, false);
+    caps.setCharacterCount(1, false);
+    block->textContainer()->paragraphs().first()->style()->setDropCapsStyle(caps, false);
+    CTTextPosition start;
+    start.block = block;
+    start.paragraphList = &block->textContainer()->paragraphs();
+    start.toTextStart();
+    m_wp->syncDropCap(&start);
+}
+
+QList<Match> tst_SearchEngine::findAll(CTSearchEngine &engine, const QByteArray &text)
+{
+    QList<Match> found;
+    while (found.size() < 20 && engine.find(text)) {
+        const CTTextPosition start
+                = m_wp->anchor() < m_wp->caret() ? m_wp->anchor() : m_wp->caret();
+        const int chain = start.block && start.block->textContainer() == m_second->textContainer();
+        found.append({chain, start.textOffset()});
+        engine.syncToCaret(int(text.size()));
+    }
+    return found;
+}
+
+void tst_SearchEngine::replaceAll_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<bool>("dropCap");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QByteArray>("search");
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QString>("replaced");
+    QTest::addColumn<int>("caretAfter");
+    QTest::addColumn<int>("total");
+
+    QTest::newRow("caret after every match") << "banana\r" << false << 6 << QByteArray("a")
+                                             << QByteArray("bb") << "bbbnbbnbb\r" << 9 << 3;
+    // Only the matches before the caret move it; the one after it does not.
+    QTest::newRow("caret between matches") << "banana\r" << false << 4 << QByteArray("a")
+                                           << QByteArray("bb") << "bbbnbbnbb\r" << 6 << 3;
+    // The drop capital is not in the run text: offsets count from the character after it,
+    // and the match at offset 0 is the first character, not the stop before it.
+    QTest::newRow("drop cap paragraph") << "banana\rana\r" << true << 5 << QByteArray("a")
+                                        << QByteArray("bb") << "bbnbbnbb\rbbnbb\r" << 8 << 5;
+    QTest::newRow("shorter replacement")
+            << "aaxaa\r" << false << 5 << QByteArray("aa") << QByteArray("y") << "yxy\r" << 3 << 2;
+    // A caret inside a match ends after its replacement, never before the text starts.
+    QTest::newRow("caret inside a match")
+            << "xabcx\r" << false << 2 << QByteArray("abc") << QByteArray() << "xx\r" << 1 << 1;
+    QTest::newRow("accented capital") << QString::fromLatin1("\xc9t\xe9\r") << false << 0
+                                      << QByteArray("\xe9") << QByteArray("e") << "ete\r" << 0 << 2;
+    // Undo puts back the text as it stood, not the search text.
+    QTest::newRow("mixed case") << "Aa aA\r" << false << 0 << QByteArray("aa") << QByteArray("b")
+                                << "b b\r" << 0 << 2;
+    // Taking a whole word out joins its blanks to the word before it.
+    QTest::newRow("whole word after another") << "a the b\r" << false << 7 << QByteArray("the")
+                                              << QByteArray("x") << "a x b\r" << 5 << 1;
+    // A character 31 is passed over inside a match and replaced with it.
+    QTest::newRow("passed-over character")
+            << "a\x1f"
+               "b x\r"
+            << false << 5 << QByteArray("ab") << QByteArray("c") << "c x\r" << 3 << 1;
+    // The final paragraph end of the chain stays.
+    QTest::newRow("paragraph ends") << "ab\rcd\r" << false << 0 << QByteArray("\r")
+                                    << QByteArray("-") << "ab-cd\r" << 0 << 1;
+    QTest::newRow("no match across a paragraph end") << "ab\rba\r" << false << 0 << QByteArray("bb")
+                                                     << QByteArray("x") << "ab\rba\r" << 0 << 0;
+}
+
+void tst_SearchEngine::replaceAll()
+{
+    QFETCH(QString, initial);
+    QFETCH(bool, dropCap);
+    QFETCH(int, caret);
+    QFETCH(QByteArray, search);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, replaced);
+    QFETCH(int, caretAfter);
+    QFETCH(int, total);
+
+    setStoryText(first(), initial);
+    Paragraph *p = first()->textContainer()->paragraphs().first();
+    if (dropCap) {
+        giveDropCap(first());
+        QCOMPARE(p->dropCapText(), QByteArray("b"));
+    }
+    QVERIFY(editAt(m_wp, first(), caret));
+    const QString before = text(first());
+    CTUndoStack *stack = m_document->undoStack();
+    const int frames = stack->frameCount();
+
+    CTSearchEngine engine;
+    engine.reset();
+    const bool matched
+            = engine.collectAll(search, replacement, int(replacement.size() - search.size()));
+    engine.applyAll(replacement, int(search.size()));
+    QCOMPARE(matched, total > 0);
+    QCOMPARE(engine.total(), total);
+    QCOMPARE(text(first()), replaced);
+    QCOMPARE(m_wp->caret().textOffset(), caretAfter);
+    QCOMPARE(stack->frameCount(), frames + (total > 0 ? 1 : 0));
+    if (total == 0)
+        return;
+    QCOMPARE(frameNames(stack).last(), QStringLiteral("Replace All"));
+    for (int round = 0; round < 2; ++round) {
+        stack->slotUndo();
+        QCOMPARE(text(first()), before);
+        QCOMPARE(m_wp->caret().textOffset(), caret);
+        stack->slotRedo();
+        QCOMPARE(text(first()), replaced);
+        QCOMPARE(m_wp->caret().textOffset(), caretAfter);
+    }
+    if (dropCap)
+        QCOMPARE(p->dropCapText(), QByteArray("b"));
+}
+
+void tst_SearchEngine::replaceAllWithoutMatchRecordsNothing()
+{
+    setStoryText(first(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, first(), 6));
+    const int frames = m_document->undoStack()->frameCount();
+    CTSearchEngine engine;
+    QSignalSpy laidOut(m_wp, &CTWordProcessor::endWrape);
+    engine.reset();
+    QVERIFY(!engine.collectAll("z", "y", 0));
+    engine.applyAll("y", 1);
+    QCOMPARE(engine.total(), 0);
+    QCOMPARE(m_document->undoStack()->frameCount(), frames);
+    // The caret's chain is laid out again all the same.
+    QCOMPARE(laidOut.count(), 1);
+    QCOMPARE(m_wp->caret().textOffset(), 6);
+}
+
+void tst_SearchEngine::replaceAllOverEveryChain()
+{
+    setStoryText(first(), QStringLiteral("xa xa\r"));
+    setStoryText(m_second, QStringLiteral("a a\r"));
+    QVERIFY(editAt(m_wp, m_second, 3));
+    CTSearchEngine engine;
+    engine.reset();
+    QVERIFY(engine.collectAll("a", "aa", 1));
+    engine.applyAll("aa", 1);
+    QCOMPARE(engine.total(), 4);
+    QCOMPARE(text(first()), QStringLiteral("xaa xaa\r"));
+    QCOMPARE(text(m_second), QStringLiteral("aa aa\r"));
+    QCOMPARE(m_wp->caret().block->textContainer(), m_second->textContainer());
+    QCOMPARE(m_wp->caret().textOffset(), 5);
+    m_document->undoStack()->slotUndo();
+    QCOMPARE(text(first()), QStringLiteral("xa xa\r"));
+    QCOMPARE(text(m_second), QStringLiteral("a a\r"));
+    QCOMPARE(m_wp->caret().block->textContainer(), m_second->textContainer());
+    QCOMPARE(m_wp->caret().textOffset(), 3);
+}
+
+void tst_SearchEngine::findVisitsChainsInOrder_data()
+{
+    QTest::addColumn<bool>("wholeDocument");
+    QTest::addColumn<bool>("backward");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QList<Match>>("expected");
+
+    // The caret stands at offset 3 of the first chain, "xa |xa", in front of the drawn one.
+    QTest::newRow("all: wraps and stops at the start")
+            << true << false << true << QList<Match> {{0, 4}, {1, 0}, {1, 2}, {0, 1}};
+    QTest::newRow("linked blocks: the caret's chain only")
+            << false << false << true << QList<Match> {{0, 4}, {0, 1}};
+    QTest::newRow("down: up to the end")
+            << true << false << false << QList<Match> {{0, 4}, {1, 0}, {1, 2}};
+    QTest::newRow("up: back to the start") << true << true << false << QList<Match> {{0, 1}};
+}
+
+void tst_SearchEngine::findVisitsChainsInOrder()
+{
+    QFETCH(bool, wholeDocument);
+    QFETCH(bool, backward);
+    QFETCH(bool, wrap);
+    QFETCH(QList<Match>, expected);
+
+    setStoryText(first(), QStringLiteral("xa xa\r"));
+    setStoryText(m_second, QStringLiteral("a a\r"));
+    QVERIFY(editAt(m_wp, first(), 3));
+    CTSearchEngine engine;
+    engine.setWholeDocument(wholeDocument);
+    engine.buildContainerList();
+    engine.setBackward(backward);
+    engine.setWrapAtEnd(wrap);
+    engine.reset();
+    QCOMPARE(findAll(engine, "a"), expected);
+}
+
+void tst_SearchEngine::findSelectsAfterADropCap()
+{
+    setStoryText(first(), QStringLiteral("banana\r"));
+    giveDropCap(first());
+    QVERIFY(editAt(m_wp, first(), 3));
+    CTSearchEngine engine;
+    engine.reset();
+    // Wrapped round to the text start, "an" is selected whole, not the stop and "a".
+    QVERIFY(engine.find("an"));
+    QCOMPARE(m_wp->anchor().textOffset(), 0);
+    QVERIFY(!m_wp->anchor().beforeDropCap);
+    QCOMPARE(m_wp->caret().textOffset(), 2);
+}
+
+// The record shares the chain's text: after the chain has let go of it, undo and redo touch
+// nothing freed and leave the other chain as it should be.
+void tst_SearchEngine::undoOutlivesTheChain()
+{
+    setStoryText(first(), QStringLiteral("a\r"));
+    setStoryText(m_second, QStringLiteral("a a\r"));
+    QVERIFY(editAt(m_wp, first(), 0));
+    {
+        CTSearchEngine engine;
+        engine.reset();
+        QVERIFY(engine.collectAll("a", "b", 0));
+        engine.applyAll("b", 1);
+    }
+    QCOMPARE(text(m_second), QStringLiteral("b b\r"));
+    std::weak_ptr<CTTextContainer> old = m_second->sharedContainer();
+    m_second->setTextContainer(nullptr);
+    QVERIFY(!old.expired());
+    CTUndoStack *stack = m_document->undoStack();
+    stack->slotUndo();
+    QCOMPARE(text(first()), QStringLiteral("a\r"));
+    QCOMPARE(text(m_second), QStringLiteral("\r"));
+    stack->slotRedo();
+    QCOMPARE(text(first()), QStringLiteral("b\r"));
+    // Dropping the frames lets the old text go.
+    m_document.reset();
+    QVERIFY(old.expired());
+}
+
+QTEST_MAIN(tst_SearchEngine)
+#include "tst_searchengine.moc"
