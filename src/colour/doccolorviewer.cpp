@@ -1,6 +1,6 @@
 #include "colour/doccolorviewer.h"
 
-#include "colour/colordialog.h"
+#include "colour/pickers/colordialog.h"
 #include "colour/doccolorhost.h"
 #include "document/colorvalue.h"
 

@@ -1,11 +1,12 @@
 #include "app/messagebox.h"
 #include "colour/doccolorhost.h"
 #include "colour/doccolorviewer.h"
+#include "colour/pickers/colordialog.h"
 #include "document/colorvalue.h"
 
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 
@@ -153,10 +154,12 @@ void tst_DocColorViewer::chooseColor()
             if (b->text() == QLatin1String("Transparent"))
                 box = b;
         }
-        auto *chooser = dialog->findChild<QColorDialog *>();
+        auto *chooser = qobject_cast<CTColorDialog *>(dialog);
         if (!box || !chooser || box->isVisibleTo(dialog) != offered || !picked.isValid())
             return int(QDialog::Rejected);
-        chooser->setCurrentColor(picked);
+        chooser->spinBox(0)->setValue(picked.red());
+        chooser->spinBox(1)->setValue(picked.green());
+        chooser->spinBox(2)->setValue(picked.blue());
         box->setChecked(transparent);
         return int(QDialog::Accepted);
     });
