@@ -261,17 +261,20 @@ void CTColorViewer::mouseMoveEvent(QMouseEvent *event)
     if (m_modifierState != 0)
         return;
     const QPoint pos = event->position().toPoint();
+    const bool inGrid = m_swatchGrid.contains(pos);
+    const QPoint corner = inGrid ? swatchCorner(swatchAt(pos)) : QPoint();
+    if (inGrid ? m_hoverShown && corner == m_hoverCorner : !m_hoverShown)
+        return;
     auto p = buffer().painter();
     if (!p)
         return;
-    if (m_swatchGrid.contains(pos)) {
-        const QPoint corner = swatchCorner(swatchAt(pos));
-        if (m_hoverShown && corner == m_hoverCorner)
-            return;
-        if (m_hoverShown) {
-            p->setPen(QPen(Qt::black, 0));
-            drawPixelRect(p.get(), m_hoverCorner.x(), m_hoverCorner.y(), 17, 17);
-        }
+    if (m_hoverShown) {
+        p->setPen(QPen(Qt::black, 0));
+        p->setBrush(Qt::NoBrush);
+        drawPixelRect(p.get(), m_hoverCorner.x(), m_hoverCorner.y(), 17, 17);
+        m_hoverShown = false;
+    }
+    if (inGrid) {
         m_hoverCorner = corner;
         const QColor light(224, 224, 224);
         const QColor dark(128, 128, 128);
@@ -280,10 +283,6 @@ void CTColorViewer::mouseMoveEvent(QMouseEvent *event)
         p->fillRect(QRect(corner.x(), corner.y() + 16, 17, 1), dark);
         p->fillRect(QRect(corner.x() + 16, corner.y(), 1, 17), dark);
         m_hoverShown = true;
-    } else if (m_hoverShown) {
-        p->setPen(QPen(Qt::black, 0));
-        drawPixelRect(p.get(), m_hoverCorner.x(), m_hoverCorner.y(), 17, 17);
-        m_hoverShown = false;
     }
     for (uint index : std::as_const(m_marked))
         frameSwatch(p.get(), int(index), Qt::white);
