@@ -1,15 +1,15 @@
 #include "document/layouthost.h"
 
 namespace {
-LayoutHost *s_currentHost = nullptr;
+LayoutHost *s_layoutHost = nullptr;
 } // namespace
 
 LayoutHost::LayoutHost(QObject *parent) : QObject(parent) { }
 
 LayoutHost::~LayoutHost()
 {
-    if (s_currentHost == this)
-        s_currentHost = nullptr;
+    if (s_layoutHost == this)
+        s_layoutHost = nullptr;
 }
 
 void LayoutHost::wrap(CTTextBlock *, int, int) { }
@@ -17,7 +17,7 @@ void LayoutHost::wrap(CTTextBlock *, int, int) { }
 LayoutHost *LayoutHost::current()
 {
     static LayoutHost nullHost;
-    return s_currentHost ? s_currentHost : &nullHost;
+    return s_layoutHost ? s_layoutHost : &nullHost;
 }
 
-void LayoutHost::setCurrent(LayoutHost *host) { s_currentHost = host; }
+void LayoutHost::setCurrent(LayoutHost *host) { s_layoutHost = host; }

@@ -46,14 +46,14 @@ void ensureShapeOutline(CTGShape *shape)
         shape->setOutline(std::make_unique<CTShapeOutline>(nodeShape));
 }
 
-QAction *addItem(QMenu *menu, const QString &text, int id)
+} // namespace
+
+QAction *CTBlock::addMenuItem(QMenu *menu, const QString &text, int id)
 {
     QAction *action = menu->addAction(text);
     action->setData(id);
     return action;
 }
-
-} // namespace
 
 CTBlock::CTBlock(int flags) : CTDocObject(nullptr, nullptr) { init(nullptr, nullptr, flags); }
 
@@ -337,25 +337,25 @@ CTShapeOutline *CTBlock::shapeOutline() const { return m_outline ? m_outline->ou
 void CTBlock::insertMenuItems(const QPoint &, QMenu *menu)
 {
     const int n = int(menu->actions().size());
-    connect(addItem(menu, QStringLiteral("Send Behind"), n + 1), &QAction::triggered, this,
+    connect(addMenuItem(menu, QStringLiteral("Send Behind"), n + 1), &QAction::triggered, this,
             [this, n] { slotSendBack(n + 1); });
-    connect(addItem(menu, QStringLiteral("Bring Front"), n + 2), &QAction::triggered, this,
+    connect(addMenuItem(menu, QStringLiteral("Bring Front"), n + 2), &QAction::triggered, this,
             [this, n] { slotBringForward(n + 2); });
-    connect(addItem(menu, QStringLiteral("Level Backward"), n + 3), &QAction::triggered, this,
+    connect(addMenuItem(menu, QStringLiteral("Level Backward"), n + 3), &QAction::triggered, this,
             [this, n] { slotLevelBack(n + 3); });
-    connect(addItem(menu, QStringLiteral("Level Forward"), n + 4), &QAction::triggered, this,
+    connect(addMenuItem(menu, QStringLiteral("Level Forward"), n + 4), &QAction::triggered, this,
             [this, n] { slotLevelForward(n + 4); });
     menu->addSeparator();
     QMenu *background = menu->addMenu(QStringLiteral("Background..."));
-    connect(addItem(background, QStringLiteral("Image"), n + 5), &QAction::triggered, this,
+    connect(addMenuItem(background, QStringLiteral("Image"), n + 5), &QAction::triggered, this,
             &CTBlock::slotPicture);
-    connect(addItem(background, QStringLiteral("Pattern"), n + 6), &QAction::triggered, this,
+    connect(addMenuItem(background, QStringLiteral("Pattern"), n + 6), &QAction::triggered, this,
             &CTBlock::slotPattern);
-    connect(addItem(background, QStringLiteral("Gradient"), n + 7), &QAction::triggered, this,
+    connect(addMenuItem(background, QStringLiteral("Gradient"), n + 7), &QAction::triggered, this,
             &CTBlock::slotGradient);
     if (isParametric()) {
         menu->addSeparator();
-        connect(addItem(menu, QStringLiteral("Convert to curve"), n + 8), &QAction::triggered, this,
+        connect(addMenuItem(menu, QStringLiteral("Convert to curve"), n + 8), &QAction::triggered, this,
                 &CTBlock::slotConvertToCurve);
     }
 }

@@ -21,6 +21,7 @@ class CTOpen;
 class CTPage;
 class CTShapeOutline;
 class CTTextBlock;
+class QAction;
 class QKeyEvent;
 class QMenu;
 class QMouseEvent;
@@ -216,6 +217,8 @@ signals:
     void signalChanged(CTBlock *block);
 
 protected:
+    // Adds a context-menu item that carries its command id.
+    static QAction *addMenuItem(QMenu *menu, const QString &text, int id);
     // Reads the outline, border and fill children shared by the block elements; false for
     // any other element name.
     bool readCommonChild(CTOpen *reader, const QString &name);

@@ -51,13 +51,6 @@ const char *removeName(int heldKind)
 
 const char *const modeNames[] = {"Clip", "Scale", "Stretch"};
 
-QAction *addItem(QMenu *menu, const QString &text, int id)
-{
-    QAction *action = menu->addAction(text);
-    action->setData(id);
-    return action;
-}
-
 } // namespace
 
 CTObjectBlock::CTObjectBlock(std::unique_ptr<CTGShape> outline, CTTextBlock *parent, int flags)
@@ -539,15 +532,15 @@ void CTObjectBlock::mouseDoubleClick(QMouseEvent *event, int x, int y)
 void CTObjectBlock::fillContextMenu(QMenu *menu)
 {
     QMenu *insert = menu->addMenu(QStringLiteral("Insert..."));
-    connect(addItem(insert, QStringLiteral("Chart"), 1), &QAction::triggered, this,
+    connect(addMenuItem(insert, QStringLiteral("Chart"), 1), &QAction::triggered, this,
             &CTObjectBlock::slotInsertChart);
-    connect(addItem(insert, QStringLiteral("Image"), 2), &QAction::triggered, this,
+    connect(addMenuItem(insert, QStringLiteral("Image"), 2), &QAction::triggered, this,
             &CTObjectBlock::slotInsertImage);
-    connect(addItem(insert, QStringLiteral("ArtText"), 3), &QAction::triggered, this,
+    connect(addMenuItem(insert, QStringLiteral("ArtText"), 3), &QAction::triggered, this,
             &CTObjectBlock::slotInsertArtText);
-    connect(addItem(insert, QStringLiteral("Calendar"), 4), &QAction::triggered, this,
+    connect(addMenuItem(insert, QStringLiteral("Calendar"), 4), &QAction::triggered, this,
             &CTObjectBlock::slotInsertCalendar);
-    QAction *remove = addItem(menu, removeText(), 1);
+    QAction *remove = addMenuItem(menu, removeText(), 1);
     connect(remove, &QAction::triggered, this, &CTObjectBlock::slotClear);
     menu->addSeparator();
     remove->setEnabled(m_heldKind != Nothing);
@@ -556,7 +549,7 @@ void CTObjectBlock::fillContextMenu(QMenu *menu)
         void (CTObjectBlock::*const modeSlots[])() = {
                 &CTObjectBlock::slotClip, &CTObjectBlock::slotScale, &CTObjectBlock::slotStretch};
         for (int mode = Clip; mode <= Stretch; ++mode) {
-            QAction *item = addItem(attachment, QLatin1String(modeNames[mode]), mode + 1);
+            QAction *item = addMenuItem(attachment, QLatin1String(modeNames[mode]), mode + 1);
             item->setCheckable(true);
             item->setChecked(mode == m_pictureMode);
             connect(item, &QAction::triggered, this, modeSlots[mode]);

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr QChar blank = QLatin1Char(' ');
-constexpr QChar doubleQuote = QLatin1Char('"');
-
 // Parameter entities are expanded once, but their values may themselves hold expanded
 // references: a few declarations could otherwise grow an item exponentially.
 constexpr qsizetype maxExpandedItemLength = qsizetype(1) << 20;
@@ -23,7 +20,7 @@ bool isOneOf(const QString &text, const char *upper, const char *lower)
 
 bool isQuoted(const QString &text)
 {
-    return text.size() >= 2 && text.startsWith(doubleQuote) && text.endsWith(doubleQuote);
+    return text.size() >= 2 && text.startsWith(xmlQuote) && text.endsWith(xmlQuote);
 }
 
 QString unquoted(const QString &text) { return text.mid(1, text.size() - 2); }
@@ -45,7 +42,7 @@ QStringView innerText(const QString &declaration)
 
 QStringList declarationFields(const QString &declaration)
 {
-    return splitFields(innerText(declaration), blank, 1);
+    return splitFields(innerText(declaration), xmlBlank, 1);
 }
 
 int occurrenceOf(QChar c)
@@ -134,7 +131,7 @@ bool readGroup(const std::vector<CTChildItemToken> &raw, std::vector<CTChildItem
                 return false;
             groupConnector = connector;
             lastWasName = false;
-        } else if (c == doubleQuote) {
+        } else if (c == xmlQuote) {
             tokens.push_back(token);
         } else {
             lastName = tokens.size();
@@ -403,9 +400,9 @@ void CTDtd::splitDeclarations(QStringList &lines)
             current.append(QStringView(line).mid(copied, i + 1 - copied));
             copied = i + 1;
             normaliseTag(current);
-            if (current.size() > 1 && current[1] == blank)
+            if (current.size() > 1 && current[1] == xmlBlank)
                 current.remove(1, 1);
-            if (current.size() > 1 && current[current.size() - 2] == blank)
+            if (current.size() > 1 && current[current.size() - 2] == xmlBlank)
                 current.remove(current.size() - 2, 1);
             items.append(current);
             current.clear();
@@ -413,7 +410,7 @@ void CTDtd::splitDeclarations(QStringList &lines)
         current.append(QStringView(line).mid(copied));
         // A declaration may span lines.
         if (!current.isEmpty())
-            current.append(blank);
+            current.append(xmlBlank);
     }
     lines = items;
 }
@@ -434,7 +431,7 @@ bool CTDtd::parse(QStringList &items)
         if (lt < 0)
             continue;
         for (qsizetype i = 0; i < lt; ++i) {
-            if (item[i] != blank)
+            if (item[i] != xmlBlank)
                 return fail(9);
         }
         if (!parseDeclaration(item.mid(lt)))
@@ -445,7 +442,7 @@ bool CTDtd::parse(QStringList &items)
 
 bool CTDtd::parseDeclaration(const QString &item)
 {
-    const QString keyword = fieldAt(innerText(item).toString(), 0, blank, 1);
+    const QString keyword = fieldAt(innerText(item).toString(), 0, xmlBlank, 1);
     if (!keyword.contains(QLatin1Char('!')))
         return fail(1);
     switch (declarationKind(keyword)) {
@@ -560,7 +557,7 @@ bool CTDtd::parseAttlist(const QString &declaration, CTDtdAtlist &atlist)
     // keywords with parentheses, so that an enumeration stays one field.
     const QStringList quoted = declarationFields(declaration);
     const QStringList parenthesised
-            = splitFields(innerText(declaration), blank, 1, QLatin1Char('('), QLatin1Char(')'));
+            = splitFields(innerText(declaration), xmlBlank, 1, QLatin1Char('('), QLatin1Char(')'));
     atlist.elementName = quoted.value(1);
     for (qsizetype field = 2; field < parenthesised.size();) {
         CTDtdAttr attr;

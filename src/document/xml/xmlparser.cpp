@@ -14,9 +14,6 @@
 
 namespace {
 
-constexpr QChar blank = QLatin1Char(' ');
-constexpr QChar doubleQuote = QLatin1Char('"');
-
 // The empty first line and the three prologue lines of a document file.
 constexpr qsizetype prologueItems = 11;
 
@@ -35,7 +32,7 @@ bool isTag(const QString &item)
 bool isBlankText(const QString &text)
 {
     for (QChar c : text) {
-        if (c != blank && c != QLatin1Char('\t') && c != QLatin1Char('\r')
+        if (c != xmlBlank && c != QLatin1Char('\t') && c != QLatin1Char('\r')
             && c != QLatin1Char('\n'))
             return false;
     }
@@ -85,7 +82,7 @@ qsizetype sharedBlankSlot(QStringView text)
 
 QStringView firstField(QStringView text)
 {
-    const qsizetype end = indexOfChar(text, blank);
+    const qsizetype end = indexOfChar(text, xmlBlank);
     return end < 0 ? text : text.first(end);
 }
 
@@ -102,7 +99,7 @@ QStringView tagInner(const QString &item, QString &storage)
         const QChar c = middle[i];
         if (c == QLatin1Char('<') || c == QLatin1Char('>'))
             plain = false;
-        else if (c == doubleQuote)
+        else if (c == xmlQuote)
             ++quotes;
     }
     if (plain)
@@ -129,7 +126,7 @@ const CTDtdAttr *declaredAttribute(const CTDtdAtlist *atlist, QStringView name)
 bool endsWithSlashIgnoringBlanks(QStringView text)
 {
     for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        if (text[i] != blank)
+        if (text[i] != xmlBlank)
             return text[i] == QLatin1Char('/');
     }
     return false;
@@ -145,8 +142,8 @@ bool splitPlainAttributes(QStringView tag,
     attributes.clear();
     qsizetype i = 0;
     const qsizetype n = tag.size();
-    while (i < n && tag[i] != blank) {
-        if (tag[i] == QLatin1Char('=') || tag[i] == doubleQuote)
+    while (i < n && tag[i] != xmlBlank) {
+        if (tag[i] == QLatin1Char('=') || tag[i] == xmlQuote)
             return false;
         ++i;
     }
@@ -156,20 +153,20 @@ bool splitPlainAttributes(QStringView tag,
             return true;
         const qsizetype nameStart = i;
         while (i < n && tag[i] != QLatin1Char('=')) {
-            if (tag[i] == blank || tag[i] == doubleQuote)
+            if (tag[i] == xmlBlank || tag[i] == xmlQuote)
                 return false;
             ++i;
         }
-        if (i == nameStart || i + 1 >= n || tag[i + 1] != doubleQuote)
+        if (i == nameStart || i + 1 >= n || tag[i + 1] != xmlQuote)
             return false;
         const qsizetype valueStart = i + 2;
-        const qsizetype valueEnd = indexOfChar(tag, doubleQuote, valueStart);
+        const qsizetype valueEnd = indexOfChar(tag, xmlQuote, valueStart);
         if (valueEnd < 0)
             return false;
         attributes.append(
                 {tag.mid(nameStart, i - nameStart), tag.mid(valueStart, valueEnd - valueStart)});
         i = valueEnd + 1;
-        if (i < n && tag[i] != blank)
+        if (i < n && tag[i] != xmlBlank)
             return false;
     }
     return true;
@@ -377,7 +374,7 @@ bool CTXmlParser::parseTag(const QString &item)
     const bool empty = endsWithSlashIgnoringBlanks(inner);
     if (empty) {
         // Drop the "/" first, so that "<A/>" names A.
-        while (inner.endsWith(blank))
+        while (inner.endsWith(xmlBlank))
             inner.chop(1);
         inner.chop(1);
     }
@@ -459,8 +456,8 @@ bool CTXmlParser::parseAttributes(QStringView tag, const CTDtdAtlist *atlist,
     } else {
         // All names and values in one pass each: walking the tag once per attribute would make
         // a long tag quadratic.
-        const QStringList names = enclosedSpans(tag, blank, QLatin1Char('='), 1);
-        const QStringList values = enclosedSpans(tag, QLatin1Char('='), blank, 1);
+        const QStringList names = enclosedSpans(tag, xmlBlank, QLatin1Char('='), 1);
+        const QStringList values = enclosedSpans(tag, QLatin1Char('='), xmlBlank, 1);
         QStringList fields; // "="-separated, made only when a value needs it
         for (qsizetype i = 0; i < names.size() && !names[i].isEmpty(); ++i) {
             if (!declaredAttribute(atlist, names[i]))
@@ -471,9 +468,9 @@ bool CTXmlParser::parseAttributes(QStringView tag, const CTDtdAtlist *atlist,
                     fields = splitFields(tag, QLatin1Char('='), 1);
                 value = fields.value(i + 1);
             }
-            if (value.size() < 2 || !value.startsWith(doubleQuote) || !value.endsWith(doubleQuote))
+            if (value.size() < 2 || !value.startsWith(xmlQuote) || !value.endsWith(xmlQuote))
                 return fail(4);
-            add(names[i], value.mid(1, value.indexOf(doubleQuote, 1) - 1));
+            add(names[i], value.mid(1, value.indexOf(xmlQuote, 1) - 1));
         }
     }
 

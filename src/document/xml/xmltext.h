@@ -7,6 +7,10 @@
 #include <algorithm>
 #include <functional>
 
+// The separators both readers split on.
+constexpr QChar xmlBlank = QLatin1Char(' ');
+constexpr QChar xmlQuote = QLatin1Char('"');
+
 // Text helpers of the XML and DTD readers. With quote mode 1, separators inside quotes do not
 // split; the quote characters stay part of the field or span.
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr unsigned int MaximumNaturalSide = 16384;
+constexpr unsigned int MaximumPictureSide = 16384;
 constexpr int FontResolution = 72; // fonts are sized at 72 dpi whatever the playback's
 
 QColor recordColour(qint32 value)
@@ -212,7 +212,7 @@ QSize CTVectorImage::naturalSize(unsigned int dpi) const
         return QSize();
     const unsigned int width = unsigned(h->bounds.width()) / unitsPerDot;
     const unsigned int height = unsigned(h->bounds.height()) / unitsPerDot;
-    if (width > MaximumNaturalSide || height > MaximumNaturalSide)
+    if (width > MaximumPictureSide || height > MaximumPictureSide)
         return QSize();
     return QSize(int(width), int(height));
 }
