@@ -11,21 +11,21 @@
 
 namespace {
 
-const QPoint origin(140, 160);
+const QPoint cubeOrigin(140, 160);
 // The brightness strip, one row per value.
-const QRect stripRect(QPoint(265, 25), QPoint(284, 280));
+const QRect brightnessStrip(QPoint(265, 25), QPoint(284, 280));
 // Presses here pick a colour off a face of the cube.
-const QRect faceArea(QPoint(26, 32), QPoint(253, 287));
+const QRect cubeFaceArea(QPoint(26, 32), QPoint(253, 287));
 
-const double sqrt5 = std::sqrt(5.0);
+const double cubeSqrt5 = std::sqrt(5.0);
 
-QPen thinPen(const QColor &color, Qt::PenStyle style = Qt::SolidLine)
+QPen cubePen(const QColor &color, Qt::PenStyle style = Qt::SolidLine)
 {
     // Both ends drawn, as the old thin lines were.
     return QPen(color, 0, style, Qt::SquareCap, Qt::MiterJoin);
 }
 
-void line(QPainter *p, int x1, int y1, int x2, int y2) { p->drawLine(x1, y1, x2, y2); }
+void cubeLine(QPainter *p, int x1, int y1, int x2, int y2) { p->drawLine(x1, y1, x2, y2); }
 
 } // namespace
 
@@ -41,8 +41,8 @@ CT3DColorViewer::CT3DColorViewer(CTColorDialog *dialog, const char *name)
     m_greenPoint = greenPointFor(m_g);
     m_bluePoint = bluePointFor(m_b);
     computeHitSquares();
-    m_slider
-            = new CTSlider(stripRect, this, "Color_Slider", Qt::Vertical, CTSlider::CubeBrightness);
+    m_slider = new CTSlider(brightnessStrip, this, "Color_Slider", Qt::Vertical,
+                            CTSlider::CubeBrightness);
     connect(dialog->spinBox(0), &QSpinBox::valueChanged, this, &CT3DColorViewer::RedColorChanged);
     connect(dialog->spinBox(1), &QSpinBox::valueChanged, this, &CT3DColorViewer::GreenColorChanged);
     connect(dialog->spinBox(2), &QSpinBox::valueChanged, this, &CT3DColorViewer::BlueColorChanged);
@@ -51,12 +51,12 @@ CT3DColorViewer::CT3DColorViewer(CTColorDialog *dialog, const char *name)
 
 QPoint CT3DColorViewer::redPointFor(int r)
 {
-    return QPoint(int(r / sqrt5 + 140), int(r / (2 * sqrt5) + 160));
+    return QPoint(int(r / cubeSqrt5 + 140), int(r / (2 * cubeSqrt5) + 160));
 }
 
 QPoint CT3DColorViewer::greenPointFor(int g)
 {
-    return QPoint(int(140 - g / sqrt5), int(g / (2 * sqrt5) + 160));
+    return QPoint(int(140 - g / cubeSqrt5), int(g / (2 * cubeSqrt5) + 160));
 }
 
 QPoint CT3DColorViewer::bluePointFor(int b) { return QPoint(140, 160 - b / 2); }
@@ -104,30 +104,30 @@ void CT3DColorViewer::drawCube(QPainter *p)
 {
     setRasterOp(p, RasterOp::Copy);
     for (int i = 1; i <= 128; ++i) {
-        p->setPen(thinPen(QColor(0, 0, 2 * i - 2)));
-        line(p, 140, 160 - i, 254, 217 - i);
-        line(p, 140, 160 - i, 26, 217 - i);
+        p->setPen(cubePen(QColor(0, 0, 2 * i - 2)));
+        cubeLine(p, 140, 160 - i, 254, 217 - i);
+        cubeLine(p, 140, 160 - i, 26, 217 - i);
     }
     for (int i = 1; i <= 113; ++i) {
         const int s = (i + 1) / 2;
-        p->setPen(thinPen(QColor(26 + 2 * i, 0, 0)));
-        line(p, 140 + i, 160 + s, 26 + i, 217 + s);
+        p->setPen(cubePen(QColor(26 + 2 * i, 0, 0)));
+        cubeLine(p, 140 + i, 160 + s, 26 + i, 217 + s);
     }
     // The faces with green and the red face are added to what lies below.
     setRasterOp(p, RasterOp::Or);
     for (int i = 1; i <= 114; ++i) {
         const int s = (i + 1) / 2;
-        p->setPen(thinPen(QColor(0, 26 + 2 * i, 0)));
-        line(p, 140 - i, 160 + s, 254 - i, 217 + s);
-        line(p, 140 - i, 160 + s, 140 - i, 31 + s);
-        p->setPen(thinPen(QColor(26 + 2 * i, 0, 0)));
-        line(p, 140 + i, 160 + s, 140 + i, 31 + s);
+        p->setPen(cubePen(QColor(0, 26 + 2 * i, 0)));
+        cubeLine(p, 140 - i, 160 + s, 254 - i, 217 + s);
+        cubeLine(p, 140 - i, 160 + s, 140 - i, 31 + s);
+        p->setPen(cubePen(QColor(26 + 2 * i, 0, 0)));
+        cubeLine(p, 140 + i, 160 + s, 140 + i, 31 + s);
     }
     setRasterOp(p, RasterOp::Copy);
-    p->setPen(thinPen(Qt::white));
-    line(p, 140, 160, 140, 32);
-    line(p, 140, 160, 26, 217);
-    line(p, 140, 160, 254, 217);
+    p->setPen(cubePen(Qt::white));
+    cubeLine(p, 140, 160, 140, 32);
+    cubeLine(p, 140, 160, 26, 217);
+    cubeLine(p, 140, 160, 254, 217);
     if (cmyModel()) {
         // The complement: the axes read cyan, magenta and yellow.
         setRasterOp(p, RasterOp::Invert);
@@ -154,18 +154,18 @@ void CT3DColorViewer::toggleMarks(QPoint at)
         const QPoint redGreen(red.x() + green.x() - 140, red.y() + green.y() - 160);
         const QPoint redBlue(red.x(), blue.y() + (red.x() - 140) / 2);
         const QPoint greenBlue(green.x(), blue.y() + (140 - green.x()) / 2);
-        const bool anyAtOrigin = red == origin || green == origin || blue == origin;
+        const bool anyAtOrigin = red == cubeOrigin || green == cubeOrigin || blue == cubeOrigin;
         if (!anyAtOrigin) {
             const QPoint colorCorner(redGreen.x(), red.y() + green.y() + blue.y() - 320);
-            p->setPen(thinPen(Qt::white, Qt::DashLine));
+            p->setPen(cubePen(Qt::white, Qt::DashLine));
             p->drawLine(redGreen, colorCorner);
             p->drawLine(colorCorner, redBlue);
             p->drawLine(colorCorner, greenBlue);
         }
         p->fillRect(QRect(at.x() - 4, at.y() - 4, 8, 8), Qt::white);
-        if (at != origin && anyAtOrigin)
+        if (at != cubeOrigin && anyAtOrigin)
             p->fillRect(QRect(136, 156, 8, 8), Qt::white);
-        p->setPen(thinPen(Qt::white));
+        p->setPen(cubePen(Qt::white));
         p->drawLine(blue, redBlue);
         p->drawLine(red, redBlue);
         p->drawLine(blue, greenBlue);
@@ -210,7 +210,9 @@ void CT3DColorViewer::drawBrightnessStrip()
     for (int i = 0; i < 256; ++i) {
         const float v = float(255 - i);
         const QColor color(int(v * m_ratioR), int(v * m_ratioG), int(v * m_ratioB));
-        p->fillRect(QRect(stripRect.left(), stripRect.top() + i, stripRect.width(), 1), color);
+        p->fillRect(QRect(brightnessStrip.left(), brightnessStrip.top() + i,
+                          brightnessStrip.width(), 1),
+                    color);
     }
 }
 
@@ -265,7 +267,7 @@ void CT3DColorViewer::mousePressEvent(QMouseEvent *event)
     if (m_dragRed || m_dragGreen || m_dragBlue)
         m_lastPointer = p;
 
-    if (!m_dragRed && !m_dragGreen && !m_dragBlue && faceArea.contains(p)
+    if (!m_dragRed && !m_dragGreen && !m_dragBlue && cubeFaceArea.contains(p)
         && buffer().image().rect().contains(p)) {
         const QColor pixel = buffer().image().pixelColor(p);
         int r = pixel.red();
@@ -276,16 +278,16 @@ void CT3DColorViewer::mousePressEvent(QMouseEvent *event)
             g = 255 - g;
             b = 255 - b;
         }
-        const int dx = p.x() - origin.x();
-        const int dy = p.y() - origin.y();
+        const int dx = p.x() - cubeOrigin.x();
+        const int dy = p.y() - cubeOrigin.y();
         if (r == 0) {
-            g = std::min(255, int(std::fabs(dx * sqrt5)));
+            g = std::min(255, int(std::fabs(dx * cubeSqrt5)));
         } else if (g == 0) {
-            r = std::min(255, int(std::fabs(dx * sqrt5)));
+            r = std::min(255, int(std::fabs(dx * cubeSqrt5)));
         } else if (b == 0) {
             // The exact inverse of the projection of the bottom face.
-            r = std::clamp(int(sqrt5 * (dx + 2 * dy) / 2), 0, 255);
-            g = std::clamp(int(sqrt5 * (2 * dy - dx) / 2), 0, 255);
+            r = std::clamp(int(cubeSqrt5 * (dx + 2 * dy) / 2), 0, 255);
+            g = std::clamp(int(cubeSqrt5 * (2 * dy - dx) / 2), 0, 255);
         }
         // A pixel of no face (an axis, a handle, a box line) changes nothing.
         if (r == 0 || g == 0 || b == 0) {
@@ -293,8 +295,8 @@ void CT3DColorViewer::mousePressEvent(QMouseEvent *event)
         }
         drawBrightnessStrip();
     }
-    if (stripRect.contains(p)) {
-        m_slider->setValue(p.y() - stripRect.top());
+    if (brightnessStrip.contains(p)) {
+        m_slider->setValue(p.y() - brightnessStrip.top());
         brightnessChange();
     }
 }

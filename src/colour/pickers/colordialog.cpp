@@ -22,7 +22,7 @@
 
 namespace {
 
-const QRect previewRect(0, 0, 80, 76);
+const QRect referenceRect(0, 0, 80, 76);
 
 } // namespace
 
@@ -60,11 +60,11 @@ CTColorDialog::CTColorDialog(int model, const QColor &color, QWidget *parent, bo
 
     auto *reference = new QGroupBox(QStringLiteral("Reference"), this);
     reference->setGeometry(361, 35, 120, 108);
-    m_preview = new BufferedWidget(this, previewRect.size());
+    m_preview = new BufferedWidget(this, referenceRect.size());
     m_preview->setObjectName(QStringLiteral("Widget"));
     m_preview->setGeometry(381, 54, 80, 76);
     if (auto p = previewPainter())
-        p->fillRect(previewRect, color);
+        p->fillRect(referenceRect, color);
 
     m_viewer = new CTColorViewer(this, "ColorViewer");
     m_tabs->addTab(m_viewer, QStringLiteral("ColorViewer"));
@@ -147,7 +147,7 @@ void CTColorDialog::updatePreview()
 {
     color = valuesToColor(spinValue(0), spinValue(1), spinValue(2), spinValue(3));
     if (auto p = previewPainter())
-        p->fillRect(previewRect, QBrush(color, Qt::SolidPattern));
+        p->fillRect(referenceRect, QBrush(color, Qt::SolidPattern));
 }
 
 void CTColorDialog::showModelLetters()

@@ -11,25 +11,26 @@
 
 namespace {
 
-constexpr int stripLeft = 10;
-constexpr int stripTop = 30;
-constexpr int stripPitch = 40;
-constexpr int stripHeight = 30;
-constexpr int pitch = 16; // swatch grid
-constexpr int columns = 16;
-constexpr int rows = 7;
+constexpr int viewerStripLeft = 10;
+constexpr int viewerStripTop = 30;
+constexpr int viewerStripPitch = 40;
+constexpr int viewerStripHeight = 30;
+constexpr int swatchPitch = 16; // swatch grid
+constexpr int gridColumns = 16;
+constexpr int gridRows = 7;
 // Text right of the strips and the grid; cleared before it is drawn again.
-constexpr int textLeft = 267;
+constexpr int viewerTextLeft = 267;
 
-const char *const rowNames[4][rows] = {{"R", "G", "B", "RG", "RB", "GB", "RGB"},
-                                       {"C", "M", "Y", "CM", "CY", "MY", "CMY"},
-                                       {"H", "S", "B", "HS", "HB", "SB", "HSB"},
-                                       {"CK", "MK", "YK", "CMK", "CYK", "MYK", "CMYK"}};
+const char *const viewerRowNames[4][gridRows] = {{"R", "G", "B", "RG", "RB", "GB", "RGB"},
+                                                 {"C", "M", "Y", "CM", "CY", "MY", "CMY"},
+                                                 {"H", "S", "B", "HS", "HB", "SB", "HSB"},
+                                                 {"CK", "MK", "YK", "CMK", "CYK", "MYK", "CMYK"}};
 
-QRect stripRect(int i)
+QRect viewerStrip(int i)
 {
-    return QRect(QPoint(stripLeft, stripTop + stripPitch * i),
-                 QPoint(stripLeft + 255, stripTop + stripHeight - 1 + stripPitch * i));
+    return QRect(QPoint(viewerStripLeft, viewerStripTop + viewerStripPitch * i),
+                 QPoint(viewerStripLeft + 255,
+                        viewerStripTop + viewerStripHeight - 1 + viewerStripPitch * i));
 }
 
 } // namespace
@@ -43,8 +44,8 @@ CTColorViewer::CTColorViewer(CTColorDialog *dialog, const char *name)
         m_values[i] = dialog->spinValue(i);
     m_swatchGrid = QRect(10, 200, 257, 113);
     for (int i = 0; i < 3; ++i) {
-        m_sliders[i]
-                = new CTSlider(stripRect(i), this, " ", Qt::Horizontal, CTSlider::ColorViewerStrip);
+        m_sliders[i] = new CTSlider(viewerStrip(i), this, " ", Qt::Horizontal,
+                                    CTSlider::ColorViewerStrip);
         if (i == 0 && dialog->model == ColorModel::HSB)
             m_sliders[i]->setRange(0, 359);
         m_sliders[i]->setValue(m_values[i]);
@@ -112,15 +113,16 @@ void CTColorViewer::drawStrips(QPainter *p)
                        : m_dialog->valuesToColor(i, c1, c2, c3),
                    m_dialog->valuesToColor(c0, i, c2, c3), m_dialog->valuesToColor(c0, c1, i, c3)};
         for (int s = 0; s < 3; ++s) {
-            const QRect strip = stripRect(s);
-            p->fillRect(QRect(stripLeft + i, strip.top(), 1, strip.height()), colors[s]);
+            const QRect strip = viewerStrip(s);
+            p->fillRect(QRect(viewerStripLeft + i, strip.top(), 1, strip.height()), colors[s]);
         }
     }
     const int model = std::clamp(m_dialog->model, 0, 3);
-    p->fillRect(QRect(textLeft, 0, width(), m_swatchGrid.top()), palette().color(backgroundRole()));
+    p->fillRect(QRect(viewerTextLeft, 0, width(), m_swatchGrid.top()),
+                palette().color(backgroundRole()));
     p->setPen(Qt::black);
     for (int i = 0; i < 3; ++i)
-        p->drawText(270, 55 + stripPitch * i, QLatin1String(rowNames[model][i]));
+        p->drawText(270, 55 + viewerStripPitch * i, QLatin1String(viewerRowNames[model][i]));
 }
 
 void CTColorViewer::drawSwatchGrid(QPainter *p)
@@ -130,32 +132,33 @@ void CTColorViewer::drawSwatchGrid(QPainter *p)
     const int c2 = m_values[2];
     const int c3 = m_dialog->spinValue(3);
     const int model = std::clamp(m_dialog->model, 0, 3);
-    p->fillRect(QRect(textLeft, m_swatchGrid.top(), width(), height()),
+    p->fillRect(QRect(viewerTextLeft, m_swatchGrid.top(), width(), height()),
                 palette().color(backgroundRole()));
     p->setPen(Qt::black);
-    for (int j = 0; j < rows; ++j)
-        p->drawText(268, 213 + pitch * j, QLatin1String(rowNames[model][j]));
+    for (int j = 0; j < gridRows; ++j)
+        p->drawText(268, 213 + swatchPitch * j, QLatin1String(viewerRowNames[model][j]));
 
     p->setBrush(Qt::NoBrush);
     drawPixelRect(p, m_swatchGrid.left(), m_swatchGrid.top(), m_swatchGrid.width(),
                   m_swatchGrid.height());
-    for (int r = 1; r < rows; ++r)
-        p->fillRect(QRect(m_swatchGrid.left(), 200 + pitch * r, m_swatchGrid.width(), 1),
+    for (int r = 1; r < gridRows; ++r)
+        p->fillRect(QRect(m_swatchGrid.left(), 200 + swatchPitch * r, m_swatchGrid.width(), 1),
                     Qt::black);
-    for (int c = 1; c < columns; ++c)
-        p->fillRect(QRect(10 + pitch * c, m_swatchGrid.top(), 1, m_swatchGrid.height()), Qt::black);
+    for (int c = 1; c < gridColumns; ++c)
+        p->fillRect(QRect(10 + swatchPitch * c, m_swatchGrid.top(), 1, m_swatchGrid.height()),
+                    Qt::black);
 
     const int b0 = rowBase(c0, m_sliders[0]->maximum());
     const int b1 = rowBase(c1, 255);
     const int b2 = rowBase(c2, 255);
-    for (int k = 0; k < columns; ++k) {
+    for (int k = 0; k < gridColumns; ++k) {
         const int x0 = b0 + 8 * k;
         const int x1 = b1 + 8 * k;
         const int x2 = b2 + 8 * k;
-        const int values[rows][3] = {{x0, c1, c2}, {c0, x1, c2}, {c0, c1, x2}, {x0, x1, c2},
-                                     {x0, c1, x2}, {c0, x1, x2}, {x0, x1, x2}};
-        for (int r = 0; r < rows; ++r)
-            m_swatchColors[std::size_t(columns * r + k)]
+        const int values[gridRows][3] = {{x0, c1, c2}, {c0, x1, c2}, {c0, c1, x2}, {x0, x1, c2},
+                                         {x0, c1, x2}, {c0, x1, x2}, {x0, x1, x2}};
+        for (int r = 0; r < gridRows; ++r)
+            m_swatchColors[std::size_t(gridColumns * r + k)]
                     = m_dialog->valuesToColor(values[r][0], values[r][1], values[r][2], c3);
     }
     for (int index = 0; index < swatchCount; ++index) {
@@ -170,15 +173,15 @@ void CTColorViewer::drawSwatchGrid(QPainter *p)
 int CTColorViewer::swatchAt(QPoint pos) const
 {
     // The grid's closing frame lines belong to the last row and column.
-    const int row = std::min((pos.y() - m_swatchGrid.top()) / pitch, rows - 1);
-    const int column = std::min((pos.x() - m_swatchGrid.left()) / pitch, columns - 1);
-    return columns * row + column;
+    const int row = std::min((pos.y() - m_swatchGrid.top()) / swatchPitch, gridRows - 1);
+    const int column = std::min((pos.x() - m_swatchGrid.left()) / swatchPitch, gridColumns - 1);
+    return gridColumns * row + column;
 }
 
 QPoint CTColorViewer::swatchCorner(int index) const
 {
-    return QPoint(m_swatchGrid.left() + pitch * (index % columns),
-                  m_swatchGrid.top() + pitch * (index / columns));
+    return QPoint(m_swatchGrid.left() + swatchPitch * (index % gridColumns),
+                  m_swatchGrid.top() + swatchPitch * (index / gridColumns));
 }
 
 void CTColorViewer::frameSwatch(QPainter *p, int index, const QColor &color)
@@ -207,10 +210,10 @@ void CTColorViewer::unmarkAll()
 void CTColorViewer::mousePressEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
-    if (stripRect(0).contains(pos))
-        m_sliders[0]->setValue(m_sliders[0]->maximum() * (pos.x() - stripLeft) / 255);
-    else if (stripRect(1).contains(pos) || stripRect(2).contains(pos))
-        m_sliders[stripRect(1).contains(pos) ? 1 : 2]->setValue(pos.x() - stripLeft);
+    if (viewerStrip(0).contains(pos))
+        m_sliders[0]->setValue(m_sliders[0]->maximum() * (pos.x() - viewerStripLeft) / 255);
+    else if (viewerStrip(1).contains(pos) || viewerStrip(2).contains(pos))
+        m_sliders[viewerStrip(1).contains(pos) ? 1 : 2]->setValue(pos.x() - viewerStripLeft);
 
     if (!m_swatchGrid.contains(pos)) {
         if (m_modifierState == 0) {

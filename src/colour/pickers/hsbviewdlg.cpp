@@ -13,8 +13,8 @@
 
 namespace {
 
-const QRect stripRect(QPoint(290, 20), QPoint(309, 275));
-constexpr int fieldSize = 256;
+const QRect componentStrip(QPoint(290, 20), QPoint(309, 275));
+constexpr int fieldSide = 256;
 
 } // namespace
 
@@ -22,8 +22,8 @@ CTHSBviewDlg::CTHSBviewDlg(CTColorDialog *dialog, const char *name)
     : BufferedWidget(nullptr, CTColorDialog::pageSize), m_dialog(dialog)
 {
     setObjectName(QLatin1String(name));
-    m_slider = new CTSlider(stripRect, this, "C_Slider", Qt::Vertical, CTSlider::FieldStrip);
-    m_field = QRect(20, 20, fieldSize, fieldSize);
+    m_slider = new CTSlider(componentStrip, this, "C_Slider", Qt::Vertical, CTSlider::FieldStrip);
+    m_field = QRect(20, 20, fieldSide, fieldSide);
     m_group = new QButtonGroup(this);
     m_group->setExclusive(true);
     for (int i = 0; i < 3; ++i) {
@@ -117,21 +117,22 @@ void CTHSBviewDlg::drawStrip()
             color = m_dialog->valuesToColor(0, i, 255, 0); // saturation of a full red
         else
             color = m_dialog->valuesToColor(values[0], values[1], values[2], 0);
-        p->fillRect(QRect(stripRect.left(), stripRect.top() + 255 - i, stripRect.width(), 1),
+        p->fillRect(QRect(componentStrip.left(), componentStrip.top() + 255 - i,
+                          componentStrip.width(), 1),
                     color);
     }
 }
 
 QImage CTHSBviewDlg::renderField(bool hsb) const
 {
-    QImage image(fieldSize, fieldSize, QImage::Format_RGB32);
+    QImage image(fieldSide, fieldSide, QImage::Format_RGB32);
     const int v = m_dialog->spinValue(m_component);
     const int k = blackPart255();
     const bool invert = m_dialog->model == ColorModel::CMY || m_dialog->model == ColorModel::CMYK;
-    for (int y = 0; y < fieldSize; ++y) {
+    for (int y = 0; y < fieldSide; ++y) {
         // Field y counts upward from the bottom edge.
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(fieldSize - 1 - y));
-        for (int x = 0; x < fieldSize; ++x) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(fieldSide - 1 - y));
+        for (int x = 0; x < fieldSide; ++x) {
             if (hsb) {
                 QColor color;
                 switch (m_component) {
@@ -277,8 +278,8 @@ void CTHSBviewDlg::pickInField(QPoint p)
 void CTHSBviewDlg::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = event->position().toPoint();
-    if (stripRect.contains(p)) {
-        const int value = m_slider->maximum() * (p.y() - stripRect.top()) / 255;
+    if (componentStrip.contains(p)) {
+        const int value = m_slider->maximum() * (p.y() - componentStrip.top()) / 255;
         if (value == m_slider->value())
             stripRefresh();
         else
