@@ -1,7 +1,7 @@
 #include "colour/doccolorviewer.h"
 
 #include "app/parvane.h"
-#include "colour/colordialog.h"
+#include "colour/pickers/colordialog.h"
 #include "document/blocks/block.h"
 #include "document/blocks/border.h"
 #include "document/colorvalue.h"

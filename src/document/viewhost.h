@@ -13,9 +13,10 @@ class QPainter;
 class QRect;
 struct CTGridSettings;
 
-// How feedback is combined with what is already drawn. Xor and NotXor figures are erased by
-// drawing them again.
-enum class RasterOp { Copy, Xor, NotXor };
+// How feedback is combined with what is already drawn. Xor, NotXor and Invert figures are
+// erased by drawing them again. Or adds the source's bits, NotCopy draws the source inverted,
+// Invert inverts what lies below whatever the source.
+enum class RasterOp { Copy, Xor, NotXor, Or, NotCopy, Invert };
 
 // The mouse buttons and keyboard modifiers as they stood just before an event: a press does not
 // yet count its own button, a release still does. Rules such as "exactly the left button" or

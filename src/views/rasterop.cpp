@@ -14,6 +14,15 @@ void setRasterOp(QPainter *painter, RasterOp op)
     case RasterOp::NotXor:
         painter->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);
         break;
+    case RasterOp::Or:
+        painter->setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+        break;
+    case RasterOp::NotCopy:
+        painter->setCompositionMode(QPainter::RasterOp_NotSource);
+        break;
+    case RasterOp::Invert:
+        painter->setCompositionMode(QPainter::RasterOp_NotDestination);
+        break;
     }
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setRenderHint(QPainter::TextAntialiasing, false);

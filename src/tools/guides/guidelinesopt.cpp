@@ -1,7 +1,7 @@
 #include "tools/guides/guidelinesopt.h"
 
 #include "app/helplauncher.h"
-#include "colour/colordialog.h"
+#include "colour/pickers/colordialog.h"
 #include "tools/guides/fixedform.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "tools/guides/guidetool.h"
 
 #include "app/messagebox.h"
-#include "colour/colordialog.h"
+#include "colour/pickers/colordialog.h"
 #include "document/document.h"
 #include "document/guides.h"
 #include "document/guidesundosubframe.h"
