@@ -238,8 +238,8 @@ QColor CTColorDialog::getColor(int model, QColor &color, QWidget *parent, bool a
     return result;
 }
 
-std::unique_ptr<Cell> CTColorDialog::getPaletteColor(int model, const QColor &color,
-                                                     QWidget *parent, bool listMode)
+Cell *CTColorDialog::getPaletteColor(int model, const QColor &color, QWidget *parent,
+                                     bool listMode)
 {
     auto cell = std::make_unique<Cell>();
     // A CMYK cell's model is 100 plus its black part.
@@ -249,5 +249,5 @@ std::unique_ptr<Cell> CTColorDialog::getPaletteColor(int model, const QColor &co
         if (!listMode || !dialog.addMarkedColors())
             *cell = cellFromColor(dialog.model, dialog.color);
     }
-    return cell;
+    return cell.release();
 }

@@ -42,9 +42,8 @@ public:
     // Cancel gives the invalid colour. The result is also written to color.
     static QColor getColor(int model, QColor &color, QWidget *parent, bool allowTransparent);
     // Runs the dialog for a palette cell; the cell is unset (model 5) on Cancel, and in list
-    // mode when marked swatches went to the parent instead.
-    static std::unique_ptr<Cell> getPaletteColor(int model, const QColor &color, QWidget *parent,
-                                                 bool listMode);
+    // mode when marked swatches went to the parent instead. The caller owns the new cell.
+    static Cell *getPaletteColor(int model, const QColor &color, QWidget *parent, bool listMode);
 
     static void colorToValues(int model, const QColor &color, int values[4], int blackPercent);
     // The colour of the values in the dialog's current model.

@@ -160,8 +160,8 @@ void tst_ColorDialog::getPaletteColor()
         QCOMPARE(dialog->modelsBox()->currentIndex(), dialog->model);
         QCOMPARE(dialog->spinBox(3)->isVisibleTo(dialog), dialog->model == 3);
     });
-    const std::unique_ptr<Cell> result
-            = CTColorDialog::getPaletteColor(cell.model, cellColor(cell), nullptr, false);
+    const std::unique_ptr<Cell> result(
+            CTColorDialog::getPaletteColor(cell.model, cellColor(cell), nullptr, false));
     QCOMPARE(opened, openedModel);
     QVERIFY(result);
     QCOMPARE(*result, expected);
@@ -229,7 +229,8 @@ void tst_ColorDialog::addPalette()
         QTest::mouseClick(viewer, Qt::LeftButton, Qt::ControlModifier, QPoint(11, 201 + 16));
         QTest::keyRelease(viewer, Qt::Key_Control);
     });
-    std::unique_ptr<Cell> cell = CTColorDialog::getPaletteColor(0, QColor(0, 0, 0), &editor, true);
+    const std::unique_ptr<Cell> cell(
+            CTColorDialog::getPaletteColor(0, QColor(0, 0, 0), &editor, true));
     QCOMPARE(cell->model, 5);
     QCOMPARE(editor.added.size(), 2);
     QCOMPARE(editor.added.at(0).second, QColor(24, 0, 0));
