@@ -13,7 +13,6 @@
 #include "geometry/prlgramm.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -34,8 +33,7 @@ void setUp()
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(argc, argv);
     qInstallMessageHandler(dropMessage);
-    Paths::setDataRoot(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-                       + QStringLiteral("/../../data"));
+    Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DATA));
     Paths::setVarTmp(QDir::tempPath());
     QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));
 }

@@ -8,11 +8,11 @@
 #include "document/paths.h"
 #include "document/section.h"
 #include "document/xml/xmlwriter.h"
+#include "geometry/rectshape.h"
 #include "text/editing/textclipboard.h"
 #include "text/editing/texteditor.h"
 #include "text/model/textcontainer.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstddef>
@@ -26,9 +26,7 @@ void setUp()
     static char name[] = "fuzz_textpayload";
     static char *argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv); // runs are measured in fonts
-    // The shipped DTD, found from this file's place in the source tree.
-    Paths::setDataRoot(QFileInfo(QStringLiteral(__FILE__)).absolutePath()
-                       + QStringLiteral("/../../data"));
+    Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DATA));
 }
 
 } // namespace
@@ -45,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     CTDocument document;
     document.appendSection()->appendPage(false);
-    auto block = std::make_unique<CTTextBlock>(document.page(1), 0);
+    auto block = std::make_unique<CTTextBlock>(std::make_unique<CTRectShape>(QRect(0, 0, 400, 300)),
+                                               document.page(1), 0);
     CTTextContainer *text = block->textContainer();
     text->clear();
     text->appendPlainText(QStringLiteral("xy\r"));
