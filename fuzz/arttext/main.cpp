@@ -5,6 +5,8 @@
 #include "arttext/truetype/ttftables.h"
 #include "geometry/shape.h"
 
+#include "../common/guiapp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -15,17 +17,9 @@
 
 namespace {
 
-void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) { }
-
 void setUp()
 {
-    static int argc = 1;
-    static char name[] = "fuzz_arttext";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv); // pixmaps need the application
-    qInstallMessageHandler(dropMessage);
+    startQuietGuiApplication("fuzz_arttext");
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "document/xml/xmlwriter.h"
 #include "geometry/prlgramm.h"
 
+#include "../common/guiapp.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -22,17 +24,9 @@
 
 namespace {
 
-void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) { }
-
 void setUp()
 {
-    static int argc = 1;
-    static char name[] = "fuzz_chart";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    qInstallMessageHandler(dropMessage);
+    startQuietGuiApplication("fuzz_chart");
     Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DATA));
     Paths::setVarTmp(QDir::tempPath());
     QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));

@@ -2,6 +2,8 @@
 // picture: neither may read outside the input, allocate without bound or crash.
 #include "pictures/metafile/vectorimage.h"
 
+#include "../common/guiapp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,17 +16,9 @@
 
 namespace {
 
-void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) { }
-
 void setUp()
 {
-    static int argc = 1;
-    static char name[] = "fuzz_metafile";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv); // fonts need the application
-    qInstallMessageHandler(dropMessage); // one line per unknown record would flood the run
+    startQuietGuiApplication("fuzz_metafile");
 }
 
 } // namespace

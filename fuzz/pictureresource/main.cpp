@@ -8,6 +8,8 @@
 #include "document/xml/xmlwriter.h"
 #include "pictures/pixmap.h"
 
+#include "../common/guiapp.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -18,17 +20,9 @@
 
 namespace {
 
-void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) { }
-
 void setUp()
 {
-    static int argc = 1;
-    static char name[] = "fuzz_pictureresource";
-    static char *argv[] = {name, nullptr};
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    qInstallMessageHandler(dropMessage);
+    startQuietGuiApplication("fuzz_pictureresource");
     Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DATA));
     Paths::setVarTmp(QDir::tempPath());
     QDir().mkpath(CTPixmap::temporaryFolder());
