@@ -5,6 +5,18 @@
 
 namespace {
 
+// A row or column of the given size split into n with spacing between them: the parts left of
+// the remainder are one smaller than those to its right.
+QList<int> splitSizes(int size, int n, int space)
+{
+    const int g = size - (n - 1) * (space - 1);
+    const int base = g / n;
+    QList<int> sizes(n, base);
+    for (int i = n - (g - n * base); i < n; ++i)
+        sizes[i] = base + 1;
+    return sizes;
+}
+
 // Given cells must be complete: outer lists of inner cells each, none null.
 bool fits(const CellGrid *cells, int outer, int inner)
 {
@@ -322,12 +334,7 @@ bool CTTable::splitRowsOf(CTCellRange &range, int a)
     const int n = a / w;
     int r = range.topRow();
     for (int k = 0; k < w; ++k) {
-        const int h = rowHeight(r);
-        const int g = h - (n - 1) * (m_space - 1);
-        const int base = g / n;
-        QList<int> heights(n, base);
-        for (int i = n - (g - n * base); i < n; ++i)
-            heights[i] = base + 1;
+        QList<int> heights = splitSizes(rowHeight(r), n, m_space);
         {
             FlagsOff off(this, RangeCheck);
             insertRows(r, n - 1);
@@ -354,12 +361,7 @@ bool CTTable::splitColumnsOf(CTCellRange &range, int b)
     const int n = b / v;
     int c = range.leftColumn();
     for (int k = 0; k < v; ++k) {
-        const int w = columnWidth(c);
-        const int g = w - (n - 1) * (m_space - 1);
-        const int base = g / n;
-        QList<int> widths(n, base);
-        for (int i = n - (g - n * base); i < n; ++i)
-            widths[i] = base + 1;
+        QList<int> widths = splitSizes(columnWidth(c), n, m_space);
         {
             FlagsOff off(this, RangeCheck);
             insertColumns(c, n - 1);
