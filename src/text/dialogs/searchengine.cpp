@@ -243,21 +243,28 @@ bool CTSearchEngine::stepBackInParagraph(Cursor &cursor)
     return false;
 }
 
+bool CTSearchEngine::stepInChain(Cursor &cursor)
+{
+    if (stepInParagraph(cursor))
+        return true;
+    for (Paragraph *p = cursor.paragraph ? cursor.paragraph->next : nullptr; p; p = p->next) {
+        if (Titbit *run = firstRunWithText(p->titbits().first())) {
+            cursor.paragraph = p;
+            cursor.run = run;
+            cursor.index = 0;
+            return true;
+        }
+    }
+    return false;
+}
+
 void CTSearchEngine::scanForward()
 {
     if (m_wrapped)
         ++m_offset;
     ++m_steps;
-    if (stepInParagraph(m_cursor))
+    if (stepInChain(m_cursor))
         return;
-    for (Paragraph *p = m_cursor.paragraph ? m_cursor.paragraph->next : nullptr; p; p = p->next) {
-        if (Titbit *run = firstRunWithText(p->titbits().first())) {
-            m_cursor.paragraph = p;
-            m_cursor.run = run;
-            m_cursor.index = 0;
-            return;
-        }
-    }
     if (size_t(m_cursor.container + 1) < m_containers.size()) {
         cursorToFirst(m_cursor.container + 1);
         m_steps = 0;
@@ -321,16 +328,8 @@ void CTSearchEngine::scanCollecting()
     const int here = m_offset;
     ++m_offset;
     ++m_steps;
-    if (stepInParagraph(m_cursor))
+    if (stepInChain(m_cursor))
         return;
-    for (Paragraph *p = m_cursor.paragraph ? m_cursor.paragraph->next : nullptr; p; p = p->next) {
-        if (Titbit *run = firstRunWithText(p->titbits().first())) {
-            m_cursor.paragraph = p;
-            m_cursor.run = run;
-            m_cursor.index = 0;
-            return;
-        }
-    }
     // A chain's final paragraph end stays, whatever replaces it.
     if (!m_offsets.isEmpty() && int(m_offsets.first()) == here) {
         m_offsets.removeFirst();

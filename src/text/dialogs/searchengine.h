@@ -81,6 +81,8 @@ private:
     void cursorToLast(int container);
     // Within the paragraph; false at its last character.
     static bool stepInParagraph(Cursor &cursor);
+    // The next character of the container, in this paragraph or a later one; false at its end.
+    static bool stepInChain(Cursor &cursor);
     static bool stepBackInParagraph(Cursor &cursor);
     void scanForward();
     void scanBack();
