@@ -12,8 +12,6 @@
 #include <QPixmap>
 #include <QToolButton>
 
-using namespace FormWidgets;
-
 namespace {
 
 constexpr int dropCapsPictureSize = 32;
@@ -43,7 +41,7 @@ QPixmap dropCapsPicture(int position)
     return picture;
 }
 
-QPixmap colorSwatch(const QColor &color)
+QPixmap dropCapsSwatch(const QColor &color)
 {
     QPixmap swatch(24, 12);
     if (isNoColor(color)) {
@@ -81,10 +79,10 @@ void CTDropCapsDlg::buildForm()
 {
     setFixedSize(330, 250);
 
-    label(this, QStringLiteral("Position"), QRect(10, 5, 100, 20));
+    FormWidgets::label(this, QStringLiteral("Position"), QRect(10, 5, 100, 20));
     const char *const captions[3] = {"&None", "&Dropped", "&In Margin"};
     for (int i = 0; i < 3; ++i) {
-        auto *b = placed(new QToolButton(this), QRect(10 + 75 * i, 25, 70, 60));
+        auto *b = FormWidgets::placed(new QToolButton(this), QRect(10 + 75 * i, 25, 70, 60));
         b->setText(QString::fromLatin1(captions[i]));
         b->setIcon(dropCapsPicture(i));
         b->setIconSize(QSize(dropCapsPictureSize, dropCapsPictureSize));
@@ -94,31 +92,31 @@ void CTDropCapsDlg::buildForm()
     }
 
     auto row = [this](const char *text, int y, CTSpinBox *box) {
-        label(this, QString::fromLatin1(text), QRect(10, y, 130, 20), box);
+        FormWidgets::label(this, QString::fromLatin1(text), QRect(10, y, 130, 20), box);
     };
-    m_characterCount = numberBox(this, 1, 99, QRect(145, 95, 70, 20));
+    m_characterCount = FormWidgets::numberBox(this, 1, 99, QRect(145, 95, 70, 20));
     row("Ch&aracter Count", 95, m_characterCount);
     m_characterCount->setEnabled(false);
-    m_lineCount = numberBox(this, 0, 99, QRect(145, 120, 70, 20));
+    m_lineCount = FormWidgets::numberBox(this, 0, 99, QRect(145, 120, 70, 20));
     row("&Line Count", 120, m_lineCount);
-    m_distance = numberBox(this, 0, 99, QRect(145, 145, 70, 20));
+    m_distance = FormWidgets::numberBox(this, 0, 99, QRect(145, 145, 70, 20));
     m_distance->setSuffix(QStringLiteral("px"));
     row("Distance From &Text", 145, m_distance);
-    m_verticalPosition = numberBox(this, 0, 99, QRect(145, 170, 70, 20));
+    m_verticalPosition = FormWidgets::numberBox(this, 0, 99, QRect(145, 170, 70, 20));
     m_verticalPosition->setSuffix(QStringLiteral("px"));
     row("Vertical &Position", 170, m_verticalPosition);
 
-    m_fontName = placed(new QComboBox(this), QRect(145, 195, 175, 20));
+    m_fontName = FormWidgets::placed(new QComboBox(this), QRect(145, 195, 175, 20));
     m_fontName->setEditable(true);
     m_fontName->setInsertPolicy(QComboBox::NoInsert);
-    label(this, QStringLiteral("&Font Name"), QRect(10, 195, 130, 20), m_fontName);
-    m_color = button(this, QStringLiteral("Co&lor"), QRect(145, 220, 90, 24));
-    label(this, QStringLiteral("Colo&r"), QRect(10, 222, 130, 20), m_color);
+    FormWidgets::label(this, QStringLiteral("&Font Name"), QRect(10, 195, 130, 20), m_fontName);
+    m_color = FormWidgets::button(this, QStringLiteral("Co&lor"), QRect(145, 220, 90, 24));
+    FormWidgets::label(this, QStringLiteral("Colo&r"), QRect(10, 222, 130, 20), m_color);
 
-    auto *ok = button(this, QStringLiteral("&OK"), QRect(245, 95, 75, 25));
+    auto *ok = FormWidgets::button(this, QStringLiteral("&OK"), QRect(245, 95, 75, 25));
     ok->setDefault(true);
-    auto *cancel = button(this, QStringLiteral("&Cancel"), QRect(245, 125, 75, 25));
-    auto *help = button(this, QStringLiteral("&Help"), QRect(245, 155, 75, 25));
+    auto *cancel = FormWidgets::button(this, QStringLiteral("&Cancel"), QRect(245, 125, 75, 25));
+    auto *help = FormWidgets::button(this, QStringLiteral("&Help"), QRect(245, 155, 75, 25));
 
     connect(m_positions[0], &QToolButton::clicked, this, &CTDropCapsDlg::slotNonePushButton);
     connect(m_positions[1], &QToolButton::clicked, this, &CTDropCapsDlg::slotDroppedPushButton);
@@ -145,10 +143,10 @@ void CTDropCapsDlg::fillControls()
     // 2.
     choosePosition(m_working->Position);
     // 3.
-    showValue(m_characterCount, 1);
-    showValue(m_lineCount, m_working->LineCount);
-    showValue(m_distance, m_working->Distance);
-    showValue(m_verticalPosition, m_working->VerticalPos);
+    FormWidgets::showValue(m_characterCount, 1);
+    FormWidgets::showValue(m_lineCount, m_working->LineCount);
+    FormWidgets::showValue(m_distance, m_working->Distance);
+    FormWidgets::showValue(m_verticalPosition, m_working->VerticalPos);
     // 4.
     showColor();
 }
@@ -161,7 +159,7 @@ void CTDropCapsDlg::choosePosition(int position)
 
 void CTDropCapsDlg::showColor()
 {
-    m_color->setIcon(colorSwatch(m_working->Color));
+    m_color->setIcon(dropCapsSwatch(m_working->Color));
     m_color->setIconSize(QSize(24, 12));
 }
 
@@ -178,12 +176,12 @@ void CTDropCapsDlg::setMixed(qint32 mask)
     for (const auto &[bit, box] : boxes) {
         if (mask & bit) {
             box->setSpecialValueText(dropCapsAuto);
-            showValue(box, box->minValue());
+            FormWidgets::showValue(box, box->minValue());
         }
     }
     // 3.
     if (mask & DropCapsStyle::FontNameBit)
-        insertEmptyEntry(m_fontName);
+        FormWidgets::insertEmptyEntry(m_fontName);
     // 4.
     m_changeMask = 0;
 }
@@ -236,9 +234,9 @@ void CTDropCapsDlg::slotOKButton()
 {
     if (m_target) {
         // 1.
-        m_target->setCharacterCount(boxValue(m_characterCount), false);
-        m_target->setLineCount(boxValue(m_lineCount), false);
-        m_target->setDistance(boxValue(m_distance), false);
+        m_target->setCharacterCount(FormWidgets::boxValue(m_characterCount), false);
+        m_target->setLineCount(FormWidgets::boxValue(m_lineCount), false);
+        m_target->setDistance(FormWidgets::boxValue(m_distance), false);
         m_target->setFontName(m_fontName->currentText(), false);
         // 2.
         for (int i = 0; i < int(m_positions.size()); ++i) {
@@ -246,7 +244,7 @@ void CTDropCapsDlg::slotOKButton()
                 m_target->setPosition(i, false);
         }
         // 3.
-        m_target->setVerticalPos(boxValue(m_verticalPosition), false);
+        m_target->setVerticalPos(FormWidgets::boxValue(m_verticalPosition), false);
         m_target->setColor(m_working->Color, false);
     }
     // 4.

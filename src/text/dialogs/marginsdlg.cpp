@@ -4,8 +4,6 @@
 #include "text/dialogs/formwidgets.h"
 #include "text/model/paragraphstyle.h"
 
-using namespace FormWidgets;
-
 CTMarginsDlg::CTMarginsDlg(QWidget *parent, const char *name, Margins *target, Margins *own)
     : QDialog(parent), m_target(target), m_own(own)
 {
@@ -27,17 +25,17 @@ CTMarginsDlg::CTMarginsDlg(QWidget *parent, const char *name, Margins *target, M
                         {"&Right", &m_right, shown.Right}};
     int y = 10;
     for (const Row &row : rows) {
-        *row.box = numberBox(this, 0, 99, QRect(80, y, 70, 20));
+        *row.box = FormWidgets::numberBox(this, 0, 99, QRect(80, y, 70, 20));
         (*row.box)->setSuffix(QStringLiteral("px"));
-        showValue(*row.box, row.value);
-        label(this, QString::fromLatin1(row.text), QRect(10, y, 65, 20), *row.box);
+        FormWidgets::showValue(*row.box, row.value);
+        FormWidgets::label(this, QString::fromLatin1(row.text), QRect(10, y, 65, 20), *row.box);
         y += 30;
     }
 
-    auto *ok = button(this, QStringLiteral("&OK"), QRect(165, 10, 75, 25));
+    auto *ok = FormWidgets::button(this, QStringLiteral("&OK"), QRect(165, 10, 75, 25));
     ok->setDefault(true);
-    auto *cancel = button(this, QStringLiteral("&Cancel"), QRect(165, 40, 75, 25));
-    auto *help = button(this, QStringLiteral("&Help"), QRect(165, 70, 75, 25));
+    auto *cancel = FormWidgets::button(this, QStringLiteral("&Cancel"), QRect(165, 40, 75, 25));
+    auto *help = FormWidgets::button(this, QStringLiteral("&Help"), QRect(165, 70, 75, 25));
     connect(ok, &QPushButton::clicked, this, &CTMarginsDlg::slotOKButton);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, &CTMarginsDlg::slotHelpButton);
@@ -46,10 +44,10 @@ CTMarginsDlg::CTMarginsDlg(QWidget *parent, const char *name, Margins *target, M
 void CTMarginsDlg::slotOKButton()
 {
     Margins read;
-    read.Top = boxValue(m_top);
-    read.Bottom = boxValue(m_bottom);
-    read.Left = boxValue(m_left);
-    read.Right = boxValue(m_right);
+    read.Top = FormWidgets::boxValue(m_top);
+    read.Bottom = FormWidgets::boxValue(m_bottom);
+    read.Left = FormWidgets::boxValue(m_left);
+    read.Right = FormWidgets::boxValue(m_right);
     if (m_own)
         *m_own = read;
     if (m_target)

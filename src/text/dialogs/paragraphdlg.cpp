@@ -19,13 +19,11 @@
 
 #include <cstdlib>
 
-using namespace FormWidgets;
-
 namespace {
 
 // The sub-dialogs' name.
 constexpr const char *paragraphSubDialog = " Paragraph ";
-constexpr int firstLineHanging = 1;
+constexpr int paragraphFirstLineHanging = 1;
 constexpr int paragraphMaxKeepLine = 99;
 
 } // namespace
@@ -53,52 +51,57 @@ void CTParagraphDlg::buildForm()
 {
     setFixedSize(420, 300);
 
-    m_alignment = placed(new QComboBox(this), QRect(100, 10, 110, 20));
+    m_alignment = FormWidgets::placed(new QComboBox(this), QRect(100, 10, 110, 20));
     m_alignment->addItems({QStringLiteral("Left"), QStringLiteral("Right"),
                            QStringLiteral("Center"), QStringLiteral("Justify")});
-    label(this, QStringLiteral("&Alignment"), QRect(10, 10, 85, 20), m_alignment);
+    FormWidgets::label(this, QStringLiteral("&Alignment"), QRect(10, 10, 85, 20), m_alignment);
 
-    m_lineSpace = placed(new QComboBox(this), QRect(100, 40, 110, 20));
+    m_lineSpace = FormWidgets::placed(new QComboBox(this), QRect(100, 40, 110, 20));
     m_lineSpace->addItems({QStringLiteral("Single"), QStringLiteral("1.5 Line"),
                            QStringLiteral("Double"), QStringLiteral("Multiline"),
                            QStringLiteral("Exactly")});
-    label(this, QStringLiteral("&Line Space"), QRect(10, 40, 85, 20), m_lineSpace);
-    m_lineSpaceValue = numberBox(this, 0, 99, QRect(220, 40, 70, 20), true);
+    FormWidgets::label(this, QStringLiteral("&Line Space"), QRect(10, 40, 85, 20), m_lineSpace);
+    m_lineSpaceValue = FormWidgets::numberBox(this, 0, 99, QRect(220, 40, 70, 20), true);
 
-    m_firstLine = placed(new QComboBox(this), QRect(10, 70, 110, 20));
+    m_firstLine = FormWidgets::placed(new QComboBox(this), QRect(10, 70, 110, 20));
     m_firstLine->addItems({QStringLiteral("First Line"), QStringLiteral("Hanging")});
-    m_firstLineValue = numberBox(this, 0, 99, QRect(130, 70, 70, 20));
+    m_firstLineValue = FormWidgets::numberBox(this, 0, 99, QRect(130, 70, 70, 20));
     m_firstLineValue->setSuffix(QStringLiteral("px"));
 
-    auto *hyphenation = placed(new QGroupBox(this), QRect(10, 100, 280, 35));
-    m_hyphenate = placed(new QRadioButton(QStringLiteral("H&yphenate"), hyphenation),
-                         QRect(10, 8, 110, 20));
-    m_dontHyphenate = placed(new QRadioButton(QStringLiteral("Do&n't Hyphenate"), hyphenation),
-                             QRect(125, 8, 145, 20));
+    auto *hyphenation = FormWidgets::placed(new QGroupBox(this), QRect(10, 100, 280, 35));
+    m_hyphenate = FormWidgets::placed(new QRadioButton(QStringLiteral("H&yphenate"), hyphenation),
+                                      QRect(10, 8, 110, 20));
+    m_dontHyphenate
+            = FormWidgets::placed(new QRadioButton(QStringLiteral("Do&n't Hyphenate"), hyphenation),
+                                  QRect(125, 8, 145, 20));
     m_hyphenation = new QButtonGroup(this);
     m_hyphenation->addButton(m_hyphenate);
     m_hyphenation->addButton(m_dontHyphenate);
 
-    m_keepLines
-            = placed(new QCheckBox(QStringLiteral("&Keep Lines"), this), QRect(10, 145, 150, 20));
+    m_keepLines = FormWidgets::placed(new QCheckBox(QStringLiteral("&Keep Lines"), this),
+                                      QRect(10, 145, 150, 20));
     // The two options exclude each other inside their frame.
-    m_keepFrame = placed(new QGroupBox(this), QRect(10, 170, 280, 80));
-    m_keepAll = placed(new QRadioButton(QStringLiteral("Keep All Lines"), m_keepFrame),
-                       QRect(10, 8, 130, 20));
-    m_keepSome = placed(new QRadioButton(QStringLiteral("Keep Lines"), m_keepFrame),
-                        QRect(10, 30, 130, 20));
-    m_start = numberBox(m_keepFrame, 1, 98, QRect(45, 54, 60, 20));
-    m_startLabel = label(m_keepFrame, QStringLiteral("Start"), QRect(10, 54, 35, 20), m_start);
-    m_end = numberBox(m_keepFrame, 2, paragraphMaxKeepLine, QRect(160, 54, 60, 20));
-    m_endLabel = label(m_keepFrame, QStringLiteral("End"), QRect(125, 54, 35, 20), m_end);
+    m_keepFrame = FormWidgets::placed(new QGroupBox(this), QRect(10, 170, 280, 80));
+    m_keepAll = FormWidgets::placed(new QRadioButton(QStringLiteral("Keep All Lines"), m_keepFrame),
+                                    QRect(10, 8, 130, 20));
+    m_keepSome = FormWidgets::placed(new QRadioButton(QStringLiteral("Keep Lines"), m_keepFrame),
+                                     QRect(10, 30, 130, 20));
+    m_start = FormWidgets::numberBox(m_keepFrame, 1, 98, QRect(45, 54, 60, 20));
+    m_startLabel = FormWidgets::label(m_keepFrame, QStringLiteral("Start"), QRect(10, 54, 35, 20),
+                                      m_start);
+    m_end = FormWidgets::numberBox(m_keepFrame, 2, paragraphMaxKeepLine, QRect(160, 54, 60, 20));
+    m_endLabel
+            = FormWidgets::label(m_keepFrame, QStringLiteral("End"), QRect(125, 54, 35, 20), m_end);
 
-    auto *ok = button(this, QStringLiteral("&OK"), QRect(310, 10, 100, 26));
+    auto *ok = FormWidgets::button(this, QStringLiteral("&OK"), QRect(310, 10, 100, 26));
     ok->setDefault(true);
-    auto *cancel = button(this, QStringLiteral("&Cancel"), QRect(310, 42, 100, 26));
-    auto *help = button(this, QStringLiteral("&Help"), QRect(310, 74, 100, 26));
-    auto *dropCaps = button(this, QStringLiteral("&Drop Cap..."), QRect(310, 160, 100, 26));
-    auto *tabs = button(this, QStringLiteral("&Tabs..."), QRect(310, 192, 100, 26));
-    auto *margins = button(this, QStringLiteral("&Margins..."), QRect(310, 224, 100, 26));
+    auto *cancel = FormWidgets::button(this, QStringLiteral("&Cancel"), QRect(310, 42, 100, 26));
+    auto *help = FormWidgets::button(this, QStringLiteral("&Help"), QRect(310, 74, 100, 26));
+    auto *dropCaps
+            = FormWidgets::button(this, QStringLiteral("&Drop Cap..."), QRect(310, 160, 100, 26));
+    auto *tabs = FormWidgets::button(this, QStringLiteral("&Tabs..."), QRect(310, 192, 100, 26));
+    auto *margins
+            = FormWidgets::button(this, QStringLiteral("&Margins..."), QRect(310, 224, 100, 26));
 
     connect(ok, &QPushButton::clicked, this, &CTParagraphDlg::slotOKButton);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -143,15 +146,15 @@ void CTParagraphDlg::fillControls()
     // 2.
     showLineSpacing(style.LineSpaceType);
     // 3.
-    m_firstLine->setCurrentIndex(style.FirstLine < 0 ? firstLineHanging : 0);
-    showValue(m_firstLineValue, std::abs(style.FirstLine));
+    m_firstLine->setCurrentIndex(style.FirstLine < 0 ? paragraphFirstLineHanging : 0);
+    FormWidgets::showValue(m_firstLineValue, std::abs(style.FirstLine));
     // 4.
     (style.Hyphenate ? m_hyphenate : m_dontHyphenate)->setChecked(true);
     m_keepLines->setChecked(style.KeepLine);
     m_keepFrame->setEnabled(style.KeepLine);
     (style.AllLines ? m_keepAll : m_keepSome)->setChecked(true);
-    showValue(m_start, style.StartKeepLine);
-    showValue(m_end, style.EndKeepLine);
+    FormWidgets::showValue(m_start, style.StartKeepLine);
+    FormWidgets::showValue(m_end, style.EndKeepLine);
     enableStartEnd(!style.AllLines);
 }
 
@@ -160,22 +163,23 @@ void CTParagraphDlg::showLineSpacing(int type)
     m_lineSpaceValue->setSpecialValueText(QString());
     switch (type) {
     case ParagraphStyle::Single:
-        showValue(m_lineSpaceValue, 1);
+        FormWidgets::showValue(m_lineSpaceValue, 1);
         break;
     case ParagraphStyle::OneAndHalf:
         // Shown in place of the number while the value is the minimum.
         m_lineSpaceValue->setSpecialValueText(QStringLiteral("1.5"));
-        showValue(m_lineSpaceValue, m_lineSpaceValue->minValue());
+        FormWidgets::showValue(m_lineSpaceValue, m_lineSpaceValue->minValue());
         break;
     case ParagraphStyle::Double:
-        showValue(m_lineSpaceValue, 2);
+        FormWidgets::showValue(m_lineSpaceValue, 2);
         break;
     default:
-        showValue(m_lineSpaceValue, m_target ? m_target->LineSpace : m_working->LineSpace);
+        FormWidgets::showValue(m_lineSpaceValue,
+                               m_target ? m_target->LineSpace : m_working->LineSpace);
         break;
     }
-    const bool free = type == ParagraphStyle::Multiple || type == ParagraphStyle::Exact;
-    m_lineSpaceValue->setEnabled(free);
+    const bool ownValue = type == ParagraphStyle::Multiple || type == ParagraphStyle::Exact;
+    m_lineSpaceValue->setEnabled(ownValue);
     m_lineSpaceValue->setSuffix(type == ParagraphStyle::Exact ? QStringLiteral("px") : QString());
 }
 
@@ -190,17 +194,17 @@ void CTParagraphDlg::setMixed(qint32 mask, qint32 dropCapsMask)
 {
     // 1.
     if (mask & ParagraphStyle::AlignBit)
-        insertEmptyEntry(m_alignment);
+        FormWidgets::insertEmptyEntry(m_alignment);
     // 2.
     if (mask & ParagraphStyle::LineSpaceBit) {
-        insertEmptyEntry(m_lineSpace);
+        FormWidgets::insertEmptyEntry(m_lineSpace);
         m_lineSpaceValue->setSpecialValueText(QStringLiteral("Auto"));
-        showValue(m_lineSpaceValue, 0);
+        FormWidgets::showValue(m_lineSpaceValue, 0);
     }
     // 3.
     if (mask & ParagraphStyle::FirstLineBit) {
-        insertEmptyEntry(m_firstLine);
-        showValue(m_firstLineValue, 0);
+        FormWidgets::insertEmptyEntry(m_firstLine);
+        FormWidgets::showValue(m_firstLineValue, 0);
     }
     // 4.
     if (mask & ParagraphStyle::HyphenateBit) {
@@ -227,13 +231,13 @@ void CTParagraphDlg::setMixed(qint32 mask, qint32 dropCapsMask)
 
 void CTParagraphDlg::slotAlignmentComboBox(int)
 {
-    if (takeChoice(m_alignment))
+    if (FormWidgets::takeChoice(m_alignment))
         m_changeMask |= ParagraphStyle::AlignBit;
 }
 
 void CTParagraphDlg::slotFirstLineComboBox(int)
 {
-    if (takeChoice(m_firstLine))
+    if (FormWidgets::takeChoice(m_firstLine))
         m_changeMask |= ParagraphStyle::FirstLineBit;
 }
 
@@ -245,9 +249,9 @@ void CTParagraphDlg::slotFirstLinepinBox(int)
 
 void CTParagraphDlg::slotLineSpaceComboBox(int)
 {
-    if (!takeChoice(m_lineSpace))
+    if (!FormWidgets::takeChoice(m_lineSpace))
         return;
-    showLineSpacing(choice(m_lineSpace));
+    showLineSpacing(FormWidgets::choice(m_lineSpace));
     m_changeMask |= ParagraphStyle::LineSpaceBit;
 }
 
@@ -286,9 +290,9 @@ void CTParagraphDlg::slotKeepAllLinesRadioButton()
 void CTParagraphDlg::slotEndSpinBox(int)
 {
     m_changeMask |= ParagraphStyle::KeepLineBit;
-    const int start = boxValue(m_start);
+    const int start = FormWidgets::boxValue(m_start);
     if (start >= CTSpinBox::truncated(m_end->value()))
-        showValue(m_end, start + 1);
+        FormWidgets::showValue(m_end, start + 1);
     m_end->setRange(start + 1, paragraphMaxKeepLine);
 }
 
@@ -327,22 +331,24 @@ void CTParagraphDlg::slotOKButton()
     if (m_target) {
         ParagraphStyle &t = *m_target;
         // 1. A list still on its empty entry keeps the target's value.
-        if (choice(m_alignment) >= 0)
-            t.setAlign(choice(m_alignment), false);
-        if (choice(m_firstLine) >= 0) {
-            const int indent = boxValue(m_firstLineValue);
-            t.setFirstLine(choice(m_firstLine) == firstLineHanging ? -indent : indent, false);
+        if (FormWidgets::choice(m_alignment) >= 0)
+            t.setAlign(FormWidgets::choice(m_alignment), false);
+        if (FormWidgets::choice(m_firstLine) >= 0) {
+            const int indent = FormWidgets::boxValue(m_firstLineValue);
+            t.setFirstLine(FormWidgets::choice(m_firstLine) == paragraphFirstLineHanging ? -indent
+                                                                                         : indent,
+                           false);
         }
-        if (choice(m_lineSpace) >= 0) {
-            t.setLineSpaceType(choice(m_lineSpace), false);
-            t.setLineSpace(boxValue(m_lineSpaceValue), false);
+        if (FormWidgets::choice(m_lineSpace) >= 0) {
+            t.setLineSpaceType(FormWidgets::choice(m_lineSpace), false);
+            t.setLineSpace(FormWidgets::boxValue(m_lineSpaceValue), false);
         }
         // 2.
         t.setHyphenate(m_hyphenate->isChecked(), false);
         t.setKeepLine(m_keepLines->checkState() == Qt::Checked, false);
         t.setAllLines(m_keepAll->isChecked(), false);
-        t.setEndKeepLine(boxValue(m_end), false);
-        t.setStartKeepLine(boxValue(m_start), false);
+        t.setEndKeepLine(FormWidgets::boxValue(m_end), false);
+        t.setStartKeepLine(FormWidgets::boxValue(m_start), false);
         // 3.
         t.setMargins(*m_working->margins(), false);
         t.setTabStyle(*m_working->tabs(), false);

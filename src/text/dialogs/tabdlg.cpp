@@ -14,8 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-using namespace FormWidgets;
-
 namespace {
 
 constexpr int tabFieldLength = 4;
@@ -23,7 +21,7 @@ constexpr int tabLeaderCount = 4;
 
 QLineEdit *tabNumberField(QWidget *parent, const QRect &geometry)
 {
-    auto *field = placed(new QLineEdit(parent), geometry);
+    auto *field = FormWidgets::placed(new QLineEdit(parent), geometry);
     field->setMaxLength(tabFieldLength);
     field->setValidator(new QIntValidator(1, 999, field));
     return field;
@@ -54,44 +52,48 @@ void CTTabDlg::buildForm()
 {
     setFixedSize(400, 290);
 
-    auto *stops = placed(new QGroupBox(QStringLiteral("Tab stop position"), this),
-                         QRect(10, 10, 150, 230));
+    auto *stops = FormWidgets::placed(new QGroupBox(QStringLiteral("Tab stop position"), this),
+                                      QRect(10, 10, 150, 230));
     m_position = tabNumberField(stops, QRect(10, 20, 130, 20));
-    m_list = placed(new QListWidget(stops), QRect(10, 45, 130, 110));
+    m_list = FormWidgets::placed(new QListWidget(stops), QRect(10, 45, 130, 110));
     m_default = tabNumberField(stops, QRect(70, 165, 70, 20));
-    label(stops, QStringLiteral("D&efault"), QRect(10, 165, 55, 20), m_default);
-    m_set = button(stops, QStringLiteral("&Set"), QRect(10, 195, 62, 25));
-    m_delete = button(stops, QStringLiteral("&Delete"), QRect(78, 195, 62, 25));
+    FormWidgets::label(stops, QStringLiteral("D&efault"), QRect(10, 165, 55, 20), m_default);
+    m_set = FormWidgets::button(stops, QStringLiteral("&Set"), QRect(10, 195, 62, 25));
+    m_delete = FormWidgets::button(stops, QStringLiteral("&Delete"), QRect(78, 195, 62, 25));
 
-    m_alignment = placed(new QComboBox(this), QRect(250, 15, 140, 20));
+    m_alignment = FormWidgets::placed(new QComboBox(this), QRect(250, 15, 140, 20));
     m_alignment->addItems(
             {QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Center")});
-    m_alignmentLabel
-            = label(this, QStringLiteral("&Alignment"), QRect(170, 15, 75, 20), m_alignment);
-    m_fill = placed(new QLineEdit(this), QRect(250, 45, 30, 20));
+    m_alignmentLabel = FormWidgets::label(this, QStringLiteral("&Alignment"),
+                                          QRect(170, 15, 75, 20), m_alignment);
+    m_fill = FormWidgets::placed(new QLineEdit(this), QRect(250, 45, 30, 20));
     m_fill->setMaxLength(1);
-    m_fillLabel = label(this, QStringLiteral("&Fill Char"), QRect(170, 45, 75, 20), m_fill);
+    m_fillLabel = FormWidgets::label(this, QStringLiteral("&Fill Char"), QRect(170, 45, 75, 20),
+                                     m_fill);
 
     m_leaders = new QButtonGroup(this);
     const char *const leaderTexts[tabLeaderCount]
             = {"&1 None", "&2 ..............", "&3 _______", "&4 - - - - - -"};
     for (int i = 0; i < tabLeaderCount; ++i) {
-        auto *option = placed(new QRadioButton(QString::fromLatin1(leaderTexts[i]), this),
-                              QRect(170, 75 + 22 * i, 140, 20));
+        auto *option
+                = FormWidgets::placed(new QRadioButton(QString::fromLatin1(leaderTexts[i]), this),
+                                      QRect(170, 75 + 22 * i, 140, 20));
         m_leaders->addButton(option, i);
     }
     leaderButton(0)->setChecked(true);
 
-    auto *bar = placed(new QGroupBox(QStringLiteral("Bar Style"), this), QRect(170, 170, 220, 70));
-    m_horizontal
-            = placed(new QRadioButton(QStringLiteral("Ho&rizontal"), bar), QRect(10, 20, 120, 20));
-    m_vertical = placed(new QRadioButton(QStringLiteral("&Vertical"), bar), QRect(10, 42, 120, 20));
+    auto *bar = FormWidgets::placed(new QGroupBox(QStringLiteral("Bar Style"), this),
+                                    QRect(170, 170, 220, 70));
+    m_horizontal = FormWidgets::placed(new QRadioButton(QStringLiteral("Ho&rizontal"), bar),
+                                       QRect(10, 20, 120, 20));
+    m_vertical = FormWidgets::placed(new QRadioButton(QStringLiteral("&Vertical"), bar),
+                                     QRect(10, 42, 120, 20));
     m_horizontal->setChecked(true);
 
-    auto *ok = button(this, QStringLiteral("&OK"), QRect(80, 252, 80, 26));
+    auto *ok = FormWidgets::button(this, QStringLiteral("&OK"), QRect(80, 252, 80, 26));
     ok->setDefault(true);
-    auto *cancel = button(this, QStringLiteral("&Cancel"), QRect(170, 252, 80, 26));
-    auto *help = button(this, QStringLiteral("&Help"), QRect(260, 252, 80, 26));
+    auto *cancel = FormWidgets::button(this, QStringLiteral("&Cancel"), QRect(170, 252, 80, 26));
+    auto *help = FormWidgets::button(this, QStringLiteral("&Help"), QRect(260, 252, 80, 26));
 
     connect(m_set, &QPushButton::clicked, this, &CTTabDlg::slotSetButton);
     connect(m_delete, &QPushButton::clicked, this, &CTTabDlg::slotDeleteButton);
