@@ -101,11 +101,11 @@ constexpr E layoutEntries[] = {
 
 constexpr E formatEntries[] = {
     {"&Font...", 15040, {}, &CTParvane::slotFormatFont, E::Plain},
-    {"&Paragraph...", 15010, {}, nullptr, E::Plain},
+    {"&Paragraph...", 15010, {}, &CTParvane::slotFormatParagraph, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
-    {"&Tabs...", 15020, {}, nullptr, E::Plain},
-    {"&Drop Cap...", 15030, {}, nullptr, E::Plain},
-    {"&Margins...", 15050, {}, nullptr, E::Plain},
+    {"&Tabs...", 15020, {}, &CTParvane::slotFormatTabs, E::Plain},
+    {"&Drop Cap...", 15030, {}, &CTParvane::slotFormatDropCaps, E::Plain},
+    {"&Margins...", 15050, {}, &CTParvane::slotFormatMargins, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
     {"&Block", 15060, {}, &CTParvane::slotFormatBlock, E::Disabled},
 };

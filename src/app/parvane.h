@@ -208,6 +208,12 @@ public slots:
     void slotInsertPage();
     void slotInsertSection();
     void slotFormatBlock();
+    // A dialog on a copy of the caret paragraph's style, applied to the caret paragraph or,
+    // by the values the user set, to the selected paragraphs.
+    void slotFormatParagraph();
+    void slotFormatTabs();
+    void slotFormatDropCaps();
+    void slotFormatMargins();
     void slotLayoutAligment();
     void slotLayoutBehind();
     void slotLayoutFront();
