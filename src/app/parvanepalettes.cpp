@@ -41,6 +41,8 @@ CTDockBar *CTParvane::loadPaletteBar(const QString &path)
         return nullptr;
     }
     auto bar = std::make_unique<CTDockBar>(this, info.baseName());
+    // A strip as long as the central widget: on a tool bar line of its own, where it fits.
+    insertToolBarBreak(bar->toolBar());
     auto *strip = new CTPaletteWidget(bar->contentWidget(), CTPaletteWidget::DockedStrip, cells,
                                       bar.get());
     bar->setCustomWidget(strip, int(cells.size()) * CTPaletteWidget::pitch + 15,
