@@ -155,9 +155,10 @@ constexpr E tableEntries[] = {
 };
 
 constexpr E colorPalettesEntries[] = {
-    {"&Palette Editor...", 19010, Qt::CTRL | Qt::Key_E, nullptr, E::Plain},
-    {"&Open Palette File...", 19030, Qt::CTRL | Qt::ALT | Qt::Key_O, nullptr, E::Plain},
-    {"&Default Palette", 19020, Qt::CTRL | Qt::Key_D, nullptr, E::Plain},
+    {"&Palette Editor...", 19010, Qt::CTRL | Qt::Key_E, &CTParvane::slotPalette, E::Plain},
+    {"&Open Palette File...", 19030, Qt::CTRL | Qt::ALT | Qt::Key_O,
+     &CTParvane::slotOpenPaletteFile, E::Plain},
+    {"&Default Palette", 19020, Qt::CTRL | Qt::Key_D, &CTParvane::slotDefaultPal, E::Plain},
 };
 
 constexpr E toolsEntries[] = {
@@ -298,6 +299,7 @@ CTParvane::~CTParvane()
     m_clipboard.reset();
     delete m_objectBar;
     delete m_mainBar;
+    m_paletteBars.clear();
     if (s_instance == this)
         s_instance = nullptr;
 }

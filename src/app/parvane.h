@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 class BlockEditors;
 class CTChartToolBar;
@@ -119,6 +120,11 @@ public:
     CTDockBar *getObjectBar(bool clear, bool deleteWidgets);
     void updateObjectBar();
     CTDockBar *objectBar() const { return m_objectBar; }
+    // A new docked bar showing the palette file; null (after telling the user) when there is
+    // nothing to show. A missing file lets the user pick another one.
+    CTDockBar *loadPaletteBar(const QString &path);
+    // The palette bars opened so far, oldest first.
+    std::vector<CTDockBar *> paletteBars() const;
     // No tool: tool mode 100, the view out of its mode.
     void resetDrawingTools();
 
@@ -221,6 +227,11 @@ public slots:
     void slotLayoutForward();
     void slotPattern();
     void slotGradient();
+    // Color Palettes: the palette editor, and a palette bar of the shared default palette or
+    // of a palette file the user picks.
+    void slotPalette();
+    void slotDefaultPal();
+    void slotOpenPaletteFile();
 
     // Menu state: each sets its menu's items from the document, view, tools and clipboard
     // just before the menu opens.
@@ -358,6 +369,7 @@ private:
     std::unique_ptr<ImageLibraryHost> m_imageLibrary;
     CTDockBar *m_mainBar = nullptr;
     CTDockBar *m_objectBar = nullptr;
+    std::vector<std::unique_ptr<CTDockBar>> m_paletteBars;
     CTBlock *m_newBlock = nullptr;
     int m_objectBarWidth = -1;
     int m_objectBarHeight = -1;

@@ -458,7 +458,10 @@ void tst_Parvane::submenuItemReachesTopLevel()
     QSignalSpy triggered(menu, &QMenu::triggered);
     const QList<QAction *> found = actionsWithId(window, id);
     QCOMPARE(found.size(), 1);
+    // The command may open a dialog: it is cancelled at once.
+    MessageBox::setDialogHook([](QDialog *) { return int(QDialog::Rejected); });
     found.first()->trigger();
+    MessageBox::setDialogHook({});
     QCOMPARE(triggered.size(), 1);
     QCOMPARE(triggered.first().first().value<QAction *>(), found.first());
 }
