@@ -289,7 +289,7 @@ void CTPatternDlg::forgetLibrarySelection()
     setScrollBar(0, 0);
     m_loading = false;
     // The picked index belonged to the library before.
-    m_selected = 0;
+    m_selected = -1;
     m_deleteItem->setEnabled(false);
     if (libraryArea().contains(m_selection))
         m_selection = QRect();

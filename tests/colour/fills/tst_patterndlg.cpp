@@ -125,6 +125,7 @@ private slots:
     void deletingALibrary_data();
     void deletingALibrary();
     void failedSaveIsReported();
+    void switchingLibraryForgetsThePick();
     void oddScrollStateFromAFile_data();
     void oddScrollStateFromAFile();
 
@@ -500,6 +501,22 @@ void tst_PatternDlg::failedSaveIsReported()
              qPrintable(m_messages.at(0).text));
     QVERIFY(enabled(dialog, QStringLiteral("&Save Changes")));
     QCOMPARE(dialog.libraryPatterns().size(), 1);
+}
+
+// A pattern picked in one library must not be deleted from the next one shown.
+void tst_PatternDlg::switchingLibraryForgetsThePick()
+{
+    QVERIFY(writeFile(userFile(QStringLiteral("first.bxptt")), libraryBytes(6)));
+    QVERIFY(writeFile(userFile(QStringLiteral("second.bxptt")), libraryBytes(2)));
+    CTPatternDlg dialog(nullptr, false);
+    chooseLibrary(dialog, QStringLiteral("first"));
+    click(dialog, CTPatternDlg::libraryCellRect(5, 0));
+    QVERIFY(enabled(dialog, QStringLiteral("&Delete Item")));
+    chooseLibrary(dialog, QStringLiteral("second"));
+    QVERIFY(!enabled(dialog, QStringLiteral("&Delete Item")));
+    dialog.slotDeleteItem();
+    QCOMPARE(dialog.libraryPatterns().size(), 2);
+    QVERIFY(!enabled(dialog, QStringLiteral("&Save Changes")));
 }
 
 void tst_PatternDlg::oddScrollStateFromAFile_data()
