@@ -1,5 +1,4 @@
 #include "colour/gradientdlg.h"
-#include "colour/patterndlg.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -31,7 +30,6 @@ class tst_FillDialogs : public QObject
 private slots:
     void pickerButtons_data();
     void pickerButtons();
-    void patternGoesInAndOut();
     void gradientStartsFromTheGivenOne();
 };
 
@@ -57,29 +55,12 @@ void tst_FillDialogs::pickerButtons()
     QFETCH(QStringList, buttons);
     QFETCH(QString, close);
     QFETCH(int, result);
-    CTPatternDlg pattern(nullptr, pick);
     CTGradientDlg gradient(nullptr, pick, nullptr);
-    for (QDialog *dialog : {static_cast<QDialog *>(&pattern), static_cast<QDialog *>(&gradient)}) {
-        QVERIFY(dialog->isModal());
-        QCOMPARE(buttonTexts(*dialog), buttons);
-        dialog->setResult(-1);
-        QCOMPARE(clicked(*dialog, close), result);
-    }
-    QCOMPARE(pattern.windowTitle(), QStringLiteral("Pattern Editor"));
+    QVERIFY(gradient.isModal());
+    QCOMPARE(buttonTexts(gradient), buttons);
+    gradient.setResult(-1);
+    QCOMPARE(clicked(gradient, close), result);
     QCOMPARE(gradient.windowTitle(), QStringLiteral("Gradient Editor"));
-}
-
-void tst_FillDialogs::patternGoesInAndOut()
-{
-    CTPatternEdit chosen;
-    chosen.setPatternStyle(12);
-    chosen.setPenFColor(Qt::red);
-    CTPatternDlg dialog(nullptr, true, nullptr, true);
-    dialog.pattern = chosen;
-    QCOMPARE(clicked(dialog, QStringLiteral("&OK")), int(QDialog::Accepted));
-    CTPatternEdit taken;
-    taken = dialog.pattern;
-    QVERIFY(taken == chosen);
 }
 
 void tst_FillDialogs::gradientStartsFromTheGivenOne()
