@@ -130,6 +130,11 @@ CTDockToolButton *CTParvane::addTextBarButton(int id, const char *label, const c
 
 void CTParvane::initEditorToolBar(bool fill)
 {
+    // Nothing to empty without a bar: none is made just for that (the window may be closing).
+    if (!fill && !m_objectBar) {
+        delete m_textBar.alignmentSet.data();
+        return;
+    }
     // 1.
     CTDockBar *bar = getObjectBar(false, false);
     connect(bar->toolBar(), &QToolBar::orientationChanged, this, &CTParvane::setNewOrientation,

@@ -291,8 +291,24 @@ void tst_TextToolBar::verticalBarSwapsTheCombos()
     QVERIFY(!bar()->findWidget(18040));
     QVERIFY(!bar()->findWidget(18050));
     QVERIFY(fontCombo && sizeCombo);
-    QCOMPARE(qobject_cast<CTDockToolButton *>(bar()->findWidget(18092))->textLabel(),
-             QStringLiteral("Change Font"));
+    auto *changeFont = qobject_cast<CTDockToolButton *>(bar()->findWidget(18092));
+    QCOMPARE(changeFont->textLabel(), QStringLiteral("Change Font"));
+
+    // Change Font sets the next characters' attributes, not the selection's.
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    wp->selectTextStart();
+    MessageBox::setDialogHook([](QDialog *dialog) {
+        auto *font = qobject_cast<CTFontStyleDlg *>(dialog);
+        if (!font)
+            return int(QDialog::Rejected);
+        font->typeList()->setCurrentRow(1, QItemSelectionModel::ClearAndSelect);
+        font->slotOKPushButton();
+        return font->result();
+    });
+    changeFont->click();
+    QVERIFY(!changeFont->isOn());
+    QVERIFY(wp->fontAttr()->isBold());
+    QVERIFY(!wp->caret().paragraph->titbits().first()->fontAttr()->isBold());
 
     bar()->toolBar()->setOrientation(Qt::Horizontal);
     QCOMPARE(barIds(bar()), horizontalIds);
