@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -36,7 +37,13 @@ struct Measure
 {
     int base;
     int perWidth = 0;
-    int at(int width) const { return base + perWidth * width; }
+    // A Width read from a file may be anything: the sum must not overflow.
+    int at(int width) const
+    {
+        const qint64 value = base + qint64(perWidth) * width;
+        return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max()));
+    }
 };
 
 enum class Figure { Rect, Ellipse, Chord, Pie };
