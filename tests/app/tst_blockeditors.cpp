@@ -7,7 +7,7 @@
 #include "charts/chartfill.h"
 #include "charts/chartwizard.h"
 #include "charts/chartwizardresult.h"
-#include "colour/gradientdlg.h"
+#include "colour/fills/gradientdlg.h"
 #include "colour/patterndlg.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"

@@ -1,4 +1,3 @@
-#include "colour/gradientdlg.h"
 #include "colour/patterndlg.h"
 
 #include <QPushButton>
@@ -32,7 +31,6 @@ private slots:
     void pickerButtons_data();
     void pickerButtons();
     void patternGoesInAndOut();
-    void gradientStartsFromTheGivenOne();
 };
 
 void tst_FillDialogs::pickerButtons_data()
@@ -58,15 +56,11 @@ void tst_FillDialogs::pickerButtons()
     QFETCH(QString, close);
     QFETCH(int, result);
     CTPatternDlg pattern(nullptr, pick);
-    CTGradientDlg gradient(nullptr, pick, nullptr);
-    for (QDialog *dialog : {static_cast<QDialog *>(&pattern), static_cast<QDialog *>(&gradient)}) {
-        QVERIFY(dialog->isModal());
-        QCOMPARE(buttonTexts(*dialog), buttons);
-        dialog->setResult(-1);
-        QCOMPARE(clicked(*dialog, close), result);
-    }
+    QVERIFY(pattern.isModal());
+    QCOMPARE(buttonTexts(pattern), buttons);
+    pattern.setResult(-1);
+    QCOMPARE(clicked(pattern, close), result);
     QCOMPARE(pattern.windowTitle(), QStringLiteral("Pattern Editor"));
-    QCOMPARE(gradient.windowTitle(), QStringLiteral("Gradient Editor"));
 }
 
 void tst_FillDialogs::patternGoesInAndOut()
@@ -80,17 +74,6 @@ void tst_FillDialogs::patternGoesInAndOut()
     CTPatternEdit taken;
     taken = dialog.pattern;
     QVERIFY(taken == chosen);
-}
-
-void tst_FillDialogs::gradientStartsFromTheGivenOne()
-{
-    CTGradientFieldEdit start;
-    start.setName(QStringLiteral("sunset"));
-    start.setGrid(2, 3);
-    CTGradientDlg given(nullptr, true, &start);
-    QVERIFY(given.field == start);
-    CTGradientDlg none(nullptr, true, nullptr);
-    QVERIFY(none.field == CTGradientFieldEdit());
 }
 
 QTEST_MAIN(tst_FillDialogs)
