@@ -142,8 +142,8 @@ void CTGradientDlg::buildForm()
     m_presets = placedGradientControl(new QComboBox(this), "m_presets", QRect(20, 60, 125, 25));
 
     addGradientFrame(this, "Preview", "m_previewFrame", QRect(10, 105, 145, 55));
-    m_previous = addGradientButton(this, "&Previous", "m_previous", QRect(20, 125, 60, 25));
-    m_next = addGradientButton(this, "&Next", "m_next", QRect(85, 125, 60, 25));
+    m_previous = addGradientButton(this, "&Previous", "m_previous", QRect(20, 125, 68, 25));
+    m_next = addGradientButton(this, "&Next", "m_next", QRect(92, 125, 53, 25));
 
     addGradientFrame(this, "Library", "m_libraryFrame", QRect(10, 165, 145, 95));
     m_newLibrary = addGradientButton(this, "N&ew..", "m_newLibrary", QRect(20, 185, 60, 25));
@@ -172,23 +172,23 @@ void CTGradientDlg::buildForm()
                                            QRect(200, 236, 180, 16));
     m_verticalSlider = addGradientSlider(this, "m_verticalSlider", Qt::Vertical, 0, 99, 50,
                                          QRect(386, 50, 16, 180));
-    m_offsetLabel = addGradientLabel(this, "Offset", "m_offsetLabel", QRect(384, 236, 40, 16));
+    m_offsetLabel = addGradientLabel(this, "Offset", "m_offsetLabel", QRect(383, 236, 45, 16));
 
     m_positionFrame
             = addGradientFrame(this, "Position", "m_positionFrame", QRect(200, 262, 205, 95));
     const QFont percentFont(QStringLiteral("helvetica"), 14, QFont::Normal);
     m_verticalLabel
-            = addGradientLabel(this, "Ver&tical", "m_verticalLabel", QRect(210, 282, 70, 22));
-    m_verticalSpin = addGradientSpinBox(this, "m_verticalSpin", 0, 99, 50, QRect(285, 282, 50, 22));
-    m_verticalPercent = addGradientLabel(this, "  %", "m_verticalPercent", QRect(340, 282, 40, 22));
+            = addGradientLabel(this, "Ver&tical", "m_verticalLabel", QRect(210, 282, 75, 22));
+    m_verticalSpin = addGradientSpinBox(this, "m_verticalSpin", 0, 99, 50, QRect(290, 282, 50, 22));
+    m_verticalPercent = addGradientLabel(this, "  %", "m_verticalPercent", QRect(345, 282, 40, 22));
     m_verticalPercent->setFont(percentFont);
     addGradientSeparator(this, QFrame::HLine, QRect(210, 312, 185, 2));
     m_horizontalLabel
-            = addGradientLabel(this, "Hori&zontal", "m_horizontalLabel", QRect(210, 322, 70, 22));
+            = addGradientLabel(this, "Hori&zontal", "m_horizontalLabel", QRect(210, 322, 75, 22));
     m_horizontalSpin
-            = addGradientSpinBox(this, "m_horizontalSpin", 0, 99, 50, QRect(285, 322, 50, 22));
+            = addGradientSpinBox(this, "m_horizontalSpin", 0, 99, 50, QRect(290, 322, 50, 22));
     m_horizontalPercent
-            = addGradientLabel(this, "  %", "m_horizontalPercent", QRect(340, 322, 40, 22));
+            = addGradientLabel(this, "  %", "m_horizontalPercent", QRect(345, 322, 40, 22));
     m_horizontalPercent->setFont(percentFont);
 
     m_optionsFrame = addGradientFrame(this, "Options", "m_optionsFrame", QRect(425, 5, 145, 190));

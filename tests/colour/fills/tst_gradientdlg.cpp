@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +133,7 @@ private slots:
     void presetsAreSavedAndDeleted();
     void libraryIsDeletedFromListAndDisk();
     void unwritableLibraryIsReported();
+    void withoutTheUserFolderNothingIsWritten();
 
 private:
     void writeUserLibrary(const QString &name, const std::vector<CTGradientFieldEdit> &fields);
@@ -367,6 +369,11 @@ void tst_GradientDlg::typesSetAngleAndCentre()
     QVERIFY(!spin(dialog, "m_horizontalSpin")->isEnabled());
     spin(dialog, "m_angleSpin")->setValue(45);
     QCOMPARE(dialog.field.cell(0, 0)->Angle, 45);
+    // The slider's last step, 360 degrees, is more than the spin box holds: its 359 is step 71.
+    auto *angleSlider = dialog.findChild<QSlider *>(QStringLiteral("m_angleSlider"));
+    angleSlider->setValue(72);
+    QCOMPARE(angleSlider->value(), 71);
+    QCOMPARE(dialog.field.cell(0, 0)->Angle, 355);
 
     choose(combo(dialog, "m_type"), QStringLiteral("Radial"));
     QCOMPARE(dialog.field.cell(0, 0)->Angle, 0);
@@ -600,6 +607,21 @@ void tst_GradientDlg::unwritableLibraryIsReported()
     QVERIFY(m_messages.first().contains(userFile(QStringLiteral("stuck"))));
     QVERIFY(QFileInfo(userFile(QStringLiteral("stuck"))).isDir());
     QCOMPARE(combo(dialog, "m_presets")->currentText(), QStringLiteral("kept"));
+}
+
+void tst_GradientDlg::withoutTheUserFolderNothingIsWritten()
+{
+    QVERIFY(QDir(GradientLibrary::userFolder()).removeRecursively());
+    CTGradientDlg dialog(nullptr, false, nullptr);
+    dialog.show();
+    QCOMPARE(items(combo(dialog, "m_libraries")), QStringList {QStringLiteral("default")});
+    m_answers = {typeName(QStringLiteral("warm"))};
+    button(dialog, QStringLiteral("N&ew.."))->click();
+    QCOMPARE(combo(dialog, "m_libraries")->currentText(), QStringLiteral("warm"));
+    m_answers = {typeName(QStringLiteral("mine"))};
+    button(dialog, QStringLiteral("&Save"))->click();
+    QVERIFY(!QDir(GradientLibrary::userFolder()).exists());
+    QVERIFY(m_messages.isEmpty());
 }
 
 QTEST_MAIN(tst_GradientDlg)
