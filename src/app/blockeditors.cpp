@@ -7,7 +7,7 @@
 #include "charts/chartwizard.h"
 #include "charts/chartwizardresult.h"
 #include "colour/fills/gradientdlg.h"
-#include "colour/patterndlg.h"
+#include "colour/fills/patterndlg.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 

@@ -6,7 +6,7 @@
 #include "app/messagebox.h"
 #include "app/widgets/dockbar.h"
 #include "colour/fills/gradientdlg.h"
-#include "colour/patterndlg.h"
+#include "colour/fills/patterndlg.h"
 #include "document/blocks/block.h"
 #include "document/document.h"
 #include "document/undo/undohost.h"

@@ -8,12 +8,14 @@
 #include "charts/chartwizard.h"
 #include "charts/chartwizardresult.h"
 #include "colour/fills/gradientdlg.h"
-#include "colour/patterndlg.h"
+#include "colour/fills/patterndlg.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
+#include "document/paths.h"
 #include "document/xml/xmlwriter.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -35,6 +37,7 @@ class tst_BlockEditors : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cleanup();
     void fillEditorsStartOnTheBlocksFill();
     void cancelledEditorsAnswerNothing();
@@ -47,6 +50,14 @@ private slots:
 private:
     QWidget m_parent;
 };
+
+// The pattern editor lists the user's libraries and reads the shared one: folders of the test's
+// own.
+void tst_BlockEditors::initTestCase()
+{
+    Paths::setHome(QDir::homePath());
+    Paths::setDataRoot(QDir::homePath());
+}
 
 void tst_BlockEditors::cleanup()
 {

@@ -4,7 +4,7 @@
 #include "app/parvane.h"
 #include "app/widgets/dockbar.h"
 #include "colour/fills/gradientdlg.h"
-#include "colour/patterndlg.h"
+#include "colour/fills/patterndlg.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"

@@ -4,6 +4,7 @@
 #include "app/messagebox.h"
 #include "colour/fills/gradientdelete.h"
 #include "colour/fills/gradientnewdlg.h"
+#include "colour/fills/librarystream.h"
 #include "colour/pickers/colordialog.h"
 #include "geometry/geometryhelpers.h"
 
@@ -88,12 +89,6 @@ void addGradientSeparator(QWidget *parent, QFrame::Shape shape, const QRect &geo
     auto *line = placedGradientControl(new QFrame(parent), "NoName", geometry);
     line->setFrameStyle(shape | QFrame::Sunken);
     line->setLineWidth(1);
-}
-
-bool gradientLibraryNameUsable(const QString &name)
-{
-    return !name.contains(QLatin1Char('/')) && name != QLatin1String(".")
-            && name != QLatin1String("..");
 }
 
 } // namespace
@@ -950,7 +945,7 @@ void CTGradientDlg::slotSaveLib()
         removeTrailingSeparator();
         name = prompt.text();
         // A name that would leave the folder is refused as a taken one is.
-        if (!gradientLibraryNameUsable(name)) {
+        if (LibraryStream::unfitLibraryName(name)) {
             MessageBox::information(this, QStringLiteral("Message"),
                                     QStringLiteral("Enter other name, please!"));
             continue;

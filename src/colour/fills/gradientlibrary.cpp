@@ -4,9 +4,7 @@
 #include "document/paths.h"
 
 #include <QDataStream>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
 namespace GradientLibrary {
@@ -183,17 +181,7 @@ QString userFile(const QString &library)
 
 QStringList userLibraries()
 {
-    const QDir folder(userFolder());
-    QStringList names;
-    if (!folder.exists())
-        return names;
-    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot,
-                                                 QDir::Name | QDir::IgnoreCase);
-    for (const QString &entry : entries) {
-        if (entry != QLatin1String("default.bxgdt"))
-            names << QFileInfo(entry).baseName();
-    }
-    return names;
+    return LibraryStream::userLibraryNames(userFolder(), QStringLiteral("default.bxgdt"));
 }
 
 } // namespace GradientLibrary
