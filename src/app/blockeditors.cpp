@@ -6,7 +6,7 @@
 #include "charts/chartobject.h"
 #include "charts/chartwizard.h"
 #include "charts/chartwizardresult.h"
-#include "colour/gradientdlg.h"
+#include "colour/fills/gradientdlg.h"
 #include "colour/fills/patterndlg.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"

@@ -5,7 +5,7 @@
 
 #include "app/messagebox.h"
 #include "app/widgets/dockbar.h"
-#include "colour/gradientdlg.h"
+#include "colour/fills/gradientdlg.h"
 #include "colour/fills/patterndlg.h"
 #include "document/blocks/block.h"
 #include "document/document.h"

@@ -3,7 +3,7 @@
 #include "app/messagebox.h"
 #include "app/parvane.h"
 #include "app/widgets/dockbar.h"
-#include "colour/gradientdlg.h"
+#include "colour/fills/gradientdlg.h"
 #include "colour/fills/patterndlg.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QDataStream>
+#include <QStringList>
 
 // The data streams of the pattern and gradient libraries: stream version 3, big-endian, with
 // colours as one word 0xFF, red, green, blue.
@@ -15,6 +16,13 @@ void prepare(QDataStream &stream);
 void writeColor(QDataStream &stream, const QColor &color);
 // The first byte of the word is ignored.
 QColor readColor(QDataStream &stream);
+
+// The user libraries in a per-user folder: the base names (up to the first dot) of all its
+// entries, sorted by name ignoring case, leaving out the file of the shared library's name.
+// Empty when the folder does not exist.
+QStringList userLibraryNames(const QString &folder, const QString &sharedFileName);
+// A name that could not name a file of its own in the folder.
+bool unfitLibraryName(const QString &name);
 
 } // namespace LibraryStream
 

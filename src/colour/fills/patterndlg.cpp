@@ -4,6 +4,7 @@
 #include "app/messagebox.h"
 #include "colour/fills/gradientdelete.h"
 #include "colour/fills/gradientnewdlg.h"
+#include "colour/fills/librarystream.h"
 #include "colour/pickers/colordialog.h"
 #include "document/paths.h"
 
@@ -192,8 +193,7 @@ QString CTPatternDlg::libraryFile(const QString &library)
 
 bool CTPatternDlg::unfitLibraryName(const QString &name)
 {
-    return name.contains(QLatin1Char('/')) || name == QLatin1String(".")
-            || name == QLatin1String("..");
+    return LibraryStream::unfitLibraryName(name);
 }
 
 int CTPatternDlg::topRow() const { return m_showLastPage ? m_library.maxTop : m_library.scrollTop; }
@@ -255,18 +255,8 @@ void CTPatternDlg::fillLibraryList()
 {
     m_libraries->clear();
     m_libraries->addItem(defaultLibraryName);
-    if (!userPatternsFolderExists())
-        return;
-    const QFileInfoList entries
-            = QDir(userPatternsFolder())
-                      .entryInfoList(QDir::AllEntries, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &entry : entries) {
-        const QString file = entry.fileName();
-        if (file == QLatin1String(".") || file == QLatin1String("..")
-            || file == defaultLibraryName + patternFileSuffix)
-            continue;
-        m_libraries->addItem(entry.baseName());
-    }
+    m_libraries->addItems(LibraryStream::userLibraryNames(userPatternsFolder(),
+                                                          defaultLibraryName + patternFileSuffix));
 }
 
 bool CTPatternDlg::nameInList(const QString &name, int count, QComboBox *combo)

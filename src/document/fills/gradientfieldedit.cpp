@@ -12,17 +12,17 @@
 
 namespace {
 
-// The editor's preview square, in which cell rectangles are laid out.
-constexpr int squareLeft = 200;
-constexpr int squareTop = 50;
-constexpr int squareSize = 180;
+constexpr int squareLeft = CTGradientFieldEdit::square.left();
+constexpr int squareTop = CTGradientFieldEdit::square.top();
+constexpr int squareSize = CTGradientFieldEdit::square.width();
+static_assert(CTGradientFieldEdit::square.height() == squareSize);
 
 } // namespace
 
 CTGradientFieldEdit::CTGradientFieldEdit() : m_name(QStringLiteral("default"))
 {
     m_cells[0][0] = std::make_unique<Gradient>();
-    m_cellRects[0][0] = QRect(squareLeft, squareTop, squareSize, squareSize);
+    m_cellRects[0][0] = square;
 }
 
 CTGradientFieldEdit::CTGradientFieldEdit(const CTGradientFieldEdit &other) : CTGradientFieldEdit()

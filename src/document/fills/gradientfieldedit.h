@@ -20,6 +20,8 @@ class CTGradientFieldEdit : public Gradient
 {
 public:
     static constexpr int maxCells = 4;
+    // The editor's field square, the space of the cell rectangles.
+    static constexpr QRect square {200, 50, 180, 180};
 
     CTGradientFieldEdit();
     CTGradientFieldEdit(const CTGradientFieldEdit &other);
