@@ -2,6 +2,7 @@
 #include "arttext/arttexthost.h"
 
 #include "../document/documentfixture.h"
+#include "../pictures/testlibrary.h"
 #include "document/blocks/objectblock.h"
 #include "document/document.h"
 #include "document/fills/patternedit.h"
@@ -9,6 +10,7 @@
 #include "document/undo/undostack.h"
 #include "document/viewhost.h"
 #include "geometry/shape.h"
+#include "pictures/pixmap.h"
 
 #include <QCursor>
 #include <QMouseEvent>
@@ -100,6 +102,7 @@ private slots:
     void contextMenu();
     void propertiesAreOneFrame();
     void pressAfterUndoActivatesAgain();
+    void pictureGivenUpByAFillStaysForUndo();
     void handleIsDrawnWhileActive();
     void drawnTheSameAfterSaveAndOpen();
 
@@ -333,6 +336,32 @@ void tst_ArtTextEditing::pressAfterUndoActivatesAgain()
     QVERIFY(m_host.barUp);
     QVERIFY(m_art->active);
     QCOMPARE(m_host.builds, 2);
+}
+
+// A picture whose last use the art text gives up for another is kept for the undo record.
+void tst_ArtTextEditing::pictureGivenUpByAFillStaysForUndo()
+{
+    QStringList files;
+    for (const Qt::GlobalColor color : {Qt::red, Qt::green}) {
+        QImage image(4, 4, QImage::Format_RGB32);
+        image.fill(color);
+        files << m_environment.path(QString::number(int(color)) + ".png");
+        QVERIFY(image.save(files.last()));
+    }
+    // As the properties dialog leaves it: a use of the art text's own, and no record.
+    m_art->setFillPicture(CTPixmap::createFromFile(files.at(0), true));
+    m_art->textFillKind = CTArtText::PictureFill;
+    setTestLibraryChoice([&files] { return files.at(1); });
+    m_block->activate();
+    m_art->slotImage();
+    setTestLibraryChoice({});
+    QCOMPARE(frames().last(), QStringLiteral("ArtText Image Insert"));
+    QCOMPARE(m_art->fillPixmap.pixelColor(0, 0), QColor(Qt::green));
+    m_doc->undoStack()->undo(0);
+    QCOMPARE(m_art->fillPixmap.pixelColor(0, 0), QColor(Qt::red));
+    QCOMPARE(m_art->fillPicture()->useCount(), 2u);
+    m_doc->undoStack()->redo(0);
+    QCOMPARE(m_art->fillPixmap.pixelColor(0, 0), QColor(Qt::green));
 }
 
 void tst_ArtTextEditing::handleIsDrawnWhileActive()
