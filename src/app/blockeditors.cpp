@@ -88,23 +88,10 @@ bool BlockEditors::newArtText(CTObjectBlock *block, std::unique_ptr<CTArtText> &
 {
     CTArtDlg dialog(m_parent, nullptr);
     dialog.setDefaults();
-    if (execDialog(&dialog) != 1)
+    if (execDialog(&dialog) != QDialog::Accepted)
         return false;
     auto art = std::make_unique<CTArtText>(block);
-    art->contourWidth = dialog.contourWidth;
-    art->letterDistance = dialog.letterDistance;
-    art->text = dialog.text;
-    art->contourPen = dialog.contourPen;
-    art->textFillKind = dialog.textFillKind;
-    art->drawingText = dialog.drawingText;
-    art->shadowFillKind = dialog.shadowFillKind;
-    art->textPattern = std::move(dialog.textPattern);
-    art->shadowPattern = std::move(dialog.shadowPattern);
-    art->textGradient = std::move(dialog.textGradient);
-    art->shadowGradient = std::move(dialog.shadowGradient);
-    art->setFillPicture(std::exchange(dialog.fillPicture, nullptr));
-    art->fontName = currentFontName;
-    art->fontFile = currentFontFile;
+    dialog.applyTo(art.get());
     result = std::move(art);
     return true;
 }

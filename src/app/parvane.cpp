@@ -8,6 +8,7 @@
 #include "app/parvaneview.h"
 #include "app/processtable.h"
 #include "app/widgets/dockbar.h"
+#include "arttext/arttexttoolbar.h"
 #include "arttext/truetype/ttftables.h"
 #include "charts/charttoolbar.h"
 #include "colour/doccolorviewer.h"
@@ -276,6 +277,8 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
     EditorHost::setCurrent(m_blockEditors.get());
     m_chartToolBar = std::make_unique<CTChartToolBar>();
     ChartToolBarHost::setCurrent(m_chartToolBar.get());
+    m_artTextToolBar = std::make_unique<CTArtTextToolBar>();
+    ArtTextHost::setCurrent(m_artTextToolBar.get());
     // The text layout is there before the first document asks for it.
     CTWrapper::instance();
     m_imageLibrary = std::make_unique<ImageLibraryHost>();

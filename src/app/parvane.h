@@ -18,6 +18,7 @@
 #include <vector>
 
 class BlockEditors;
+class CTArtTextToolBar;
 class CTChartToolBar;
 class ImageLibraryHost;
 class CTBlock;
@@ -366,6 +367,7 @@ private:
     int m_documentCount = 0;
     std::unique_ptr<BlockEditors> m_blockEditors;
     std::unique_ptr<CTChartToolBar> m_chartToolBar;
+    std::unique_ptr<CTArtTextToolBar> m_artTextToolBar;
     std::unique_ptr<ImageLibraryHost> m_imageLibrary;
     CTDockBar *m_mainBar = nullptr;
     CTDockBar *m_objectBar = nullptr;

@@ -100,47 +100,6 @@ void CTArtText::setFlags(int mask, bool on)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Editing on the page
-
-void CTArtText::note(const char *call) { m_calls << QLatin1String(call); }
-
-void CTArtText::mousePress(QPainter *, QMouseEvent *, int, int) { note("mousePress"); }
-
-void CTArtText::mouseRelease(QMouseEvent *, int, int) { note("mouseRelease"); }
-
-void CTArtText::mouseMove(QMouseEvent *, int, int) { note("mouseMove"); }
-
-void CTArtText::mouseDoubleClick(QMouseEvent *, int, int) { note("mouseDoubleClick"); }
-
-void CTArtText::keyPress(QKeyEvent *) { note("keyPress"); }
-
-void CTArtText::keyRelease(QKeyEvent *) { note("keyRelease"); }
-
-void CTArtText::slotActivate()
-{
-    note("slotActivate");
-    active = true;
-    if (m_block)
-        m_block->dropCachedPicture();
-}
-
-void CTArtText::slotDeactivate()
-{
-    note("slotDeactivate");
-    active = false;
-    if (m_block) {
-        m_block->dropCachedPicture();
-        m_block->repaint();
-    }
-}
-
-void CTArtText::slotReDraw(CTBlock *)
-{
-    if (m_block)
-        m_block->dropCachedPicture();
-}
-
-// ---------------------------------------------------------------------------------------------
 // Rendering
 
 int CTArtText::drawnLetterDistance() const { return qBound(1, letterDistance, 9); }

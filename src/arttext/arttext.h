@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QPoint>
 #include <QRect>
-#include <QStringList>
+#include <QString>
 
 #include <array>
 #include <memory>
@@ -26,6 +26,7 @@ class CTXmlWriter;
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
+struct ArtTextValues;
 
 // The font chosen last in an "ArtText Properties" dialog, shared by every art text and dialog
 // of the run: a new art text takes it and the dialog's preview draws with it.
@@ -60,18 +61,24 @@ public:
     // The dialog's 540 x 110 preview over white, without a mask.
     QPixmap renderPreview();
 
-    // Shadow kind bits: setting one clears the other.
-    bool getFlags(int mask) const { return (flags & mask) == mask; }
-    void setFlags(int mask, bool on);
-
+    // Editing on the page: the object block passes its events while the art text is active,
+    // with positions relative to the top-left corner of the block's bounding rectangle.
     void mousePress(QPainter *painter, QMouseEvent *event, int x, int y);
     virtual void mouseRelease(QMouseEvent *event, int x, int y);
     virtual void mouseMove(QMouseEvent *event, int x, int y);
     virtual void mouseDoubleClick(QMouseEvent *event, int x, int y);
     virtual void keyPress(QKeyEvent *event);
     virtual void keyRelease(QKeyEvent *event);
-    // The page editing handlers called so far, by name, oldest first; they do nothing else yet.
-    const QStringList &calls() const { return m_calls; }
+    void showContextMenu(QMouseEvent *event, int x, int y);
+
+    // The tool bar on the Object Bar (through ArtTextHost): the main tools, and the shadow
+    // tools while a shadow kind is set.
+    void buildToolBar();
+    void removeShadowTools();
+    void updateTextFillButtons(int kind);
+    void updateShadowFillButtons(int kind);
+    // The fill buttons' chooser: fill 1 colour, 2 pattern, 3 gradient, 4 picture.
+    void chooseFill(int fill, bool toText);
 
     void writeXml(CTXmlWriter *writer, bool flag) const;
     void readXml(CTOpen *reader, bool flag);
@@ -114,10 +121,54 @@ public:
 public slots:
     void slotActivate();
     void slotDeactivate();
+    void slotShadow();
+    void slotShadow1();
+    void slotProperties();
+    void slotEdit();
+    void slotWidth(int value);
+    void slotWidthdef();
+    void slotColorcontour();
+    void slotdistance(int value);
+    void slotdistancedef();
+    void slotColor();
+    void slotPattern();
+    void slotGradient();
+    void slotImage();
+    void slotShadowmenu();
+    void slotShadoa();
+    void slotShadop();
+    void slotColorS();
+    void slotPatternS();
+    void slotGradientS();
+    void slotImageS();
+    void slotshadX(int value);
+    void slotshadY(int value);
+    void slotshaddef();
     void slotReDraw(CTBlock *block);
+    void slotFontNameList(int index);
+    // Shadow kind bits: setting one clears the other.
+    bool getFlags(int mask) const { return (flags & mask) == mask; }
+    void setFlags(int mask, bool on);
+    void nonshadow() { setFlags(AdjustableShadow, true); }
+    void shadow() { setFlags(AdjustableShadow, false); }
+    void nonshadow1() { setFlags(ParallelShadow, true); }
+    void shadow1() { setFlags(ParallelShadow, false); }
+    bool isShadow() const { return getFlags(AdjustableShadow); }
+    bool isShadow1() const { return getFlags(ParallelShadow); }
 
 private:
-    void note(const char *call);
+    bool hasShadow() const { return flags & (AdjustableShadow | ParallelShadow); }
+    // Empties the block's cached picture and has the view paint it again.
+    void repaintBlock();
+    // Records one change of the kind, in an undo frame of its own.
+    void record(int kind, const char *name, const ArtTextValues &before);
+    // A shadow-kind button clicked: mask is its kind, own and other the two buttons.
+    void shadowButtonClicked(int mask, int own, int other, const char *setName);
+    // The context menu's shadow commands.
+    void switchShadow(int mask, int own, int other);
+    // A spin box's value stored and recorded.
+    void setValue(int *field, int value, int kind, const char *name);
+    bool nearHandle(int x, int y) const;
 
     // Rendering, with the painter's origin on the anchor corner.
     void drawArtText(int boxWidth, int boxHeight, std::span<const uchar> fontBytes);
@@ -135,7 +186,7 @@ private:
 
     CTObjectBlock *m_block = nullptr;
     CTPixmap *m_fillPicture = nullptr;
-    QStringList m_calls;
+    bool m_handCursorShown = false;
 
     // The working state of one render.
     QRect boundingRect;

@@ -24,10 +24,16 @@ namespace {
 // Finishes a dialog with its own OK button, as a user would.
 int clickOk(QDialog *dialog)
 {
-    auto *buttons = dialog->findChild<QDialogButtonBox *>();
-    if (!buttons || !buttons->button(QDialogButtonBox::Ok))
+    QPushButton *ok = nullptr;
+    if (auto *buttons = dialog->findChild<QDialogButtonBox *>())
+        ok = buttons->button(QDialogButtonBox::Ok);
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (!ok && button->text() == QLatin1String("OK"))
+            ok = button;
+    }
+    if (!ok)
         return int(QDialog::Rejected);
-    buttons->button(QDialogButtonBox::Ok)->click();
+    ok->click();
     return dialog->result();
 }
 

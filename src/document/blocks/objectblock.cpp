@@ -462,15 +462,16 @@ void CTObjectBlock::mousePress(QMouseEvent *event, int x, int y)
 {
     if (isClippedPicture() && !picture())
         return;
-    std::unique_ptr<QPainter> painter = createPainter();
     if (isClippedPicture()) {
-        drawPictureFrame(painter.get(), QPoint());
+        drawPictureFrame(createPainter().get(), QPoint());
     } else if (CTChartObject *c = chart()) {
         c->mousePress(event, x, y);
     } else if (CTMaster_Calendar *cal = calendar()) {
         cal->editProperties(event);
     } else if (CTArtText *a = artText()) {
-        a->mousePress(painter.get(), event, x, y);
+        // No painter on the view's picture is held here: the art text's menu and dialogs let
+        // the view paint, and resize, while they run.
+        a->mousePress(nullptr, event, x, y);
         dropCachedPicture();
     }
     m_pressPoint = event->position().toPoint();

@@ -1,0 +1,276 @@
+#include "arttext/artdlg.h"
+
+#include "../app/mainwindowfixture.h"
+#include "../document/documentfixture.h"
+#include "../pictures/testlibrary.h"
+#include "app/dialogexec.h"
+#include "arttext/arttext.h"
+#include "arttext/arttexttoolbar.h"
+#include "colour/patterndlg.h"
+#include "colour/pickers/colordialog.h"
+#include "document/document.h"
+#include "document/fills/patternedit.h"
+#include "document/undo/undostack.h"
+#include "geometry/shape.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+bool hasColor(const QImage &image, const QColor &color)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) == color)
+                return true;
+        }
+    }
+    return false;
+}
+
+QImage shown(QWidget *widget)
+{
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// The "ArtText Properties" dialog over the shipped fonts, in a main window of its own.
+class tst_ArtDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { QVERIFY(m_fixture.tearDown()); }
+    void init();
+    void cleanup();
+    void insertOpensWithTheDefaults();
+    void textFieldHolds56Characters();
+    void pictureAndShadowChoices();
+    void cancelledShadowPatternKeepsTheChoice();
+    void existingArtTextWaitsForAChange();
+
+private:
+    // Runs the dialogs: the art text dialog through the function, a colour dialog answering
+    // m_color (invalid: cancelled), a pattern editor cancelled.
+    void answer(std::function<int(CTArtDlg *)> artDialog);
+    // What Insert ArtText shows; then chooses "DejaVu Sans".
+    void checkInsertDialog(CTArtDlg *dialog);
+
+    MainWindowFixture m_fixture;
+    CTParvane *m_window = nullptr;
+    QColor m_color;
+};
+
+void tst_ArtDlg::initTestCase()
+{
+    QVERIFY(m_fixture.setUp());
+    const QString fonts = Paths::sharedFontsFolder();
+    QVERIFY(QDir().mkpath(fonts));
+    QVERIFY(QFile::link(QStringLiteral(SYSTEM_TTF), fonts + "DejaVuSans.ttf"));
+    QVERIFY(QFile::link(QStringLiteral(SYSTEM_TTF_LIBERATION),
+                        fonts + "LiberationSans-Regular.ttf"));
+}
+
+void tst_ArtDlg::init()
+{
+    currentFontName = QStringLiteral("Arial");
+    currentFontFile.clear();
+    m_window = m_fixture.openWindow();
+    QVERIFY(m_window);
+    QVERIFY(m_fixture.newDocument(1, 1));
+    m_color = QColor();
+}
+
+void tst_ArtDlg::cleanup()
+{
+    setDialogExec({});
+    MessageBox::setDialogHook({});
+    setTestLibraryChoice({});
+    m_fixture.closeWindow();
+}
+
+void tst_ArtDlg::answer(std::function<int(CTArtDlg *)> artDialog)
+{
+    setDialogExec([artDialog](QDialog *dialog) {
+        if (auto *art = qobject_cast<CTArtDlg *>(dialog))
+            return artDialog(art);
+        return int(QDialog::Rejected);
+    });
+    MessageBox::setDialogHook([this](QDialog *dialog) {
+        auto *chooser = qobject_cast<CTColorDialog *>(dialog);
+        if (!chooser || !m_color.isValid())
+            return int(QDialog::Rejected);
+        chooser->color = m_color;
+        return int(QDialog::Accepted);
+    });
+}
+
+void tst_ArtDlg::checkInsertDialog(CTArtDlg *dialog)
+{
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("ArtText Properties"));
+    QCOMPARE(dialog->size(), QSize(560, 450));
+    QCOMPARE(dialog->textEdit->text(), QStringLiteral("ArtText"));
+    QCOMPARE(dialog->widthSpinBox->value(), 1);
+    QCOMPARE(dialog->distanceSpinBox->value(), 5);
+    QVERIFY(dialog->colorTextButton->isChecked());
+    QVERIFY(!dialog->patternTextButton->isChecked() && !dialog->imageTextButton->isChecked());
+    QVERIFY(dialog->shadowColorChoice->isChecked());
+    QVERIFY(!dialog->shadowImageChoice->isEnabled());
+    QVERIFY(dialog->shadowPatternChoice->isEnabled());
+    QVERIFY(dialog->okButton->isDefault());
+    QStringList fonts;
+    for (int i = 0; i < dialog->fontList->count(); ++i)
+        fonts << dialog->fontList->item(i)->text();
+    QCOMPARE(fonts, QStringList({"DejaVu Sans", "Liberation Sans"}));
+    // No shipped font is called "Arial": nothing is chosen and the preview is empty.
+    QVERIFY(dialog->fontList->selectedItems().isEmpty());
+    QCOMPARE(dialog->preview->size(), QSize(540, 110));
+    QVERIFY(!hasColor(shown(dialog->preview), QColor(255, 0, 0)));
+
+    dialog->fontList->setCurrentRow(0);
+    QCOMPARE(currentFontName, QStringLiteral("DejaVu Sans"));
+    QCOMPARE(currentFontFile, Paths::sharedFontsFolder() + "DejaVuSans.ttf");
+    QCOMPARE(dialog->fontEdit->text(), QStringLiteral("DejaVu Sans"));
+    const QImage preview = shown(dialog->preview);
+    QVERIFY(hasColor(preview, QColor(255, 255, 0)));
+    QVERIFY(hasColor(preview, QColor(255, 0, 0)));
+}
+
+void tst_ArtDlg::insertOpensWithTheDefaults()
+{
+    CTPage *page = m_window->document()->page(1);
+    auto *block = new CTObjectBlock(
+            std::make_unique<CTShape>(QPoint(50, 50), QPoint(349, 149), true), page, 0);
+    page->insertBlock(block, true);
+    bool checked = false;
+    answer([this, &checked](CTArtDlg *dialog) {
+        checkInsertDialog(dialog);
+        checked = !QTest::currentTestFailed();
+        dialog->okButton->click();
+        return dialog->result();
+    });
+    block->slotInsertArtText();
+    QVERIFY(checked);
+    CTArtText *art = block->artText();
+    QVERIFY(art);
+    QCOMPARE(art->fontName, QStringLiteral("DejaVu Sans"));
+    QCOMPARE(art->text, QStringLiteral("ArtText"));
+    QCOMPARE(frameNames(m_window->document()->undoStack()).last(),
+             QStringLiteral("Insert ArtText"));
+    // The block shows it: yellow inside the glyphs, red along them.
+    const QImage picture = art->renderPixmap(nullptr, block->outline()).toImage();
+    QVERIFY(hasColor(picture, QColor(255, 255, 0)));
+    QVERIFY(hasColor(picture, QColor(255, 0, 0)));
+}
+
+void tst_ArtDlg::textFieldHolds56Characters()
+{
+    CTArtDlg dialog(m_window, nullptr);
+    dialog.setDefaults();
+    dialog.textEdit->setText(QString(60, QLatin1Char('x')));
+    QCOMPARE(dialog.text, QString(56, QLatin1Char('x')));
+}
+
+// A picture for the text offers it to the shadow; a colour, pattern or gradient for the text
+// afterwards turns a shadow picture back into the grey colour.
+void tst_ArtDlg::pictureAndShadowChoices()
+{
+    const QString file = m_fixture.server().path(QStringLiteral("red.png"));
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(file));
+    setTestLibraryChoice([file] { return file; });
+    answer([](CTArtDlg *) { return int(QDialog::Rejected); });
+    CTArtDlg dialog(m_window, nullptr);
+    dialog.setDefaults();
+    dialog.shadowPattern->setBkgColor(Qt::blue);
+
+    dialog.imageTextButton->click();
+    QCOMPARE(dialog.textFillKind, 3);
+    QVERIFY(dialog.fillPicture);
+    QCOMPARE(dialog.fillPixmap.pixelColor(0, 0), QColor(Qt::red));
+    QVERIFY(dialog.imageTextButton->isChecked() && !dialog.colorTextButton->isChecked());
+    QVERIFY(dialog.shadowImageChoice->isEnabled());
+    QVERIFY(!dialog.shadowPatternChoice->isEnabled());
+    QCOMPARE(dialog.shadowPattern->bkgColor(), QColor(125, 125, 125));
+
+    dialog.shadowImageChoice->click();
+    QCOMPARE(dialog.shadowFillKind, 3);
+    QVERIFY(dialog.shadowImageChoice->isChecked());
+    QVERIFY(dialog.drawingText);
+
+    m_color = QColor(0, 0, 255);
+    dialog.colorTextButton->click();
+    QCOMPARE(dialog.textFillKind, 0);
+    QCOMPARE(dialog.textPattern->bkgColor(), m_color);
+    QCOMPARE(dialog.shadowFillKind, 0);
+    QCOMPARE(dialog.shadowPattern->bkgColor(), QColor(125, 125, 125));
+    QVERIFY(dialog.shadowColorChoice->isChecked());
+    QVERIFY(!dialog.shadowImageChoice->isEnabled());
+    QVERIFY(dialog.colorTextButton->isChecked() && !dialog.imageTextButton->isChecked());
+}
+
+void tst_ArtDlg::cancelledShadowPatternKeepsTheChoice()
+{
+    answer([](CTArtDlg *) { return int(QDialog::Rejected); });
+    CTArtDlg dialog(m_window, nullptr);
+    dialog.setDefaults();
+    m_color = QColor(0, 128, 0);
+    dialog.shadowGradientChoice->click(); // cancelled as well: nothing changes
+    QCOMPARE(dialog.shadowFillKind, 0);
+    QVERIFY(dialog.shadowColorChoice->isChecked());
+    dialog.shadowColorChoice->click();
+    QCOMPARE(dialog.shadowPattern->bkgColor(), m_color);
+    dialog.shadowPatternChoice->click();
+    QCOMPARE(dialog.shadowFillKind, 0);
+    QVERIFY(dialog.shadowColorChoice->isChecked());
+    QVERIFY(!dialog.shadowPatternChoice->isChecked());
+    // A cancelled text fill leaves the text button of the fill pressed.
+    m_color = QColor();
+    dialog.patternTextButton->click();
+    QVERIFY(dialog.colorTextButton->isChecked() && !dialog.patternTextButton->isChecked());
+}
+
+// Opened on an art text, OK waits for a change, and values shown at a limit stay as they are.
+void tst_ArtDlg::existingArtTextWaitsForAChange()
+{
+    CTArtText art(nullptr);
+    art.contourWidth = 12;
+    art.text = QString(60, QLatin1Char('y'));
+    art.textFillKind = CTArtText::PatternFill;
+    art.shadowFillKind = CTArtText::GradientFill;
+    art.fontName = QStringLiteral("Liberation Sans");
+    bool waited = false;
+    answer([&waited](CTArtDlg *dialog) {
+        waited = !dialog->okButton->isEnabled() && dialog->widthSpinBox->value() == 9
+                && dialog->patternTextButton->isChecked()
+                && dialog->shadowGradientChoice->isChecked() && dialog->fontList->currentRow() == 1;
+        dialog->okButton->setEnabled(true);
+        dialog->okButton->click();
+        return dialog->result();
+    });
+    CTArtTextToolBar host;
+    QVERIFY(host.editProperties(&art));
+    QVERIFY(waited);
+    QCOMPARE(art.contourWidth, 12);
+    QCOMPARE(art.text.size(), 60);
+    QCOMPARE(art.fontFile, Paths::sharedFontsFolder() + "LiberationSans-Regular.ttf");
+
+    answer([](CTArtDlg *dialog) {
+        dialog->distanceSpinBox->stepUp();
+        return dialog->okButton->isEnabled() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    });
+    QVERIFY(host.editProperties(&art));
+    QCOMPARE(art.letterDistance, 6);
+}
+
+QTEST_MAIN(tst_ArtDlg)
+#include "tst_artdlg.moc"
