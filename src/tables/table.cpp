@@ -547,12 +547,6 @@ void CTTable::deactivate()
     setStatus(0);
 }
 
-// Pointer interaction belongs to the cell selection; until it reaches a part, presses and moves
-// are the cells' text editing alone.
-void CTTable::mouseMove(QMouseEvent *, int, int) { }
-void CTTable::mousePress(QMouseEvent *, int, int) { }
-void CTTable::mouseRelease(QMouseEvent *, int, int) { }
-
 // ---------------------------------------------------------------------------------------------
 // Cells in and out of the grid
 
