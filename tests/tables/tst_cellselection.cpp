@@ -1,4 +1,7 @@
 #include "../document/blocks/recordingview.h"
+#include "../document/documentfixture.h"
+#include "document/document.h"
+#include "document/page.h"
 #include "tables/table.h"
 
 #include "tablefixture.h"
@@ -61,6 +64,7 @@ private slots:
     void borderDrag();
     void shiftPressTakesWholeMergedArea();
     void releaseOutsideTakesHighlightOff();
+    void resizeLineErasedByDrawingAgain();
     void arrowsPointRightAndDown();
     void segments_data();
     void segments();
@@ -213,6 +217,22 @@ void tst_CellSelection::releaseOutsideTakesHighlightOff()
     release(f.table, QPoint(400, 400));
     QVERIFY(!f.table->cell(1, 1)->isSelected());
     QCOMPARE(f.table->status(), CTTable::StatusUnselected);
+}
+
+void tst_CellSelection::resizeLineErasedByDrawingAgain()
+{
+    auto document = newTextDocument(1);
+    CTTextBlock *host = drawTextBlock(document->page(1), QRect(20, 20, 300, 300));
+    auto *t = new CTTable(host, QRect(5, 0, 148, 118), 3, 3, 40, 50, false, false, 0, 0x1EF);
+    const QImage before = m_view.backBuffer();
+    t->drawResizeLine(ResizeColumn, QPoint(30, 10));
+    const QImage drawn = m_view.backBuffer();
+    QVERIFY(drawn != before);
+    // Moving the line erases the old one.
+    t->drawResizeLine(ResizeColumn, QPoint(60, 10));
+    QVERIFY(m_view.backBuffer() != drawn);
+    t->drawResizeLine(ResizeColumn, QPoint(-1, -1));
+    QCOMPARE(m_view.backBuffer(), before);
 }
 
 void tst_CellSelection::arrowsPointRightAndDown()
