@@ -67,8 +67,12 @@ struct Setup
         layoutMs = timer.nsecsElapsed() / 1e6;
 
         cell = cellOfRow(rows / 2);
-        if (cell)
+        if (cell) {
             wp->activateBlock(cell, QPoint(0, 0), true);
+            // Filled to its height: every further line break makes the row taller.
+            for (int i = 0; i < 3; ++i)
+                lineBreak();
+        }
     }
 
     CTCell *cellOfRow(int row) const
