@@ -14,6 +14,8 @@ LayoutHost::~LayoutHost()
 
 void LayoutHost::wrap(CTTextBlock *, int, int) { }
 
+void LayoutHost::wrapWhenFree(CTTextBlock *block, int arg, int mode) { wrap(block, arg, mode); }
+
 LayoutHost *LayoutHost::current()
 {
     static LayoutHost nullHost;

@@ -20,6 +20,9 @@ public:
     // the previous block, 1 this block, 2 whole chain, 3 from here on, 4 from the previous
     // block up to this one.
     virtual void wrap(CTTextBlock *block, int arg, int mode);
+    // As wrap, but asked from inside a layout (a cell growing while its text is laid out) it
+    // runs once that layout has ended.
+    virtual void wrapWhenFree(CTTextBlock *block, int arg, int mode);
 
     // Never null: without a text engine the host that lays out nothing.
     static LayoutHost *current();

@@ -4,7 +4,9 @@
 #include <QPoint>
 #include <QRect>
 
+class CTTableManager;
 class CTTextBlock;
+class CTTextPosition;
 class QKeyEvent;
 class QMouseEvent;
 class QPainter;
@@ -33,6 +35,9 @@ public:
     virtual void blockMouseDoubleClick(QMouseEvent *event, int x, int y, CTTextBlock *block) = 0;
     // Paints the block's part of the selection over its text; the area in block coordinates.
     virtual void drawSelection(CTTextBlock *block, QPainter *painter, QRect area) = 0;
+    // Splits the paragraph at the caret and anchors the table in the part that holds the caret;
+    // answers the caret, without a paragraph when there was no caret to take the table.
+    virtual CTTextPosition insertTable(CTTableManager *manager) = 0;
 
     // Null when no word processor exists.
     static TextEditingHost *current();

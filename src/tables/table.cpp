@@ -547,12 +547,6 @@ void CTTable::deactivate()
     setStatus(0);
 }
 
-// Pointer interaction belongs to the cell selection; until it reaches a part, presses and moves
-// are the cells' text editing alone.
-void CTTable::mouseMove(QMouseEvent *, int, int) { }
-void CTTable::mousePress(QMouseEvent *, int, int) { }
-void CTTable::mouseRelease(QMouseEvent *, int, int) { }
-
 // ---------------------------------------------------------------------------------------------
 // Cells in and out of the grid
 
@@ -656,9 +650,12 @@ void CTTable::readXml(CTOpen *reader, bool takeId)
 
     // Every slot gets a cell: a missing one takes its row's height and its column's width.
     const size_t wanted = size_t(m_rows) * size_t(m_columns);
+    // Extra cells leave the grid but live on with the part: the reader still holds them in its
+    // list of chains to link up.
     for (size_t i = wanted; i < read.size(); ++i) {
         takeChild(read[i], false);
-        delete read[i];
+        read[i]->setKeeper(this);
+        keepCell(read[i]);
     }
     read.resize(std::min(read.size(), wanted));
     std::fill(m_grid.begin(), m_grid.end(), nullptr);

@@ -143,6 +143,18 @@ public:
 
     void detach();
     void moveTo(int x, int y) override;
+
+    // The cell selection and border drags; points in table coordinates.
+    bool cellAt(const QPoint &point, int *row, int *column) const;
+    int rowAt(const QPoint &point) const;
+    int columnAt(const QPoint &point) const;
+    // The side of a cell under the point: 1 top, 2 right, 3 bottom, 0 left, -1 none.
+    int borderAt(const QPoint &point, int *row, int *column) const;
+    static bool isOnSegment(const QPoint &point, const QPoint &end1, const QPoint &end2);
+    // Draws the dashed line of a border drag, erasing the one drawn before; (-1, -1) only erases.
+    void drawResizeLine(SelectionMode mode, const QPoint &point);
+    static QCursor rowArrowCursor();
+    static QCursor columnArrowCursor();
     void repaint(int left, int top, int right, int bottom);
     void repaintDirty();
     void setSelected(const CTCellRange &range, bool on);
@@ -261,6 +273,13 @@ private:
     void repaintRange(const CTCellRange &range);
     void takeHighlightOff();
     void select(const CTCellRange &range);
+    int borderBefore(const QPoint &point, int *row, int *column) const;
+    void hover(const QPoint &point);
+    void startSelecting(int row, int column);
+    // The selection grown to hold whole merged areas.
+    void growSelection();
+    // The selection dragged on to the cell, without a status notice.
+    void reselectQuietly(int row, int column, bool grow);
     void sizeByRows(bool signal);
     void sizeByColumns();
     void rescaleRows();
@@ -320,6 +339,10 @@ private:
     std::vector<CTCell *> m_looseCells;
 
     static CTTable *s_activeTable;
+    static int s_lastDragRow;
+    static int s_lastDragColumn;
+    static int s_lastResizeY;
+    static int s_lastResizeX;
     // The undo record whose change or replay is under way: it keeps the cells taken out.
     static CellKeeper *s_taker;
 };

@@ -3,6 +3,7 @@
 #include "document/blocks/textblock.h"
 #include "document/clipboardentries.h"
 #include "document/document.h"
+#include "tables/tablemanager.h"
 #include "text/editing/carette.h"
 #include "text/editing/textclipboard.h"
 #include "text/editing/texteditor.h"
@@ -403,6 +404,10 @@ void CTWordProcessor::deleteBackward(bool record, bool relayout, const char *fra
     // 3. About to join two paragraphs: this one takes the previous one's style first.
     if (m_caret.paragraph && m_caret.paragraph->prev && m_caret.paragraphOffset() == 0) {
         setParagraphStyle(m_caret.paragraph->prev->style(), true, false, 0, nullptr, -1, -1);
+        if (CTTableManager *manager = m_caret.paragraph->tableManager()) {
+            manager->deleteTable();
+            m_caret.paragraph->setTableManager(nullptr);
+        }
         closeTypingRun();
     }
     // 4.
@@ -498,6 +503,32 @@ void CTWordProcessor::deleteToLineEnd()
 void CTWordProcessor::typeTab(bool record) { typeCharacter(TextChar::tab, record); }
 
 void CTWordProcessor::typeLineBreak(bool record) { typeCharacter(TextChar::lineBreak, record); }
+
+CTTextPosition CTWordProcessor::insertTable(CTTableManager *manager)
+{
+    CTTextBlock *block = m_caret.block;
+    if (!block || !m_caret.paragraph || (block->flags() & CTBlock::RightResizableFlag))
+        return CTTextPosition();
+    closeTypingRun();
+    openTypingRecord(true, "Insert Table");
+    m_editor->splitParagraph();
+    recordCharacter(TextChar::paragraphEnd, true, 2);
+    Paragraph *paragraph = m_caret.paragraph;
+    // At the start of a paragraph that anchors a table the new paragraph went before it: the
+    // table there keeps its place above the new one.
+    if (CTTableManager *old = paragraph->tableManager(); old && paragraph->prev) {
+        old->setParagraph(paragraph->prev);
+        paragraph->prev->setTableManager(old);
+    }
+    paragraph->setTableManager(manager);
+    block->setWrapState(0, 1);
+    block->rewrap(0, 0);
+    emit endWrape();
+    m_caret.locate();
+    closeTypingRun();
+    m_caret.updateIndexes();
+    return m_caret;
+}
 
 void CTWordProcessor::typeParagraphBreak(bool record)
 {

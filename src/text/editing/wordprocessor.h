@@ -56,6 +56,7 @@ public:
     void blockMouseMove(QMouseEvent *event, int x, int y, CTTextBlock *block) override;
     void blockMouseDoubleClick(QMouseEvent *event, int x, int y, CTTextBlock *block) override;
     void drawSelection(CTTextBlock *block, QPainter *painter, QRect area) override;
+    CTTextPosition insertTable(CTTableManager *manager) override;
 
     // CTAgent: the caret image comes back after the view repainted.
     void paint(QPaintEvent *event, QRect area, QPainter *painter) override;

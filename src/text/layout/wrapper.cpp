@@ -2,6 +2,7 @@
 
 #include "document/blocks/textblock.h"
 #include "geometry/shapeoutline.h"
+#include "tables/tablemanager.h"
 #include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
@@ -178,6 +179,25 @@ void CTWrapper::wrap(CTTextBlock *block, int arg, int mode)
         break;
     }
     m_running = false;
+    // What was asked for meanwhile runs now, each chain once.
+    const QList<Deferred> deferred = std::exchange(m_deferred, {});
+    for (const Deferred &d : deferred) {
+        if (d.block)
+            wrap(d.block, d.arg, d.mode);
+    }
+}
+
+void CTWrapper::wrapWhenFree(CTTextBlock *block, int arg, int mode)
+{
+    if (!m_running) {
+        wrap(block, arg, mode);
+        return;
+    }
+    for (const Deferred &d : std::as_const(m_deferred)) {
+        if (d.block == block && d.arg == arg && d.mode == mode)
+            return;
+    }
+    m_deferred.append({block, arg, mode});
 }
 
 bool CTWrapper::wrapBlock(CTTextBlock *block, int)
@@ -294,6 +314,8 @@ bool CTWrapper::layoutBlock(CTTextBlock *block)
     // 2.
     bool ended = false;
     for (;;) {
+        if (p->tableManager() && !placeTableRows(p))
+            break;
         const ParagraphStyle &style = styleOf(p);
         const Margins margins = style.margins() ? *style.margins() : Margins();
         m_outline->setTextMargins(unsigned(std::clamp(margins.Left, 0, lengthLimit)),
@@ -325,6 +347,39 @@ bool CTWrapper::layoutBlock(CTTextBlock *block)
     // 3.
     fitBlockToText();
     return ended;
+}
+
+bool CTWrapper::placeTableRows(Paragraph *paragraph)
+{
+    CTTableManager *manager = paragraph->tableManager();
+    CTTableRowLayout &layout = manager->rowLayout();
+    const int count = layout.bandCount;
+    // A block that begins after the table (inside the paragraph's own lines) places no band.
+    if (count > 0 && m_tableRow >= count)
+        return true;
+    // A pass that reaches the table's first band again finds the flow where the last pass left
+    // it when the table did not fit the chain.
+    if (m_tableRow <= 0) {
+        m_tableRow = 0;
+        if (manager->flowStart() != 0)
+            manager->restartFlow();
+    }
+    for (int k = m_tableRow; k < count && size_t(k) < layout.bands.size(); ++k) {
+        CTRowBand &band = layout.bands[size_t(k)];
+        Span span;
+        if (!askSpan(m_y, clampLength(band.height), 2, &span)) {
+            m_tableRow = k;
+            manager->updateTableFlow(m_block, k);
+            return false;
+        }
+        band.frame = m_block;
+        band.x = layout.xOffset + span.left;
+        band.y = m_y;
+        setY(qint64(m_y) + band.height);
+    }
+    m_tableRow = count;
+    manager->updateTableFlow(m_block, count);
+    return true;
 }
 
 bool CTWrapper::layoutParagraphLines(Paragraph *paragraph)

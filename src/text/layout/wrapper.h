@@ -6,6 +6,7 @@
 #include "text/model/textposition.h"
 
 #include <QList>
+#include <QPointer>
 
 class CTShapeOutline;
 class CTTextBlock;
@@ -25,6 +26,7 @@ public:
     // Modes: 0 from the laid-out block before this one, 1 this block alone (with the argument),
     // 2 the whole chain, 3 from this block on, 4 from the block before up to this one.
     void wrap(CTTextBlock *block, int arg, int mode) override;
+    void wrapWhenFree(CTTextBlock *block, int arg, int mode) override;
     // Lays out one block and updates the next; true when the text ended in this block.
     bool wrapBlock(CTTextBlock *block, int arg);
 
@@ -60,6 +62,9 @@ private:
     bool wrapFrom(CTTextBlock *from, CTTextBlock *last, Test test);
     bool layoutBlock(CTTextBlock *block);
     bool layoutParagraphLines(Paragraph *paragraph);
+    // The row bands of the paragraph's table from the block's starting band; false when one
+    // did not fit.
+    bool placeTableRows(Paragraph *paragraph);
     bool computeIndent(Paragraph *paragraph);
     void addWord();
     bool fitLine();
@@ -108,6 +113,14 @@ private:
     bool m_endedByBreak = false;
     bool m_wordSplit = false;
     bool m_running = false;
+    // Layouts asked for while one ran.
+    struct Deferred
+    {
+        QPointer<CTTextBlock> block;
+        int arg = 0;
+        int mode = 0;
+    };
+    QList<Deferred> m_deferred;
 };
 
 #endif

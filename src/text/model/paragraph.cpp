@@ -1,5 +1,6 @@
 #include "text/model/paragraph.h"
 
+#include "tables/tablemanager.h"
 #include "text/model/inlineblock.h"
 #include "text/model/paragraphstyle.h"
 #include "text/model/runmetrics.h"
@@ -56,9 +57,26 @@ Paragraph::Paragraph(const Paragraph &other)
 {
     m_titbits.copyRange(other.m_titbits.first(), other.m_titbits.last());
     m_words.copyRange(other.m_words.first(), other.m_words.last());
+    if (m_tableManager)
+        m_tableManager->hold();
 }
 
-Paragraph::~Paragraph() = default;
+Paragraph::~Paragraph()
+{
+    if (m_tableManager)
+        m_tableManager->release();
+}
+
+void Paragraph::setTableManager(CTTableManager *manager)
+{
+    if (manager == m_tableManager)
+        return;
+    if (manager)
+        manager->hold();
+    CTTableManager *old = std::exchange(m_tableManager, manager);
+    if (old)
+        old->release();
+}
 
 void Paragraph::setStyle(const ParagraphStyle &style) { *m_style = style; }
 

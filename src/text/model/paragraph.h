@@ -75,7 +75,8 @@ public:
     ParagraphStyle *style() const { return m_style.get(); }
     void setStyle(const ParagraphStyle &style);
     CTTableManager *tableManager() const { return m_tableManager; }
-    void setTableManager(CTTableManager *manager) { m_tableManager = manager; }
+    // The paragraph keeps the manager it anchors (its copies too).
+    void setTableManager(CTTableManager *manager);
 
     // All run texts in order.
     QByteArray text() const;

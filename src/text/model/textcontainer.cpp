@@ -6,6 +6,7 @@
 #include "document/xml/open.h"
 #include "document/xml/xmltext.h"
 #include "document/xml/xmlwriter.h"
+#include "tables/tablemanager.h"
 #include "text/model/inlineblock.h"
 #include "text/model/paragraphstyle.h"
 #include "text/model/runmetrics.h"
@@ -17,6 +18,9 @@
 using namespace TextChar;
 
 namespace {
+
+// Drop cap sizes a file may give.
+constexpr int dropCapSizeLimit = 0x7fff;
 
 bool isChildElement(const CTParserTreeItem *item)
 {
@@ -522,6 +526,8 @@ void CTTextContainer::writeParagraph(CTXmlWriter *writer, const Paragraph *parag
         writeTitbit(writer, run);
     for (const Word *word : paragraph->words())
         writeWord(writer, word);
+    if (const CTTableManager *manager = paragraph->tableManager())
+        manager->writeXml(writer);
     writer->writeEndTag();
 }
 
@@ -580,8 +586,13 @@ void CTTextContainer::readParagraph(CTOpen *reader, Paragraph *paragraph)
     // Three numbers, then the drop cap text: all the rest, commas included.
     const QString dropCapData = values.text(1);
     QRect &rect = paragraph->dropCapRect();
-    rect.setHeight(NumberText::toInt(fieldViewAt(dropCapData, 0, QLatin1Char(','), 1)));
-    rect.setWidth(NumberText::toInt(fieldViewAt(dropCapData, 1, QLatin1Char(','), 1)));
+    // Sizes far beyond any page would overflow the rectangle's corners.
+    const auto dropCapSize = [&dropCapData](int k) {
+        return std::clamp(NumberText::toInt(fieldViewAt(dropCapData, k, QLatin1Char(','), 1)),
+                          -dropCapSizeLimit, dropCapSizeLimit);
+    };
+    rect.setHeight(dropCapSize(0));
+    rect.setWidth(dropCapSize(1));
     paragraph->setHasDropCap(NumberText::toInt(fieldViewAt(dropCapData, 2, QLatin1Char(','), 1))
                              != 0);
     const int third = findNth(dropCapData, QLatin1Char(','), 2);
@@ -601,6 +612,12 @@ void CTTextContainer::readParagraph(CTOpen *reader, Paragraph *paragraph)
             readWord(reader, paragraph->words().append(std::make_unique<Word>()));
         } else if (name == QLatin1String("ParagraphStyle")) {
             paragraph->style()->readXml(reader);
+        } else if (name == QLatin1String("TableManager")) {
+            auto *manager = new CTTableManager; // the paragraph keeps it
+            manager->setFirstFrame(m_firstBlock);
+            manager->readXml(reader);
+            manager->setParagraph(paragraph);
+            paragraph->setTableManager(manager);
         }
     });
 }

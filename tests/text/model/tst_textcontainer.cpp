@@ -65,6 +65,8 @@ private slots:
     void dropCapSurvives();
     void readerRepairs_data();
     void readerRepairs();
+    void dropCapSizeHeld_data();
+    void dropCapSizeHeld();
     void runCountAgainstText_data();
     void runCountAgainstText();
     void repairsWrittenParagraph_data();
@@ -266,6 +268,37 @@ void tst_TextContainer::readerRepairs()
     QCOMPARE(wordLayout(container), words);
     for (const Titbit *run : container.paragraphs().first()->titbits())
         QCOMPARE(run->count, int(run->text.size()));
+}
+
+void tst_TextContainer::dropCapSizeHeld_data()
+{
+    QTest::addColumn<QString>("data");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("width");
+    QTest::newRow("as written") << QStringLiteral("12,30,1,A") << 12 << 30;
+    // The rectangle's corners would overflow.
+    QTest::newRow("most negative height") << QStringLiteral("-2147483648,5,0,") << -32767 << 5;
+    QTest::newRow("largest width") << QStringLiteral("3,2147483647,0,") << 3 << 32767;
+}
+
+void tst_TextContainer::dropCapSizeHeld()
+{
+    QFETCH(QString, data);
+    QFETCH(int, height);
+    QFETCH(int, width);
+    CTOpen reader;
+    putElement(reader,
+               TestElement {QStringLiteral("TextContainer"),
+                            {},
+                            {TestElement {QStringLiteral("Paragraph"),
+                                          {{QStringLiteral("TableID"), QStringLiteral("0")},
+                                           {QStringLiteral("DropCapData"), data}},
+                                          {}}}});
+    CTTextContainer container(nullptr, false);
+    container.readXml(&reader, true);
+    const QRect rect = container.paragraphs().first()->dropCapRect();
+    QCOMPARE(rect.height(), height);
+    QCOMPARE(rect.width(), width);
 }
 
 void tst_TextContainer::runCountAgainstText_data()

@@ -1,0 +1,176 @@
+#ifndef PARVANE_TABLEMANAGER_H
+#define PARVANE_TABLEMANAGER_H
+
+#include "tables/cellrange.h"
+#include "text/model/textposition.h"
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+
+#include <vector>
+
+class CTBlock;
+class CTOpen;
+class CTTable;
+class CTTextBlock;
+class CTXmlWriter;
+class Paragraph;
+
+// One row, or the rows merged cells tie together, placed as one piece into a frame.
+struct CTRowBand
+{
+    CTTextBlock *frame = nullptr;
+    int x = 0; // top-left corner in the frame's coordinates
+    int y = 0;
+    int height = 0;
+};
+
+// The table's row bands over all parts, in order: the line layout places them into frames.
+struct CTTableRowLayout
+{
+    std::vector<CTRowBand> bands;
+    int bandCount = 0;
+    int xOffset = 5; // where every part sits in its frame, and the margin kept on each side
+};
+
+// The table anchored in a paragraph of a chain of linked text blocks. It keeps the table's parts
+// in order, each a grid of at most 100 rows sitting as a child block in one frame of the chain,
+// and after the line layout has filled a frame moves rows between the parts so that each part
+// holds exactly the rows placed into its frame.
+//
+// The parts belong to their frames; a part out of every frame (a deleted table) belongs to the
+// manager. The manager itself belongs to whatever anchors or refers to it: the paragraphs that
+// hold it and the undo records that name it; the last of them to let go deletes it. A manager
+// that anchors nowhere belongs to its maker.
+class CTTableManager : public QObject
+{
+    Q_OBJECT
+public:
+    enum Flag : int {
+        RecordUndo = 0x1,
+        NewUndoFrame = 0x2,
+        RelayoutOnResize = 0x4,
+    };
+    static constexpr int maxPartRows = 100;
+
+    // For reading: no parts, no row layout.
+    CTTableManager();
+    // The default state, then createTable with these values.
+    CTTableManager(CTTextBlock *frame, int rows, int columns, int rowHeight, int columnWidth,
+                   bool exactRows, bool fitToFrame, int space);
+    ~CTTableManager() override;
+
+    // A new table at the caret of the word processor; false, changing nothing, on bad values or
+    // when there is no caret to take it.
+    bool createTable(CTTextBlock *frame, int rows, int columns, int rowHeight, int columnWidth,
+                     bool exactRows, bool fitToFrame, int space);
+
+    void readXml(CTOpen *reader);
+    void writeXml(CTXmlWriter *writer) const;
+
+    void setFirstFrame(CTTextBlock *frame);
+    CTTextBlock *firstFrame() const;
+    void setParagraph(Paragraph *paragraph);
+    // With refind the anchor first finds its paragraph again from its indexes.
+    Paragraph *paragraph(bool refind = false);
+    const CTTextPosition &anchor() const { return m_anchor; }
+    void setAnchor(const CTTextPosition &position);
+
+    // Rebuilt first when a part changed its size.
+    CTTableRowLayout &rowLayout();
+    bool isLayoutDirty() const { return m_layoutDirty; }
+    // A frame begins with the table's first band: the flow starts again with the first part.
+    void restartFlow();
+    // The flow step: the frame took the bands before end.
+    void updateTableFlow(CTTextBlock *frame, int end);
+    bool moveRows(CTTable *source, int first, int count, CTTable *destination, int destRow);
+
+    void deleteTable();
+    void restoreTable();
+    void relayout();
+    void activateBlock(CTBlock *block);
+
+    // Parts; removing one never destroys it.
+    bool appendPart(CTTable *part);
+    bool insertPartAt(int index, CTTable *part);
+    void removePartAt(int index);
+    void removePart(CTTable *part);
+    CTTable *part(int index) const;
+    void setPart(int index, CTTable *part);
+    int partCount() const { return int(m_parts.size()); }
+    int partIndex(const CTTable *part) const
+    {
+        return int(m_parts.indexOf(const_cast<CTTable *>(part)));
+    }
+
+    int bandCount() const;
+    int rowCount() const;
+    int columnCount() const;
+    int partWidth() const;
+    int tableHeight() const;
+
+    int flags() const { return m_flags; }
+    void setFlags(int mask, bool on);
+    bool testFlags(int mask) const { return (m_flags & mask) == mask; }
+    int flowStart() const { return m_flowStart; }
+    int flowPart() const { return m_flowPart; }
+
+    // The paragraphs and undo records that keep the manager.
+    void hold() { ++m_holders; }
+    void release();
+
+    // Operations the table commands call, each recorded as one undo step.
+    static const char *undoName(int kind);
+    void recordUndo(int kind);
+    bool addRows(CTTable *part, int count);
+    bool addColumns(CTTable *part, int count);
+    bool insertRows(CTTable *part, int first, int count);
+    bool insertColumns(CTTable *part, int first, int count);
+    bool deleteRows(CTTable *part, int first, int count);
+    bool deleteColumns(CTTable *part, int first, int count);
+    bool mergeCells(CTTable *part, CTCellRange range);
+    bool unmergeCells(CTTable *part, const CTCellRange &range, const QList<CTCellRange> &areas);
+    bool splitCells(CTTable *part, CTCellRange range, int rows, int columns);
+    bool setCellsProperties(CTTable *part, const QList<int> *widths, const QList<int> *heights,
+                            const QList<int> *behaviours, const CTCellRange &range);
+    bool setTableProperties(CTTable *part, int width, int height, int space,
+                            const CTCellRange &range);
+    bool resizeRows(CTTable *part, const QList<int> &heights, int first, int count,
+                    bool setBehaviour);
+    bool resizeColumns(CTTable *part, const QList<int> &widths, int first, int count);
+    bool moveRowBorder(CTTable *part, int delta, int row, bool setBehaviour);
+    bool moveColumnBorder(CTTable *part, int delta, int column);
+    void setAutoFit(bool on);
+    // Rows and columns of the range that merging left without a border of their own are joined
+    // into the next; the range shrinks with them.
+    void normalizeRange(CTTable *part, CTCellRange &range);
+    bool removeJoinedRow(CTTable *part, int row);
+    bool removeJoinedColumn(CTTable *part, int column);
+
+public slots:
+    void slotSizeChanged();
+    void slotInternalResize(CTTable *part, SelectionMode mode, int row, int column,
+                            const QPoint &delta);
+
+private:
+    void buildRowLayout(bool newArray);
+    // The rows of the band that ends at end (exclusive) begin at the returned row.
+    int bandStartBefore(const CTTable *part, int end) const;
+    int bandEndAfter(const CTTable *part, int start) const;
+    void dropEmptyParts();
+    // Every operation over all parts: false at the first that refuses.
+    template<typename Op>
+    bool forEachPart(CTTable *given, Op op);
+
+    QList<CTTable *> m_parts;
+    CTTableRowLayout m_rowLayout;
+    int m_flowStart = 0;
+    int m_flowPart = 0;
+    CTTextPosition m_anchor;
+    bool m_layoutDirty = true;
+    int m_flags = 0;
+    int m_holders = 0;
+};
+
+#endif

@@ -1,0 +1,381 @@
+#include "document/undo/undostack.h"
+#include "tables/table.h"
+#include "tables/tablemanager.h"
+#include "tables/tablemanagerundosubframe.h"
+
+// Every operation over all parts keeps their columns alike. The part's own record joins the frame
+// the manager's record opened: its bit 0x020 is off for the call.
+
+namespace {
+
+constexpr unsigned ownFrameBit = CTTable::NewUndoFrame;
+
+} // namespace
+
+const char *CTTableManager::undoName(int kind)
+{
+    static const char *const names[] = {
+            "",
+            "Insert Table",
+            "Delete Table",
+            "Add Rows",
+            "Add Columns",
+            "Insert Rows",
+            "Insert Columns",
+            "Delete Rows",
+            "Delete Columns",
+            "Merge Cells",
+            "UnMerge Cells",
+            "Split Cells",
+            "Cells Properties",
+            "Table Properties",
+            "Resize Rows",
+            "Resize Columns",
+            "Resize Rows",
+            "Resize Columns",
+    };
+    return kind >= 1 && kind < int(std::size(names)) ? names[kind] : "";
+}
+
+void CTTableManager::recordUndo(int kind)
+{
+    if (!CTUndoStack::current())
+        return;
+    using Action = CTTableManagerUndoSubFrame::Action;
+    Action undo = CTTableManagerUndoSubFrame::Nothing;
+    Action redo = CTTableManagerUndoSubFrame::Nothing;
+    if (kind == 1) {
+        undo = CTTableManagerUndoSubFrame::Delete;
+        redo = CTTableManagerUndoSubFrame::Restore;
+    } else if (kind == 2) {
+        undo = CTTableManagerUndoSubFrame::Restore;
+        redo = CTTableManagerUndoSubFrame::Delete;
+    }
+    // Its frame owns it.
+    new CTTableManagerUndoSubFrame(testFlags(NewUndoFrame), undoName(kind), this, undo, redo);
+}
+
+template<typename Op>
+bool CTTableManager::forEachPart(CTTable *given, Op op)
+{
+    for (CTTable *p : QList<CTTable *>(m_parts)) {
+        const unsigned bits = p == given ? ownFrameBit : ownFrameBit | CTTable::Reselect;
+        CTTable::FlagsOff off(p, bits);
+        if (!op(p))
+            return false;
+    }
+    return true;
+}
+
+bool CTTableManager::addRows(CTTable *, int count)
+{
+    if (m_parts.isEmpty())
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(3);
+    CTTable *last = m_parts.last();
+    activateBlock(last);
+    CTTable::FlagsOff off(last, ownFrameBit);
+    return last->addRows(count);
+}
+
+bool CTTableManager::addColumns(CTTable *part, int count)
+{
+    if (m_parts.isEmpty())
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(4);
+    activateBlock(part);
+    return forEachPart(part, [count](CTTable *p) { return p->addColumns(count); });
+}
+
+bool CTTableManager::insertRows(CTTable *part, int first, int count)
+{
+    if (!part)
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(5);
+    activateBlock(part);
+    CTTable::FlagsOff off(part, ownFrameBit);
+    return part->insertRows(first, count);
+}
+
+bool CTTableManager::insertColumns(CTTable *part, int first, int count)
+{
+    if (m_parts.isEmpty())
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(6);
+    activateBlock(part);
+    return forEachPart(part, [first, count](CTTable *p) { return p->insertColumns(first, count); });
+}
+
+bool CTTableManager::deleteRows(CTTable *part, int first, int count)
+{
+    if (!part)
+        return false;
+    if (first == 0 && count == part->rows()) {
+        deleteTable();
+        return true;
+    }
+    if (testFlags(RecordUndo))
+        recordUndo(7);
+    {
+        CTTable::FlagsOff off(part, ownFrameBit);
+        if (!part->deleteRows(first, count))
+            return false;
+    }
+    CTCellRange range(0, 0, 0, part->columns());
+    normalizeRange(part, range);
+    return true;
+}
+
+bool CTTableManager::deleteColumns(CTTable *part, int first, int count)
+{
+    if (!part || m_parts.isEmpty())
+        return false;
+    if (first == 0 && count == m_parts.first()->columns()) {
+        deleteTable();
+        return true;
+    }
+    if (testFlags(RecordUndo))
+        recordUndo(8);
+    if (!forEachPart(part, [first, count](CTTable *p) { return p->deleteColumns(first, count); }))
+        return false;
+    CTCellRange range(0, 0, part->rows(), 0);
+    normalizeRange(part, range);
+    return true;
+}
+
+bool CTTableManager::mergeCells(CTTable *part, CTCellRange range)
+{
+    if (!part)
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(9);
+    {
+        CTTable::FlagsOff off(part, ownFrameBit);
+        if (!part->mergeCells(range))
+            return false;
+    }
+    normalizeRange(part, range);
+    m_layoutDirty = true;
+    return true;
+}
+
+bool CTTableManager::unmergeCells(CTTable *part, const CTCellRange &range,
+                                  const QList<CTCellRange> &areas)
+{
+    if (!part)
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(10);
+    CTTable::FlagsOff off(part, ownFrameBit);
+    return part->unmergeCells(range, areas);
+}
+
+bool CTTableManager::splitCells(CTTable *part, CTCellRange range, int rows, int columns)
+{
+    if (!part)
+        return false;
+    const auto divides = [](int a, int b) { return a > 0 && b > 0 && (a % b == 0 || b % a == 0); };
+    if (!divides(range.rowCount(), rows) || !divides(range.columnCount(), columns))
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(11);
+    {
+        CTTable::FlagsOff off(part, ownFrameBit);
+        if (!part->splitCells(range, rows, columns))
+            return false;
+    }
+    normalizeRange(part, range);
+    return true;
+}
+
+bool CTTableManager::setCellsProperties(CTTable *part, const QList<int> *widths,
+                                        const QList<int> *heights, const QList<int> *behaviours,
+                                        const CTCellRange &range)
+{
+    if (!part)
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(12);
+    // The column record below joins this frame too.
+    const bool ownFrame = testFlags(NewUndoFrame);
+    setFlags(NewUndoFrame, false);
+    bool ok = true;
+    {
+        CTTable::FlagsOff off(part, ownFrameBit);
+        if (heights) {
+            QList<int> values = *heights;
+            ok &= part->resizeRows(values, range.topRow(), range.rowCount(), false);
+        }
+        if (behaviours)
+            ok &= part->setRowsHeightBehaviour(*behaviours, range.topRow(), range.rowCount());
+        if (widths)
+            ok &= resizeColumns(part, *widths, range.leftColumn(), range.columnCount());
+    }
+    setFlags(NewUndoFrame, ownFrame);
+    return ok;
+}
+
+bool CTTableManager::setTableProperties(CTTable *part, int width, int height, int space,
+                                        const CTCellRange &range)
+{
+    if (!part)
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(13);
+    bool ok = true;
+    for (CTTable *p : QList<CTTable *>(m_parts)) {
+        CTTable::FlagsOff off(p, ownFrameBit);
+        ok &= p->setProperties(width, height, space, range);
+    }
+    return ok;
+}
+
+bool CTTableManager::resizeRows(CTTable *part, const QList<int> &heights, int first, int count,
+                                bool setBehaviour)
+{
+    if (!part)
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(14);
+    CTTable::FlagsOff off(part, ownFrameBit);
+    QList<int> values = heights; // the part raises what is too small
+    return part->resizeRows(values, first, count, setBehaviour);
+}
+
+bool CTTableManager::resizeColumns(CTTable *part, const QList<int> &widths, int first, int count)
+{
+    if (m_parts.isEmpty())
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(15);
+    return forEachPart(part, [&](CTTable *p) {
+        QList<int> values = widths;
+        return p->resizeColumns(values, first, count);
+    });
+}
+
+bool CTTableManager::moveRowBorder(CTTable *part, int delta, int row, bool setBehaviour)
+{
+    if (!part)
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(16);
+    CTTable::FlagsOff off(part, ownFrameBit);
+    return part->moveRowBorder(delta, row, setBehaviour);
+}
+
+bool CTTableManager::moveColumnBorder(CTTable *part, int delta, int column)
+{
+    if (m_parts.isEmpty())
+        return false;
+    if (testFlags(RecordUndo))
+        recordUndo(17);
+    return forEachPart(part,
+                       [delta, column](CTTable *p) { return p->moveColumnBorder(delta, column); });
+}
+
+void CTTableManager::setAutoFit(bool on)
+{
+    int width = 0;
+    if (on) {
+        CTTextBlock *frame = firstFrame();
+        if (!frame && !m_parts.isEmpty())
+            frame = m_parts.first()->hostBlock();
+        if (frame) {
+            const QRect box = frame->boundingRect();
+            width = box.right() - box.left() + 1 - 2 * m_rowLayout.xOffset;
+        }
+    }
+    for (CTTable *p : std::as_const(m_parts))
+        p->setAutoFit(width);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows and columns left without a border of their own
+
+void CTTableManager::normalizeRange(CTTable *part, CTCellRange &range)
+{
+    if (!part)
+        return;
+    for (int i = range.topRow(); i < range.bottomRow();) {
+        if (removeJoinedRow(part, i))
+            range.setBottomRow(range.bottomRow() - 1);
+        else
+            ++i;
+    }
+    for (int i = range.leftColumn(); i < range.rightColumn();) {
+        if (removeJoinedColumn(part, i))
+            range.setRightColumn(range.rightColumn() - 1);
+        else
+            ++i;
+    }
+}
+
+bool CTTableManager::removeJoinedRow(CTTable *part, int row)
+{
+    if (row < 0 || row >= part->rows() - 1)
+        return false;
+    for (int c = 0; c < part->columns(); ++c) {
+        const CTCell *cell = part->cell(row, c);
+        if (!cell || !cell->isJoined(CTCell::Bottom))
+            return false;
+    }
+    CTTable::FlagsOff off(part, CTTable::Repaint | ownFrameBit);
+    return part->joinRows(row, 1);
+}
+
+bool CTTableManager::removeJoinedColumn(CTTable *part, int column)
+{
+    const QList<CTTable *> parts = m_parts.contains(part) ? m_parts : QList<CTTable *> {part};
+    for (const CTTable *p : parts) {
+        if (column < 0 || column >= p->columns() - 1)
+            return false;
+        for (int r = 0; r < p->rows(); ++r) {
+            const CTCell *cell = p->cell(r, column);
+            if (!cell || !cell->isJoined(CTCell::Right))
+                return false;
+        }
+    }
+    bool ok = true;
+    for (CTTable *p : parts) {
+        CTTable::FlagsOff off(p, CTTable::Repaint | ownFrameBit);
+        ok &= p->joinColumns(column, 1);
+    }
+    return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dragged borders
+
+void CTTableManager::slotInternalResize(CTTable *part, SelectionMode mode, int row, int column,
+                                        const QPoint &delta)
+{
+    if (!part)
+        return;
+    switch (mode) {
+    case ResizeRow: {
+        const int height = std::max(part->rowsHeight(row, row + 1, true, true) + delta.y(),
+                                    int(CTCell::minHeight));
+        resizeRows(part, {height}, row, 1, true);
+        break;
+    }
+    case ResizeColumn: {
+        const int width = std::max(part->columnsWidth(column, column + 1, true, true) + delta.x(),
+                                   int(CTCell::minWidth));
+        resizeColumns(part, {width}, column, 1);
+        break;
+    }
+    case MoveRowBorder:
+        moveRowBorder(part, delta.y(), row, true);
+        break;
+    case MoveColumnBorder:
+        moveColumnBorder(part, delta.x(), column);
+        break;
+    default:
+        break;
+    }
+}

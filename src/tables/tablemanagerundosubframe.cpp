@@ -1,0 +1,32 @@
+#include "tables/tablemanagerundosubframe.h"
+
+#include "tables/tablemanager.h"
+
+CTTableManagerUndoSubFrame::CTTableManagerUndoSubFrame(bool newFrame, const char *name,
+                                                       CTTableManager *manager, Action undoAction,
+                                                       Action redoAction)
+    : CTUndoSubFrame(newFrame, name),
+      m_manager(manager),
+      m_undoAction(undoAction),
+      m_redoAction(redoAction)
+{
+    m_manager->hold();
+}
+
+CTTableManagerUndoSubFrame::~CTTableManagerUndoSubFrame() { m_manager->release(); }
+
+void CTTableManagerUndoSubFrame::undo() { perform(m_undoAction); }
+
+void CTTableManagerUndoSubFrame::redo() { perform(m_redoAction); }
+
+void CTTableManagerUndoSubFrame::perform(Action action)
+{
+    // Replaying records nothing.
+    const bool recording = m_manager->testFlags(CTTableManager::RecordUndo);
+    m_manager->setFlags(CTTableManager::RecordUndo, false);
+    if (action == Restore)
+        m_manager->restoreTable();
+    else if (action == Delete)
+        m_manager->deleteTable();
+    m_manager->setFlags(CTTableManager::RecordUndo, recording);
+}

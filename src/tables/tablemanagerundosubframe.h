@@ -1,0 +1,34 @@
+#ifndef PARVANE_TABLEMANAGERUNDOSUBFRAME_H
+#define PARVANE_TABLEMANAGERUNDOSUBFRAME_H
+
+#include "document/undo/undosubframe.h"
+
+class CTTableManager;
+
+// A table operation as the user named it. Inserting and deleting the whole table are undone
+// here; for every other operation the record only names the frame, and the records of the
+// table parts that join it do the undoing. The record keeps its manager.
+class CTTableManagerUndoSubFrame : public CTUndoSubFrame
+{
+public:
+    enum Action { Nothing = 0, Restore = 1, Delete = 2 };
+
+    CTTableManagerUndoSubFrame(bool newFrame, const char *name, CTTableManager *manager,
+                               Action undoAction, Action redoAction);
+    ~CTTableManagerUndoSubFrame() override;
+
+    void undo() override;
+    void redo() override;
+
+    Action undoAction() const { return m_undoAction; }
+    Action redoAction() const { return m_redoAction; }
+
+private:
+    void perform(Action action);
+
+    CTTableManager *m_manager;
+    Action m_undoAction;
+    Action m_redoAction;
+};
+
+#endif

@@ -1,0 +1,523 @@
+#include "../document/blocks/recordingview.h"
+#include "../document/documentfixture.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/undo/undostack.h"
+#include "tables/table.h"
+#include "tables/tablemanager.h"
+#include "text/editing/wordprocessor.h"
+#include "text/layout/wrapper.h"
+#include "text/model/metricssource.h"
+#include "text/model/paragraph.h"
+#include "text/model/textcontainer.h"
+
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+// A one-page document with a chain of text blocks of the given rectangles, the caret at the
+// start of the first, laid out in fixed metrics. The table goes below an empty line 13 high:
+// a first frame 400 x 200 takes four rows of 40, every other one five.
+class ChainFixture
+{
+public:
+    explicit ChainFixture(const QList<QRect> &rects)
+    {
+        CTMetricsSource::setCurrent(&m_fixed);
+        CTWrapper::instance();
+        document = newTextDocument(1);
+        wp = CTWordProcessor::install(document.get());
+        for (const QRect &r : rects) {
+            CTTextBlock *b = drawTextBlock(document->page(1), r);
+            if (!frames.isEmpty())
+                frames.first()->appendToChain(b, false);
+            frames << b;
+        }
+        frames.first()->rewrap(0, 2);
+        wp->activateBlock(frames.first(), QPoint(0, 0), true);
+        m_setupFrames = int(frameNames(document->undoStack()).size());
+    }
+    ~ChainFixture()
+    {
+        document.reset();
+        CTMetricsSource::setCurrent(nullptr);
+    }
+
+    // Null when the manager refused; the anchoring paragraph keeps it otherwise.
+    CTTableManager *insert(int rows, int columns, int rowHeight = 40, int columnWidth = 0,
+                           int space = 0)
+    {
+        auto manager = std::make_unique<CTTableManager>(frames.first(), rows, columns, rowHeight,
+                                                        columnWidth, false, false, space);
+        if (!manager->paragraph())
+            return nullptr;
+        return manager.release();
+    }
+
+    QList<int> partRows(const CTTableManager *m) const
+    {
+        QList<int> rows;
+        for (int i = 0; i < m->partCount(); ++i)
+            rows << m->part(i)->rows();
+        return rows;
+    }
+    // The chain index of each part's frame; -1 for a part out of every frame.
+    QList<int> partFrames(const CTTableManager *m) const
+    {
+        QList<int> result;
+        for (int i = 0; i < m->partCount(); ++i) {
+            CTTable *p = m->part(i);
+            CTTextBlock *host = p->hostBlock();
+            result << (host && host->childIndex(p) >= 0 ? int(frames.indexOf(host)) : -1);
+        }
+        return result;
+    }
+    QList<CTCell *> cellsOf(const CTTableManager *m) const
+    {
+        QList<CTCell *> cells;
+        for (int i = 0; i < m->partCount(); ++i) {
+            const CTTable *p = m->part(i);
+            for (int r = 0; r < p->rows(); ++r) {
+                for (int c = 0; c < p->columns(); ++c)
+                    cells << p->cell(r, c);
+            }
+        }
+        return cells;
+    }
+    // The undo frames after those of drawing the frames.
+    QStringList undoFrames() const { return frameNames(document->undoStack()).mid(m_setupFrames); }
+    Paragraph *anchorParagraph() const
+    {
+        return frames.first()->textContainer()->paragraphs().last();
+    }
+
+    CTFixedMetricsSource m_fixed;
+    RecordingView view;
+    std::unique_ptr<CTDocument> document;
+    CTWordProcessor *wp = nullptr;
+    QList<CTTextBlock *> frames;
+    int m_setupFrames = 0;
+};
+
+const QRect smallFrame(0, 0, 400, 200);
+const QRect tallFrame(0, 0, 400, 9000);
+
+QList<QRect> stackedFrames(int count, const QRect &r)
+{
+    QList<QRect> rects;
+    for (int i = 0; i < count; ++i)
+        rects << r.translated(0, i * (r.height() + 10));
+    return rects;
+}
+
+} // namespace
+
+class tst_TableManager : public QObject
+{
+    Q_OBJECT
+private slots:
+    void createsTable_data();
+    void createsTable();
+    void refusesBadValues_data();
+    void refusesBadValues();
+    void flowsAcrossFrames_data();
+    void flowsAcrossFrames();
+    void mergedBandsStayTogether();
+    void growingRowPushesBandsOn();
+    void deleteAndUndoRestoreSameParts();
+    void undoInsertTable();
+    void backspaceDeletesTable();
+    void savedTwiceIsIdentical();
+    void addRowsGoToLastPart();
+    void deleteWholePartDeletesTable();
+    void splitRefusals_data();
+    void splitRefusals();
+    void mergeRemovesJoinedRow();
+    void draggedBorders_data();
+    void draggedBorders();
+    void init() { m_env = std::make_unique<DocumentEnvironment>(); }
+    void cleanup() { m_env.reset(); }
+
+private:
+    std::unique_ptr<DocumentEnvironment> m_env;
+};
+
+void tst_TableManager::createsTable_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rowHeight");
+    QTest::addColumn<int>("columnWidth");
+    QTest::addColumn<int>("space");
+    QTest::addColumn<QSize>("partSize");
+    QTest::addColumn<int>("firstRowHeight");
+    QTest::addColumn<QList<int>>("widths");
+    // (399 - 10 + 5) / 5 = 78, remainder 4 for the last columns.
+    QTest::newRow("auto sizes fit the frame")
+            << 4 << 5 << 0 << 0 << 0 << QSize(390, 157) << 40 << QList<int> {78, 79, 79, 79, 79};
+    QTest::newRow("explicit width")
+            << 2 << 3 << 40 << 50 << 0 << QSize(148, 79) << 40 << QList<int> {50, 50, 50};
+    // The rectangle is computed with the height asked for; rows are at least 20 high.
+    QTest::newRow("low rows") << 2 << 3 << 10 << 50 << 0 << QSize(148, 19) << 20
+                              << QList<int> {50, 50, 50};
+    QTest::newRow("spacing") << 2 << 2 << 40 << 50 << 5 << QSize(114, 94) << 40
+                             << QList<int> {50, 50};
+}
+
+void tst_TableManager::createsTable()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(int, rowHeight);
+    QFETCH(int, columnWidth);
+    QFETCH(int, space);
+    QFETCH(QSize, partSize);
+    QFETCH(int, firstRowHeight);
+    QFETCH(QList<int>, widths);
+    ChainFixture f({QRect(0, 0, 400, 400)});
+    CTTableManager *m = f.insert(rows, columns, rowHeight, columnWidth, space);
+    QVERIFY(m);
+    QCOMPARE(m->partCount(), 1);
+    CTTable *part = m->part(0);
+    QCOMPARE(part->rows(), rows);
+    QCOMPARE(part->boundingRect().size(), partSize);
+    // At the left offset, where the layout put the first band: below the line of the paragraph
+    // the table was inserted after.
+    QCOMPARE(part->boundingRect().topLeft(), QPoint(5, 14));
+    QCOMPARE(part->rowHeight(0), firstRowHeight);
+    QList<int> actual;
+    for (int c = 0; c < part->columns(); ++c)
+        actual << part->columnWidth(c);
+    QCOMPARE(actual, widths);
+    QCOMPARE(m->flags(), 0x7);
+    QCOMPARE(f.undoFrames(), QStringList {"Insert Table"});
+    QCOMPARE(f.anchorParagraph()->tableManager(), m);
+    QCOMPARE(f.view.getActiveBlock(), part->cell(0, 0));
+}
+
+void tst_TableManager::refusesBadValues_data()
+{
+    QTest::addColumn<bool>("withFrame");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("space");
+    QTest::newRow("no frame") << false << 2 << 2 << 0;
+    QTest::newRow("no rows") << true << 0 << 2 << 0;
+    QTest::newRow("no columns") << true << 2 << 0 << 0;
+    QTest::newRow("negative spacing") << true << 2 << 2 << -1;
+    QTest::newRow("too many columns") << true << 2 << 101 << 0;
+}
+
+void tst_TableManager::refusesBadValues()
+{
+    QFETCH(bool, withFrame);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(int, space);
+    ChainFixture f({smallFrame});
+    CTTableManager m;
+    QVERIFY(!m.createTable(withFrame ? f.frames.first() : nullptr, rows, columns, 40, 0, false,
+                           false, space));
+    QCOMPARE(m.partCount(), 0);
+    QVERIFY(f.frames.first()->children().isEmpty());
+    QCOMPARE(f.frames.first()->textContainer()->paragraphs().count(), 1);
+    QVERIFY(f.undoFrames().isEmpty());
+}
+
+void tst_TableManager::flowsAcrossFrames_data()
+{
+    QTest::addColumn<QList<QRect>>("rects");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QList<int>>("partRows");
+    QTest::addColumn<QList<int>>("partFrames");
+    QTest::addColumn<int>("flowStart"); // where the next pass would go on
+    QTest::newRow("two hundred rows in one frame")
+            << QList<QRect> {tallFrame} << 200 << QList<int> {100, 100} << QList<int> {0, 0} << 0;
+    QTest::newRow("one hundred fifty rows")
+            << QList<QRect> {tallFrame} << 150 << QList<int> {100, 50} << QList<int> {0, 0} << 0;
+    QTest::newRow("five rows a frame") << stackedFrames(3, smallFrame) << 12 << QList<int> {4, 5, 3}
+                                       << QList<int> {0, 1, 2} << 0;
+    // The last frame keeps what does not fit and reaches below.
+    QTest::newRow("chain too short")
+            << stackedFrames(2, smallFrame) << 12 << QList<int> {4, 8} << QList<int> {0, 1} << 9;
+}
+
+void tst_TableManager::flowsAcrossFrames()
+{
+    QFETCH(QList<QRect>, rects);
+    QFETCH(int, rows);
+    QFETCH(QList<int>, partRows);
+    QFETCH(QList<int>, partFrames);
+    QFETCH(int, flowStart);
+    ChainFixture f(rects);
+    CTTableManager *m = f.insert(rows, 3);
+    QVERIFY(m);
+    QCOMPARE(f.partRows(m), partRows);
+    QCOMPARE(f.partFrames(m), partFrames);
+    QCOMPARE(m->rowCount(), rows);
+    // Parts sharing a frame follow each other; every part starts where its first band went.
+    for (int i = 1; i < m->partCount(); ++i) {
+        const QRect prev = m->part(i - 1)->boundingRect();
+        const QRect here = m->part(i)->boundingRect();
+        if (partFrames[i] == partFrames[i - 1])
+            QCOMPARE(here.top(), prev.top() + 39 * partRows[i - 1]);
+        else
+            QCOMPARE(here.top(), i == 0 ? 14 : 1);
+        QVERIFY(m->part(i)->isVisible());
+    }
+    QCOMPARE(m->flowStart(), flowStart);
+    QCOMPARE(m->flowPart(), flowStart ? m->partCount() : 0);
+    // Laid out again, the table takes the same places.
+    f.frames.first()->setWrapState(0, 1);
+    f.frames.first()->rewrap(0, 2);
+    QCOMPARE(f.partRows(m), partRows);
+    QCOMPARE(f.partFrames(m), partFrames);
+}
+
+void tst_TableManager::mergedBandsStayTogether()
+{
+    ChainFixture f({QRect(0, 0, 400, 1000), QRect(0, 1010, 400, 1000)});
+    CTTableManager *m = f.insert(12, 3);
+    QVERIFY(m);
+    QCOMPARE(f.partRows(m), QList<int> {12});
+    // Rows 4 and 5 become one band.
+    QVERIFY(m->mergeCells(m->part(0), CTCellRange(4, 0, 6, 1)));
+    CTCell *anchor = m->part(0)->cell(4, 0);
+    // The first frame now has room for four rows and the band's first row only.
+    QVERIFY(f.frames[0]->setSize(400, 200));
+    f.frames[0]->rewrap(0, 0);
+    QCOMPARE(f.partRows(m), (QList<int> {4, 8}));
+    QCOMPARE(f.partFrames(m), (QList<int> {0, 1}));
+    QCOMPARE(m->part(1)->cell(0, 0), anchor);
+    QCOMPARE(m->part(1)->mergedArea(0, 0).bottomRow(), 2);
+}
+
+void tst_TableManager::growingRowPushesBandsOn()
+{
+    ChainFixture f(stackedFrames(3, smallFrame));
+    CTTableManager *m = f.insert(12, 3);
+    QVERIFY(m);
+    QCOMPARE(f.partRows(m), (QList<int> {4, 5, 3}));
+    // A taller first row leaves room for three rows in the first frame.
+    CTTable *part = m->part(0);
+    QVERIFY(m->resizeRows(part, {80}, 0, 1, true));
+    QCOMPARE(f.partRows(m), (QList<int> {3, 5, 4}));
+    QCOMPARE(f.partFrames(m), (QList<int> {0, 1, 2}));
+    f.document->undoStack()->slotUndo();
+    QCOMPARE(f.partRows(m), (QList<int> {4, 5, 3}));
+}
+
+void tst_TableManager::deleteAndUndoRestoreSameParts()
+{
+    ChainFixture f(stackedFrames(3, smallFrame));
+    CTTableManager *m = f.insert(12, 3);
+    QVERIFY(m);
+    QList<QPointer<CTTable>> parts;
+    for (int i = 0; i < m->partCount(); ++i)
+        parts << m->part(i);
+    const QList<CTCell *> cells = f.cellsOf(m);
+    const QList<int> frames = f.partFrames(m);
+
+    m->deleteTable();
+    QCOMPARE(f.undoFrames(), (QStringList {"Insert Table", "Delete Table"}));
+    QCOMPARE(f.partFrames(m), (QList<int> {-1, -1, -1}));
+    QVERIFY(!f.anchorParagraph()->tableManager());
+    for (CTTextBlock *frame : std::as_const(f.frames))
+        QVERIFY(frame->children().isEmpty());
+
+    f.document->undoStack()->slotUndo();
+    QCOMPARE(f.anchorParagraph()->tableManager(), m);
+    QCOMPARE(f.partFrames(m), frames);
+    for (int i = 0; i < parts.size(); ++i)
+        QCOMPARE(m->part(i), parts[i].data());
+    QCOMPARE(f.cellsOf(m), cells);
+
+    f.document->undoStack()->slotRedo();
+    QVERIFY(!f.anchorParagraph()->tableManager());
+    QCOMPARE(f.partFrames(m), (QList<int> {-1, -1, -1}));
+}
+
+void tst_TableManager::undoInsertTable()
+{
+    ChainFixture f({smallFrame});
+    CTTableManager *m = f.insert(3, 2);
+    QVERIFY(m);
+    QPointer<CTTable> part = m->part(0);
+    const QList<CTCell *> cells = f.cellsOf(m);
+    f.document->undoStack()->slotUndo();
+    QCOMPARE(f.frames[0]->textContainer()->paragraphs().count(), 1);
+    QVERIFY(!f.frames[0]->textContainer()->paragraphs().first()->tableManager());
+    QVERIFY(part && f.frames[0]->childIndex(part) < 0);
+    f.document->undoStack()->slotRedo();
+    QCOMPARE(f.frames[0]->textContainer()->paragraphs().count(), 2);
+    QCOMPARE(f.anchorParagraph()->tableManager(), m);
+    QCOMPARE(f.frames[0]->childIndex(part), 0);
+    QCOMPARE(f.cellsOf(m), cells);
+}
+
+void tst_TableManager::backspaceDeletesTable()
+{
+    ChainFixture f({smallFrame});
+    CTTableManager *m = f.insert(3, 2);
+    QVERIFY(m);
+    QPointer<CTTable> part = m->part(0);
+    // The caret goes back to the anchoring paragraph's start, after the table.
+    QVERIFY(f.wp->activateBlock(f.frames[0], QPoint(0, 0), true) == 0);
+    CTTextPosition caret = f.wp->caret();
+    caret.setTextOffset(1);
+    caret.updateIndexes();
+    caret.locate();
+    f.wp->setCaret(caret);
+    f.wp->setAnchor(caret);
+    f.wp->deleteBackward(true, true, "Typing Text ");
+    QCOMPARE(f.frames[0]->textContainer()->paragraphs().count(), 1);
+    QVERIFY(!f.frames[0]->textContainer()->paragraphs().first()->tableManager());
+    QVERIFY(part && f.frames[0]->childIndex(part) < 0);
+    QVERIFY(f.undoFrames().contains("Delete Table"));
+}
+
+void tst_TableManager::savedTwiceIsIdentical()
+{
+    const QString first = m_env->path(QStringLiteral("first.xml"));
+    const QString second = m_env->path(QStringLiteral("second.xml"));
+    {
+        ChainFixture f(stackedFrames(2, smallFrame));
+        CTTableManager *m = f.insert(8, 3);
+        QVERIFY(m);
+        QCOMPARE(f.partRows(m), (QList<int> {4, 4}));
+        QVERIFY(m->mergeCells(m->part(0), CTCellRange(0, 0, 2, 2)));
+        QVERIFY(m->mergeCells(m->part(1), CTCellRange(1, 1, 2, 3)));
+        QVERIFY(f.document->save(first));
+        f.document.reset();
+        auto read = readDocument(first);
+        QVERIFY(read);
+        CTPage *page = read->page(1);
+        QVERIFY(page);
+        QCOMPARE(page->blocks().size(), 3);
+        auto *head = static_cast<CTTextBlock *>(page->blocks().at(1));
+        // Both parts were read into the first frame; laying the chain out places the second.
+        for (CTBlock *b : page->blocks())
+            b->invalidate(false);
+        head->invalidate(true);
+        Paragraph *anchor = head->textContainer()->paragraphs().last();
+        QVERIFY(anchor->tableManager());
+        QCOMPARE(f.partRows(anchor->tableManager()), (QList<int> {4, 4}));
+        QCOMPARE(anchor->tableManager()->part(1)->hostBlock(), page->blocks().at(2));
+        QVERIFY(read->save(second));
+    }
+    QCOMPARE(fileBytes(second), fileBytes(first));
+}
+
+void tst_TableManager::addRowsGoToLastPart()
+{
+    ChainFixture f(stackedFrames(3, smallFrame));
+    CTTableManager *m = f.insert(7, 2);
+    QVERIFY(m);
+    QCOMPARE(f.partRows(m), (QList<int> {4, 3}));
+    QVERIFY(m->addRows(m->part(0), 2));
+    QCOMPARE(f.partRows(m), (QList<int> {4, 5}));
+    QCOMPARE(f.undoFrames(), (QStringList {"Insert Table", "Add Rows"}));
+    f.document->undoStack()->slotUndo();
+    QCOMPARE(f.partRows(m), (QList<int> {4, 3}));
+}
+
+void tst_TableManager::deleteWholePartDeletesTable()
+{
+    ChainFixture f({smallFrame});
+    CTTableManager *m = f.insert(3, 2);
+    QVERIFY(m);
+    QVERIFY(m->deleteRows(m->part(0), 0, 3));
+    QCOMPARE(f.undoFrames(), (QStringList {"Insert Table", "Delete Table"}));
+    QVERIFY(!f.anchorParagraph()->tableManager());
+    f.document->undoStack()->slotUndo();
+    QCOMPARE(f.anchorParagraph()->tableManager(), m);
+    QCOMPARE(f.partRows(m), QList<int> {3});
+    QVERIFY(m->deleteColumns(m->part(0), 0, 2));
+    QVERIFY(!f.anchorParagraph()->tableManager());
+}
+
+void tst_TableManager::splitRefusals_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("halves") << 2 << 3 << true;
+    QTest::newRow("doubles") << 8 << 12 << true;
+    QTest::newRow("one row") << 1 << 6 << true;
+    QTest::newRow("neither divides") << 3 << 4 << false;
+    QTest::newRow("zero") << 0 << 6 << false;
+}
+
+void tst_TableManager::splitRefusals()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(bool, accepted);
+    ChainFixture f({tallFrame});
+    CTTableManager *m = f.insert(4, 6, 40, 20);
+    QVERIFY(m);
+    const QStringList before = f.undoFrames();
+    QCOMPARE(m->splitCells(m->part(0), CTCellRange(0, 0, 4, 6), rows, columns), accepted);
+    if (!accepted)
+        QCOMPARE(f.undoFrames(), before);
+    else
+        QCOMPARE(f.undoFrames().last(), QStringLiteral("Split Cells"));
+}
+
+void tst_TableManager::mergeRemovesJoinedRow()
+{
+    ChainFixture f({tallFrame});
+    CTTableManager *m = f.insert(3, 2);
+    QVERIFY(m);
+    CTTable *part = m->part(0);
+    QVERIFY(m->mergeCells(part, CTCellRange(0, 0, 2, 2)));
+    QCOMPARE(part->rows(), 2);
+    QCOMPARE(f.undoFrames().last(), QStringLiteral("Merge Cells"));
+    f.document->undoStack()->slotUndo();
+    QCOMPARE(part->rows(), 3);
+    QVERIFY(!part->cell(0, 0)->isJoined(CTCell::AnySide));
+}
+
+void tst_TableManager::draggedBorders_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QPoint>("delta");
+    QTest::addColumn<QList<int>>("heights");
+    QTest::addColumn<QList<int>>("widths");
+    QTest::addColumn<QString>("frame");
+    QTest::newRow("row border up beyond the row")
+            << int(ResizeRow) << QPoint(0, -100) << QList<int> {20, 40} << QList<int> {50, 50}
+            << QStringLiteral("Resize Rows");
+    QTest::newRow("column border right") << int(ResizeColumn) << QPoint(7, 0) << QList<int> {40, 40}
+                                         << QList<int> {57, 50} << QStringLiteral("Resize Columns");
+    // With Control the part keeps its size.
+    QTest::newRow("row border with control")
+            << int(MoveRowBorder) << QPoint(0, -100) << QList<int> {20, 60} << QList<int> {50, 50}
+            << QStringLiteral("Resize Rows");
+    QTest::newRow("column border with control")
+            << int(MoveColumnBorder) << QPoint(10, 0) << QList<int> {40, 40} << QList<int> {60, 40}
+            << QStringLiteral("Resize Columns");
+}
+
+void tst_TableManager::draggedBorders()
+{
+    QFETCH(int, mode);
+    QFETCH(QPoint, delta);
+    QFETCH(QList<int>, heights);
+    QFETCH(QList<int>, widths);
+    QFETCH(QString, frame);
+    ChainFixture f({tallFrame});
+    CTTableManager *m = f.insert(2, 2, 40, 50);
+    QVERIFY(m);
+    CTTable *part = m->part(0);
+    emit part->internalResize(part, SelectionMode(mode), 0, 0, delta);
+    QCOMPARE((QList<int> {part->rowHeight(0), part->rowHeight(1)}), heights);
+    QCOMPARE((QList<int> {part->columnWidth(0), part->columnWidth(1)}), widths);
+    QCOMPARE(f.undoFrames().last(), frame);
+    QCOMPARE(f.undoFrames().size(), 2);
+}
+
+QTEST_MAIN(tst_TableManager)
+#include "tst_tablemanager.moc"
