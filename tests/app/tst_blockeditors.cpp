@@ -23,10 +23,18 @@ namespace {
 int clickOk(QDialog *dialog)
 {
     auto *buttons = dialog->findChild<QDialogButtonBox *>();
-    if (!buttons || !buttons->button(QDialogButtonBox::Ok))
-        return int(QDialog::Rejected);
-    buttons->button(QDialogButtonBox::Ok)->click();
-    return dialog->result();
+    if (buttons && buttons->button(QDialogButtonBox::Ok)) {
+        buttons->button(QDialogButtonBox::Ok)->click();
+        return dialog->result();
+    }
+    // A wizard finishes from the step it shows.
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (button->text() == QLatin1String("Finish") && button->isVisibleTo(dialog)) {
+            button->click();
+            return dialog->result();
+        }
+    }
+    return int(QDialog::Rejected);
 }
 
 } // namespace
@@ -124,7 +132,7 @@ void tst_BlockEditors::dialogsAreFinishedWithOk_data()
     QTest::newRow("art text") << 2 << QStringLiteral("ArtText Properties");
 }
 
-// Until their own controls come, the dialogs of the inserts are finished with their OK button.
+// The dialogs of the inserts are finished with their OK or Finish button.
 void tst_BlockEditors::dialogsAreFinishedWithOk()
 {
     QFETCH(int, editor);
