@@ -17,7 +17,6 @@
 #include "document/undo/undobutton.h"
 #include "geometry/autoshapes/picker.h"
 #include "pictures/library/imagelibraryhost.h"
-#include "text/editing/wordprocessor.h"
 #include "text/layout/wrapper.h"
 #include "views/documentview.h"
 
@@ -101,7 +100,7 @@ constexpr E layoutEntries[] = {
 };
 
 constexpr E formatEntries[] = {
-    {"&Font...", 15040, {}, nullptr, E::Plain},
+    {"&Font...", 15040, {}, &CTParvane::slotFormatFont, E::Plain},
     {"&Paragraph...", 15010, {}, nullptr, E::Plain},
     {nullptr, 0, {}, nullptr, E::Plain},
     {"&Tabs...", 15020, {}, nullptr, E::Plain},
@@ -651,15 +650,6 @@ QString CTParvane::fontFamilyName(const QString &fileName)
     return ttfFamilyName(std::span(reinterpret_cast<const uchar *>(bytes.constData()),
                                    std::size_t(bytes.size())));
 }
-
-void CTParvane::applyShowAll()
-{
-    if (CTWordProcessor *processor = CTWordProcessor::current())
-        processor->setHideStatus(!m_showAll);
-}
-
-// The Object Bar and its text tools come with the tool docks; until then there is no bar to fill.
-void CTParvane::initEditorToolBar(bool) { }
 
 void CTParvane::initTableMenu()
 {

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,8 @@ class CTSelect;
 class CTTextBlock;
 class CTParvaneView;
 class QAction;
+class QButtonGroup;
+class QComboBox;
 class QMenu;
 class QToolBar;
 class QToolButton;
@@ -55,6 +58,7 @@ public:
 
     CTParvane();
     ~CTParvane() override;
+    using QMainWindow::setFont;
 
     // The process-wide main window; null before main() stores it and after it is gone.
     static CTParvane *instance();
@@ -224,6 +228,24 @@ public slots:
 
     // Fills (true) or empties the Object Bar with the text editing tools.
     void initEditorToolBar(bool fill);
+    // A vertical bar has no room for the combos: the "Change Font" button stands in for them.
+    void setNewOrientation(Qt::Orientation orientation);
+    // Shows the alignment (0 left, 1 right, 2 center, 3 justify; any other none) on the bar.
+    void slotAlignCainged(int alignment);
+    void slotAlignLeft();
+    void slotAlignRight();
+    void slotAlignCenter();
+    void slotAlignJustify();
+    void slotBold();
+    void slotItalic();
+    void slotUnderline();
+    void slotSubscript();
+    void slotSuperscript();
+    void slotHideStatus();
+    void setFont(const QString &family);
+    void setFontSize(const QString &size);
+    void slotChangeFont();
+    void slotFormatFont();
 
     // Table commands. They act on the active table part.
     void initTableToolBar(bool fill);
@@ -356,6 +378,30 @@ private:
 
     DrawingButton m_textBlockButton;
     DrawingButton m_objectBlockButton;
+
+    // The text tool bar's widgets, children of the Object Bar, and the alignment set.
+    struct TextBar
+    {
+        QPointer<QComboBox> fontCombo;
+        QPointer<QComboBox> sizeCombo;
+        QPointer<CTDockToolButton> changeFontButton;
+        QPointer<CTDockToolButton> alignLeft;
+        QPointer<CTDockToolButton> alignRight;
+        QPointer<CTDockToolButton> alignCenter;
+        QPointer<CTDockToolButton> justify;
+        QPointer<CTDockToolButton> bold;
+        QPointer<CTDockToolButton> italic;
+        QPointer<CTDockToolButton> underline;
+        QPointer<CTDockToolButton> subscript;
+        QPointer<CTDockToolButton> superscript;
+        QPointer<CTDockToolButton> hideShow;
+        QPointer<QButtonGroup> alignmentSet; // a child of the main window
+        // What the bar was last arranged for.
+        Qt::Orientation orientation = Qt::Horizontal;
+    };
+    CTDockToolButton *addTextBarButton(int id, const char *label, const char *slot,
+                                       const char *help);
+    TextBar m_textBar;
 
     // Menu id -> the command it runs.
     QHash<int, void (CTParvane::*)()> m_commands;

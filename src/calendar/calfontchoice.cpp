@@ -1,5 +1,8 @@
 #include "calendar/calfontchoice.h"
 
+#include "app/messagebox.h"
+#include "text/dialogs/fontstyledlg.h"
+
 namespace {
 
 CalendarFontChooser &calendarFontHook()
@@ -8,9 +11,12 @@ CalendarFontChooser &calendarFontHook()
     return chooser;
 }
 
-// The font dialog in its chart and calendar mode; until it is part of the program no font can
-// be chosen, as when the user cancels.
-bool runCalendarFontDialog(QWidget *, FontAttr *) { return false; }
+// The font dialog in its chart and calendar mode; OK writes the record.
+bool runCalendarFontDialog(QWidget *parent, FontAttr *attributes)
+{
+    CTFontStyleDlg dialog(parent, "Font", attributes, attributes, 1);
+    return MessageBox::exec(&dialog) != 0;
+}
 
 } // namespace
 

@@ -21,7 +21,6 @@
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
 #include "text/findhistory.h"
-#include "text/wpinterface.h"
 
 #include <utility>
 
@@ -68,7 +67,6 @@ CTDocument::CTDocument(const QString &name)
     m_colors[3] = Qt::white;
     if (name.isNull())
         setDocName(QStringLiteral("Document 1"));
-    m_wpInterface = std::make_unique<CTWPInterface>();
     m_itemList = std::make_unique<CTItemList>();
     CTItemList::setCurrent(m_itemList.get());
     m_undoStack = std::make_unique<CTUndoStack>(undoLevel);
@@ -102,6 +100,11 @@ CTDocument::~CTDocument()
 void CTDocument::setWordProcessor(std::unique_ptr<TextEditingHost> processor)
 {
     m_wordProcessor = std::move(processor);
+}
+
+void CTDocument::setWpInterface(std::unique_ptr<QObject> bridge)
+{
+    m_wpInterface = std::move(bridge);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -150,8 +153,6 @@ void CTDocument::connectSignals()
             &CTDocument::slotUndoRedoFinished, Qt::UniqueConnection);
     connect(this, &CTDocument::signalDocOpenFinished, m_itemList.get(), &CTItemList::slotSortList,
             Qt::UniqueConnection);
-    connect(m_wpInterface.get(), &CTWPInterface::colorChanging, this,
-            &CTDocument::slotDocColorChanged, Qt::UniqueConnection);
     if (page(1))
         connect(LayoutHost::current(), &LayoutHost::wrapped, this, &CTDocument::slotWrapped,
                 Qt::UniqueConnection);

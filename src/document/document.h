@@ -22,7 +22,6 @@ class CTSection;
 class CTTextBlock;
 class CTUndoStack;
 class TextEditingHost;
-class CTWPInterface;
 class CTXmlWriter;
 struct CTDocAction;
 struct CTGridSettings;
@@ -140,7 +139,9 @@ public:
     // The word processor that edits the document's text; null until the program installs one.
     TextEditingHost *wordProcessor() const { return m_wordProcessor.get(); }
     void setWordProcessor(std::unique_ptr<TextEditingHost> processor);
-    CTWPInterface *wpInterface() const { return m_wpInterface.get(); }
+    // The bridge from the word processor to the main window, made with the word processor.
+    QObject *wpInterface() const { return m_wpInterface.get(); }
+    void setWpInterface(std::unique_ptr<QObject> bridge);
     CTGuides *guides() const { return m_guides.get(); }
     CTGridSettings *gridSettings() const { return m_gridSettings.get(); }
     CTFindHistory *findHistory() const { return m_findHistory.get(); }
@@ -201,7 +202,7 @@ private:
     QList<CTSection *> m_sections; // owned
     int m_unit = 2;
     std::unique_ptr<TextEditingHost> m_wordProcessor;
-    std::unique_ptr<CTWPInterface> m_wpInterface;
+    std::unique_ptr<QObject> m_wpInterface;
     std::unique_ptr<CTItemList> m_itemList;
     std::unique_ptr<CTUndoStack> m_undoStack;
     std::unique_ptr<CTGridSettings> m_gridSettings;

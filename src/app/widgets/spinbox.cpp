@@ -419,13 +419,14 @@ void CTSpinBox::readEditor()
         m_valueText.clear();
         m_value = 0;
     };
-    if (text.isEmpty()) {
-        invalid();
-        return;
-    }
-    if (text == m_specialValueText.trimmed()) {
+    // A special text of blanks shows as an empty field, which then still means the minimum.
+    if (!m_specialValueText.isEmpty() && text == m_specialValueText.trimmed()) {
         m_value = m_minimum;
         m_valueText = m_specialValueText;
+        return;
+    }
+    if (text.isEmpty()) {
+        invalid();
         return;
     }
     bool whole = false;

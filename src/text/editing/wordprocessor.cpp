@@ -16,6 +16,7 @@
 #include "text/model/runmetrics.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textline.h"
+#include "text/wpinterface.h"
 #include "views/documentview.h"
 
 #include <QKeyEvent>
@@ -51,6 +52,11 @@ CTWordProcessor *CTWordProcessor::install(CTDocument *document)
     CTWordProcessor *wp = owned.get();
     QObject::connect(wp, &CTWordProcessor::endWrape, document, &CTDocument::slotEndWrape);
     document->setWordProcessor(std::move(owned));
+    // Right after its word processor, which is current now.
+    auto bridge = std::make_unique<CTWPInterface>();
+    QObject::connect(bridge.get(), &CTWPInterface::colorChanging, document,
+                     &CTDocument::slotDocColorChanged);
+    document->setWpInterface(std::move(bridge));
     return wp;
 }
 

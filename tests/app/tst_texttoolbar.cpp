@@ -1,0 +1,466 @@
+#include "../document/documentfixture.h"
+#include "app/clipboardclient.h"
+#include "app/widgets/dockbar.h"
+#include "app/widgets/docktoolbutton.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/undo/undohost.h"
+#include "mainwindowfixture.h"
+#include "text/dialogs/fontstyledlg.h"
+#include "text/editing/wordprocessor.h"
+#include "text/model/fontattr.h"
+#include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
+#include "text/model/textcontainer.h"
+#include "text/wpinterface.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QToolBar>
+
+#include <functional>
+
+namespace {
+
+const QList<int> horizontalIds
+        = {18040, 18050, 18060, 18070, 18080, 18090, 18110, 18120, 18130, 18140, 18150, 18100};
+
+QList<int> barIds(const CTDockBar *bar)
+{
+    QList<int> ids;
+    for (const DockItem &item : bar->items()) {
+        if (item.widget)
+            ids << item.id;
+    }
+    return ids;
+}
+
+} // namespace
+
+class tst_TextToolBar : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_fixture.setUp()); }
+    void cleanupTestCase() { QVERIFY(m_fixture.tearDown()); }
+    void init();
+    void cleanup();
+
+    void barFollowsTheEditedBlock();
+    void buttonsShowTheTypingAttributes();
+    void sizeCombo();
+    void scriptButtonsExcludeEachOther();
+    void alignmentButtons_data();
+    void alignmentButtons();
+    void selectionMask();
+    void sameColourAnnouncedOnce();
+    void verticalBarSwapsTheCombos();
+    void hideShowAndShowAll();
+    void formatFont_data();
+    void formatFont();
+    void mixedSelectionKeepsTypingAttributes();
+    void contextMenu_data();
+    void contextMenu();
+    void commandsNeedAnEditedBlock();
+
+private:
+    // The first page's text block edited, holding the text, the caret at its end.
+    CTWordProcessor *editText(const QString &text);
+    CTDockToolButton *button(int id) const
+    {
+        return qobject_cast<CTDockToolButton *>(bar()->findWidget(id));
+    }
+    QComboBox *combo(int id) const { return qobject_cast<QComboBox *>(bar()->findWidget(id)); }
+    CTDockBar *bar() const { return m_window->objectBar(); }
+    // A key pressed in the edited block, as the view hands it on.
+    void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    CTWPInterface *bridge() const
+    {
+        return qobject_cast<CTWPInterface *>(m_window->document()->wpInterface());
+    }
+
+    MainWindowFixture m_fixture;
+    CTParvane *m_window = nullptr;
+};
+
+void tst_TextToolBar::init()
+{
+    CTWPInterface::resetRemembered();
+    m_window = m_fixture.openWindow();
+    QVERIFY(m_window);
+    QVERIFY(m_fixture.newDocument(1, 1));
+}
+
+void tst_TextToolBar::cleanup()
+{
+    m_fixture.closeWindow();
+    m_window = nullptr;
+}
+
+CTWordProcessor *tst_TextToolBar::editText(const QString &text)
+{
+    CTTextBlock *block = defaultBlocks(*m_window->document()).value(0);
+    if (!block)
+        return nullptr;
+    m_window->documentView()->setActiveBlock(block);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    if (!wp || !wp->isActive())
+        return nullptr;
+    if (!text.isEmpty())
+        wp->pastePlainText(text);
+    return wp;
+}
+
+void tst_TextToolBar::key(int code, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(QEvent::KeyPress, code, modifiers);
+    CTWordProcessor::of(m_window->document())->blockKeyPress(&event, m_window->activeTextBlock());
+}
+
+void tst_TextToolBar::barFollowsTheEditedBlock()
+{
+    QVERIFY(editText(QString()));
+    QCOMPARE(barIds(bar()), horizontalIds);
+    const QStringList labels
+            = {"Left Alignment", "Right Alignment", "Center Alignment", "Justify Alignment",
+               "Bold",           "Italic",          "Underline",        "Subscript",
+               "Superscript",    "Hide/Show"};
+    for (int i = 0; i < labels.size(); ++i) {
+        CTDockToolButton *b = button(horizontalIds.at(i + 2));
+        QVERIFY(b);
+        QCOMPARE(b->textLabel(), labels.at(i));
+        QVERIFY(b->isCheckable());
+        QCOMPARE(b->size(), QSize(20, 20));
+    }
+    QVERIFY(button(18060)->isOn());
+    QVERIFY(button(18100)->autoRaise());
+    QCOMPARE(combo(18040)->size(), QSize(120, 20));
+    QCOMPARE(combo(18040)->focusPolicy(), Qt::NoFocus);
+    QVERIFY(combo(18050)->whatsThis().contains(QStringLiteral("in a 5-72 range")));
+    QCOMPARE(button(18120)->whatsThis(),
+             QStringLiteral("Click this button to set 'italic' mode.\n\nYou can also select the "
+                            "Type-Justify command from the Format-Font menu item."));
+
+    QPointer<QComboBox> fontCombo = combo(18040);
+    m_window->documentView()->setActiveBlock(nullptr);
+    for (int id : horizontalIds)
+        QVERIFY(!bar()->findWidget(id));
+    QVERIFY(!fontCombo);
+}
+
+void tst_TextToolBar::buttonsShowTheTypingAttributes()
+{
+    CTWordProcessor *wp = editText(QStringLiteral("plain "));
+    QVERIFY(wp);
+    wp->setBold(true);
+    wp->setFontSize(14);
+    wp->typeCharacter('b', true);
+    wp->typeCharacter('b', true);
+    // Away and back: the caret in bold 14-point text.
+    key(Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(!button(18110)->isOn());
+    QCOMPARE(combo(18050)->currentText(), QStringLiteral("12"));
+    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_Left);
+    QVERIFY(button(18110)->isOn());
+    QVERIFY(!button(18120)->isOn());
+    QCOMPARE(combo(18050)->currentText(), QStringLiteral("14"));
+    // The typing family is shown although the font database spells it otherwise.
+    QCOMPARE(combo(18040)->currentText().compare(wp->fontAttr()->family, Qt::CaseInsensitive), 0);
+}
+
+void tst_TextToolBar::sizeCombo()
+{
+    CTWordProcessor *wp = editText(QStringLiteral("x"));
+    QVERIFY(wp);
+    QComboBox *sizes = combo(18050);
+    QStringList entries;
+    for (int i = 0; i < sizes->count(); ++i)
+        entries << sizes->itemText(i);
+    QCOMPARE(entries, QString("8 9 10 11 12 14 16 18 20 22 24 28 32 36 48 60 72").split(' '));
+
+    sizes->lineEdit()->clear();
+    QTest::keyClicks(sizes->lineEdit(), QStringLiteral("100"));
+    QCOMPARE(sizes->lineEdit()->text(), QStringLiteral("10"));
+    // A size of its own, typed and confirmed.
+    sizes->lineEdit()->clear();
+    QTest::keyClicks(sizes->lineEdit(), QStringLiteral("13"));
+    QTest::keyClick(sizes->lineEdit(), Qt::Key_Return);
+    QCOMPARE(wp->fontAttr()->pointSize, 13);
+    QCOMPARE(sizes->count(), entries.size());
+
+    sizes->setCurrentIndex(entries.indexOf("72"));
+    emit sizes->textActivated(QStringLiteral("72"));
+    QCOMPARE(wp->fontAttr()->pointSize, 72);
+}
+
+void tst_TextToolBar::scriptButtonsExcludeEachOther()
+{
+    CTWordProcessor *wp = editText(QStringLiteral("x"));
+    QVERIFY(wp);
+    button(18140)->click();
+    QCOMPARE(wp->fontAttr()->Script, 1);
+    button(18150)->click();
+    QVERIFY(!button(18140)->isOn());
+    QVERIFY(button(18150)->isOn());
+    QCOMPARE(wp->fontAttr()->Script, 2);
+    button(18150)->click();
+    QCOMPARE(wp->fontAttr()->Script, 0);
+}
+
+void tst_TextToolBar::alignmentButtons_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("right") << 18070 << 1;
+    QTest::newRow("center") << 18080 << 2;
+    QTest::newRow("justify") << 18090 << 3;
+    QTest::newRow("left again") << 18060 << 0;
+}
+
+void tst_TextToolBar::alignmentButtons()
+{
+    QFETCH(int, id);
+    QFETCH(int, alignment);
+    CTWordProcessor *wp = editText(QStringLiteral("x"));
+    QVERIFY(wp);
+    if (alignment == 0)
+        button(18080)->click();
+    button(id)->click();
+    QCOMPARE(wp->caret().paragraph->style()->Align, alignment);
+    for (int other : {18060, 18070, 18080, 18090})
+        QCOMPARE(button(other)->isOn(), other == id);
+
+    // Shown again when the block is edited anew with a new tool bar.
+    m_window->documentView()->setActiveBlock(nullptr);
+    QVERIFY(editText(QString()));
+    QVERIFY(button(id)->isOn());
+
+    m_window->slotAlignCainged(7);
+    for (int other : {18060, 18070, 18080, 18090})
+        QVERIFY(!button(other)->isOn());
+}
+
+void tst_TextToolBar::selectionMask()
+{
+    CTWordProcessor *wp = editText(QStringLiteral("ab\ncd"));
+    QVERIFY(wp);
+    // The second paragraph centred and in another family.
+    wp->moveTextEnd();
+    wp->setAlignment(2);
+    wp->selectCharLeft();
+    wp->selectCharLeft();
+    wp->setFontFamily("Nimbus Roman");
+    wp->setBold(true);
+    QVERIFY(button(18110)->isOn());
+    QCOMPARE(combo(18040)->currentText(), QStringLiteral("Nimbus Roman"));
+    wp->moveTextStart();
+    wp->selectTextEnd();
+    QVERIFY(combo(18040)->currentText().isEmpty());
+    QVERIFY(!button(18110)->isOn());
+    for (int id : {18060, 18070, 18080, 18090})
+        QVERIFY(!button(id)->isOn());
+}
+
+void tst_TextToolBar::sameColourAnnouncedOnce()
+{
+    CTWordProcessor *wp = editText(QStringLiteral("one two"));
+    QVERIFY(wp);
+    QSignalSpy spy(bridge(), &CTWPInterface::colorChanging);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Right);
+    key(Qt::Key_Right, Qt::ControlModifier);
+    QCOMPARE(spy.count(), 0);
+    wp->slotDocColorChanged(0, QColor(200, 0, 0));
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toInt(), 0);
+    QCOMPARE(spy.at(0).at(1).value<QColor>(), QColor(200, 0, 0));
+}
+
+void tst_TextToolBar::verticalBarSwapsTheCombos()
+{
+    QVERIFY(editText(QStringLiteral("x")));
+    QPointer<QComboBox> fontCombo = combo(18040);
+    QPointer<QComboBox> sizeCombo = combo(18050);
+    bar()->toolBar()->setOrientation(Qt::Vertical);
+    QCOMPARE(barIds(bar()).value(0), 18092);
+    QVERIFY(!bar()->findWidget(18040));
+    QVERIFY(!bar()->findWidget(18050));
+    QVERIFY(fontCombo && sizeCombo);
+    QCOMPARE(qobject_cast<CTDockToolButton *>(bar()->findWidget(18092))->textLabel(),
+             QStringLiteral("Change Font"));
+
+    bar()->toolBar()->setOrientation(Qt::Horizontal);
+    QCOMPARE(barIds(bar()), horizontalIds);
+    QCOMPARE(combo(18040), fontCombo.data());
+    QCOMPARE(combo(18050), sizeCombo.data());
+    QVERIFY(!bar()->findWidget(18092));
+
+    // Editing ends on a vertical bar: nothing of the text tool bar is left behind.
+    bar()->toolBar()->setOrientation(Qt::Vertical);
+    m_window->documentView()->setActiveBlock(nullptr);
+    QVERIFY(!fontCombo && !sizeCombo);
+    QVERIFY(!bar()->findWidget(18092));
+    bar()->toolBar()->setOrientation(Qt::Horizontal);
+}
+
+void tst_TextToolBar::hideShowAndShowAll()
+{
+    CTWordProcessor *wp = editText(QStringLiteral("x"));
+    QVERIFY(wp);
+    QVERIFY(!button(18100)->isOn());
+    button(18100)->click();
+    QVERIFY(m_window->showAll());
+    QVERIFY(!wp->hideStatus());
+    m_window->slotViewShowAll();
+    QVERIFY(!m_window->showAll());
+    QVERIFY(!button(18100)->isOn());
+    QVERIFY(wp->hideStatus());
+}
+
+using DialogTouch = std::function<void(CTFontStyleDlg *)>;
+Q_DECLARE_METATYPE(DialogTouch)
+
+void tst_TextToolBar::formatFont_data()
+{
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<DialogTouch>("touch");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+
+    const DialogTouch boldItalic = [](CTFontStyleDlg *d) {
+        d->typeList()->setCurrentRow(3, QItemSelectionModel::ClearAndSelect);
+    };
+    QTest::newRow("untouched") << false << DialogTouch() << false << false;
+    QTest::newRow("Bold Italic for the next characters") << false << boldItalic << true << true;
+    QTest::newRow("Bold Italic for the selection") << true << boldItalic << true << true;
+}
+
+void tst_TextToolBar::formatFont()
+{
+    QFETCH(bool, selection);
+    QFETCH(DialogTouch, touch);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+
+    CTWordProcessor *wp = editText(QStringLiteral("abc"));
+    QVERIFY(wp);
+    if (selection)
+        wp->selectTextStart();
+    int result = -1;
+    MessageBox::setDialogHook([&](QDialog *dialog) {
+        auto *font = qobject_cast<CTFontStyleDlg *>(dialog);
+        if (!font)
+            return int(QDialog::Rejected);
+        if (touch)
+            touch(font);
+        font->slotOKPushButton();
+        result = font->result();
+        return result;
+    });
+    findMenuAction(m_window->formatMenu(), 15040)->trigger();
+    QCOMPARE(result, bold ? 0x60 : 0);
+    QCOMPARE(wp->fontAttr()->isBold(), bold);
+    QCOMPARE(wp->fontAttr()->italic, italic);
+    const FontAttr *first
+            = wp->caret().paragraph->titbits().first()->fontAttr(); // the typed text's run
+    QCOMPARE(first->isBold(), bold && selection);
+    if (!selection) {
+        // The tool bar follows the new typing attributes.
+        QCOMPARE(button(18110)->isOn(), bold);
+        QCOMPARE(button(18120)->isOn(), italic);
+    }
+}
+
+// Format > Font over a selection of two families and two sizes, confirmed untouched: the next
+// characters keep the family and size they had.
+void tst_TextToolBar::mixedSelectionKeepsTypingAttributes()
+{
+    CTWordProcessor *wp = editText(QStringLiteral("ab"));
+    QVERIFY(wp);
+    wp->selectCharLeft();
+    wp->setFontFamily("Nimbus Roman");
+    wp->setFontSize(20);
+    wp->moveTextStart();
+    wp->selectTextEnd();
+    const FontAttr before = *wp->fontAttr();
+    long mixed = 0;
+    MessageBox::setDialogHook([&](QDialog *dialog) {
+        auto *font = qobject_cast<CTFontStyleDlg *>(dialog);
+        if (!font)
+            return int(QDialog::Rejected);
+        mixed = font->familyField()->text().isEmpty() ? 0x8 : 0;
+        font->slotOKPushButton();
+        return font->result();
+    });
+    m_window->slotFormatFont();
+    QCOMPARE(mixed, 0x8L);
+    QCOMPARE(wp->fontAttr()->family, before.family);
+    QCOMPARE(wp->fontAttr()->pointSize, before.pointSize);
+    QVERIFY(!wp->fontAttr()->family.isEmpty());
+}
+
+void tst_TextToolBar::contextMenu_data()
+{
+    QTest::addColumn<QByteArray>("entries");
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<bool>("paste");
+
+    QTest::newRow("blocks held") << QByteArray("1#13#ObjectBlock,x") << false << false;
+    QTest::newRow("text held, selection") << QByteArray("1#6#Text,a") << true << true;
+}
+
+void tst_TextToolBar::contextMenu()
+{
+    QFETCH(QByteArray, entries);
+    QFETCH(bool, selection);
+    QFETCH(bool, paste);
+
+    CTWordProcessor *wp = editText(QStringLiteral("abc"));
+    QVERIFY(wp);
+    if (selection)
+        wp->selectCharLeft();
+    QVERIFY(CTParvane::clipboardClient()->putEntries(entries.constData(), int(entries.size())));
+    QMenu menu;
+    bridge()->fillPopupMenu(&menu);
+    QStringList texts;
+    for (const QAction *action : menu.actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    QCOMPARE(texts, QString("Cu&t|&Copy|&Paste|&Select All|-|Font...|Paragraph...").split('|'));
+    QCOMPARE(findMenuAction(&menu, 11050)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+    QCOMPARE(findMenuAction(&menu, 11050)->isEnabled(), paste);
+    QCOMPARE(findMenuAction(&menu, 11040)->isEnabled(), selection);
+    QCOMPARE(findMenuAction(&menu, 11030)->isEnabled(), selection);
+    QVERIFY(findMenuAction(&menu, 15040)->isEnabled());
+}
+
+void tst_TextToolBar::commandsNeedAnEditedBlock()
+{
+    CTWordProcessor *wp = editText(QStringLiteral("x"));
+    QVERIFY(wp);
+    QPointer<CTDockToolButton> bold = button(18110);
+    m_window->documentView()->setActiveBlock(nullptr);
+    const FontAttr before = *wp->fontAttr();
+    bool opened = false;
+    MessageBox::setDialogHook([&](QDialog *) {
+        opened = true;
+        return 0;
+    });
+    m_window->slotBold();
+    m_window->slotSuperscript();
+    m_window->slotAlignCenter();
+    m_window->setFont(QStringLiteral("Nimbus Roman"));
+    m_window->setFontSize(QStringLiteral("30"));
+    m_window->slotFormatFont();
+    m_window->slotChangeFont();
+    QVERIFY(!opened);
+    QVERIFY(*wp->fontAttr() == before);
+    QVERIFY(!bold);
+}
+
+QTEST_MAIN(tst_TextToolBar)
+#include "tst_texttoolbar.moc"
