@@ -5,6 +5,7 @@
 #include "app/blockeditors.h"
 #include "app/dialogexec.h"
 #include "app/messagebox.h"
+#include "calendar/calfontchoice.h"
 #include "calendar/calwindow.h"
 #include "calendar/mastercalendar.h"
 #include "document/blocks/objectblock.h"
@@ -15,6 +16,7 @@
 #include "geometry/shape.h"
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
+#include "text/model/fontattr.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -72,6 +74,7 @@ private slots:
     void fromYearsAroundTheStart();
     void cancelAfterNextChangesNothing();
     void cancelledColourKeepsThePen();
+    void monthFont();
     void pictureUsesBalance();
     void dragTitleStopsAtTheEdge();
     void styleMenuOnTheMonthTitle();
@@ -107,6 +110,7 @@ void tst_CalWizard::cleanup()
     setTestLibraryChoice({});
     setDialogExec({});
     MessageBox::setDialogHook({});
+    setCalendarFontChooser({});
     m_editors.reset();
 }
 
@@ -271,6 +275,39 @@ void tst_CalWizard::cancelledColourKeepsThePen()
     MessageBox::setDialogHook([](QDialog *) { return int(QDialog::Rejected); });
     wizard.slotColorLastDay();
     QCOMPARE(wizard.preview.LastDayPen.color(), QColor(Qt::red));
+}
+
+void tst_CalWizard::monthFont()
+{
+    CTCalendarSettings target;
+    target.LURD = {0, 0, 994, 824}; // twice the preview
+    target.CurrentDate = target.ToDate = QDate(2024, 1, 1);
+    CTCal_Wizard wizard(&target, &m_parent);
+    QColor shown;
+    setCalendarFontChooser([&shown](QWidget *, FontAttr *font) {
+        shown = font->color;
+        font->family = QStringLiteral("courier");
+        font->pointSize = 40;
+        font->color = Qt::blue;
+        return true;
+    });
+    wizard.preview.monthTitleRect.moveTopLeft(QPoint(480, 400));
+    wizard.slotM_month_font();
+    QCOMPARE(shown, QColor(Qt::black)); // the month title's pen
+    QCOMPARE(wizard.monthFont.pointSize, 40);
+    QCOMPARE(wizard.preview.monthFont.pointSize, 20);
+    QCOMPARE(wizard.preview.PenMonth0.color(), QColor(Qt::blue));
+    // The wider title stays on the preview sheet.
+    QCOMPARE(wizard.preview.monthTitleRect.right(), 497);
+    QCOMPARE(wizard.preview.monthTitleRect.bottom(), 412);
+
+    setCalendarFontChooser([](QWidget *, FontAttr *) { return false; });
+    wizard.slotYearFont();
+    QCOMPARE(wizard.yearFont.pointSize, target.yearFont.pointSize);
+    clickStepButton(&wizard, "Finish");
+    QCOMPARE(target.monthFont.family, QStringLiteral("courier"));
+    QCOMPARE(target.monthFont.pointSize, 40);
+    QCOMPARE(target.PenMonth0.color(), QColor(Qt::blue));
 }
 
 void tst_CalWizard::pictureUsesBalance()
