@@ -6,18 +6,15 @@
 #include "document/blocks/objectblock.h"
 #include "document/document.h"
 #include "document/page.h"
-#include "document/xml/xmlwriter.h"
 #include "geometry/shape.h"
 
-#include <QFile>
+#include "../common/seedtext.h"
+
 #include <QGuiApplication>
-#include <QRegularExpression>
 
 static void put(const char *name, const QString &text)
 {
-    QFile file(QStringLiteral(PARVANE_CORPUS_DIR "/") + QLatin1String(name));
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toLatin1()) != text.size())
-        qFatal("cannot write %s", name);
+    writeSeed(QStringLiteral(PARVANE_CORPUS_DIR), name, text);
 }
 
 // The element lines of a 300 x 200 block holding a chart of the rows.
@@ -32,16 +29,7 @@ static QString chartBlock(CTPage *page, int type, int subtype, const QList<QStri
         for (int c = 0; c < rows[r].size(); ++c)
             wizard.grid.setCellText(r, c, rows[r][c]);
     block.insertChart(CTChartObject::fromWizard(&block, wizard).release(), true);
-    CTXmlWriter writer;
-    block.writeXml(writer, true);
-    return writer.lines().join(u'\n');
-}
-
-static QString with(QString text, const char *name, const char *value)
-{
-    const QRegularExpression re(QStringLiteral(" %1=\"[^\"]*\"").arg(QLatin1String(name)));
-    return text.replace(
-            re, QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name), QLatin1String(value)));
+    return seedBlockText(block);
 }
 
 int main(int argc, char **argv)
@@ -57,12 +45,12 @@ int main(int argc, char **argv)
     put("stacked-pyramids.txt", chartBlock(page, 2, 5, data));
     put("full-stacks.txt", chartBlock(page, 1, 6, data));
     put("rows-behind.txt", chartBlock(page, 2, 7, data));
-    put("huge-row.txt", with(bars, "row", "2000000000"));
-    put("negative-col.txt", with(bars, "col", "-3"));
-    put("nan-value.txt", with(bars, "matrix", "1,nan,3,4,5,6,7,8,9"));
-    put("unknown-subtype.txt", with(with(bars, "subtype", "12"), "type", "-1"));
-    put("zero-factors.txt", with(with(bars, "Width", "0"), "Depth", "-5"));
-    put("wild-format.txt", with(bars, "Struct", "-7,900,5,9,1,300,-2,1,0,0,0,1,77,6"));
+    put("huge-row.txt", seedWith(bars, "row", "2000000000"));
+    put("negative-col.txt", seedWith(bars, "col", "-3"));
+    put("nan-value.txt", seedWith(bars, "matrix", "1,nan,3,4,5,6,7,8,9"));
+    put("unknown-subtype.txt", seedWith(seedWith(bars, "subtype", "12"), "type", "-1"));
+    put("zero-factors.txt", seedWith(seedWith(bars, "Width", "0"), "Depth", "-5"));
+    put("wild-format.txt", seedWith(bars, "Struct", "-7,900,5,9,1,300,-2,1,0,0,0,1,77,6"));
     QStringList noFills = bars.split(u'\n');
     noFills.removeIf([](const QString &line) { return line.contains(QLatin1String("Gradient")); });
     put("no-fills.txt", noFills.join(u'\n'));

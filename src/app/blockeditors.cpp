@@ -3,6 +3,8 @@
 #include "app/dialogexec.h"
 #include "arttext/artdlg.h"
 #include "arttext/arttext.h"
+#include "calendar/calwizard.h"
+#include "calendar/mastercalendar.h"
 #include "charts/chartobject.h"
 #include "charts/chartwizard.h"
 #include "charts/chartwizardresult.h"
@@ -75,12 +77,9 @@ bool BlockEditors::editChartFills(std::vector<ChartFill> &, std::vector<QPen> &)
     return runChartDialog("Chart Formatting");
 }
 
-bool BlockEditors::runCalendarWizard(CTMaster_Calendar *)
+bool BlockEditors::runCalendarWizard(CTMaster_Calendar *calendar)
 {
-    QDialog wizard(m_parent);
-    wizard.setWindowTitle(QStringLiteral("Calendar Wizard - Step1"));
-    wizard.setModal(true);
-    addOkCancelButtons(&wizard);
+    CTCal_Wizard wizard(&calendar->settings, m_parent);
     return execDialog(&wizard) == QDialog::Accepted;
 }
 

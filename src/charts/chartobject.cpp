@@ -48,21 +48,6 @@ void setPenStyle(QPen &pen, int code)
     pen.setStyle(code >= 0 && code <= 5 ? Qt::PenStyle(code) : Qt::SolidLine);
 }
 
-QString joined(const QList<int> &numbers)
-{
-    QStringList parts;
-    for (int n : numbers)
-        parts << NumberText::fromInt(n);
-    return parts.join(QLatin1Char(','));
-}
-
-QColor colorAt(const FillXml::Values &values, int attribute, int first)
-{
-    return QColor(qBound(0, values.field(attribute, first), 255),
-                  qBound(0, values.field(attribute, first + 1), 255),
-                  qBound(0, values.field(attribute, first + 2), 255));
-}
-
 // Radians to the whole degrees the tool bar shows; 3.14 is the chart's pi both ways.
 int shownDegrees(double angle, double nudge)
 {
@@ -430,14 +415,14 @@ void CTChartObject::writeXml(CTXmlWriter *writer, bool) const
         penFields << pen.color().red() << pen.color().green() << pen.color().blue()
                   << penStyleCode(pen.style());
     const ChartFormat &f = format;
-    const QString structText = joined({f.majorCount, f.minorCount, f.majorTickType, f.minorTickType,
-                                       f.showTickLabels, f.pen.color().red(), f.pen.color().green(),
-                                       f.pen.color().blue(), f.textColor.red(), f.textColor.green(),
-                                       f.textColor.blue(), f.valuesOnLeft, f.axisLocation,
-                                       penStyleCode(f.pen.style())});
-    const QString fontText
-            = joined({f.font.pointSize(), f.font.italic(), f.font.weight() > QFont::Normal,
-                      f.font.underline(), f.font.strikeOut()});
+    const QString structText = NumberText::joined(
+            {f.majorCount, f.minorCount, f.majorTickType, f.minorTickType, f.showTickLabels,
+             f.pen.color().red(), f.pen.color().green(), f.pen.color().blue(), f.textColor.red(),
+             f.textColor.green(), f.textColor.blue(), f.valuesOnLeft, f.axisLocation,
+             penStyleCode(f.pen.style())});
+    const QString fontText = NumberText::joined({f.font.pointSize(), f.font.italic(),
+                                                 f.font.weight() > QFont::Normal,
+                                                 f.font.underline(), f.font.strikeOut()});
     writer->writeStartTag(
             writer->addElement(FillXml::element("Chart",
                                                 {{"row", fromInt(rowCount)},
@@ -450,7 +435,7 @@ void CTChartObject::writeXml(CTXmlWriter *writer, bool) const
                                                  {"Depth", fromInt(depth)},
                                                  {"Width", fromInt(width)},
                                                  {"matrix", matrix.join(QLatin1Char(','))},
-                                                 {"pen", joined(penFields)},
+                                                 {"pen", NumberText::joined(penFields)},
                                                  {"Struct", structText},
                                                  {"FontFamily", f.font.family()},
                                                  {"Font", fontText}})));
@@ -497,7 +482,7 @@ bool CTChartObject::readXml(CTOpen *reader, bool)
 
     seriesPens.assign(size_t(rowCount), QPen(Qt::black, 0));
     for (int i = 0; i < rowCount; ++i) {
-        seriesPens[size_t(i)].setColor(colorAt(v, 10, 4 * i));
+        seriesPens[size_t(i)].setColor(v.color(10, 4 * i));
         setPenStyle(seriesPens[size_t(i)], v.field(10, 4 * i + 3));
     }
 
@@ -507,8 +492,8 @@ bool CTChartObject::readXml(CTOpen *reader, bool)
     format.majorTickType = v.field(11, 2);
     format.minorTickType = v.field(11, 3);
     format.showTickLabels = v.field(11, 4) != 0;
-    format.pen = QPen(colorAt(v, 11, 5), 0);
-    format.textColor = colorAt(v, 11, 8);
+    format.pen = QPen(v.color(11, 5), 0);
+    format.textColor = v.color(11, 8);
     format.valuesOnLeft = v.field(11, 11) != 0;
     format.axisLocation = qBound(0, v.field(11, 12), 3);
     setPenStyle(format.pen, v.field(11, 13));

@@ -40,6 +40,8 @@ public:
     // changes; false when cancelled.
     virtual bool editChartFills(std::vector<ChartFill> &fills, std::vector<QPen> &pens);
     // The calendar wizard on the calendar's settings, which it changes; false when cancelled.
+    // When it accepts, the settings hold one new use of each picture they name, for the
+    // calendar; a cancelled wizard leaves them and every picture use as they were.
     virtual bool runCalendarWizard(CTMaster_Calendar *calendar);
     // A new art text for the block, as the art text dialog set it up; false when cancelled.
     virtual bool newArtText(CTObjectBlock *block, std::unique_ptr<CTArtText> &art);

@@ -19,4 +19,16 @@ inline int roundHalfAwayFromZero(double value)
     return static_cast<int>(shifted);
 }
 
+// Truncation toward zero with the same saturation, for coordinates computed in floating point.
+inline int truncateToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
 #endif

@@ -31,6 +31,11 @@ int clickOk(QDialog *dialog)
         if (!ok && button->text() == QLatin1String("OK"))
             ok = button;
     }
+    // A wizard finishes from the step it shows.
+    for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+        if (!ok && button->text() == QLatin1String("Finish") && button->isVisibleTo(dialog))
+            ok = button;
+    }
     if (!ok)
         return int(QDialog::Rejected);
     ok->click();
@@ -141,7 +146,7 @@ void tst_BlockEditors::dialogsAreFinishedWithOk_data()
     QTest::newRow("art text") << 2 << QStringLiteral("ArtText Properties");
 }
 
-// Until their own controls come, the dialogs of the inserts are finished with their OK button.
+// The dialogs of the inserts are finished with their OK or Finish button.
 void tst_BlockEditors::dialogsAreFinishedWithOk()
 {
     QFETCH(int, editor);

@@ -135,6 +135,8 @@ void CTObjectBlock::returnHeldPictureUses()
     } else if (CTArtText *art = artText()) {
         if (CTPixmap *fillPicture = art->takeFillPicture())
             fillPicture->returnUse();
+    } else if (CTMaster_Calendar *cal = calendar()) {
+        cal->returnPictureUses();
     }
 }
 
@@ -278,7 +280,7 @@ void CTObjectBlock::slotInsertArtText()
 void CTObjectBlock::slotInsertCalendar()
 {
     const QRect bounds = boundingRect();
-    const QRect area(bounds.topLeft() + QPoint(1, 1), bounds.bottomRight() - QPoint(1, 1));
+    QRect area(bounds.topLeft() + QPoint(1, 1), bounds.bottomRight() - QPoint(1, 1));
     auto calendar = std::make_unique<CTMaster_Calendar>(this);
     if (!calendar->insert(area))
         return;
@@ -328,7 +330,8 @@ void CTObjectBlock::renderCache(QPainter *painter)
         m_cachedPicture = stretch.scale(shape, chart()->draw());
         break;
     case Calendar:
-        m_cachedPicture = stretch.scale(shape, calendar()->sheet().toImage());
+        if (const QImage *sheet = calendar()->sheet())
+            m_cachedPicture = stretch.scale(shape, *sheet);
         break;
     case ArtText:
         m_cachedPicture = artText()->renderPixmap(painter, shape);
@@ -467,7 +470,7 @@ void CTObjectBlock::mousePress(QMouseEvent *event, int x, int y)
     } else if (CTChartObject *c = chart()) {
         c->mousePress(event, x, y);
     } else if (CTMaster_Calendar *cal = calendar()) {
-        cal->editProperties(event);
+        cal->editProperties();
     } else if (CTArtText *a = artText()) {
         // No painter on the view's picture is held here: the art text's menu and dialogs let
         // the view paint, and resize, while they run.
@@ -589,7 +592,7 @@ void CTObjectBlock::writeXml(CTXmlWriter &writer, bool)
         chart()->writeXml(&writer, true);
         break;
     case Calendar:
-        calendar()->writeXml(&writer, true);
+        calendar()->writeXml(&writer);
         break;
     case ArtText:
         artText()->writeXml(&writer, true);

@@ -35,6 +35,12 @@ int Values::field(int i, int field) const
     return NumberText::toInt(fieldViewAt(text(i), field, QLatin1Char(','), 1));
 }
 
+QColor Values::color(int i, int first) const
+{
+    return QColor(qBound(0, field(i, first), 255), qBound(0, field(i, first + 1), 255),
+                  qBound(0, field(i, first + 2), 255));
+}
+
 QString pointText(QPoint p)
 {
     return NumberText::fromInt(p.x()) + QLatin1Char(',') + NumberText::fromInt(p.y());

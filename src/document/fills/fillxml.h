@@ -3,6 +3,7 @@
 
 #include "document/xml/xmlelement.h"
 
+#include <QColor>
 #include <QPoint>
 #include <QString>
 
@@ -34,6 +35,8 @@ public:
     int number(int i) const;
     // Field i of the comma-separated value, as a number.
     int field(int i, int field) const;
+    // Fields first to first + 2 of value i as red, green and blue, each held to 0-255.
+    QColor color(int i, int first) const;
 
 private:
     const CTXmlAttributeList *m_attributes;

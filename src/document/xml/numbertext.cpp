@@ -1,6 +1,7 @@
 #include "document/xml/numbertext.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 #include <charconv>
 #include <cmath>
@@ -57,6 +58,14 @@ double toDouble(QStringView text, bool *ok)
     if (ok)
         *ok = good;
     return value;
+}
+
+QString joined(const QList<int> &numbers)
+{
+    QStringList parts;
+    for (int n : numbers)
+        parts << fromInt(n);
+    return parts.join(QLatin1Char(','));
 }
 
 } // namespace NumberText

@@ -1,6 +1,7 @@
 #ifndef PARVANE_NUMBERTEXT_H
 #define PARVANE_NUMBERTEXT_H
 
+#include <QList>
 #include <QString>
 #include <QStringView>
 
@@ -12,6 +13,8 @@ QString fromInt(int value);
 QString fromUInt(uint value);
 // "%g" with 6 significant digits: "0.5", "20", "1.23457e+06", "1e-05".
 QString fromDouble(double value);
+// The numbers joined by "," without a trailing one: "1,2,3".
+QString joined(const QList<int> &numbers);
 
 // The whole text must be the number: no blanks, no sign on unsigned values, in range.
 // On failure *ok is false and the result 0.

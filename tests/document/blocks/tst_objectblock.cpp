@@ -133,6 +133,11 @@ void tst_ObjectBlock::hold(CTObjectBlock *block, int kind)
         block->slotInsertChart();
         break;
     case CTObjectBlock::Calendar:
+        // Finished as the wizard finishes: the calendar has been through it.
+        m_editors->calendar = [](CTMaster_Calendar *calendar) {
+            calendar->settings.Init = false;
+            return true;
+        };
         block->slotInsertCalendar();
         break;
     case CTObjectBlock::ArtText:
@@ -367,7 +372,8 @@ void tst_ObjectBlock::insertCalendarAndArtText()
     block->slotInsertCalendar();
     QVERIFY(block->calendar());
     // The calendar lies one unit inside the block on every side.
-    QCOMPARE(block->calendar()->area(), QRect(QPoint(101, 201), QPoint(198, 298)));
+    const std::array<int, 4> area {101, 201, 198, 298};
+    QCOMPARE(block->calendar()->settings.LURD, area);
     QCOMPARE(frames().mid(frames().size() - 2), QStringList({"Insert ArtText", "Insert Calendar"}));
 }
 
@@ -407,7 +413,8 @@ void tst_ObjectBlock::eventsReachTheHeldObject()
     else if (kind == CTObjectBlock::ArtText)
         QVERIFY(activated && !block->artText()->active);
     else
-        QCOMPARE(block->calendar()->wizardRuns(), 2); // the insert's and the press's
+        // the insert's and the press's
+        QCOMPARE(m_editors->opened.count(QStringLiteral("calendar")), 2);
 }
 
 void tst_ObjectBlock::copyAndPasteEveryKind_data()

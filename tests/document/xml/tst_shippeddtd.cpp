@@ -504,14 +504,27 @@ void calendar(RoundTripBuilder &b)
                            {"ToDate", "2024,3,1"},
                            {"LURD", "1,2,98,97"},
                            {"BackColor", "255,255,255"},
-                           {"LastDayPen", "1,0,0,0"},
+                           {"LastDayPen", "0,255,0,0"},
                            {"PenText", "1,0,0,0"},
                            {"PenMounth", "1,0,0,0"},
                            {"PenGrid", "1,0,0,0"},
                            {"PenMonth0", "1,0,0,0"},
                            {"PenYear", "1,0,0,0"},
-                           {"Interv_WithPic", "0,0"},
-                           {"bBackPic", "0"}}));
+                           {"Interv_WithPic", "4,2"},
+                           {"bBackPic", "1"},
+                           {"bGridLine", "1"},
+                           {"bTile", "0"},
+                           {"bStretch", "1"},
+                           {"nStretch", "1.0000"},
+                           {"dWizStretch", "0.5000"},
+                           {"m_unIndexOfPage", "1"},
+                           {"cPicPath", "2"},
+                           {"PicInterval", "40"},
+                           {"OneMounthSize", "93,95"},
+                           {"bHorizWeek", "1"},
+                           {"CalMoYear", "5,5,44,24,60,70,95,89"}}));
+    b.open(QStringLiteral("ImageResource"), textAttributes({{"ImageAliasName", "Timage3_PNG"}}));
+    b.close();
     b.close();
 }
 
