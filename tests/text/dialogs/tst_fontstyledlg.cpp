@@ -255,6 +255,7 @@ void tst_FontStyleDlg::mixedValuesStayUntouched()
         QVERIFY(dialog.familyField()->text().isEmpty());
     if (mixed & 0x10) {
         QCOMPARE(dialog.sizeSpinBox()->editor()->text(), QStringLiteral("  "));
+        QCOMPARE(dialog.sizeSpinBox()->value(), 1.0);
         QCOMPARE(dialog.workingCopy().pointSize, 12);
     }
     if (mixed & 0x60)
