@@ -30,8 +30,8 @@ const QString gradientSeparatorEntry = QStringLiteral("--------");
 const QString gradientCustomPreset = QStringLiteral("custom");
 
 constexpr QRect gradientFieldFrame(198, 48, 184, 184);
-constexpr QRect columnHandleStrip(200, 17, 180, 15);
-constexpr QRect rowHandleStrip(165, 50, 15, 180);
+constexpr QRect gradientColumnStrip(200, 17, 180, 15);
+constexpr QRect gradientRowStrip(165, 50, 15, 180);
 constexpr int gradientAngleSteps = 72; // the angle turns in steps of 5 degrees
 constexpr double gradientDegreesPerRadian = 57.29577951308232;
 
@@ -366,8 +366,8 @@ void CTGradientDlg::repaintField()
         drawPixelRect(&painter, gradientFieldFrame.x(), gradientFieldFrame.y(),
                       gradientFieldFrame.width(), gradientFieldFrame.height());
         const QColor background = palette().color(QPalette::Window);
-        painter.fillRect(columnHandleStrip, background);
-        painter.fillRect(rowHandleStrip, background);
+        painter.fillRect(gradientColumnStrip, background);
+        painter.fillRect(gradientRowStrip, background);
         // 2. The grid from `field`.
         m_columns = field.columns();
         m_rows = field.rows();
