@@ -6,7 +6,7 @@
 #include "app/dialogexec.h"
 #include "arttext/arttext.h"
 #include "arttext/arttexttoolbar.h"
-#include "colour/patterndlg.h"
+#include "colour/fills/patterndlg.h"
 #include "colour/pickers/colordialog.h"
 #include "document/document.h"
 #include "document/fills/patternedit.h"
