@@ -75,7 +75,7 @@ std::unique_ptr<CTGradientFieldEdit> fieldOf(const PresetRow &preset)
             cell->Width = row.width;
             cell->Offset = row.offset;
             cell->Point = QPoint(row.pointX, row.pointY);
-            const QRect rect = GradientLibrary::evenCellRect(c, r, preset.columns, preset.rows);
+            const QRect rect = CTGradientFieldEdit::evenCellRect(c, r, preset.columns, preset.rows);
             field->setCellRect(rect.left(), rect.top(), rect.right(), rect.bottom(), c, r);
         }
     }

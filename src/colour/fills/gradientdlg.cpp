@@ -817,7 +817,7 @@ void CTGradientDlg::slotCreateField()
     field.setGrid(columns, rows);
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
-            const QRect rect = GradientLibrary::evenCellRect(c, r, columns, rows);
+            const QRect rect = CTGradientFieldEdit::evenCellRect(c, r, columns, rows);
             m_cells[c][r] = model;
             m_rects[c][r] = rect;
             *field.createCell(c, r) = model;

@@ -39,19 +39,6 @@ bool readName(QDataStream &in, QString *name)
     return true;
 }
 
-bool inPercent(int value) { return value >= 0 && value <= 100; }
-
-// Whether a cell's rectangle and values are ones the editor makes: anything else would have it
-// draw out of bounds or for ever.
-bool cellIsSound(qint32 x, qint32 y, qint32 w, qint32 h, const Gradient &cell)
-{
-    const QRect &square = CTGradientFieldEdit::square;
-    const bool inSquare = w >= 1 && h >= 1 && x >= square.left() && y >= square.top()
-            && qint64(x) + w - 1 <= square.right() && qint64(y) + h - 1 <= square.bottom();
-    return inSquare && inPercent(cell.Width) && inPercent(cell.Offset) && inPercent(cell.Point.x())
-            && inPercent(cell.Point.y());
-}
-
 bool readCell(QDataStream &in, CTGradientFieldEdit *field, int column, int row)
 {
     qint32 x = 0, y = 0, w = 0, h = 0;
@@ -67,7 +54,7 @@ bool readCell(QDataStream &in, CTGradientFieldEdit *field, int column, int row)
     cell.Width = width;
     cell.Point = QPoint(pointX, pointY);
     cell.Angle = angle;
-    if (!cellIsSound(x, y, w, h, cell))
+    if (!CTGradientFieldEdit::cellIsSound(x, y, w, h, cell))
         return false;
     *field->createCell(column, row) = cell;
     field->setCellRect(x, y, x + w - 1, y + h - 1, column, row);
@@ -160,14 +147,6 @@ bool write(const QString &path, const Fields &fields, QString *why)
     if (why)
         *why = file.errorString();
     return false;
-}
-
-QRect evenCellRect(int column, int row, int columns, int rows)
-{
-    const QRect &square = CTGradientFieldEdit::square;
-    return QRect(square.left() + square.width() * column / columns,
-                 square.top() + square.height() * row / rows, square.width() / columns,
-                 square.height() / rows);
 }
 
 QString sharedFile() { return Paths::defaultGradientFile(); }

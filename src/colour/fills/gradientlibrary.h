@@ -29,9 +29,6 @@ bool read(const QString &path, Fields *fields);
 // Replaces the file's content; false, with the reason in *why, when it cannot be written whole.
 bool write(const QString &path, const Fields &fields, QString *why = nullptr);
 
-// The rectangle of cell (column, row) in a grid of even cells over the field square.
-QRect evenCellRect(int column, int row, int columns, int rows);
-
 // The shared library "default".
 QString sharedFile();
 // The per-user folder, "<home>/Brevoxa/gradients"; it is never created here.

@@ -92,6 +92,22 @@ QRect CTGradientFieldEdit::cellRect(int column, int row) const
     return inGrid(column, row) ? m_cellRects[column][row] : QRect();
 }
 
+QRect CTGradientFieldEdit::evenCellRect(int column, int row, int columns, int rows)
+{
+    return QRect(square.left() + square.width() * column / columns,
+                 square.top() + square.height() * row / rows, square.width() / columns,
+                 square.height() / rows);
+}
+
+bool CTGradientFieldEdit::cellIsSound(qint64 x, qint64 y, qint64 w, qint64 h, const Gradient &cell)
+{
+    const auto inPercent = [](int value) { return value >= 0 && value <= 100; };
+    const bool inSquare = w >= 1 && h >= 1 && x >= square.left() && y >= square.top()
+            && x + w - 1 <= square.right() && y + h - 1 <= square.bottom();
+    return inSquare && inPercent(cell.Width) && inPercent(cell.Offset) && inPercent(cell.Point.x())
+            && inPercent(cell.Point.y());
+}
+
 void CTGradientFieldEdit::setCellRect(int left, int top, int right, int bottom, int column, int row)
 {
     if (inGrid(column, row))
@@ -230,10 +246,10 @@ void CTGradientFieldEdit::readXml(CTOpen *reader)
 void CTGradientFieldEdit::readCell(CTOpen *reader, int column, int row)
 {
     const FillXml::Values values(reader->openElement());
-    const int left = values.field(0, 0);
-    const int top = values.field(0, 1);
-    setCellRect(left, top, left + values.field(0, 2) - 1, top + values.field(0, 3) - 1, column,
-                row);
+    const qint64 left = values.field(0, 0);
+    const qint64 top = values.field(0, 1);
+    const qint64 width = values.field(0, 2);
+    const qint64 height = values.field(0, 3);
     Gradient *c = createCell(column, row);
     c->Color_1 = colorFromRgbText(values.text(1));
     c->Color_2 = colorFromRgbText(values.text(2));
@@ -242,4 +258,14 @@ void CTGradientFieldEdit::readCell(CTOpen *reader, int column, int row)
     c->Style = values.number(5);
     c->Width = values.number(6);
     c->Point = QPoint(values.field(7, 0), values.field(7, 1));
+    if (cellIsSound(left, top, width, height, *c)) {
+        setCellRect(int(left), int(top), int(left + width - 1), int(top + height - 1), column, row);
+        return;
+    }
+    // A cell no editor makes would be drawn out of bounds or for ever: it gets its even place
+    // and per-cent values within 0..100.
+    m_cellRects[column][row] = evenCellRect(column, row, m_columns, m_rows);
+    c->Offset = qBound(0, c->Offset, 100);
+    c->Width = qBound(0, c->Width, 100);
+    c->Point = QPoint(qBound(0, c->Point.x(), 100), qBound(0, c->Point.y(), 100));
 }

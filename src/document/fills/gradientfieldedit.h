@@ -40,6 +40,11 @@ public:
 
     // Column and row run from 0 to 3; outside that, no cell and the null rectangle.
     QRect cellRect(int column, int row) const;
+    // The rectangle of cell (column, row) in a grid of even cells over the square.
+    static QRect evenCellRect(int column, int row, int columns, int rows);
+    // Whether a cell rectangle lies in the square and the cell's per-cent values in 0..100, as
+    // the editor makes them: anything else would draw out of bounds or for ever.
+    static bool cellIsSound(qint64 x, qint64 y, qint64 w, qint64 h, const Gradient &cell);
     void setCellRect(int left, int top, int right, int bottom, int column, int row);
     Gradient *createCell(int column, int row);
     Gradient *cell(int column, int row) const;

@@ -27,7 +27,7 @@ CTGradientFieldEdit numberedField(int columns, int rows)
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
             field.createCell(c, r)->Angle = 10 * c + r;
-            const QRect rect = GradientLibrary::evenCellRect(c, r, columns, rows);
+            const QRect rect = CTGradientFieldEdit::evenCellRect(c, r, columns, rows);
             field.setCellRect(rect.left(), rect.top(), rect.right(), rect.bottom(), c, r);
         }
     }

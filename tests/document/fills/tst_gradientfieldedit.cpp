@@ -56,6 +56,8 @@ private slots:
     void roundTrip();
     void readsGrid_data();
     void readsGrid();
+    void unsoundCellGetsEvenPlace_data();
+    void unsoundCellGetsEvenPlace();
 };
 
 void tst_GradientFieldEdit::defaultField()
@@ -386,6 +388,69 @@ void tst_GradientFieldEdit::readsGrid()
     QCOMPARE(first->Style, 1);
     QCOMPARE(first->Point, QPoint(10, 20));
     QCOMPARE(field.cellRect(0, 0), QRect(200, 50, 90, 90));
+}
+
+void tst_GradientFieldEdit::unsoundCellGetsEvenPlace_data()
+{
+    QTest::addColumn<QString>("rect");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<QRect>("expectedRect");
+    QTest::addColumn<int>("expectedWidth");
+    QTest::addColumn<QPoint>("expectedPoint");
+    const QRect even(290, 50, 90, 180);
+    QTest::newRow("sound") << "300,60,50,70"
+                           << "70"
+                           << "10,20" << QRect(300, 60, 50, 70) << 70 << QPoint(10, 20);
+    // Sizes that would overflow or leave the square, and bands that would be drawn for ever.
+    QTest::newRow("huge rect") << "0,0,2000000000,5"
+                               << "70"
+                               << "10,20" << even << 70 << QPoint(10, 20);
+    QTest::newRow("past the square") << "300,60,81,70"
+                                     << "70"
+                                     << "10,20" << even << 70 << QPoint(10, 20);
+    QTest::newRow("empty rect") << "300,60,0,70"
+                                << "70"
+                                << "10,20" << even << 70 << QPoint(10, 20);
+    QTest::newRow("huge band") << "300,60,50,70"
+                               << "2000000000"
+                               << "10,20" << even << 100 << QPoint(10, 20);
+    QTest::newRow("negative point") << "300,60,50,70"
+                                    << "70"
+                                    << "-5,500" << even << 70 << QPoint(0, 100);
+}
+
+// A field no editor makes, read from a document, is drawn in bounds and in a bounded time.
+void tst_GradientFieldEdit::unsoundCellGetsEvenPlace()
+{
+    QFETCH(QString, rect);
+    QFETCH(QString, width);
+    QFETCH(QString, point);
+    QFETCH(QRect, expectedRect);
+    QFETCH(int, expectedWidth);
+    QFETCH(QPoint, expectedPoint);
+    TestElement cell = cellElement(1);
+    TestElement last {"Gradient",
+                      {{"Rect", rect},
+                       {"Color_1", "1,2,3"},
+                       {"Color_2", "4,5,6"},
+                       {"Angle", "0"},
+                       {"Offset", "50"},
+                       {"Style", "0"},
+                       {"Width", width},
+                       {"Point", point}},
+                      {}};
+    TestElement element {"GradientField",
+                         {{"ColumnField", "2"}, {"RowField", "1"}, {"NameField", "n"}},
+                         {cell, last}};
+    CTOpen reader;
+    putElement(reader, element);
+    CTGradientFieldEdit field;
+    field.readXml(&reader);
+    QCOMPARE(field.cellRect(1, 0), expectedRect);
+    QCOMPARE(field.cell(1, 0)->Width, expectedWidth);
+    QCOMPARE(field.cell(1, 0)->Point, expectedPoint);
+    QVERIFY(!field.pixmap(120, 80).isNull());
 }
 
 QTEST_MAIN(tst_GradientFieldEdit)
