@@ -313,12 +313,16 @@ void CTChartObject::slotDGrid()
         || rows * columns > maxValues)
         return;
 
-    ChartUndoValues before;
-    before.rowCount = rowCount;
-    before.columnCount = columnCount;
-    before.values = values;
-    before.fills = fills;
-    before.pens = seriesPens;
+    const auto dataValues = [this] {
+        ChartUndoValues v;
+        v.rowCount = rowCount;
+        v.columnCount = columnCount;
+        v.values = values;
+        v.fills = fills;
+        v.pens = seriesPens;
+        return v;
+    };
+    ChartUndoValues before = dataValues();
 
     rowCount = rows;
     columnCount = columns;
@@ -337,14 +341,7 @@ void CTChartObject::slotDGrid()
         seriesPens.push_back(QPen(Qt::black, 0));
     }
 
-    ChartUndoValues after;
-    after.rowCount = rowCount;
-    after.columnCount = columnCount;
-    after.values = values;
-    after.fills = fills;
-    after.pens = seriesPens;
-    CTChartUndoSubFrame::record(this, CTChartUndoSubFrame::Data, std::move(before),
-                                std::move(after));
+    CTChartUndoSubFrame::record(this, CTChartUndoSubFrame::Data, std::move(before), dataValues());
     rebuildModel();
     repaintBlock();
 }
@@ -354,12 +351,16 @@ void CTChartObject::slotDStyle()
     int newType = type, newSubtype = subtype;
     if (!EditorHost::current()->editChartStyle(newType, newSubtype))
         return;
-    ChartUndoValues before;
-    before.type = type;
-    before.subtype = subtype;
-    before.xAngle = xAngle;
-    before.yAngle = yAngle;
-    before.zAngle = zAngle;
+    const auto styleValues = [this] {
+        ChartUndoValues v;
+        v.type = type;
+        v.subtype = subtype;
+        v.xAngle = xAngle;
+        v.yAngle = yAngle;
+        v.zAngle = zAngle;
+        return v;
+    };
+    const ChartUndoValues before = styleValues();
     type = newType;
     subtype = newSubtype;
     if (subtype < 4 || subtype > 7) {
@@ -367,13 +368,7 @@ void CTChartObject::slotDStyle()
         yAngle = 0;
     }
     showSubtypeControls();
-    ChartUndoValues after;
-    after.type = type;
-    after.subtype = subtype;
-    after.xAngle = xAngle;
-    after.yAngle = yAngle;
-    after.zAngle = zAngle;
-    CTChartUndoSubFrame::record(this, CTChartUndoSubFrame::Style, before, after);
+    CTChartUndoSubFrame::record(this, CTChartUndoSubFrame::Style, before, styleValues());
     rebuildModel();
     repaintBlock();
 }
