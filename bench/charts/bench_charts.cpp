@@ -45,7 +45,7 @@ struct Setup
         page->insertBlock(block, true);
         ChartWizardResult wizard;
         wizard.subtype = 4;
-        wizard.grid = CTGridControl(series, 100);
+        wizard.grid = ChartDataTexts(series, 100);
         for (int r = 0; r < series; ++r)
             for (int c = 0; c < 100; ++c)
                 wizard.grid.setCellText(r, c, QString::number(1 + std::fabs(std::sin(r * 7 + c))));

@@ -24,7 +24,7 @@ static QString chartBlock(CTPage *page, int type, int subtype, const QList<QStri
     ChartWizardResult wizard;
     wizard.type = type;
     wizard.subtype = subtype;
-    wizard.grid = CTGridControl(int(rows.size()), int(rows[0].size()));
+    wizard.grid = ChartDataTexts(int(rows.size()), int(rows[0].size()));
     for (int r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
             wizard.grid.setCellText(r, c, rows[r][c]);

@@ -68,7 +68,7 @@ bool BlockEditors::runChartDialog(const char *caption)
 
 bool BlockEditors::editChartFormat(ChartFormat &) { return runChartDialog("Chart Properties"); }
 
-bool BlockEditors::editChartData(CTGridControl &) { return runChartDialog("Chart Data "); }
+bool BlockEditors::editChartData(ChartDataTexts &) { return runChartDialog("Chart Data "); }
 
 bool BlockEditors::editChartStyle(int &, int &) { return runChartDialog("Chart Style "); }
 

@@ -18,7 +18,7 @@ public:
     std::unique_ptr<CTGradientFieldEdit> editGradient(const CTGradientFieldEdit *start) override;
     bool newChart(CTObjectBlock *block, std::unique_ptr<CTChartObject> &chart) override;
     bool editChartFormat(ChartFormat &format) override;
-    bool editChartData(CTGridControl &grid) override;
+    bool editChartData(ChartDataTexts &grid) override;
     bool editChartStyle(int &type, int &subtype) override;
     bool editChartFills(std::vector<ChartFill> &fills, std::vector<QPen> &pens) override;
     bool runCalendarWizard(CTMaster_Calendar *calendar) override;

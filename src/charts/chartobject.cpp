@@ -1,10 +1,10 @@
 #include "charts/chartobject.h"
 
+#include "charts/chartdatatexts.h"
 #include "charts/chartmodel.h"
 #include "charts/charttoolbarhost.h"
 #include "charts/chartundosubframe.h"
 #include "charts/chartwizardresult.h"
-#include "charts/gridcontrol.h"
 #include "document/blocks/objectblock.h"
 #include "document/editorhost.h"
 #include "document/fills/fillxml.h"
@@ -93,7 +93,7 @@ std::unique_ptr<CTChartObject> CTChartObject::fromWizard(CTObjectBlock *block,
                                                          const ChartWizardResult &wizard)
 {
     auto chart = std::make_unique<CTChartObject>(block);
-    const CTGridControl &grid = wizard.grid;
+    const ChartDataTexts &grid = wizard.grid;
     chart->rowCount = grid.numRows();
     chart->previousRowCount = chart->rowCount;
     chart->columnCount = grid.numCols();
@@ -300,7 +300,7 @@ void CTChartObject::slotFontline()
 void CTChartObject::slotDGrid()
 {
     previousRowCount = rowCount;
-    CTGridControl grid(rowCount, columnCount);
+    ChartDataTexts grid(rowCount, columnCount);
     for (int r = 0; r < rowCount; ++r) {
         for (int c = 0; c < columnCount; ++c)
             grid.setCellText(r, c, NumberText::fromDouble(values[size_t(r * columnCount + c)]));

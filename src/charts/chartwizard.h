@@ -1,8 +1,8 @@
 #ifndef PARVANE_CHARTWIZARD_H
 #define PARVANE_CHARTWIZARD_H
 
+#include "charts/chartdatatexts.h"
 #include "charts/chartformat.h"
-#include "charts/gridcontrol.h"
 
 #include <QDialog>
 
@@ -14,14 +14,14 @@ class CTChartWizard : public QDialog
 public:
     CTChartWizard(QWidget *parent, const char *name);
 
-    CTGridControl &grid() { return m_grid; }
+    ChartDataTexts &grid() { return m_grid; }
 
     int type = 1;
     int subtype = 1;
     ChartFormat format;
 
 private:
-    CTGridControl m_grid;
+    ChartDataTexts m_grid;
 };
 
 #endif

@@ -24,7 +24,7 @@ bool EditorHost::newChart(CTObjectBlock *, std::unique_ptr<CTChartObject> &) { r
 
 bool EditorHost::editChartFormat(ChartFormat &) { return false; }
 
-bool EditorHost::editChartData(CTGridControl &) { return false; }
+bool EditorHost::editChartData(ChartDataTexts &) { return false; }
 
 bool EditorHost::editChartStyle(int &, int &) { return false; }
 

@@ -7,7 +7,7 @@
 class ChartFill;
 class CTArtText;
 class CTChartObject;
-class CTGridControl;
+class ChartDataTexts;
 class CTGradientFieldEdit;
 class CTMaster_Calendar;
 class CTObjectBlock;
@@ -33,7 +33,7 @@ public:
     // The chart properties dialog on the format, which it changes; false when cancelled.
     virtual bool editChartFormat(ChartFormat &format);
     // The chart data dialog on the grid of value texts, which it changes; false when cancelled.
-    virtual bool editChartData(CTGridControl &grid);
+    virtual bool editChartData(ChartDataTexts &grid);
     // The chart style dialog on the type and subtype, which it changes; false when cancelled.
     virtual bool editChartStyle(int &type, int &subtype);
     // The chart formatting dialog on the series' fills and pens (one each per series), which it

@@ -183,7 +183,7 @@ void tst_BlockEditors::chartWizardHandsBackItsGrid()
         wizard->type = 2;
         wizard->subtype = 4;
         wizard->format.majorCount = 9;
-        wizard->grid() = CTGridControl(2, 3);
+        wizard->grid() = ChartDataTexts(2, 3);
         wizard->grid().setCellText(1, 2, QStringLiteral("7.5"));
         return int(QDialog::Accepted);
     });

@@ -55,7 +55,7 @@ CTChartObject *tst_ChartDraw::chartIn(QRect outline, int subtype, int type,
     ChartWizardResult wizard;
     wizard.subtype = subtype;
     wizard.type = type;
-    wizard.grid = CTGridControl(1, int(values.size()));
+    wizard.grid = ChartDataTexts(1, int(values.size()));
     for (int c = 0; c < values.size(); ++c)
         wizard.grid.setCellText(0, c, values[c]);
     block->insertChart(CTChartObject::fromWizard(block, wizard).release(), true);

@@ -128,7 +128,7 @@ CTChartObject *tst_ChartObject::insertChart(const QList<QStringList> &rows, int 
         ChartWizardResult wizard;
         wizard.type = type;
         wizard.subtype = subtype;
-        wizard.grid = CTGridControl(int(rows.size()), int(rows.value(0).size()));
+        wizard.grid = ChartDataTexts(int(rows.size()), int(rows.value(0).size()));
         for (int r = 0; r < rows.size(); ++r)
             for (int c = 0; c < rows[r].size(); ++c)
                 wizard.grid.setCellText(r, c, rows[r][c]);
@@ -461,11 +461,11 @@ void tst_ChartObject::dataChangeUndoRestoresSeries()
     const std::vector<double> values = chart->values;
 
     QStringList seen;
-    m_editors->chartData = [&seen](CTGridControl &grid) {
+    m_editors->chartData = [&seen](ChartDataTexts &grid) {
         for (int r = 0; r < grid.numRows(); ++r)
             for (int c = 0; c < grid.numCols(); ++c)
                 seen << grid.cellText(r, c);
-        CTGridControl larger(4, 2);
+        ChartDataTexts larger(4, 2);
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 2; ++c)
                 larger.setCellText(r, c, QString::number(r * 10 + c));

@@ -46,7 +46,7 @@ void tst_ChartToolBar::init()
     page->insertBlock(m_block, true);
     ChartWizardResult wizard;
     wizard.subtype = 4;
-    wizard.grid = CTGridControl(2, 2);
+    wizard.grid = ChartDataTexts(2, 2);
     wizard.grid.setCellText(0, 0, QStringLiteral("3"));
     wizard.grid.setCellText(1, 1, QStringLiteral("5"));
     m_block->insertChart(CTChartObject::fromWizard(m_block, wizard).release(), false);

@@ -2,9 +2,9 @@
 #define PARVANE_TESTS_TESTEDITORS_H
 
 #include "arttext/arttext.h"
+#include "charts/chartdatatexts.h"
 #include "charts/chartobject.h"
 #include "charts/chartwizardresult.h"
-#include "charts/gridcontrol.h"
 #include "document/editorhost.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
@@ -60,7 +60,7 @@ public:
         opened << QStringLiteral("chart properties");
         return chartFormat && chartFormat(format);
     }
-    bool editChartData(CTGridControl &grid) override
+    bool editChartData(ChartDataTexts &grid) override
     {
         opened << QStringLiteral("chart data");
         return chartData && chartData(grid);
@@ -91,7 +91,7 @@ public:
     std::function<std::unique_ptr<CTGradientFieldEdit>(const CTGradientFieldEdit *)> gradient;
     std::function<std::optional<ChartWizardResult>()> chart;
     std::function<bool(ChartFormat &)> chartFormat;
-    std::function<bool(CTGridControl &)> chartData;
+    std::function<bool(ChartDataTexts &)> chartData;
     std::function<bool(int &, int &)> chartStyle;
     std::function<bool(std::vector<ChartFill> &, std::vector<QPen> &)> chartFills;
     std::function<bool(CTMaster_Calendar *)> calendar;

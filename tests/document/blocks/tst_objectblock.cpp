@@ -278,7 +278,7 @@ void tst_ObjectBlock::insertChart()
     m_editors->chart = [&] {
         ChartWizardResult wizard;
         wizard.subtype = subtype;
-        wizard.grid = CTGridControl(rows, 2);
+        wizard.grid = ChartDataTexts(rows, 2);
         wizard.grid.setCellText(0, 0, QStringLiteral("2.5"));
         wizard.grid.setCellText(0, 1, QStringLiteral("not a number"));
         return std::optional<ChartWizardResult>(wizard);

@@ -1,14 +1,14 @@
-#ifndef PARVANE_GRIDCONTROL_H
-#define PARVANE_GRIDCONTROL_H
+#ifndef PARVANE_CHARTDATATEXTS_H
+#define PARVANE_CHARTDATATEXTS_H
 
 #include <QList>
 #include <QStringList>
 
-// The data grid of the chart wizard: rows x columns of cell texts.
-class CTGridControl
+// A chart's values as the data grid shows them: rows x columns of cell texts.
+class ChartDataTexts
 {
 public:
-    CTGridControl(int rows, int columns);
+    ChartDataTexts(int rows, int columns);
 
     // Commits the open cell editor; the texts are then final.
     void editorOk() { m_committed = true; }
