@@ -638,8 +638,9 @@ void CTGridControl::paintCell(QPainter *painter, int row, int col, int w, int h)
     const bool selected = isSelected(row, col);
     painter->fillRect(0, 0, w, h, selected ? gridSelectedFill : m_cellBackground);
 
+    // Thin lines covered their end pixels: both lines meet in the corner.
     QPen gridPen(m_gridColor, 1, m_gridStyle);
-    gridPen.setCapStyle(Qt::FlatCap);
+    gridPen.setCapStyle(Qt::SquareCap);
     painter->setPen(gridPen);
     painter->drawLine(w - 1, 0, w - 1, h - 1);
     painter->drawLine(0, h - 1, w - 1, h - 1);

@@ -62,6 +62,11 @@ void CTGridControl::clearSelection()
 // the anchor loses 1, so that marks set otherwise (double click, setMark) survive.
 void CTGridControl::extendSelection(int oldRow, int oldColumn)
 {
+    if (!hasCells())
+        return;
+    // The steps walk from the old cell: it must lie in the grid for the walk to stay short.
+    oldRow = qBound(0, oldRow, numRows() - 1);
+    oldColumn = qBound(0, oldColumn, numCols() - 1);
     if (m_currentRow == m_anchorRow && m_currentColumn == m_anchorColumn)
         addToMarks(m_anchorRow, m_anchorColumn, -1);
     if (m_rowExtent == 0 && m_columnExtent == 0)

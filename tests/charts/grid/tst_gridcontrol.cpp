@@ -58,6 +58,8 @@ private slots:
     void typingOpensEditor();
     void numberCheck_data();
     void numberCheck();
+    void numberCheckOnAnyChange_data();
+    void numberCheckOnAnyChange();
     void escapeKeepsReturnStores();
     void tabStaysInEditor();
     void cursorKeys_data();
@@ -276,11 +278,41 @@ void tst_GridControl::numberCheck()
     QCOMPARE(editor->text(), QString());
     QTest::keyClicks(editor, typed);
     QCOMPARE(editor->text(), expected);
+}
 
-    // The check itself, for texts the validator lets through.
-    editor->setText(QStringLiteral("2"));
-    grid.slotTextChange(QStringLiteral("2"));
-    QCOMPARE(editor->text(), QStringLiteral("2"));
+// The check applies to every change of the editor's text, also those the validator does not
+// see (set by program, pasted).
+void tst_GridControl::numberCheckOnAnyChange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("one letter") << "x"
+                                << "";
+    QTest::newRow("one e") << "e"
+                           << "e";
+    QTest::newRow("one minus") << "-"
+                               << "-";
+    QTest::newRow("letter second") << "1x"
+                                   << "1";
+    QTest::newRow("two letters") << "ab"
+                                 << "";
+    QTest::newRow("point second") << "-."
+                                  << "-.";
+    QTest::newRow("two minus") << "--"
+                               << "-";
+    QTest::newRow("longer texts pass") << "abc"
+                                       << "abc";
+}
+
+void tst_GridControl::numberCheckOnAnyChange()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    CTGridControl grid(1, 1);
+    QTest::keyClick(grid.viewport(), Qt::Key_1);
+    QVERIFY(grid.cellEditor());
+    grid.cellEditor()->setText(text);
+    QCOMPARE(grid.cellEditor()->text(), expected);
 }
 
 void tst_GridControl::escapeKeepsReturnStores()
@@ -583,6 +615,12 @@ void tst_GridControl::headersFollowScrolling()
     QVERIFY(grid.cellEditor());
     QCOMPARE(grid.cellEditor()->geometry().topLeft(),
              cellCentre(grid, 24, 11) - QPoint(49, 9) + QPoint(1, 1));
+    // Dragging a header section resizes the open editor with its cell.
+    grid.columnHeader()->resizeSection(11, 150);
+    QCOMPARE(grid.cellEditor()->width(), 148);
+    grid.rowHeader()->resizeSection(24, 30);
+    QCOMPARE(grid.cellEditor()->height(), 28);
+    QCOMPARE(grid.tableSize(), QSize(20 * 100 + 50, 40 * 20 + 10));
 }
 
 QTEST_MAIN(tst_GridControl)
