@@ -59,11 +59,13 @@ CTGridControl::CTGridControl(int rows, int cols, QWidget *parent, const char *na
     rows = qMax(0, rows);
     cols = qMax(0, cols);
 
-    m_headerModel = new QStandardItemModel(rows, cols, this);
+    // One model per header, each one-dimensional: the cells live in the grid's own stores.
+    m_rowModel = new QStandardItemModel(rows, 0, this);
+    m_columnModel = new QStandardItemModel(0, cols, this);
     m_rowHeader = new QHeaderView(Qt::Vertical, this);
     m_columnHeader = new QHeaderView(Qt::Horizontal, this);
-    setUpGridHeader(m_rowHeader, m_headerModel, gridDefaultRowHeight);
-    setUpGridHeader(m_columnHeader, m_headerModel, gridDefaultColumnWidth);
+    setUpGridHeader(m_rowHeader, m_rowModel, gridDefaultRowHeight);
+    setUpGridHeader(m_columnHeader, m_columnModel, gridDefaultColumnWidth);
     for (int r = 0; r < rows; ++r)
         setRowNumberLabel(r, r + 1);
     for (int c = 0; c < cols; ++c)
@@ -166,8 +168,8 @@ void CTGridControl::addColumn(const QString &label, int width, int kind)
     appendColumnTo(m_marks, std::int8_t(0));
 
     const int col = numCols();
-    m_headerModel->insertColumn(col);
-    m_headerModel->setHeaderData(col, Qt::Horizontal, label);
+    m_columnModel->insertColumn(col);
+    m_columnModel->setHeaderData(col, Qt::Horizontal, label);
     m_columnHeader->resizeSection(col, width);
     m_columnHeader->setSectionsClickable(true);
     resizeContents(tableSize().width(), tableSize().height());
@@ -189,8 +191,8 @@ void CTGridControl::addRow(const QString &label, int height, int kind)
     m_marks.resize(m_marks.size() + cells, 0);
 
     const int row = numRows();
-    m_headerModel->insertRow(row);
-    m_headerModel->setHeaderData(row, Qt::Vertical, label);
+    m_rowModel->insertRow(row);
+    m_rowModel->setHeaderData(row, Qt::Vertical, label);
     m_rowHeader->resizeSection(row, height);
     resizeContents(tableSize().width(), tableSize().height());
 
@@ -218,7 +220,7 @@ void CTGridControl::removeRow(int row)
         if (c.row > row)
             --c.row;
     }
-    m_headerModel->removeRow(row);
+    m_rowModel->removeRow(row);
     resizeContents(tableSize().width(), tableSize().height());
     viewport()->update();
     layoutHeaders();
@@ -237,7 +239,7 @@ void CTGridControl::removeColumn(int col)
     removeColumnFrom(m_cellKinds, col);
     clearSelection();
     removeColumnFrom(m_marks, col);
-    m_headerModel->removeColumn(col);
+    m_columnModel->removeColumn(col);
     resizeContents(tableSize().width(), tableSize().height());
     viewport()->update();
     layoutHeaders();
@@ -412,13 +414,13 @@ QSize CTGridControl::tableSize() const
 void CTGridControl::setRowLabel(int section, const QString &label)
 {
     if (section >= 0 && section < numRows())
-        m_headerModel->setHeaderData(section, Qt::Vertical, label);
+        m_rowModel->setHeaderData(section, Qt::Vertical, label);
 }
 
 void CTGridControl::setColumnLabel(int section, const QString &label)
 {
     if (section >= 0 && section < numCols())
-        m_headerModel->setHeaderData(section, Qt::Horizontal, label);
+        m_columnModel->setHeaderData(section, Qt::Horizontal, label);
 }
 
 void CTGridControl::setRowNumberLabel(int section, int n)
@@ -433,12 +435,12 @@ void CTGridControl::setColumnNumberLabel(int section, int n)
 
 QString CTGridControl::rowLabel(int section) const
 {
-    return m_headerModel->headerData(section, Qt::Vertical).toString();
+    return m_rowModel->headerData(section, Qt::Vertical).toString();
 }
 
 QString CTGridControl::columnLabel(int section) const
 {
-    return m_headerModel->headerData(section, Qt::Horizontal).toString();
+    return m_columnModel->headerData(section, Qt::Horizontal).toString();
 }
 
 namespace {

@@ -228,7 +228,8 @@ private:
     template<typename Store>
     void removeColumnFrom(Store &store, int col);
 
-    QStandardItemModel *m_headerModel = nullptr; // the sections of both headers
+    QStandardItemModel *m_rowModel = nullptr; // the row header's sections and labels
+    QStandardItemModel *m_columnModel = nullptr;
     QHeaderView *m_rowHeader = nullptr;
     QHeaderView *m_columnHeader = nullptr;
     QSize m_contentsSize;
