@@ -8,13 +8,18 @@
 #include "charts/chartobject.h"
 #include "charts/chartwizard.h"
 #include "charts/chartwizardresult.h"
+#include "charts/dialogs/chartfill.h"
+#include "charts/dialogs/chartfont.h"
+#include "charts/dialogs/chartstyle.h"
 #include "colour/fills/gradientdlg.h"
 #include "colour/fills/patterndlg.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 
 #include <QDialog>
+#include <QListWidget>
 
+#include <algorithm>
 #include <utility>
 
 BlockEditors::BlockEditors(QWidget *parent) : m_parent(parent) { }
@@ -57,24 +62,53 @@ bool BlockEditors::newChart(CTObjectBlock *block, std::unique_ptr<CTChartObject>
     return true;
 }
 
-bool BlockEditors::runChartDialog(const char *caption)
+bool BlockEditors::editChartFormat(ChartFormat &format)
+{
+    CTChartFont dialog(m_parent, "Chart Properties", true);
+    dialog.format = format;
+    dialog.updateControls();
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return false;
+    format = dialog.format;
+    return true;
+}
+
+bool BlockEditors::editChartData(ChartDataTexts &)
 {
     QDialog dialog(m_parent);
-    dialog.setWindowTitle(QLatin1String(caption));
-    dialog.setModal(true);
+    dialog.setWindowTitle(QStringLiteral("Chart Data "));
     addOkCancelButtons(&dialog);
     return execDialog(&dialog) == QDialog::Accepted;
 }
 
-bool BlockEditors::editChartFormat(ChartFormat &) { return runChartDialog("Chart Properties"); }
-
-bool BlockEditors::editChartData(ChartDataTexts &) { return runChartDialog("Chart Data "); }
-
-bool BlockEditors::editChartStyle(int &, int &) { return runChartDialog("Chart Style "); }
-
-bool BlockEditors::editChartFills(std::vector<ChartFill> &, std::vector<QPen> &)
+bool BlockEditors::editChartStyle(int &type, int &subtype)
 {
-    return runChartDialog("Chart Formatting");
+    CTChartStyle dialog(m_parent, "Chart Style ", true);
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return false;
+    type = dialog.type();
+    subtype = dialog.subtype();
+    return true;
+}
+
+bool BlockEditors::editChartFills(std::vector<ChartFill> &fills, std::vector<QPen> &pens)
+{
+    CTChartFill dialog(m_parent, "Chart Formatting");
+    const int count = int(std::min(fills.size(), pens.size()));
+    for (int i = 0; i < count; ++i)
+        dialog.seriesList->addItem(QString::asprintf("%d", i + 1));
+    dialog.allocate(count);
+    std::copy_n(fills.begin(), count, dialog.fills.begin());
+    std::copy_n(pens.begin(), count, dialog.seriesPens.begin());
+    if (count > 0) {
+        dialog.seriesList->setCurrentRow(0);
+        dialog.slotselect(0);
+    }
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return false;
+    fills = std::move(dialog.fills);
+    pens = std::move(dialog.seriesPens);
+    return true;
 }
 
 bool BlockEditors::runCalendarWizard(CTMaster_Calendar *calendar)
