@@ -7,6 +7,9 @@
 #include "charts/chartfill.h"
 #include "charts/chartwizard.h"
 #include "charts/chartwizardresult.h"
+#include "charts/dialogs/chartfill.h"
+#include "charts/dialogs/chartfont.h"
+#include "charts/dialogs/chartstyle.h"
 #include "colour/fills/gradientdlg.h"
 #include "colour/fills/patterndlg.h"
 #include "document/fills/gradientfieldedit.h"
@@ -16,7 +19,9 @@
 
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QListWidget>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 
 namespace {
@@ -55,6 +60,7 @@ private slots:
     void dialogsAreFinishedWithOk_data();
     void dialogsAreFinishedWithOk();
     void chartWizardHandsBackItsGrid();
+    void chartDialogsEditWhatTheyAreGiven();
     void artTextTakesTheDialogsSettings();
     void newArtTextIsWrittenWithTheDialogsDefaults();
 
@@ -199,6 +205,64 @@ void tst_BlockEditors::chartWizardHandsBackItsGrid()
     QCOMPARE(result->grid.cellText(1, 2), QStringLiteral("7.5"));
     // The open cell editor was committed before the texts were taken.
     QVERIFY(result->grid.isCommitted());
+}
+
+// Each chart dialog starts from the chart's values and hands back what the user set.
+void tst_BlockEditors::chartDialogsEditWhatTheyAreGiven()
+{
+    BlockEditors editors(&m_parent);
+    ChartFormat format;
+    format.majorCount = 12;
+    int shownMajor = 0;
+    setDialogExec([&](QDialog *dialog) {
+        auto *properties = qobject_cast<CTChartFont *>(dialog);
+        if (!properties)
+            return int(QDialog::Rejected);
+        shownMajor = properties->majorSpinBox()->value();
+        properties->majorSpinBox()->setValue(9);
+        return int(QDialog::Accepted);
+    });
+    QVERIFY(editors.editChartFormat(format));
+    QCOMPARE(shownMajor, 12);
+    QCOMPARE(format.majorCount, 9);
+
+    setDialogExec([&](QDialog *dialog) {
+        auto *style = qobject_cast<CTChartStyle *>(dialog);
+        if (!style)
+            return int(QDialog::Rejected);
+        style->typeList->setCurrentRow(1);
+        style->subtypeView->setCurrentRow(5);
+        return int(QDialog::Accepted);
+    });
+    int type = 1, subtype = 1;
+    QVERIFY(editors.editChartStyle(type, subtype));
+    QCOMPARE(type, 2);
+    QCOMPARE(subtype, 6);
+
+    std::vector<ChartFill> fills(2);
+    auto pattern = std::make_unique<CTPatternEdit>();
+    pattern->setPatternStyle(5);
+    fills[1] = ChartFill(std::move(pattern));
+    std::vector<QPen> pens {QPen(Qt::black, 0), QPen(Qt::red, 0)};
+    QStringList labels;
+    int current = -1;
+    setDialogExec([&](QDialog *dialog) {
+        auto *formatting = qobject_cast<CTChartFill *>(dialog);
+        if (!formatting)
+            return int(QDialog::Rejected);
+        for (int i = 0; i < formatting->seriesList->count(); ++i)
+            labels << formatting->seriesList->item(i)->text();
+        current = formatting->seriesList->currentRow();
+        formatting->seriesList->setCurrentRow(1);
+        formatting->slotPen(Qt::DotLine);
+        return int(QDialog::Accepted);
+    });
+    const std::vector<ChartFill> before = fills;
+    QVERIFY(editors.editChartFills(fills, pens));
+    QCOMPARE(labels, QStringList({"1", "2"}));
+    QCOMPARE(current, 0);
+    QVERIFY(fills == before);
+    QCOMPARE(pens, (std::vector<QPen> {QPen(Qt::black, 0), QPen(Qt::red, 0, Qt::DotLine)}));
 }
 
 void tst_BlockEditors::artTextTakesTheDialogsSettings()

@@ -50,7 +50,7 @@ void CTChartFill::allocate(int seriesCount)
 {
     const size_t n = size_t(std::max(seriesCount, 0));
     fills.assign(n, ChartFill());
-    seriesPens.assign(n, QPen());
+    seriesPens.assign(n, QPen(Qt::black, 0));
 }
 
 std::vector<int> CTChartFill::selectedSeries() const
