@@ -6,11 +6,12 @@
 #include "calendar/calwizard.h"
 #include "calendar/mastercalendar.h"
 #include "charts/chartobject.h"
-#include "charts/chartwizard.h"
 #include "charts/chartwizardresult.h"
 #include "charts/dialogs/chartfill.h"
 #include "charts/dialogs/chartfont.h"
+#include "charts/dialogs/chartgrid.h"
 #include "charts/dialogs/chartstyle.h"
+#include "charts/dialogs/chartwizard.h"
 #include "colour/fills/gradientdlg.h"
 #include "colour/fills/patterndlg.h"
 #include "document/fills/gradientfieldedit.h"
@@ -45,11 +46,9 @@ std::unique_ptr<CTGradientFieldEdit> BlockEditors::editGradient(const CTGradient
 bool BlockEditors::runChartWizard(ChartWizardResult *result)
 {
     CTChartWizard wizard(m_parent, "Diagram Wizard ");
-    wizard.resize(500, 400);
-    if (!execDialog(&wizard))
+    if (execDialog(&wizard) != QDialog::Accepted)
         return false;
-    wizard.grid().editorOk();
-    *result = ChartWizardResult {wizard.type, wizard.subtype, wizard.format, wizard.grid()};
+    wizard.readResult(*result);
     return true;
 }
 
@@ -73,12 +72,14 @@ bool BlockEditors::editChartFormat(ChartFormat &format)
     return true;
 }
 
-bool BlockEditors::editChartData(ChartDataTexts &)
+bool BlockEditors::editChartData(ChartDataTexts &grid)
 {
-    QDialog dialog(m_parent);
-    dialog.setWindowTitle(QStringLiteral("Chart Data "));
-    addOkCancelButtons(&dialog);
-    return execDialog(&dialog) == QDialog::Accepted;
+    CTChartGrid dialog(m_parent, "Chart Data ", true, grid.numRows(), grid.numCols());
+    dialog.showTexts(grid);
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return false;
+    dialog.readTexts(grid);
+    return true;
 }
 
 bool BlockEditors::editChartStyle(int &type, int &subtype)

@@ -101,6 +101,9 @@ CTChartFont::CTChartFont(QWidget *parent, const char *name, bool asDialog) : QDi
         format.font = QFont();
         format.textColor = QColor();
     } else {
+        // The controls stand at fixed places: the page reaches as far as the rightmost and
+        // lowest of them.
+        setMinimumSize(370, 290);
         format = ChartFormat();
         updateControls();
     }
