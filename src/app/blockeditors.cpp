@@ -6,15 +6,21 @@
 #include "calendar/calwizard.h"
 #include "calendar/mastercalendar.h"
 #include "charts/chartobject.h"
-#include "charts/chartwizard.h"
 #include "charts/chartwizardresult.h"
+#include "charts/dialogs/chartfill.h"
+#include "charts/dialogs/chartfont.h"
+#include "charts/dialogs/chartgrid.h"
+#include "charts/dialogs/chartstyle.h"
+#include "charts/dialogs/chartwizard.h"
 #include "colour/fills/gradientdlg.h"
 #include "colour/fills/patterndlg.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 
 #include <QDialog>
+#include <QListWidget>
 
+#include <algorithm>
 #include <utility>
 
 BlockEditors::BlockEditors(QWidget *parent) : m_parent(parent) { }
@@ -40,11 +46,9 @@ std::unique_ptr<CTGradientFieldEdit> BlockEditors::editGradient(const CTGradient
 bool BlockEditors::runChartWizard(ChartWizardResult *result)
 {
     CTChartWizard wizard(m_parent, "Diagram Wizard ");
-    wizard.resize(500, 400);
-    if (!execDialog(&wizard))
+    if (execDialog(&wizard) != QDialog::Accepted)
         return false;
-    wizard.grid().editorOk();
-    *result = ChartWizardResult {wizard.type, wizard.subtype, wizard.format, wizard.grid()};
+    wizard.readResult(*result);
     return true;
 }
 
@@ -57,24 +61,55 @@ bool BlockEditors::newChart(CTObjectBlock *block, std::unique_ptr<CTChartObject>
     return true;
 }
 
-bool BlockEditors::runChartDialog(const char *caption)
+bool BlockEditors::editChartFormat(ChartFormat &format)
 {
-    QDialog dialog(m_parent);
-    dialog.setWindowTitle(QLatin1String(caption));
-    dialog.setModal(true);
-    addOkCancelButtons(&dialog);
-    return execDialog(&dialog) == QDialog::Accepted;
+    CTChartFont dialog(m_parent, "Chart Properties", true);
+    dialog.format = format;
+    dialog.updateControls();
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return false;
+    format = dialog.format;
+    return true;
 }
 
-bool BlockEditors::editChartFormat(ChartFormat &) { return runChartDialog("Chart Properties"); }
-
-bool BlockEditors::editChartData(ChartDataTexts &) { return runChartDialog("Chart Data "); }
-
-bool BlockEditors::editChartStyle(int &, int &) { return runChartDialog("Chart Style "); }
-
-bool BlockEditors::editChartFills(std::vector<ChartFill> &, std::vector<QPen> &)
+bool BlockEditors::editChartData(ChartDataTexts &grid)
 {
-    return runChartDialog("Chart Formatting");
+    CTChartGrid dialog(m_parent, "Chart Data ", true, grid.numRows(), grid.numCols());
+    dialog.showTexts(grid);
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return false;
+    dialog.readTexts(grid);
+    return true;
+}
+
+bool BlockEditors::editChartStyle(int &type, int &subtype)
+{
+    CTChartStyle dialog(m_parent, "Chart Style ", true);
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return false;
+    type = dialog.type();
+    subtype = dialog.subtype();
+    return true;
+}
+
+bool BlockEditors::editChartFills(std::vector<ChartFill> &fills, std::vector<QPen> &pens)
+{
+    CTChartFill dialog(m_parent, "Chart Formatting");
+    const int count = int(std::min(fills.size(), pens.size()));
+    for (int i = 0; i < count; ++i)
+        dialog.seriesList->addItem(QString::asprintf("%d", i + 1));
+    dialog.allocate(count);
+    std::copy_n(fills.begin(), count, dialog.fills.begin());
+    std::copy_n(pens.begin(), count, dialog.seriesPens.begin());
+    if (count > 0) {
+        dialog.seriesList->setCurrentRow(0);
+        dialog.slotselect(0);
+    }
+    if (execDialog(&dialog) != QDialog::Accepted)
+        return false;
+    fills = std::move(dialog.fills);
+    pens = std::move(dialog.seriesPens);
+    return true;
 }
 
 bool BlockEditors::runCalendarWizard(CTMaster_Calendar *calendar)

@@ -28,10 +28,6 @@ public:
     bool runChartWizard(ChartWizardResult *result);
 
 private:
-    // The chart dialogs' stand-in until they are built: their caption over OK and Cancel,
-    // accepting what the chart holds.
-    bool runChartDialog(const char *caption);
-
     QWidget *m_parent;
 };
 

@@ -1,8 +1,6 @@
 #include "app/dialogexec.h"
 
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QVBoxLayout>
 
 namespace {
 DialogExec &hook()
@@ -20,13 +18,3 @@ int execDialog(QDialog *dialog)
 }
 
 void setDialogExec(DialogExec exec) { hook() = std::move(exec); }
-
-void addOkCancelButtons(QDialog *dialog)
-{
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
-    auto *layout = new QVBoxLayout(dialog);
-    layout->addStretch();
-    layout->addWidget(buttons);
-}

@@ -13,8 +13,5 @@ using DialogExec = std::function<int(QDialog *)>;
 int execDialog(QDialog *dialog);
 // An empty function restores the default.
 void setDialogExec(DialogExec exec);
-// OK and Cancel at the foot of a dialog whose own controls are still to come, so that it can
-// be finished or cancelled.
-void addOkCancelButtons(QDialog *dialog);
 
 #endif

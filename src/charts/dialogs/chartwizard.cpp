@@ -1,0 +1,95 @@
+#include "charts/dialogs/chartwizard.h"
+
+#include "app/messagebox.h"
+#include "charts/chartwizardresult.h"
+#include "charts/dialogs/chartdialogs.h"
+#include "charts/dialogs/chartfont.h"
+#include "charts/dialogs/chartgrid.h"
+#include "charts/dialogs/chartstyle.h"
+#include "charts/grid/gridcontrol.h"
+
+#include <QAbstractButton>
+#include <QVBoxLayout>
+#include <QWizardPage>
+
+namespace {
+
+QWizardPage *chartWizardPage(QWidget *content, const char *title)
+{
+    auto *page = new QWizardPage;
+    page->setTitle(QLatin1String(title));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // A dialog made as a page is an ordinary child widget.
+    content->setWindowFlags(Qt::Widget);
+    layout->addWidget(content);
+    return page;
+}
+
+} // namespace
+
+CTChartWizard::CTChartWizard(QWidget *parent, const char *name) : QWizard(parent)
+{
+    setObjectName(QLatin1String(name));
+    setModal(true);
+    setWindowTitle(QStringLiteral("Diagram Wizard "));
+    setWizardStyle(QWizard::ClassicStyle);
+    // Finish stays in view and is enabled once the last page has been shown.
+    setOptions(QWizard::HaveHelpButton | QWizard::HaveFinishButtonOnEarlyPages);
+
+    stylePage = new CTChartStyle(this, "Style", false);
+    dataPage = new CTChartGrid(this, "Data", false, 3, 6);
+    formattingPage = new CTChartFont(this, "Formatting", false);
+    setPage(StylePage, chartWizardPage(stylePage, "Style"));
+    setPage(DataPage, chartWizardPage(dataPage, "Data"));
+    setPage(FormattingPage, chartWizardPage(formattingPage, "Formatting"));
+    setStartId(StylePage);
+
+    setButtonText(QWizard::BackButton, QStringLiteral("Back"));
+    setButtonText(QWizard::NextButton, QStringLiteral("Next"));
+    connect(this, &QWizard::currentIdChanged, this, &CTChartWizard::showPage);
+    connect(this, &QWizard::helpRequested, this, &CTChartWizard::help);
+    connect(button(QWizard::FinishButton), &QAbstractButton::clicked, this,
+            &CTChartWizard::slotFinish);
+    setFixedSize(430, 410);
+}
+
+void CTChartWizard::showPage(int id)
+{
+    setButtonText(QWizard::BackButton, QStringLiteral("Back"));
+    setButtonText(QWizard::NextButton, QStringLiteral("Next"));
+    chartSubtype = stylePage->subtype();
+    chartType = stylePage->type();
+    if (id != FormattingPage)
+        return;
+    gridRows = dataPage->grid->numRows();
+    gridColumns = dataPage->grid->numCols();
+    // Once the formatting has been seen, the wizard can finish from any page.
+    for (int pageId : pageIds())
+        page(pageId)->setFinalPage(true);
+    button(QWizard::FinishButton)->setEnabled(true);
+    button(QWizard::FinishButton)->setFocus();
+}
+
+bool CTChartWizard::validateCurrentPage()
+{
+    if (currentId() != DataPage || (chartSubtype != 3 && chartSubtype != 6) || dataPage->matotrit())
+        return QWizard::validateCurrentPage();
+    MessageBox::warning(this, QStringLiteral("Error"),
+                        QStringLiteral("Please Input + numbers \n this diagam not building "
+                                       "diagram \n\n"),
+                        QStringLiteral("Try again"));
+    return false;
+}
+
+void CTChartWizard::readResult(ChartWizardResult &result)
+{
+    dataPage->readTexts(result.grid);
+    result.type = chartType;
+    result.subtype = chartSubtype;
+    result.format = formattingPage->format;
+}
+
+void CTChartWizard::help() { ChartDialogs::showHelp(); }
+
+void CTChartWizard::slotFinish() { }
