@@ -689,4 +689,6 @@ void CTTable::readXml(CTOpen *reader, bool takeId)
     setHeight(fullHeight());
     setPartBorder();
     setFlags(VisibleFlag, true);
+    // Older files mark a part that overhung its page as lying beside it.
+    setFlags(DesktopFlag, false);
 }

@@ -91,6 +91,7 @@ private slots:
     void insertTableOnlyInAPlainTextBlock_data();
     void insertTableOnlyInAPlainTextBlock();
     void cancelledInsertMakesNothing();
+    void insertTableByItsShortcut();
     void statusEnablesTheTools_data();
     void statusEnablesTheTools();
     void commandsAreUndoneUnderTheirNames_data();
@@ -273,6 +274,15 @@ void tst_TableCommands::cancelledInsertMakesNothing()
     QVERIFY(!CTTable::activeTable());
     QCOMPARE(stack()->frameCount(), frames);
     QCOMPARE(pageBlock()->textContainer()->paragraphs().count(), paragraphs);
+}
+
+// Ctrl+T, though its item lies in a submenu.
+void tst_TableCommands::insertTableByItsShortcut()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    run([this] { QTest::keyClick(m_window, Qt::Key_T, Qt::ControlModifier); });
+    QCOMPARE(m_dialogs, 1);
 }
 
 void tst_TableCommands::statusEnablesTheTools_data()
