@@ -24,6 +24,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -101,6 +103,7 @@ private slots:
     void propertiesSetsSpacing();
     void autoFitTwice();
     void deleteTableAndUndo();
+    void savedAndReopened();
 
 private:
     CTTextBlock *pageBlock() const
@@ -499,6 +502,25 @@ void tst_TableCommands::deleteTableAndUndo()
     QCOMPARE(pageBlock()->childIndex(part) >= 0, true);
     QCOMPARE(manager->part(0), part);
     QCOMPARE(part->cell(2, 3), cell);
+}
+
+// A saved table comes back where it was, laid out with the text around it.
+void tst_TableCommands::savedAndReopened()
+{
+    CTTable *made = insertTable(5, 6);
+    QVERIFY(made);
+    const QRect where = made->boundingRect();
+    QVERIFY(where.top() > 0); // below the paragraph the caret split off
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("table.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    QVERIFY(m_window->openDocument(path));
+    CTTextBlock *frame = pageBlock();
+    QCOMPARE(frame->wrapState(), -1);
+    QCOMPARE(frame->lines().size(), 2);
+    CTTableManager *manager = frame->textContainer()->paragraphs().last()->tableManager();
+    QVERIFY(manager);
+    QCOMPARE(manager->part(0)->boundingRect(), where);
+    QFile::remove(path);
 }
 
 QTEST_MAIN(tst_TableCommands)
