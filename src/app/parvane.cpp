@@ -223,19 +223,6 @@ constexpr StatusHelp statusHelpTexts[] = {
 };
 // clang-format on
 
-// A Table menu item is enabled when the status word has all of its bits.
-struct TableItemBits
-{
-    int id;
-    int bits;
-};
-
-constexpr TableItemBits tableItemBits[] = {
-        {13020, 0x2},      {13030, 0x4},    {13040, 0x8},     {13050, 0x10},
-        {13060, 0x20},     {13070, 0x40},   {13080, 0x80},    {13090, 0x100 | 0x200},
-        {13100, 0x100000}, {13110, 0x8000}, {13120, 0x20000}, {13150, 0x1000 | 0x2000 | 0x4000},
-};
-
 int actionId(const QAction *action)
 {
     bool ok = false;
@@ -671,33 +658,3 @@ void CTParvane::initTableMenu()
     addEntries(m_tableMenu, tableEntries);
     slotTableStatusChanged(0);
 }
-
-void CTParvane::slotTableStatusChanged(int status)
-{
-    for (const TableItemBits &item : tableItemBits) {
-        if (QAction *action = findMenuAction(m_tableMenu, item.id))
-            action->setEnabled((status & item.bits) == item.bits);
-    }
-    // Checked only for an active table part that fits itself; no table part exists yet.
-    if (QAction *autoFit = findMenuAction(m_tableMenu, 13100))
-        autoFit->setChecked(false);
-}
-
-// Tables are not part of the program yet: no text block can hold one and no table part is ever
-// active, so every table command finds nothing to act on and the Object Bar has no table tools.
-void CTParvane::initTableToolBar(bool) { }
-void CTParvane::slotInsertColumn() { }
-void CTParvane::slotInsertRow() { }
-void CTParvane::slotInsertTable() { }
-void CTParvane::slotAddColumn() { }
-void CTParvane::slotAddRow() { }
-void CTParvane::slotDeleteColumn() { }
-void CTParvane::slotDeleteRow() { }
-void CTParvane::slotDeleteTable() { }
-void CTParvane::slotMerge() { }
-void CTParvane::slotSplit() { }
-void CTParvane::slotCells() { }
-void CTParvane::slotAutoFit() { }
-void CTParvane::slotBorders() { }
-void CTParvane::slotShading() { }
-void CTParvane::slotProperties() { }

@@ -321,6 +321,9 @@ private:
     // Returns the layout tree's width before the view went.
     int deleteView();
     void deleteDockBars();
+    // The active text block when a table may be inserted into it: a rectangle at angle 0 that
+    // text reaches, neither a cell nor a table part; else null.
+    CTTextBlock *tableInsertionBlock() const;
     // The select tool while the tool mode is 4, else null.
     CTSelect *activeSelectTool() const;
     // False, after telling the user that the action cannot be done, when the server is gone.

@@ -9,7 +9,6 @@
 #include "document/document.h"
 #include "document/gridsettings.h"
 #include "document/undo/undohost.h"
-#include "geometry/shape.h"
 #include "text/editing/wordprocessor.h"
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"
@@ -155,14 +154,7 @@ void CTParvane::updateInsertMenu()
 
 void CTParvane::updateTableMenu()
 {
-    bool canInsert = false;
-    if (CTTextBlock *block = activeTextBlock()) {
-        const CTGShape *outline = block->outline();
-        canInsert = outline && outline->isRectShape() && outline->angle() == 0.0
-                && block->kind() != CTDocObject::KindTable
-                && block->kind() != CTDocObject::KindTableCell && block->wrapState() != -2;
-    }
-    enable(m_tableMenu, insertTableId, canInsert);
+    enable(m_tableMenu, insertTableId, tableInsertionBlock() != nullptr);
 }
 
 void CTParvane::updateToolsMenu() { enable(m_toolsMenu, {20030, 20040}, m_document != nullptr); }

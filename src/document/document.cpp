@@ -669,6 +669,14 @@ void CTDocument::readXml(CTOpen *reader)
         readChildren(reader);
         connectSignals();
         emit signalDocOpenFinished();
+        // Blocks were placed while the file was read (a page's own block follows its page):
+        // their outlines are measured afresh before the text is first laid out in them.
+        for (uint n = 1; n <= uint(pageCount()); ++n) {
+            if (CTPage *p = page(n)) {
+                for (CTBlock *b : p->blocks())
+                    b->invalidate(false);
+            }
+        }
         resolveTextLinks();
         if (oldFile)
             convertOldUnits();

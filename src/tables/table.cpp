@@ -528,10 +528,9 @@ void CTTable::select(const CTCellRange &range)
     if (!testAutoUpdateFlag(Reselect))
         return;
     m_selection.setArea(range.topRow(), range.leftColumn(), range.bottomRow(), range.rightColumn());
-    const bool repaintOn = testAutoUpdateFlag(Repaint);
-    setAutoUpdateFlag(Repaint, false);
+    // Repainted with the area the highlight left: merging, unmerging and their undo change no
+    // size, so nothing else shows what they did.
     setSelected(m_selection, true);
-    setAutoUpdateFlag(Repaint, repaintOn);
 }
 
 void CTTable::activate()
@@ -690,4 +689,6 @@ void CTTable::readXml(CTOpen *reader, bool takeId)
     setHeight(fullHeight());
     setPartBorder();
     setFlags(VisibleFlag, true);
+    // Older files mark a part that overhung its page as lying beside it.
+    setFlags(DesktopFlag, false);
 }

@@ -9,6 +9,7 @@
 #include "document/page.h"
 #include "document/section.h"
 #include "document/units.h"
+#include "tables/table.h"
 #include "text/editing/wordprocessor.h"
 #include "tools/agent.h"
 #include "tools/guides/griddrawing.h"
@@ -264,6 +265,13 @@ void CTDocumentView::setActiveBlock(CTBlock *block)
     else if (window && !block->isTextBlock() && wasText)
         window->initEditorToolBar(false);
     m_activeBlock = block;
+    // A cell activates its table part, whose status word tells the window which table
+    // commands apply.
+    if (window && block->kind() == CTDocObject::KindTableCell) {
+        if (CTTable *part = static_cast<CTCell *>(block)->table())
+            connect(part, &CTTable::statusChanged, window, &CTParvane::slotTableStatusChanged,
+                    Qt::UniqueConnection);
+    }
     block->activate();
     emit signalActiveBlockChanged();
     if (tree)

@@ -12,6 +12,7 @@
 #include "text/model/paragraph.h"
 #include "text/model/textcontainer.h"
 
+#include <QFile>
 #include <QPointer>
 #include <QTest>
 
@@ -130,6 +131,7 @@ private slots:
     void undoInsertTable();
     void backspaceDeletesTable();
     void savedTwiceIsIdentical();
+    void partBeyondItsPageIsNoDesktopBlock();
     void addRowsGoToLastPart();
     void deleteWholePartDeletesTable();
     void splitRefusals_data();
@@ -408,6 +410,43 @@ void tst_TableManager::savedTwiceIsIdentical()
         QVERIFY(read->save(second));
     }
     QCOMPARE(fileBytes(second), fileBytes(first));
+}
+
+// A table longer than its page overhangs it until the chain gives it more frames; its parts stay
+// in their frame and their cells are drawn with them, also after saving and reading.
+void tst_TableManager::partBeyondItsPageIsNoDesktopBlock()
+{
+    const QString path = m_env->path(QStringLiteral("tall.xml"));
+    {
+        ChainFixture f({smallFrame});
+        CTTableManager *m = f.insert(40, 3);
+        QVERIFY(m);
+        CTTable *part = m->part(0);
+        QVERIFY(!f.document->page(1)->rect().contains(part->documentRect()));
+        QVERIFY(!part->isDesktopBlock());
+        QVERIFY(!part->cell(0, 0)->hasDesktopAncestor());
+        QVERIFY(f.document->save(path));
+    }
+    // As an earlier version stored such a part: with the desktop flag.
+    QByteArray bytes = fileBytes(path);
+    const qsizetype table = bytes.indexOf("<Table ");
+    const qsizetype flags = bytes.indexOf(" Flags=\"", table);
+    QVERIFY(table > 0 && flags > table);
+    const qsizetype end = bytes.indexOf('"', flags + 8);
+    bytes.replace(flags, end + 1 - flags, " Flags=\"19\"");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+
+    auto read = readDocument(path);
+    QVERIFY(read);
+    auto *head = static_cast<CTTextBlock *>(read->page(1)->blocks().at(1));
+    head->invalidate(true);
+    CTTableManager *m = head->textContainer()->paragraphs().last()->tableManager();
+    QVERIFY(m);
+    QVERIFY(!m->part(0)->isDesktopBlock());
+    QVERIFY(!m->part(0)->cell(0, 0)->hasDesktopAncestor());
 }
 
 void tst_TableManager::addRowsGoToLastPart()

@@ -1,3 +1,4 @@
+#include "document/viewhost.h"
 #include "tables/table.h"
 
 #include "tablefixture.h"
@@ -21,7 +22,22 @@ private slots:
     void splitRefusals();
     void joinRowsKeepsHeight();
     void rowsMoveBetweenParts();
+    void mergingRepaintsTheArea();
 };
+
+namespace {
+
+// Collects what the part asks to have repainted, in document units.
+class RepaintRecorder : public ViewHost
+{
+public:
+    RepaintRecorder() { setCurrent(this); }
+    ~RepaintRecorder() override { setCurrent(nullptr); }
+    void repaintContents(const QRect &documentRect) override { area |= documentRect; }
+    QRect area;
+};
+
+} // namespace
 
 void tst_TableStructure::rowLimits_data()
 {
@@ -208,4 +224,18 @@ void tst_TableStructure::rowsMoveBetweenParts()
 }
 
 QTEST_MAIN(tst_TableStructure)
+void tst_TableStructure::mergingRepaintsTheArea()
+{
+    TableFixture f(3, 3);
+    RepaintRecorder view;
+    QVERIFY(f.table->mergeCells(CTCellRange(0, 0, 2, 2)));
+    const QRect merged = f.table->cell(0, 0)->documentRect();
+    QVERIFY(view.area.contains(merged));
+
+    // Unmerging (as undo does) shows the cells again.
+    view.area = QRect();
+    QVERIFY(f.table->unmergeCells(CTCellRange(0, 0, 2, 2), {}));
+    QVERIFY(view.area.contains(merged));
+}
+
 #include "tst_tablestructure.moc"

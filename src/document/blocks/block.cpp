@@ -312,7 +312,8 @@ void CTBlock::moveTo(int x, int y)
 
 void CTBlock::invalidate(bool emitChanged)
 {
-    if (kind() != KindTableCell)
+    // Table parts and cells live in their frame, however far a long table overhangs the page.
+    if (kind() != KindTableCell && kind() != KindTable)
         updateDesktopState();
     dropFillPixmap();
     if (emitChanged)

@@ -56,6 +56,13 @@ inline int boxValue(const CTSpinBox *box)
                       CTSpinBox::truncated(box->maxValue()));
 }
 
+// The number the field's text shows as the user left it: a special value text such as "Auto",
+// or a field the user emptied, reads 0.
+inline int textValue(const CTSpinBox *box)
+{
+    return CTSpinBox::truncated(CTSpinBox::readNumber(box->text()));
+}
+
 // Sets the value without reporting it as the user's change.
 inline void showValue(CTSpinBox *box, double value)
 {

@@ -1,0 +1,527 @@
+#include "../document/documentfixture.h"
+#include "app/messagebox.h"
+#include "app/parvane.h"
+#include "app/widgets/dockbar.h"
+#include "app/widgets/spinbox.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/undo/undohost.h"
+#include "document/undo/undostack.h"
+#include "geometry/shape.h"
+#include "mainwindowfixture.h"
+#include "tables/dialogs/cellsdlg.h"
+#include "tables/dialogs/countdlg.h"
+#include "tables/dialogs/insertdlg.h"
+#include "tables/dialogs/propertiesdlg.h"
+#include "tables/dialogs/splitdlg.h"
+#include "tables/table.h"
+#include "tables/tablemanager.h"
+#include "text/editing/wordprocessor.h"
+#include "text/model/paragraph.h"
+#include "text/model/textcontainer.h"
+#include "views/documentview.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using DialogWork = std::function<int(QDialog *)>;
+
+// The nine table tools, in the bar's order.
+const QList<int> tableToolIds {13020, 13030, 13040, 13050, 13060, 13070, 13080, 13110, 13120};
+
+void typeInto(CTSpinBox *box, int value) { box->editor()->setText(QString::number(value)); }
+
+// A dialog of the type, filled by the function and accepted; any other dialog is cancelled.
+template<typename Dialog>
+DialogWork answer(std::function<void(Dialog *)> fill)
+{
+    return [fill](QDialog *dialog) {
+        auto *d = qobject_cast<Dialog *>(dialog);
+        if (!d)
+            return int(QDialog::Rejected);
+        fill(d);
+        return int(QDialog::Accepted);
+    };
+}
+
+DialogWork countOf(int count)
+{
+    return answer<CTCountDlg>([count](CTCountDlg *d) { typeInto(d->countBox(), count); });
+}
+
+DialogWork splitInto(int rows, int columns)
+{
+    return answer<CTSplitDlg>([rows, columns](CTSplitDlg *d) {
+        typeInto(d->rowsBox(), rows);
+        typeInto(d->columnsBox(), columns);
+    });
+}
+
+QList<QWidget *> barWidgets(const CTDockBar *bar)
+{
+    QList<QWidget *> widgets;
+    for (const DockItem &item : bar->items())
+        widgets << item.widget.data();
+    return widgets;
+}
+
+} // namespace
+
+// The Table menu's commands and the table tools through the real main window.
+class tst_TableCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QVERIFY(m_fixture.setUp()); }
+    void cleanupTestCase() { QVERIFY(m_fixture.tearDown()); }
+    void init();
+    void cleanup();
+
+    void insertTableAtTheCaret();
+    void leavingTheTableTakesOnlyItsTools();
+    void insertTableOnlyInAPlainTextBlock_data();
+    void insertTableOnlyInAPlainTextBlock();
+    void cancelledInsertMakesNothing();
+    void insertTableByItsShortcut();
+    void statusEnablesTheTools_data();
+    void statusEnablesTheTools();
+    void commandsAreUndoneUnderTheirNames_data();
+    void commandsAreUndoneUnderTheirNames();
+    void splitThatCannotBeDoneWarns();
+    void cellsSetsTheSelectedSizes();
+    void propertiesSetsSpacing();
+    void autoFitTwice();
+    void deleteTableAndUndo();
+    void savedAndReopened();
+
+private:
+    CTTextBlock *pageBlock() const
+    {
+        return static_cast<CTTextBlock *>(m_window->document()->page(1)->block(1));
+    }
+    CTUndoStack *stack() const { return m_window->document()->undoStack(); }
+    CTDockBar *bar() const { return m_window->objectBar(); }
+    // Table > Insert > Table... with these values; the new table's first part, or null.
+    CTTable *insertTable(int columns, int rows, bool fit = false);
+    void run(const std::function<void()> &command, DialogWork work = {});
+    void select(CTTable *part, const CTCellRange &range);
+
+    MainWindowFixture m_fixture;
+    CTParvane *m_window = nullptr;
+    QList<MessageBox::Request> m_messages;
+    int m_dialogs = 0;
+};
+
+void tst_TableCommands::init()
+{
+    m_window = m_fixture.openWindow();
+    QVERIFY(m_window);
+    QVERIFY(m_fixture.newDocument(1, 1));
+    QVERIFY(m_window->activeTextBlock());
+    m_messages.clear();
+    MessageBox::setMessageHook([this](const MessageBox::Request &request) {
+        m_messages << request;
+        return 0;
+    });
+}
+
+void tst_TableCommands::cleanup()
+{
+    m_fixture.closeWindow();
+    QVERIFY(!CTTable::activeTable());
+}
+
+void tst_TableCommands::run(const std::function<void()> &command, DialogWork work)
+{
+    m_dialogs = 0;
+    MessageBox::setDialogHook([this, work](QDialog *dialog) {
+        ++m_dialogs;
+        return work ? work(dialog) : int(QDialog::Rejected);
+    });
+    command();
+    MessageBox::setDialogHook({});
+}
+
+CTTable *tst_TableCommands::insertTable(int columns, int rows, bool fit)
+{
+    run([this] { m_window->slotInsertTable(); },
+        answer<CTInsertDlg>([columns, rows, fit](CTInsertDlg *d) {
+            typeInto(d->columnsBox(), columns);
+            typeInto(d->rowsBox(), rows);
+            if (fit)
+                d->columnsBehaviourButton(1)->click();
+        }));
+    return CTTable::activeTable();
+}
+
+void tst_TableCommands::select(CTTable *part, const CTCellRange &range)
+{
+    part->selection().setArea(range.topRow(), range.leftColumn(), range.bottomRow(),
+                              range.rightColumn());
+    part->setSelected(part->selection(), true);
+}
+
+void tst_TableCommands::insertTableAtTheCaret()
+{
+    CTTextBlock *frame = pageBlock();
+    const int framesBefore = stack()->frameCount();
+    CTTable *part = insertTable(5, 4);
+    QVERIFY(part);
+    QCOMPARE(m_dialogs, 1);
+    QCOMPARE(part->rows(), 4);
+    QCOMPARE(part->columns(), 5);
+    QCOMPARE(part->hostBlock(), frame);
+    QVERIFY(part->manager());
+    QCOMPARE(part->manager()->paragraph()->tableManager(), part->manager());
+    // The caret is in the first cell.
+    QCOMPARE(m_window->activeBlock(), part->cell(0, 0));
+    QCOMPARE(CTWordProcessor::of(m_window->document())->caret().block, part->cell(0, 0));
+    QCOMPARE(stack()->frameCount(), framesBefore + 1);
+    QCOMPARE(frameNames(stack()).last(), QStringLiteral("Insert Table"));
+    // The table tools are on the bar, enabled as a freshly entered table allows.
+    for (const int id : tableToolIds) {
+        QWidget *tool = bar()->findWidget(id);
+        QVERIFY2(tool, qPrintable(QString::number(id)));
+        QCOMPARE(tool->isEnabled(), id == 13040 || id == 13050 || id == 13060);
+        QCOMPARE(tool->size(), QSize(20, 20));
+    }
+    QCOMPARE(bar()->findWidget(13020)->toolTip(), QStringLiteral("Insert Row"));
+    // No table goes into a cell.
+    m_window->updateTableMenu();
+    QVERIFY(!findMenuAction(m_window->tableMenu(), 13010)->isEnabled());
+}
+
+void tst_TableCommands::leavingTheTableTakesOnlyItsTools()
+{
+    const QList<QWidget *> before = barWidgets(bar());
+    QVERIFY(!before.isEmpty());
+    CTTable *part = insertTable(3, 2);
+    QVERIFY(part);
+    QCOMPARE(bar()->count(), before.size() + 9 + 4);
+    int separators = 0;
+    for (const DockItem &item : bar()->items())
+        separators += item.separator ? 1 : 0;
+
+    m_window->documentView()->setActiveBlock(pageBlock());
+    QVERIFY(!CTTable::activeTable());
+    QCOMPARE(barWidgets(bar()), before);
+    // Entering and leaving again gives the same bar, not a longer one.
+    m_window->documentView()->setActiveBlock(part->cell(1, 2));
+    QCOMPARE(bar()->count(), before.size() + 13);
+    int separatorsAgain = 0;
+    for (const DockItem &item : bar()->items())
+        separatorsAgain += item.separator ? 1 : 0;
+    QCOMPARE(separatorsAgain, separators);
+    m_window->documentView()->setActiveBlock(pageBlock());
+    QCOMPARE(barWidgets(bar()), before);
+}
+
+void tst_TableCommands::insertTableOnlyInAPlainTextBlock_data()
+{
+    QTest::addColumn<QString>("place");
+    QTest::newRow("cell") << "cell";
+    QTest::newRow("rotated block") << "rotated";
+    QTest::newRow("ellipse") << "ellipse";
+    QTest::newRow("no text reaches it") << "unreached";
+}
+
+void tst_TableCommands::insertTableOnlyInAPlainTextBlock()
+{
+    QFETCH(QString, place);
+    CTPage *page = m_window->document()->page(1);
+    CTTextBlock *block = nullptr;
+    if (place == QLatin1String("cell")) {
+        CTTable *part = insertTable(2, 2);
+        QVERIFY(part);
+        block = part->cell(1, 1);
+    } else if (place == QLatin1String("ellipse")) {
+        auto owned = std::make_unique<CTTextBlock>(
+                std::make_unique<CTShape>(QPoint(100, 200), QPoint(220, 260), false), page, 0);
+        page->insertBlock(owned.get(), false);
+        block = owned.release();
+    } else {
+        block = drawTextBlock(page, QRect(100, 200, 120, 60));
+        if (place == QLatin1String("rotated"))
+            block->rotate(block->documentRect().center(), 30);
+        else
+            block->setWrapState(-2, 1);
+    }
+    m_window->documentView()->setActiveBlock(block);
+    m_window->updateTableMenu();
+    QVERIFY(!findMenuAction(m_window->tableMenu(), 13010)->isEnabled());
+    const int frames = stack()->frameCount();
+    const CTTable *active = CTTable::activeTable();
+    insertTable(4, 4);
+    QCOMPARE(m_dialogs, 0);
+    QCOMPARE(stack()->frameCount(), frames);
+    QCOMPARE(CTTable::activeTable(), active);
+}
+
+void tst_TableCommands::cancelledInsertMakesNothing()
+{
+    const int frames = stack()->frameCount();
+    const int paragraphs = pageBlock()->textContainer()->paragraphs().count();
+    run([this] { m_window->slotInsertTable(); });
+    QCOMPARE(m_dialogs, 1);
+    QVERIFY(!CTTable::activeTable());
+    QCOMPARE(stack()->frameCount(), frames);
+    QCOMPARE(pageBlock()->textContainer()->paragraphs().count(), paragraphs);
+}
+
+// Ctrl+T, though its item lies in a submenu.
+void tst_TableCommands::insertTableByItsShortcut()
+{
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    run([this] { QTest::keyClick(m_window, Qt::Key_T, Qt::ControlModifier); });
+    QCOMPARE(m_dialogs, 1);
+}
+
+void tst_TableCommands::statusEnablesTheTools_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<int>>("enabled");
+    const QList<int> wholeTable {13040, 13050, 13060};
+    QTest::newRow("entered") << 0x3C7038 << wholeTable;
+    QTest::newRow("highlight taken off") << 0x1C7038 << wholeTable;
+    QTest::newRow("cells selected") << 0x1FF3FE << tableToolIds;
+    QTest::newRow("selection cuts a merged area")
+            << 0x1C73FE << QList<int> {13020, 13030, 13040, 13050, 13060, 13070, 13080};
+}
+
+void tst_TableCommands::statusEnablesTheTools()
+{
+    QFETCH(int, status);
+    QFETCH(QList<int>, enabled);
+    QVERIFY(insertTable(3, 3));
+    m_window->slotTableStatusChanged(status);
+    for (const int id : tableToolIds) {
+        QWidget *tool = bar()->findWidget(id);
+        QVERIFY(tool);
+        QVERIFY2(tool->isEnabled() == enabled.contains(id), qPrintable(QString::number(id)));
+    }
+    // A status without the tools bit leaves the bar as it is.
+    QCOMPARE(bar()->count(), barWidgets(bar()).size());
+    QVERIFY(bar()->findWidget(13020));
+}
+
+void tst_TableCommands::commandsAreUndoneUnderTheirNames_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<CTCellRange>("selection");
+    QTest::addColumn<DialogWork>("work");
+    QTest::addColumn<QString>("frame");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+
+    const DialogWork none;
+    QTest::newRow("insert rows") << 13020 << CTCellRange(1, 0, 3, 5) << none << "Insert Rows" << 6
+                                 << 5;
+    QTest::newRow("insert columns")
+            << 13030 << CTCellRange(0, 1, 4, 2) << none << "Insert Columns" << 4 << 6;
+    QTest::newRow("add rows") << 13040 << CTCellRange() << countOf(2) << "Add Rows" << 6 << 5;
+    QTest::newRow("add columns") << 13050 << CTCellRange() << countOf(3) << "Add Columns" << 4 << 8;
+    QTest::newRow("delete rows") << 13070 << CTCellRange(1, 0, 3, 5) << none << "Delete Rows" << 2
+                                 << 5;
+    QTest::newRow("delete columns")
+            << 13080 << CTCellRange(0, 0, 4, 2) << none << "Delete Columns" << 4 << 3;
+    QTest::newRow("merge") << 13110 << CTCellRange(0, 0, 2, 2) << none << "Merge Cells" << 4 << 5;
+    QTest::newRow("split") << 13120 << CTCellRange(0, 0, 1, 1) << splitInto(1, 2) << "Split Cells"
+                           << 4 << 6;
+}
+
+void tst_TableCommands::commandsAreUndoneUnderTheirNames()
+{
+    QFETCH(int, id);
+    QFETCH(CTCellRange, selection);
+    QFETCH(DialogWork, work);
+    CTTable *part = insertTable(5, 4);
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    if (!selection.isEmpty())
+        select(part, selection);
+    const int frames = stack()->frameCount();
+    QAction *action = findMenuAction(m_window->tableMenu(), id);
+    QVERIFY(action->isEnabled());
+    run([action] { action->trigger(); }, work);
+    QCOMPARE(m_dialogs, work ? 1 : 0);
+    QCOMPARE(stack()->frameCount(), frames + 1);
+    QTEST(frameNames(stack()).last(), "frame");
+    QTEST(manager->part(0)->rows(), "rows");
+    QTEST(manager->part(0)->columns(), "columns");
+    if (id == 13110)
+        QVERIFY(manager->part(0)->mergedArea(1, 1).sameArea(CTCellRange(0, 0, 2, 2)));
+
+    stack()->undo(0);
+    QCOMPARE(manager->part(0)->rows(), 4);
+    QCOMPARE(manager->part(0)->columns(), 5);
+    QVERIFY(manager->part(0)->mergedArea(1, 1).sameArea(CTCellRange(1, 1, 2, 2)));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void tst_TableCommands::splitThatCannotBeDoneWarns()
+{
+    CTTable *part = insertTable(5, 4);
+    QVERIFY(part);
+    select(part, CTCellRange(0, 0, 2, 1));
+    const int frames = stack()->frameCount();
+    run([this] { m_window->slotSplit(); }, answer<CTSplitDlg>([](CTSplitDlg *d) {
+            // The dialog starts with the selection's size.
+            QCOMPARE(d->rows(), 2);
+            QCOMPARE(d->columns(), 1);
+            typeInto(d->rowsBox(), 3);
+        }));
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.first().caption, QStringLiteral("Warning"));
+    QCOMPARE(m_messages.first().text,
+             QStringLiteral(
+                     "It is impossible to split cells.\nIncorrect value of rows and columns"));
+    QCOMPARE(m_messages.first().buttons, QStringList {"OK"});
+    QCOMPARE(part->rows(), 4);
+    QCOMPARE(part->columns(), 5);
+    QCOMPARE(stack()->frameCount(), frames);
+}
+
+void tst_TableCommands::cellsSetsTheSelectedSizes()
+{
+    CTTable *part = insertTable(5, 4);
+    QVERIFY(part);
+    const int width = part->columnsWidth(1, 2, true, true);
+    const int height = part->rowsHeight(1, 2, true, true);
+    const int otherWidth = part->columnWidth(3);
+    const int otherHeight = part->rowHeight(3);
+    select(part, CTCellRange(1, 1, 3, 3));
+    int startWidth = -1;
+    int startHeight = -1;
+    bool rowsChecked = false;
+    run([this] { m_window->slotCells(); }, answer<CTCellsDlg>([&](CTCellsDlg *d) {
+            startWidth = d->columnWidth();
+            startHeight = d->rowHeight();
+            rowsChecked = d->rowsChecked();
+            QVERIFY(d->columnsChecked());
+            d->setRowHeight(70);
+            d->setRowBehaviour(0);
+            d->setColumnWidth(60);
+        }));
+    QCOMPARE(startWidth, width);
+    QCOMPARE(startHeight, height);
+    QVERIFY(rowsChecked);
+    QCOMPARE(frameNames(stack()).last(), QStringLiteral("Cells Properties"));
+    QCOMPARE(part->rowsHeight(1, 2, true, true), 70);
+    QCOMPARE(part->rowsHeight(2, 3, true, true), 70);
+    QCOMPARE(part->rowHeightBehaviour(1), 0);
+    QCOMPARE(part->columnsWidth(1, 2, true, true), 60);
+    QCOMPARE(part->columnsWidth(2, 3, true, true), 60);
+    QCOMPARE(part->rowHeight(3), otherHeight);
+    QCOMPARE(part->columnWidth(3), otherWidth);
+
+    // One undo step takes every size back.
+    stack()->undo(0);
+    QCOMPARE(part->rowsHeight(1, 2, true, true), startHeight);
+    QCOMPARE(part->columnsWidth(1, 2, true, true), startWidth);
+}
+
+void tst_TableCommands::propertiesSetsSpacing()
+{
+    CTTable *part = insertTable(3, 2);
+    QVERIFY(part);
+    const int width = part->fullWidth();
+    const int height = part->fullHeight();
+    bool widthEnabled = false;
+    int shownWidth = -1;
+    int shownHeight = -1;
+    run([this] { m_window->slotProperties(); }, answer<CTPropertiesDlg>([&](CTPropertiesDlg *d) {
+            widthEnabled = d->widthBox()->isEnabled();
+            shownWidth = d->width();
+            shownHeight = d->height();
+            QVERIFY(!d->allowSpacingBox()->isChecked());
+            d->allowSpacingBox()->click();
+            typeInto(d->spacingBox(), 4);
+        }));
+    QVERIFY(widthEnabled);
+    QCOMPARE(shownWidth, width);
+    QCOMPARE(shownHeight, height);
+    QCOMPARE(frameNames(stack()).last(), QStringLiteral("Table Properties"));
+    QCOMPARE(part->space(), 4);
+    stack()->undo(0);
+    QCOMPARE(part->space(), 0);
+}
+
+void tst_TableCommands::autoFitTwice()
+{
+    CTTable *part = insertTable(3, 2);
+    QVERIFY(part);
+    QAction *autoFit = findMenuAction(m_window->tableMenu(), 13100);
+    QCOMPARE(part->autoFit(), 0);
+    QVERIFY(!autoFit->isChecked());
+    const QRect frame = pageBlock()->boundingRect();
+    const int fitted = frame.right() - frame.left() + 1 - 10;
+
+    m_window->slotAutoFit();
+    QCOMPARE(part->autoFit(), fitted);
+    QCOMPARE(part->fullWidth(), fitted);
+    QVERIFY(autoFit->isChecked());
+    // The width then follows the frame: Properties offers it disabled.
+    bool widthEnabled = true;
+    run([this] { m_window->slotProperties(); },
+        [&widthEnabled](QDialog *d) {
+            widthEnabled = static_cast<CTPropertiesDlg *>(d)->widthBox()->isEnabled();
+            return int(QDialog::Rejected);
+        });
+    QVERIFY(!widthEnabled);
+
+    m_window->slotAutoFit();
+    QCOMPARE(part->autoFit(), 0);
+    QVERIFY(!autoFit->isChecked());
+}
+
+void tst_TableCommands::deleteTableAndUndo()
+{
+    CTTable *part = insertTable(4, 3);
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    CTCell *cell = part->cell(2, 3);
+    run([this] { m_window->slotDeleteTable(); });
+    QCOMPARE(frameNames(stack()).last(), QStringLiteral("Delete Table"));
+    QCOMPARE(pageBlock()->childIndex(part), -1);
+    QVERIFY(!CTTable::activeTable());
+    QVERIFY(!bar()->findWidget(13060));
+
+    stack()->undo(0);
+    QCOMPARE(pageBlock()->childIndex(part) >= 0, true);
+    QCOMPARE(manager->part(0), part);
+    QCOMPARE(part->cell(2, 3), cell);
+}
+
+// A saved table comes back where it was, laid out with the text around it.
+void tst_TableCommands::savedAndReopened()
+{
+    CTTable *made = insertTable(5, 6);
+    QVERIFY(made);
+    const QRect where = made->boundingRect();
+    QVERIFY(where.top() > 0); // below the paragraph the caret split off
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("table.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    QVERIFY(m_window->openDocument(path));
+    CTTextBlock *frame = pageBlock();
+    QCOMPARE(frame->wrapState(), -1);
+    QCOMPARE(frame->lines().size(), 2);
+    CTTableManager *manager = frame->textContainer()->paragraphs().last()->tableManager();
+    QVERIFY(manager);
+    QCOMPARE(manager->part(0)->boundingRect(), where);
+    QFile::remove(path);
+}
+
+QTEST_MAIN(tst_TableCommands)
+#include "tst_tablecommands.moc"
