@@ -33,3 +33,11 @@ cmake_launcher_args() {
         echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
     fi
 }
+
+# The sanitizer build of the tests compiles with clang when it is installed: clang compiles the
+# instrumented code in about half the time gcc takes. The Release build keeps the default compiler.
+test_compiler_args() {
+    if command -v clang >/dev/null 2>&1 && command -v clang++ >/dev/null 2>&1; then
+        echo "-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++"
+    fi
+}

@@ -78,7 +78,7 @@ struct Story
 class Typing
 {
 public:
-    Typing(Story &story, int page) : m_story(story)
+    Typing(Story &story, int page)
     {
         m_block = static_cast<CTTextBlock *>(story.doc->page(uint(page))->defaultBlock());
         Paragraph *p = m_block->flowState().paragraph;
@@ -111,7 +111,6 @@ public:
     }
 
 private:
-    Story &m_story;
     CTTextBlock *m_block = nullptr;
     Titbit *m_run = nullptr;
     Word *m_word = nullptr;

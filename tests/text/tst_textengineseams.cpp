@@ -4,11 +4,6 @@
 #include <QKeyEvent>
 #include <QTest>
 
-namespace {
-// Stands for a text block: the seams only pass the pointer on.
-CTTextBlock *const someBlock = reinterpret_cast<CTTextBlock *>(quintptr(0x1000));
-} // namespace
-
 class tst_TextEngineSeams : public QObject
 {
     Q_OBJECT
