@@ -73,13 +73,21 @@ void CTChartWizard::showPage(int id)
 
 bool CTChartWizard::validateCurrentPage()
 {
-    if (currentId() != DataPage || (chartSubtype != 3 && chartSubtype != 6) || dataPage->matotrit())
+    if (m_finishing || currentId() != DataPage || (chartSubtype != 3 && chartSubtype != 6)
+        || dataPage->matotrit())
         return QWizard::validateCurrentPage();
     MessageBox::warning(this, QStringLiteral("Error"),
                         QStringLiteral("Please Input + numbers \n this diagam not building "
                                        "diagram \n\n"),
                         QStringLiteral("Try again"));
     return false;
+}
+
+void CTChartWizard::done(int result)
+{
+    m_finishing = result == QDialog::Accepted;
+    QWizard::done(result);
+    m_finishing = false;
 }
 
 void CTChartWizard::readResult(ChartWizardResult &result)

@@ -21,8 +21,10 @@ public:
     // What the pages hold, the data grid's open edit committed.
     void readResult(ChartWizardResult &result);
 
-    // Leaving the data page forward checks the data of the 100 % stacked subtypes.
+    // Leaving the data page forward checks the data of the 100 % stacked subtypes; Finish
+    // does not.
     bool validateCurrentPage() override;
+    void done(int result) override;
     // Back and Next keep their texts; the counts follow the pages.
     void showPage(int id);
 
@@ -37,6 +39,9 @@ public:
 public slots:
     void help();
     void slotFinish();
+
+private:
+    bool m_finishing = false;
 };
 
 #endif

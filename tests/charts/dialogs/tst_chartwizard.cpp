@@ -99,6 +99,16 @@ void tst_ChartWizard::finishIsEnabledOnceFormattingIsShown()
     wizard.back();
     QCOMPARE(wizard.currentId(), int(CTChartWizard::DataPage));
     QVERIFY(finish->isEnabled());
+    // Finish from there takes the data as it stands: only Next checks it.
+    wizard.back();
+    wizard.stylePage->subtypeView->setCurrentRow(2);
+    wizard.next();
+    wizard.dataPage->grid->setCellText(0, 0, QStringLiteral("-1"));
+    int boxes = 0;
+    MessageBox::setMessageHook([&boxes](const MessageBox::Request &) { return ++boxes, 0; });
+    finish->click();
+    QCOMPARE(boxes, 0);
+    QCOMPARE(wizard.result(), int(QDialog::Accepted));
 }
 
 void tst_ChartWizard::handsBackWhatThePagesHold()
