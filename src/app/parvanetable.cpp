@@ -272,47 +272,43 @@ CTTable *tableWithSelection()
     return part && !part->selection().isEmpty() ? part : nullptr;
 }
 
-// Add Row and Add Column: how many; 0 when cancelled.
-int askTableCount(QWidget *parent)
+using TableSpanOp = bool (CTTableManager::*)(CTTable *, int, int);
+
+// Insert and Delete over the selected rows or columns of the active part.
+void onSelectedRows(TableSpanOp op)
 {
+    if (CTTable *part = tableWithSelection())
+        (part->manager()->*op)(part, part->selection().topRow(), part->selection().rowCount());
+}
+
+void onSelectedColumns(TableSpanOp op)
+{
+    if (CTTable *part = tableWithSelection())
+        (part->manager()->*op)(part, part->selection().leftColumn(),
+                               part->selection().columnCount());
+}
+
+// Add Row and Add Column: as many as the Count dialog says; nothing when it is cancelled.
+void addToTable(QWidget *parent, bool (CTTableManager::*op)(CTTable *, int))
+{
+    CTTable *part = managedActiveTable();
+    if (!part)
+        return;
     CTCountDlg dialog(parent);
     dialog.setCount(1);
-    return MessageBox::exec(&dialog) == QDialog::Accepted ? dialog.count() : 0;
+    if (MessageBox::exec(&dialog) == QDialog::Accepted)
+        (part->manager()->*op)(part, dialog.count());
 }
 
 } // namespace
 
-void CTParvane::slotInsertRow()
-{
-    if (CTTable *part = tableWithSelection()) {
-        const CTCellRange range = part->selection();
-        part->manager()->insertRows(part, range.topRow(), range.rowCount());
-    }
-}
+void CTParvane::slotInsertRow() { onSelectedRows(&CTTableManager::insertRows); }
 
-void CTParvane::slotInsertColumn()
-{
-    if (CTTable *part = tableWithSelection()) {
-        const CTCellRange range = part->selection();
-        part->manager()->insertColumns(part, range.leftColumn(), range.columnCount());
-    }
-}
+void CTParvane::slotInsertColumn() { onSelectedColumns(&CTTableManager::insertColumns); }
 
-void CTParvane::slotAddRow()
-{
-    if (CTTable *part = managedActiveTable()) {
-        if (const int count = askTableCount(this))
-            part->manager()->addRows(part, count);
-    }
-}
+void CTParvane::slotAddRow() { addToTable(this, &CTTableManager::addRows); }
 
-void CTParvane::slotAddColumn()
-{
-    if (CTTable *part = managedActiveTable()) {
-        if (const int count = askTableCount(this))
-            part->manager()->addColumns(part, count);
-    }
-}
+void CTParvane::slotAddColumn() { addToTable(this, &CTTableManager::addColumns); }
 
 void CTParvane::slotDeleteTable()
 {
@@ -320,21 +316,9 @@ void CTParvane::slotDeleteTable()
         part->manager()->deleteTable();
 }
 
-void CTParvane::slotDeleteRow()
-{
-    if (CTTable *part = tableWithSelection()) {
-        const CTCellRange range = part->selection();
-        part->manager()->deleteRows(part, range.topRow(), range.rowCount());
-    }
-}
+void CTParvane::slotDeleteRow() { onSelectedRows(&CTTableManager::deleteRows); }
 
-void CTParvane::slotDeleteColumn()
-{
-    if (CTTable *part = tableWithSelection()) {
-        const CTCellRange range = part->selection();
-        part->manager()->deleteColumns(part, range.leftColumn(), range.columnCount());
-    }
-}
+void CTParvane::slotDeleteColumn() { onSelectedColumns(&CTTableManager::deleteColumns); }
 
 void CTParvane::slotMerge()
 {
