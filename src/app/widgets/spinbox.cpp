@@ -163,10 +163,20 @@ CTSpinBox::CTSpinBox(double minimum, double maximum, double step, int decimals, 
 
 CTSpinBox::~CTSpinBox()
 {
-    // Gone before the frame part, so that no focus or text change of theirs reaches a half
-    // destroyed spin box.
+    // A child that goes while it has the focus sends its focus-out from its own destructor,
+    // when it is no longer a line edit: nothing of it may reach the leaving steps, which would
+    // call into it and tell the listeners a value of a field that is going away.
+    for (QObject *child :
+         {static_cast<QObject *>(m_editor), static_cast<QObject *>(m_spinHandle)}) {
+        if (child) {
+            child->removeEventFilter(this);
+            child->disconnect(this);
+        }
+    }
     delete m_spinHandle;
+    m_spinHandle = nullptr;
     delete m_editor;
+    m_editor = nullptr;
 }
 
 void CTSpinBox::init()

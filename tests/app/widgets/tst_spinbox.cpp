@@ -1,5 +1,6 @@
 #include "app/widgets/spinbox.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QPixmapCache>
 #include <QPushButton>
@@ -19,6 +20,8 @@ private slots:
     void leavingForcesRange_data();
     void leavingForcesRange();
     void focusLossLeavesOnce();
+    void destroyedWithTheCursorInside_data();
+    void destroyedWithTheCursorInside();
     void signalForms();
     void stepping_data();
     void stepping();
@@ -137,6 +140,47 @@ void tst_SpinBox::focusLossLeavesOnce()
     QTest::keyClick(box->editor(), Qt::Key_Return);
     QCOMPARE(left.size(), 2);
     QVERIFY(!box->editor()->hasFocus());
+}
+
+void tst_SpinBox::destroyedWithTheCursorInside_data()
+{
+    QTest::addColumn<bool>("wholeDialog");
+    QTest::addColumn<int>("leaves");
+
+    // The field's editor goes while it has the focus: its focus-out comes from its own
+    // destructor and must reach neither the editor nor the field's listeners.
+    QTest::newRow("the field") << false << 0;
+    // The dialog hides itself before its children go, which leaves the field as any closing
+    // dialog does.
+    QTest::newRow("its dialog") << true << 1;
+}
+
+void tst_SpinBox::destroyedWithTheCursorInside()
+{
+    QFETCH(bool, wholeDialog);
+    QFETCH(int, leaves);
+
+    auto *dialog = new QDialog;
+    auto *box = new CTSpinBox(10, 100, 1, 0, true, dialog, "box");
+    auto *other = new QLineEdit(dialog);
+    other->move(0, 40);
+    box->setCheckInput(true);
+    dialog->show();
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog))
+        QSKIP("the platform does not activate windows");
+    box->setFocus();
+    QVERIFY(box->editor()->hasFocus());
+    box->clearText();
+    QTest::keyClicks(box->editor(), "5");
+    int left = 0;
+    QObject listener;
+    connect(box, qOverload<double>(&CTSpinBox::leaveValue), &listener, [&left] { ++left; });
+
+    if (!wholeDialog)
+        delete box;
+    delete dialog;
+    QCOMPARE(left, leaves);
 }
 
 void tst_SpinBox::signalForms()
