@@ -387,16 +387,18 @@ bool CTSearchEngine::matchRest()
     return true;
 }
 
-QByteArray CTSearchEngine::textAtMatch() const
+FoundText CTSearchEngine::textAtMatch() const
 {
-    QByteArray text;
+    FoundText found;
     Cursor c = m_matchStart;
     for (int i = 0; i < m_matchLength; ++i) {
-        text += char(characterAt(c));
+        found.text += char(characterAt(c));
+        const FontAttr *attributes = c.run->fontAttr();
+        found.attributes.append(attributes ? *attributes : FontAttr());
         if (!stepInParagraph(c))
             break;
     }
-    return text;
+    return found;
 }
 
 void CTSearchEngine::selectMatch()

@@ -89,8 +89,8 @@ private:
     void scanCollecting();
     void checkOrigin();
     bool matchRest();
-    // The characters of the match, those passed over included.
-    QByteArray textAtMatch() const;
+    // The characters of the match, those passed over included, with their attributes.
+    FoundText textAtMatch() const;
     // Closes the offsets of the cursor's container into a record.
     void closeContainerRecord();
     void selectMatch();
@@ -110,7 +110,7 @@ private:
     QByteArray m_replacement;
     int m_total = 0;
     QList<uint> m_offsets; // of the container being collected, latest first
-    QList<QByteArray> m_found; // the text at each of those offsets
+    QList<FoundText> m_found; // what stood at each of those offsets
     CTDocument *m_document = nullptr;
     CTWordProcessor *m_wp = nullptr;
     QList<CTBlock *> m_blocks;

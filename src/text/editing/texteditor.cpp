@@ -1301,10 +1301,14 @@ int CTTextEditor::backspace()
     return removed;
 }
 
-void CTTextEditor::insertText(CTTextPosition *position, const QByteArray &text)
+void CTTextEditor::insertText(CTTextPosition *position, const QByteArray &text,
+                              const QList<FontAttr> &attributes)
 {
     atPosition(position, [&] {
-        for (const char c : text) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (!attributes.isEmpty())
+                *m_typing = attributes.at(std::min(i, attributes.size() - 1));
+            const char c = text.at(i);
             if (c == TextChar::tab)
                 insertTab();
             else if (c == TextChar::lineBreak)
@@ -1331,14 +1335,15 @@ QByteArray CTTextEditor::deleteTextBefore(CTTextPosition *position, int count)
     });
 }
 
-void CTTextEditor::replaceText(CTTextPosition *position, int count, const QByteArray &text)
+void CTTextEditor::replaceText(CTTextPosition *position, int count, const QByteArray &text,
+                               const QList<FontAttr> &attributes)
 {
     atPosition(position, [&] {
         for (int i = 0; i < count; ++i) {
             m_caret->next();
             backspace();
         }
-        insertText(nullptr, text);
+        insertText(nullptr, text, attributes);
     });
 }
 

@@ -5,6 +5,7 @@
 #include "text/model/textposition.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QPoint>
 
 #include <memory>
@@ -78,10 +79,14 @@ public:
     void splitParagraph();
     // The removed character; 1 when nothing was removed, 2 for an inline block.
     int backspace();
-    void insertText(CTTextPosition *position, const QByteArray &text);
+    // With attributes, character k is typed with attributes k, the last serving the rest of the
+    // text, in place of the typing attributes.
+    void insertText(CTTextPosition *position, const QByteArray &text,
+                    const QList<FontAttr> &attributes = {});
     // The removed characters in text order.
     QByteArray deleteTextBefore(CTTextPosition *position, int count);
-    void replaceText(CTTextPosition *position, int count, const QByteArray &text);
+    void replaceText(CTTextPosition *position, int count, const QByteArray &text,
+                     const QList<FontAttr> &attributes = {});
     // The text between caret and anchor, taken out; the caret stands at the seam.
     std::unique_ptr<CTTextContainer> takeSelection();
     // A copy of the text between caret and anchor; the text and its layout stay untouched.

@@ -52,11 +52,12 @@ CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searc
     int at = int(record.offsets.first());
     for (qsizetype i = 0; i < record.offsets.size(); ++i) {
         const int offset = int(record.offsets.at(i));
+        const FoundText found = record.found.value(i);
         // A match found over passed-over characters is longer than the search text.
-        const int length = std::max(searchLength, int(record.found.value(i).size()));
+        const int length = std::max(searchLength, int(found.text.size()));
         position.backward(at - offset);
         position.beforeDropCap = false;
-        wp->editor()->replaceText(&position, length, text);
+        wp->editor()->replaceText(&position, length, text, found.attributes.mid(0, 1));
         at = offset + int(text.size());
     }
     return position;
@@ -72,11 +73,11 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, int replac
     for (qsizetype i = record.offsets.size() - 1; i >= 0; --i) {
         // Every earlier match has its text back, so the offset is as it was found.
         const int offset = int(record.offsets.at(i));
-        const QByteArray text = record.found.value(i);
+        const FoundText found = record.found.value(i);
         position.forward(offset - at);
         position.beforeDropCap = false;
-        wp->editor()->replaceText(&position, replacedLength, text);
-        at = offset + int(text.size());
+        wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes);
+        at = offset + int(found.text.size());
     }
     return position;
 }

@@ -2,6 +2,7 @@
 #define PARVANE_UNDOREPLACEALL_H
 
 #include "document/undo/undosubframe.h"
+#include "text/model/fontattr.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,15 +12,22 @@
 class CTTextContainer;
 class CTTextPosition;
 
+// The text a match replaced, which a search that ignores case cannot tell from the search
+// text, with the attributes of each of its characters, so that undo puts it back as it was.
+struct FoundText
+{
+    QByteArray text;
+    QList<FontAttr> attributes; // one per character of text
+};
+
 // The matches of a search in one chain's text: character offsets from the start of the text,
-// latest match first, and the text each match replaced, which a search that ignores case
-// cannot tell from the search text. The container is shared with the chain's blocks, so that
-// a record that outlives the chain never reaches freed text.
+// latest match first, and what stood at each. The container is shared with the chain's blocks,
+// so that a record that outlives the chain never reaches freed text.
 struct SAll
 {
     std::shared_ptr<CTTextContainer> container;
     QList<uint> offsets;
-    QList<QByteArray> found; // one per offset, in the same order
+    QList<FoundText> found; // one per offset, in the same order
 };
 
 // A Replace All as one undoable step: every recorded match of every chain, and where the caret
@@ -38,11 +46,12 @@ public:
 
     // Replaces each match of the record by the text, the largest offset first, so that every
     // smaller offset stays valid. A match is searchLength characters, or as long as its found
-    // text when characters were passed over inside it. Answers the position after the
-    // last replacement made.
+    // text when characters were passed over inside it. The text takes the attributes of the
+    // first character it replaces. Answers the position after the last replacement made.
     static CTTextPosition replaceDescending(const SAll &record, int searchLength,
                                             const QByteArray &text);
-    // The inverse: the found text put back at each offset, the smallest first.
+    // The inverse: the found text put back at each offset with its own attributes, the
+    // smallest offset first.
     static CTTextPosition restoreAscending(const SAll &record, int replacedLength);
     // The character at the offset of the container's text; never the drop-cap stop, which
     // shares its offset with the paragraph's first character.

@@ -33,6 +33,8 @@ private slots:
     void replaceAll();
     void replaceAllWithoutMatchRecordsNothing();
     void replaceAllOverEveryChain();
+    void replacingKeepsTheFormatting_data();
+    void replacingKeepsTheFormatting();
     void findVisitsChainsInOrder_data();
     void findVisitsChainsInOrder();
     void findSelectsAfterADropCap();
@@ -45,6 +47,11 @@ private:
     // The first paragraph of the block's text takes its first letter as its drop cap.
     void giveDropCap(CTTextBlock *block);
     static QString text(const CTTextBlock *block) { return block->textContainer()->plainText(); }
+    // Marks give each character's formatting: B bold, I italic, . plain.
+    void format(CTTextBlock *block, const QString &marks);
+    static QString marks(const CTTextBlock *block);
+    // Every character's attributes, in text order.
+    static QList<FontAttr> attributes(const CTTextBlock *block);
     // Finds until the engine gives up; which chain and offset each match was selected at.
     QList<Match> findAll(CTSearchEngine &engine, const QByteArray &text);
 
@@ -85,6 +92,45 @@ void tst_SearchEngine::giveDropCap(CTTextBlock *block)
     start.paragraphList = &block->textContainer()->paragraphs();
     start.toTextStart();
     m_wp->syncDropCap(&start);
+}
+
+void tst_SearchEngine::format(CTTextBlock *block, const QString &marks)
+{
+    for (qsizetype from = 0; from < marks.size();) {
+        qsizetype to = from + 1;
+        while (to < marks.size() && marks.at(to) == marks.at(from))
+            ++to;
+        if (marks.at(from) != QLatin1Char('.')) {
+            QVERIFY(editAt(m_wp, block, int(from)));
+            CTTextPosition start = m_wp->caret();
+            m_wp->selectRange(&start, int(to - from));
+            if (marks.at(from) == QLatin1Char('B'))
+                m_wp->setBold(true);
+            else
+                m_wp->setItalic(true);
+        }
+        from = to;
+    }
+}
+
+QList<FontAttr> tst_SearchEngine::attributes(const CTTextBlock *block)
+{
+    QList<FontAttr> all;
+    for (const Paragraph *p : block->textContainer()->paragraphs()) {
+        for (const Titbit *run : p->titbits()) {
+            for (int i = 0; i < run->count; ++i)
+                all.append(run->fontAttr() ? *run->fontAttr() : FontAttr());
+        }
+    }
+    return all;
+}
+
+QString tst_SearchEngine::marks(const CTTextBlock *block)
+{
+    QString marks;
+    for (const FontAttr &a : attributes(block))
+        marks += a.isBold() ? QLatin1Char('B') : a.italic ? QLatin1Char('I') : QLatin1Char('.');
+    return marks;
 }
 
 QList<Match> tst_SearchEngine::findAll(CTSearchEngine &engine, const QByteArray &text)
@@ -228,6 +274,98 @@ void tst_SearchEngine::replaceAllOverEveryChain()
     QCOMPARE(text(m_second), QStringLiteral("a a\r"));
     QCOMPARE(m_wp->caret().block->textContainer(), m_second->textContainer());
     QCOMPARE(m_wp->caret().textOffset(), 3);
+}
+
+void tst_SearchEngine::replacingKeepsTheFormatting_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("initialMarks");
+    QTest::addColumn<QByteArray>("search");
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<bool>("all"); // Replace All, else Replace of the first match
+    QTest::addColumn<QString>("replaced");
+    QTest::addColumn<QString>("replacedMarks");
+
+    // Replace All: the new text takes the formatting of the first character it replaces,
+    // never that of the character before it.
+    QTest::newRow("all: after a bold word")
+            << "aa bb cc\r"
+            << "BBB......" << QByteArray("bb") << QByteArray("XX") << true << "aa XX cc\r"
+            << "BBB......";
+    QTest::newRow("all: a bold word before plain text")
+            << "aa bb cc\r"
+            << "...BB...." << QByteArray("bb") << QByteArray("XX") << true << "aa XX cc\r"
+            << "...BB....";
+    QTest::newRow("all: a match of two formats")
+            << "aa bb cc\r"
+            << "...BI...." << QByteArray("bb") << QByteArray("XYZ") << true << "aa XYZ cc\r"
+            << "...BBB....";
+    QTest::newRow("all: each match its own")
+            << "bb bb bb\r"
+            << "BBB...II." << QByteArray("bb") << QByteArray("X") << true << "X X X\r"
+            << "BB..I.";
+    QTest::newRow("all: a paragraph end")
+            << "ab\rcd\r"
+            << "..B..." << QByteArray("\r") << QByteArray("-") << true << "ab-cd\r"
+            << "..B...";
+    // Replace types the typing attributes, those at the end of the selected match.
+    QTest::newRow("one: after a bold word")
+            << "aa bb cc\r"
+            << "BBB......" << QByteArray("bb") << QByteArray("XX") << false << "aa XX cc\r"
+            << "BBB......";
+    QTest::newRow("one: a match of two formats")
+            << "aa bb cc\r"
+            << "...BI...." << QByteArray("bb") << QByteArray("XYZ") << false << "aa XYZ cc\r"
+            << "...III....";
+}
+
+// Undo gives back the text and every character's formatting exactly as they were.
+void tst_SearchEngine::replacingKeepsTheFormatting()
+{
+    QFETCH(QString, initial);
+    QFETCH(QString, initialMarks);
+    QFETCH(QByteArray, search);
+    QFETCH(QByteArray, replacement);
+    QFETCH(bool, all);
+    QFETCH(QString, replaced);
+    QFETCH(QString, replacedMarks);
+
+    setStoryText(first(), initial);
+    format(first(), initialMarks);
+    QCOMPARE(marks(first()), initialMarks);
+    const QList<FontAttr> before = attributes(first());
+    QVERIFY(editAt(m_wp, first(), 0));
+
+    CTSearchEngine engine;
+    engine.reset();
+    const int difference = int(replacement.size() - search.size());
+    if (all) {
+        QVERIFY(engine.collectAll(search, replacement, difference));
+        engine.applyAll(replacement, int(search.size()));
+    } else {
+        QVERIFY(engine.find(search));
+        engine.replaceCurrent(replacement, difference);
+    }
+    QCOMPARE(text(first()), replaced);
+    QCOMPARE(marks(first()), replacedMarks);
+    const QList<FontAttr> after = attributes(first());
+
+    const auto same = [](const QList<FontAttr> &a, const QList<FontAttr> &b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const FontAttr &x, const FontAttr &y) {
+                              return x == y && x.Inherited == y.Inherited;
+                          });
+    };
+    CTUndoStack *stack = m_document->undoStack();
+    for (int round = 0; round < 2; ++round) {
+        stack->slotUndo();
+        QCOMPARE(text(first()), initial);
+        QCOMPARE(marks(first()), initialMarks);
+        QVERIFY(same(attributes(first()), before));
+        stack->slotRedo();
+        QCOMPARE(text(first()), replaced);
+        QVERIFY(same(attributes(first()), after));
+    }
 }
 
 void tst_SearchEngine::findVisitsChainsInOrder_data()
