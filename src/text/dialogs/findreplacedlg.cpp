@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -113,6 +114,14 @@ CTFindReplaceDlg::CTFindReplaceDlg(QWidget *parent, const char *name, const QStr
 }
 
 CTFindReplaceDlg::~CTFindReplaceDlg() = default;
+
+void CTFindReplaceDlg::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    QComboBox *findWhat = m_tabs->currentIndex() == 1 ? m_replaceFindCombo : m_findCombo;
+    findWhat->setFocus(Qt::OtherFocusReason);
+    findWhat->lineEdit()->selectAll();
+}
 
 void CTFindReplaceDlg::buildForm()
 {

@@ -49,6 +49,11 @@ public slots:
     void slotMore_Less();
     void slotTabLabel(const QString &label);
 
+protected:
+    // The cursor starts in the shown page's "Find What", its text selected, so that typing
+    // replaces it.
+    void showEvent(QShowEvent *event) override;
+
 private:
     enum Direction { All = 0, Up = 1, Down = 2 };
 

@@ -15,6 +15,7 @@
 #include "text/model/paragraph.h"
 #include "text/model/textcontainer.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -30,6 +31,8 @@ private slots:
     void init();
     void cleanup();
 
+    void opensWithTheCursorInFindWhat_data();
+    void opensWithTheCursorInFindWhat();
     void buttonsFollowPageAndText_data();
     void buttonsFollowPageAndText();
     void unescaped_data();
@@ -135,6 +138,37 @@ QPair<int, int> tst_FindReplaceDlg::selection() const
     const int a = m_wp->anchor().textOffset();
     const int c = m_wp->caret().textOffset();
     return {std::min(a, c), std::max(a, c)};
+}
+
+void tst_FindReplaceDlg::opensWithTheCursorInFindWhat_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<int>("index");
+
+    QTest::newRow("find") << "Find" << 0;
+    QTest::newRow("replace") << "Replace" << 1;
+}
+
+// What the user types as the dialog opens goes into the page's "Find What", over its text.
+void tst_FindReplaceDlg::opensWithTheCursorInFindWhat()
+{
+    QFETCH(QString, page);
+    QFETCH(int, index);
+
+    setStoryText(block(), QStringLiteral("banana\r"));
+    QVERIFY(editAt(m_wp, block(), 0));
+    m_document->findHistory()->addFindText(QStringLiteral("old"));
+    auto dialog = open(page);
+    QComboBox *find = findCombo(dialog.get(), index);
+    find->setEditText(QStringLiteral("old"));
+    dialog->show();
+    dialog->activateWindow();
+    if (!QTest::qWaitForWindowActive(dialog.get()))
+        QSKIP("the platform does not activate windows");
+    QVERIFY(find->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("an"));
+    QCOMPARE(find->currentText(), QStringLiteral("an"));
+    QVERIFY(button(dialog.get(), QStringLiteral("Find Next"))->isEnabled());
 }
 
 void tst_FindReplaceDlg::buttonsFollowPageAndText_data()
