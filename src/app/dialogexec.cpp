@@ -1,5 +1,7 @@
 #include "app/dialogexec.h"
 
+#include "app/messagebox.h"
+
 #include <QDialog>
 
 namespace {
@@ -14,6 +16,7 @@ int execDialog(QDialog *dialog)
 {
     if (!dialog)
         return QDialog::Rejected;
+    const ActiveWindowReturn back(dialog->parentWidget());
     return hook() ? hook()(dialog) : dialog->exec();
 }
 

@@ -53,8 +53,21 @@ int oneButton(MessageBox::Icon icon, QWidget *parent, const QString &caption, co
 
 } // namespace
 
+ActiveWindowReturn::ActiveWindowReturn(QWidget *parent) : m_window(QApplication::activeWindow())
+{
+    if (!m_window && parent)
+        m_window = parent->window();
+}
+
+ActiveWindowReturn::~ActiveWindowReturn()
+{
+    if (m_window && m_window->isVisible() && QApplication::activeWindow() != m_window)
+        m_window->activateWindow();
+}
+
 int MessageBox::ask(const Request &request)
 {
+    const ActiveWindowReturn back(request.parent);
     if (hooks().message)
         return hooks().message(request);
 
@@ -100,6 +113,7 @@ int MessageBox::critical(QWidget *parent, const QString &caption, const QString 
 
 int MessageBox::exec(QDialog *dialog)
 {
+    const ActiveWindowReturn back(dialog->parentWidget());
     if (hooks().dialog)
         return hooks().dialog(dialog);
     return dialog->exec();
@@ -107,6 +121,7 @@ int MessageBox::exec(QDialog *dialog)
 
 QString MessageBox::openFileName(const FileRequest &request)
 {
+    const ActiveWindowReturn back(request.parent);
     if (hooks().file)
         return hooks().file(request);
     return QFileDialog::getOpenFileName(request.parent, request.caption, request.folder,
@@ -115,6 +130,7 @@ QString MessageBox::openFileName(const FileRequest &request)
 
 QString MessageBox::saveFileName(const FileRequest &request)
 {
+    const ActiveWindowReturn back(request.parent);
     if (hooks().file) {
         FileRequest saving = request;
         saving.forSaving = true;

@@ -1,6 +1,7 @@
 #ifndef PARVANE_MESSAGEBOX_H
 #define PARVANE_MESSAGEBOX_H
 
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -8,6 +9,21 @@
 
 class QDialog;
 class QWidget;
+
+// Made before a modal window runs, gone after: it makes the window that was active before, or
+// else the parent's window, active again. Without a window manager nothing else does, and the
+// shortcuts of that window would stay dead until something activated it.
+class ActiveWindowReturn
+{
+public:
+    explicit ActiveWindowReturn(QWidget *parent = nullptr);
+    ~ActiveWindowReturn();
+    ActiveWindowReturn(const ActiveWindowReturn &) = delete;
+    ActiveWindowReturn &operator=(const ActiveWindowReturn &) = delete;
+
+private:
+    QPointer<QWidget> m_window;
+};
 
 // The one way the program asks the user something modally: message boxes, modal dialogs and the
 // file dialogs. Tests replace the hooks so that nothing blocks on the offscreen platform.

@@ -45,6 +45,12 @@ std::unique_ptr<QLabel> showSplash()
 
 } // namespace
 
+void showMainWindow(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+}
+
 int runParvane(int argc, char **argv, const std::function<void()> &beforeEventLoop)
 {
     // Before the toolkit starts threads that could take the server's answer.
@@ -69,7 +75,7 @@ int runParvane(int argc, char **argv, const std::function<void()> &beforeEventLo
         return -1;
 
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    window->show();
+    showMainWindow(window.get());
     splash.reset();
 
     installCrashHandler();

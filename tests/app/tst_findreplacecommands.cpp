@@ -10,12 +10,14 @@
 #include "text/model/textcontainer.h"
 #include "views/documentview.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -32,6 +34,7 @@ private slots:
     void openOnTheirPage();
     void nothingWithoutTextEditing();
     void replaceAllIsOneUndoStep();
+    void shortcutsWorkAfterTheDialog();
 
 private:
     CTTextBlock *editedBlock() const
@@ -145,6 +148,31 @@ void tst_FindReplaceCommands::replaceAllIsOneUndoStep()
     QCOMPARE(wp->caret().textOffset(), 6);
     stack->slotRedo();
     QCOMPARE(text->plainText(), QStringLiteral("bbbnbbnbb\r"));
+}
+
+// The dialog, run for real from its shortcut and closed: on a display without a window manager
+// nothing makes the main window active again, and its shortcuts would stay dead.
+void tst_FindReplaceCommands::shortcutsWorkAfterTheDialog()
+{
+    MessageBox::setDialogHook({});
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    type(QStringLiteral("abc"));
+    CTTextContainer *text = editedBlock()->textContainer();
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = dialog->windowTitle();
+        dialog->reject();
+    });
+    QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(shown, QStringLiteral("Find and Replace"));
+
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text->plainText(), QStringLiteral("\r"));
 }
 
 QTEST_MAIN(tst_FindReplaceCommands)

@@ -1,7 +1,10 @@
 #include "app/processtable.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "serverfolder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QProcess>
 #include <QTest>
 
@@ -19,6 +22,7 @@ private slots:
     void runEndsCleanly_data();
     void runEndsCleanly();
     void startUpPreparesFolders();
+    void mainWindowIsMadeActive();
 
 private:
     // Runs the probe; false when it did not end within the bound.
@@ -111,6 +115,26 @@ void tst_Startup::startUpPreparesFolders()
     for (const char *folder : {"Parvane/etc", "Parvane/images", "fonts", "palettes", "patterns",
                                "gradients", "images/raster", "images/vector"})
         QVERIFY2(QFileInfo(m_server.home() + "/Brevoxa/" + folder).isDir(), folder);
+}
+
+// A display without a window manager activates no window when it is shown; the program asks
+// for it, or none of the main window's shortcuts would work.
+void tst_Startup::mainWindowIsMadeActive()
+{
+    // On screen and not active, as such a display leaves a window: here the platform activates
+    // what it shows, so the window is shown first and a passing dialog takes the activation.
+    QWidget window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    {
+        QDialog gone;
+        gone.show();
+        QVERIFY(QTest::qWaitForWindowActive(&gone));
+    }
+    QTRY_VERIFY(!QApplication::activeWindow());
+    showMainWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
 }
 
 QTEST_MAIN(tst_Startup)
