@@ -250,15 +250,17 @@ void CTShape::insertNode(int i, double t)
     const QPointF p3 = end->position();
     const double m = 1 - t;
 
-    const QPointF s = m * m * m * p0 + 3 * t * m * m * p1 + 3 * t * t * m * p2 + t * t * t * p3;
-    const QPoint split = roundedPoint(s.x(), s.y());
-    const QPointF d = m * m * (p1 - p0) + 2 * t * m * (p2 - p1) + t * t * (p3 - p2);
-
+    const QPoint split = segmentPoint(i, t);
     auto *node = new CTNode(split);
-    const QPointF alpha = QPointF(split) + m * d;
-    const QPointF beta = QPointF(split) - t * d;
-    node->setControlPoints(roundedPoint(alpha.x(), alpha.y()), roundedPoint(beta.x(), beta.y()));
-    node->setType(CTNode::Smooth);
+    // Arms on a straight segment would bend both halves as soon as the node moves.
+    if (!isStraight(*start, *end)) {
+        const QPointF d = m * m * (p1 - p0) + 2 * t * m * (p2 - p1) + t * t * (p3 - p2);
+        const QPointF alpha = QPointF(split) + m * d;
+        const QPointF beta = QPointF(split) - t * d;
+        node->setControlPoints(roundedPoint(alpha.x(), alpha.y()),
+                               roundedPoint(beta.x(), beta.y()));
+        node->setType(CTNode::Smooth);
+    }
     m_nodes.insert(i + 1, node);
 
     if (start->type() == CTNode::Symmetrical)
@@ -270,6 +272,77 @@ void CTShape::insertNode(int i, double t)
         end->setType(CTNode::Smooth);
     const QPointF b = m * p2 + t * p3;
     end->setBeta(roundedPoint(b.x(), b.y()), true);
+}
+
+QPoint CTShape::segmentPoint(int i, double t) const
+{
+    const int n = nodeCount();
+    if (n == 0)
+        return QPoint();
+    i = ((i % n) + n) % n;
+    const CTNode *start = m_nodes.at(i);
+    const CTNode *end = m_nodes.at(nextNodeIndex(i));
+    const double m = 1 - t;
+    const QPointF s = m * m * m * QPointF(start->position())
+            + 3 * t * m * m * QPointF(start->alpha()) + 3 * t * t * m * QPointF(end->beta())
+            + t * t * t * QPointF(end->position());
+    return roundedPoint(s.x(), s.y());
+}
+
+double CTShape::nearestParameter(int i, QPointF p) const
+{
+    const int n = nodeCount();
+    if (n == 0)
+        return 0;
+    i = ((i % n) + n) % n;
+    const CTNode *start = m_nodes.at(i);
+    const CTNode *end = m_nodes.at(nextNodeIndex(i));
+    const QPointF p0 = start->position();
+    const QPointF p1 = start->alpha();
+    const QPointF p2 = end->beta();
+    const QPointF p3 = end->position();
+    auto distance = [&](double t) {
+        const double m = 1 - t;
+        const QPointF d
+                = m * m * m * p0 + 3 * t * m * m * p1 + 3 * t * t * m * p2 + t * t * t * p3 - p;
+        return QPointF::dotProduct(d, d);
+    };
+    // A coarse walk finds the nearest stretch; narrowing it finds the point.
+    constexpr int samples = 4 * kSegmentSteps;
+    int best = 0;
+    double bestDistance = distance(0);
+    for (int k = 1; k <= samples; ++k) {
+        const double d = distance(k / double(samples));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = k;
+        }
+    }
+    double low = std::max(0, best - 1) / double(samples);
+    double high = std::min(samples, best + 1) / double(samples);
+    for (int round = 0; round < 40; ++round) {
+        const double a = low + (high - low) / 3;
+        const double b = high - (high - low) / 3;
+        if (distance(a) <= distance(b))
+            high = b;
+        else
+            low = a;
+    }
+    return (low + high) / 2;
+}
+
+int CTShape::segmentOfPoint(int k) const
+{
+    if (k < 0)
+        return -1;
+    for (int i = 0; i < nodeCount(); ++i) {
+        const int count
+                = isStraight(*m_nodes.at(i), *m_nodes.at(nextNodeIndex(i))) ? 2 : kSegmentSteps;
+        if (k < count)
+            return i;
+        k -= count;
+    }
+    return -1;
 }
 
 void CTShape::setNodeType(int i, int type) { m_nodes.at(i)->setType(type); }

@@ -48,7 +48,14 @@ public:
     void moveNode(int i, int dx, int dy);
     void moveNodeAlpha(int i, int dx, int dy);
     void moveNodeBeta(int i, int dx, int dy);
+    // Splits segment i at parameter t; a straight segment stays two straight ones.
     void insertNode(int i, double t);
+    // The point at parameter t of segment i, where insertNode(i, t) puts its node.
+    QPoint segmentPoint(int i, double t) const;
+    // The parameter of the point of segment i nearest p.
+    double nearestParameter(int i, QPointF p) const;
+    // The segment that point k of pointList() belongs to; -1 past the last point.
+    int segmentOfPoint(int k) const;
     void setNodeType(int i, int type);
     int nodeType(int i) const;
     // Deletes node i.

@@ -22,8 +22,6 @@
 
 namespace {
 
-// Every curved segment flattens into this many points; a straight one into its two nodes.
-constexpr int curvedSteps = 36;
 // An outline needs two nodes to have a segment that is not a loop.
 constexpr int minimumNodes = 2;
 
@@ -299,9 +297,11 @@ bool CTNodeTracker::mousePress(QMouseEvent *event, QPoint p)
         break;
     case HitOutline: {
         drawSelection(painter.get());
-        const QList<QPoint> points = m_workCopy->pointList();
-        m_addPoint = points.at((index + 1) % points.size());
-        m_addStep = index;
+        // The node goes where the click meets the pressed segment, which on a straight
+        // segment lies anywhere between its ends.
+        m_addSegment = std::max(0, m_workCopy->segmentOfPoint(index));
+        m_addParameter = m_workCopy->nearestParameter(m_addSegment, p);
+        m_addPoint = m_workCopy->segmentPoint(m_addSegment, m_addParameter);
         m_addPointShown = true;
         m_selection.clear();
         drawSelection(painter.get());
@@ -532,33 +532,16 @@ void CTNodeTracker::recentreOnRect()
 void CTNodeTracker::slotAdd()
 {
     CTShape *shape = blockShape();
-    const QList<QPoint> points = m_workCopy->pointList();
-    if (!m_addPointShown || !shape || points.isEmpty())
+    if (!m_addPointShown || !shape || shape->nodeCount() == 0)
         return;
     auto painter = notXorViewPainter(m_view);
     drawNodes(painter.get());
     drawSelection(painter.get());
 
-    int s = m_workCopy->outlineStepAt(m_pressPoint);
-    if (s < 0)
-        s = m_addStep;
-    // Walk the segments to the one that holds flattened point j.
-    int j = int((s + 1) % points.size());
-    int n = 0;
-    double t = 0;
-    for (; n < m_workCopy->nodeCount(); ++n) {
-        const bool straight = CTShape::isStraight(*m_workCopy->node(n),
-                                                  *m_workCopy->node(m_workCopy->nextNodeIndex(n)));
-        const int count = straight ? 2 : curvedSteps;
-        if (j < count) {
-            t = straight ? j : j / double(curvedSteps);
-            break;
-        }
-        j -= count;
-    }
-    if (n >= shape->nodeCount())
-        n = 0;
-
+    // The segment and parameter of the press that showed the add point: a later press on
+    // the add point may lie beside it, or on no step at all.
+    const int n = m_addSegment % shape->nodeCount();
+    const double t = m_addParameter;
     auto *before = new CTNode(*shape->node(n));
     auto *after = new CTNode(*shape->node(shape->nextNodeIndex(n)));
     shape->insertNode(n, t);

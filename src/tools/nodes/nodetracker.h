@@ -110,9 +110,9 @@ private:
     QPoint m_pressPoint;
     QPoint m_dragPoint;
     QPoint m_addPoint;
-    // The step whose end the add point is: Add node falls back on it when the later press on
-    // the add point lies on no step.
-    int m_addStep = -1;
+    // Where Add node splits the outline: the segment and the parameter of the add point.
+    int m_addSegment = 0;
+    double m_addParameter = 0;
 };
 
 #endif

@@ -86,40 +86,58 @@ private slots:
 // 74-109 and 4 is 110-145.
 void tst_NodeTracker::addNodeWhereTheDotWas_data()
 {
-    QTest::addColumn<int>("point");
+    QTest::addColumn<int>("point"); // -1: on the straight segment, at the fraction given
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<QPoint>("beside"); // from the outline to the press
     QTest::addColumn<int>("segment");
     QTest::addColumn<int>("type"); // the new node's
-    QTest::newRow("first curved segment") << 20 << 0 << int(CTNode::Smooth);
-    // Its control points lie on it, so it cannot become Smooth.
-    QTest::newRow("straight segment") << 73 << 2 << int(CTNode::Corner);
+    QTest::newRow("first curved segment") << 20 << 0.0 << QPoint() << 0 << int(CTNode::Smooth);
+    // Without arms the two halves stay straight, so it is a Corner node.
+    QTest::newRow("middle of the straight segment")
+            << -1 << 0.5 << QPoint() << 2 << int(CTNode::Corner);
+    QTest::newRow("beside the straight segment")
+            << -1 << 0.2 << QPoint(2, 1) << 2 << int(CTNode::Corner);
     // The segment after a straight one: dividing the point index by 36 would land on 2.
-    QTest::newRow("curved after straight") << 90 << 3 << int(CTNode::Smooth);
-    QTest::newRow("last segment") << 128 << 4 << int(CTNode::Smooth);
+    QTest::newRow("curved after straight") << 90 << 0.0 << QPoint() << 3 << int(CTNode::Smooth);
+    QTest::newRow("last segment") << 128 << 0.0 << QPoint() << 4 << int(CTNode::Smooth);
 }
 
 void tst_NodeTracker::addNodeWhereTheDotWas()
 {
     QFETCH(int, point);
+    QFETCH(double, fraction);
+    QFETCH(QPoint, beside);
     QFETCH(int, segment);
     QFETCH(int, type);
     NodeFixture f;
     f.pick();
     const QList<CTNode> before = nodeValues(f.shape());
-    const QPoint at = point == 73 ? (f.node(2) + f.node(3)) / 2 : f.outlinePoint(point);
+    const QPoint onOutline
+            = point >= 0 ? f.outlinePoint(point) : f.node(2) + (f.node(3) - f.node(2)) * fraction;
+    const QPoint at = onOutline + beside;
     PopupAnswer answer(CTNodeTracker::AddCommand, &f);
     f.press(at, Qt::RightButton);
     f.release(at, Qt::RightButton);
     QCOMPARE(answer.texts, QStringList({"Add", "Delete", "Corner", "Smooth", "Symmetrical"}));
     QCOMPARE(answer.shown, Enabled({true, false, false, false, false}));
 
-    // The dot is the end of the pressed step; the node goes there, selected alone.
+    // The dot is the outline's point nearest the press; the node goes there, selected alone.
     CTNodeTracker *tracker = f.tracker();
     QCOMPARE(f.shape()->nodeCount(), 6);
     QCOMPARE(tracker->selection(), QList<int>({segment + 1}));
     QVERIFY(!tracker->addPointShown());
     QCOMPARE(f.shape()->node(segment + 1)->type(), type);
     QCOMPARE(f.node(segment + 1), answer.dot);
-    QVERIFY((answer.dot - at).manhattanLength() <= 8 || segment == 2);
+    QVERIFY2((answer.dot - onOutline).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("dot at %1,%2, the press at %3,%4")
+                                .arg(answer.dot.x())
+                                .arg(answer.dot.y())
+                                .arg(at.x())
+                                .arg(at.y())));
+    if (point < 0) {
+        QVERIFY(CTShape::isStraight(*f.shape()->node(2), *f.shape()->node(3)));
+        QVERIFY(CTShape::isStraight(*f.shape()->node(3), *f.shape()->node(4)));
+    }
     QCOMPARE(f.frames().last(), QStringLiteral("Add node"));
     QCOMPARE(lastFrame(f.document())->recordCount(), 1);
 
