@@ -25,6 +25,13 @@ int cornerDistance(QPoint a, QPoint b)
     return std::max(std::abs(a.x() - b.x()), std::abs(a.y() - b.y()));
 }
 
+// The point at t of the cubic through the four points, in double precision throughout.
+QPointF bezierAt(const std::array<QPointF, 4> &p, double t)
+{
+    const double m = 1 - t;
+    return m * m * m * p[0] + 3 * t * m * m * p[1] + 3 * t * t * m * p[2] + t * t * t * p[3];
+}
+
 } // namespace
 
 CTShape::CTShape() = default;
@@ -274,37 +281,31 @@ void CTShape::insertNode(int i, double t)
     end->setBeta(roundedPoint(b.x(), b.y()), true);
 }
 
-QPoint CTShape::segmentPoint(int i, double t) const
+std::array<QPointF, 4> CTShape::segmentControls(int i) const
 {
     const int n = nodeCount();
-    if (n == 0)
-        return QPoint();
     i = ((i % n) + n) % n;
     const CTNode *start = m_nodes.at(i);
     const CTNode *end = m_nodes.at(nextNodeIndex(i));
-    const double m = 1 - t;
-    const QPointF s = m * m * m * QPointF(start->position())
-            + 3 * t * m * m * QPointF(start->alpha()) + 3 * t * t * m * QPointF(end->beta())
-            + t * t * t * QPointF(end->position());
+    return {QPointF(start->position()), QPointF(start->alpha()), QPointF(end->beta()),
+            QPointF(end->position())};
+}
+
+QPoint CTShape::segmentPoint(int i, double t) const
+{
+    if (nodeCount() == 0)
+        return QPoint();
+    const QPointF s = bezierAt(segmentControls(i), t);
     return roundedPoint(s.x(), s.y());
 }
 
 double CTShape::nearestParameter(int i, QPointF p) const
 {
-    const int n = nodeCount();
-    if (n == 0)
+    if (nodeCount() == 0)
         return 0;
-    i = ((i % n) + n) % n;
-    const CTNode *start = m_nodes.at(i);
-    const CTNode *end = m_nodes.at(nextNodeIndex(i));
-    const QPointF p0 = start->position();
-    const QPointF p1 = start->alpha();
-    const QPointF p2 = end->beta();
-    const QPointF p3 = end->position();
+    const std::array<QPointF, 4> controls = segmentControls(i);
     auto distance = [&](double t) {
-        const double m = 1 - t;
-        const QPointF d
-                = m * m * m * p0 + 3 * t * m * m * p1 + 3 * t * t * m * p2 + t * t * t * p3 - p;
+        const QPointF d = bezierAt(controls, t) - p;
         return QPointF::dotProduct(d, d);
     };
     // A coarse walk finds the nearest stretch; narrowing it finds the point.

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <array>
 #include <functional>
 
 // A free closed outline of cubic Bezier segments: segment i runs from node i (its position and
@@ -86,6 +87,8 @@ private:
     void scaleBoundingBox(double newWidth, double newHeight);
     void reverseOrder();
     void drawRun(QPainter *painter, int from, int count) const;
+    // The four points of segment i: start, its outgoing arm, the end's incoming arm, end.
+    std::array<QPointF, 4> segmentControls(int i) const;
     static QPolygon segmentPoints(const CTNode &a, const CTNode &b);
 };
 
