@@ -258,16 +258,13 @@ void CTShape::insertNode(int i, double t)
     const double m = 1 - t;
 
     const QPoint split = segmentPoint(i, t);
+    const QPointF d = m * m * (p1 - p0) + 2 * t * m * (p2 - p1) + t * t * (p3 - p2);
+
     auto *node = new CTNode(split);
-    // Arms on a straight segment would bend both halves as soon as the node moves.
-    if (!isStraight(*start, *end)) {
-        const QPointF d = m * m * (p1 - p0) + 2 * t * m * (p2 - p1) + t * t * (p3 - p2);
-        const QPointF alpha = QPointF(split) + m * d;
-        const QPointF beta = QPointF(split) - t * d;
-        node->setControlPoints(roundedPoint(alpha.x(), alpha.y()),
-                               roundedPoint(beta.x(), beta.y()));
-        node->setType(CTNode::Smooth);
-    }
+    const QPointF alpha = QPointF(split) + m * d;
+    const QPointF beta = QPointF(split) - t * d;
+    node->setControlPoints(roundedPoint(alpha.x(), alpha.y()), roundedPoint(beta.x(), beta.y()));
+    node->setType(CTNode::Smooth);
     m_nodes.insert(i + 1, node);
 
     if (start->type() == CTNode::Symmetrical)

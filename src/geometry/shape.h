@@ -49,7 +49,6 @@ public:
     void moveNode(int i, int dx, int dy);
     void moveNodeAlpha(int i, int dx, int dy);
     void moveNodeBeta(int i, int dx, int dy);
-    // Splits segment i at parameter t; a straight segment stays two straight ones.
     void insertNode(int i, double t);
     // The point at parameter t of segment i, where insertNode(i, t) puts its node.
     QPoint segmentPoint(int i, double t) const;
