@@ -452,11 +452,20 @@ int CTShape::outlineStepAt(QPoint p) const
 {
     const QList<QPoint> points = pointList();
     const qsizetype n = points.size();
+    constexpr double margin = 3;
     for (qsizetype k = 0; k < n; ++k) {
+        const QPoint from = points.at(k);
+        const QPoint to = points.at((k + 1) % n);
         // Normalised before widening, so that a step running left or up gets its margin too.
-        const QRect box = normalizedRect(QRect(points.at(k), points.at((k + 1) % n)))
-                                  .adjusted(-3, -3, 3, 3);
-        if (box.contains(p))
+        const QRect box = normalizedRect(QRect(from, to)).adjusted(-3, -3, 3, 3);
+        if (!box.contains(p))
+            continue;
+        // The box of a long slanting step (a straight segment) reaches far from it: the point
+        // must lie near the step's line as well.
+        const QPointF along = to - from;
+        const QPointF off = p - from;
+        const double cross = along.x() * off.y() - along.y() * off.x();
+        if (cross * cross <= margin * margin * QPointF::dotProduct(along, along))
             return int(k);
     }
     return -1;
