@@ -89,6 +89,16 @@ const CommandText commands[] = {
          SLOT(slotSymmetrical())},
 };
 
+// Marks are drawn in NotXor, so a second one on the same spot would wipe the first out: nodes
+// on one spot, as the padding of an outline closed after three points leaves, share a mark.
+bool markOnce(QPoint at, QList<QPoint> *marked)
+{
+    if (marked->contains(at))
+        return false;
+    marked->append(at);
+    return true;
+}
+
 QPoint rectCentre(const QRect &r)
 {
     return QPoint((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2);
@@ -152,9 +162,12 @@ void CTNodeTracker::drawNodes(QPainter *painter) const
     painter->save();
     const CTHandleSymbol reference(6);
     const CTHandleSymbol plain(5);
+    QList<QPoint> marked;
     for (int i = 0; i < shape->nodeCount(); ++i) {
         const CTNode *node = shape->node(i);
         const QPoint at = node->position();
+        if (!markOnce(at, &marked))
+            continue;
         (node->state() ? reference : plain).draw(at.x(), at.y(), m_handleSize, painter);
     }
     painter->restore();
@@ -168,11 +181,13 @@ void CTNodeTracker::drawSelection(QPainter *painter) const
     setRasterOp(painter, RasterOp::NotXor);
     painter->setPen(feedbackPen(Qt::DotLine));
     const CTHandleSymbol selected(8);
+    QList<QPoint> marked;
     for (int i : m_selection) {
         if (i < 0 || i >= m_workCopy->nodeCount())
             continue;
         const QPoint at = m_workCopy->node(i)->position();
-        selected.draw(at.x(), at.y(), m_handleSize, painter);
+        if (markOnce(at, &marked))
+            selected.draw(at.x(), at.y(), m_handleSize, painter);
     }
     if (m_selection.size() == 1 && m_selection.first() < m_workCopy->nodeCount()) {
         const CTNode *node = m_workCopy->node(m_selection.first());

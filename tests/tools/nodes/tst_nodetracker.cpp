@@ -2,6 +2,7 @@
 
 #include "document/blocks/objectblock.h"
 #include "document/document.h"
+#include "document/page.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
 #include "geometry/node.h"
@@ -80,6 +81,8 @@ private slots:
     void smoothRepaintsOnlyForCorners_data();
     void smoothRepaintsOnlyForCorners();
     void symbolsEraseWhenToolEnds();
+    void nodesOnOneSpotShowTheirMark_data();
+    void nodesOnOneSpotShowTheirMark();
 };
 
 // Flattened points: segment 0 is 0-35, 1 is 36-71, the straight segment 2 is 72-73, 3 is
@@ -324,6 +327,49 @@ void tst_NodeTracker::symbolsEraseWhenToolEnds()
     QVERIFY(f.picture() != before);
     f.view()->setAgent(nullptr);
     QCOMPARE(f.picture(), before);
+}
+
+void tst_NodeTracker::nodesOnOneSpotShowTheirMark_data()
+{
+    QTest::addColumn<bool>("selected"); // the marks of the two nodes selected, or of the nodes
+    QTest::newRow("node marks") << false;
+    QTest::newRow("selection marks") << true;
+}
+
+// A triangle closed after three points repeats its last node; the marks drawn for the two must
+// not cancel each other out.
+void tst_NodeTracker::nodesOnOneSpotShowTheirMark()
+{
+    QFETCH(bool, selected);
+    NodeFixture f;
+    QList<CTNode *> nodes;
+    nodes << new CTNode(400, 100) << new CTNode(500, 100) << new CTNode(450, 200)
+          << new CTNode(450, 200);
+    auto owned = std::make_unique<CTObjectBlock>(std::make_unique<CTShape>(nodes), f.page(1), 0);
+    f.page(1)->insertBlock(owned.get(), false);
+    CTObjectBlock *triangle = owned.release();
+    const QPoint apex = static_cast<CTShape *>(triangle->outline())->node(2)->position()
+            + triangle->mapToDocument(0, 0);
+    QImage before = f.picture();
+    const QPoint inside = triangle->documentRect().center();
+    f.press(inside);
+    f.release(inside);
+    QCOMPARE(f.tracker()->block(), triangle);
+    if (selected) {
+        before = f.picture();
+        f.press(apex + QPoint(-20, 15));
+        f.move(apex + QPoint(20, -5));
+        f.release(apex + QPoint(20, -5));
+        QCOMPARE(f.tracker()->selection(), QList<int>({2, 3}));
+    }
+    const QImage after = f.picture();
+    const QPoint centre = f.toViewport(apex);
+    int changed = 0;
+    for (int y = centre.y() - 8; y <= centre.y() + 8; ++y) {
+        for (int x = centre.x() - 8; x <= centre.x() + 8; ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    }
+    QVERIFY(changed > 0);
 }
 
 // Feedback drawn while another painter holds the view's picture would be lost.
