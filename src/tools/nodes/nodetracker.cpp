@@ -272,6 +272,17 @@ int CTNodeTracker::hitTest(QPoint p, int *index) const
     return HitNothing;
 }
 
+QList<int> CTNodeTracker::nodesOnSpot(int index) const
+{
+    const QPoint at = m_workCopy->node(index)->position();
+    QList<int> spot;
+    for (int i = 0; i < m_workCopy->nodeCount(); ++i) {
+        if (m_workCopy->node(i)->position() == at)
+            spot.append(i);
+    }
+    return spot;
+}
+
 void CTNodeTracker::hideAddPoint(QPainter *painter)
 {
     if (!m_addPointShown)
@@ -294,12 +305,20 @@ bool CTNodeTracker::mousePress(QMouseEvent *event, QPoint p)
         // A plain press on a selected node keeps the selection, so that all of it is dragged.
         if (shift || !m_selection.contains(index)) {
             drawSelection(painter.get());
-            if (!shift)
-                m_selection = {index};
-            else if (m_selection.contains(index))
-                m_selection.removeAll(index);
-            else
-                m_selection.append(index);
+            // Nodes on one spot are taken together: a corner of a triangle, whose last node the
+            // outline repeats, moves as one.
+            const QList<int> spot = nodesOnSpot(index);
+            if (!shift) {
+                m_selection = spot;
+            } else if (m_selection.contains(index)) {
+                for (int i : spot)
+                    m_selection.removeAll(i);
+            } else {
+                for (int i : spot) {
+                    if (!m_selection.contains(i))
+                        m_selection.append(i);
+                }
+            }
             m_addPointShown = false;
             drawSelection(painter.get());
         } else {

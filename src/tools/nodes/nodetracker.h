@@ -94,6 +94,8 @@ private:
     // Segments touched by the selected nodes (or the single node's control point), each once.
     void drawDragSegments(QPainter *painter) const;
     void hideAddPoint(QPainter *painter);
+    // The node and every other node of the working copy at its position, in list order.
+    QList<int> nodesOnSpot(int index) const;
     // Moves the outline's centre by the change of the block's rectangle centre against the
     // working copy's centre.
     void recentreOnRect();

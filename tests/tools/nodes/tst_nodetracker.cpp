@@ -55,6 +55,32 @@ Enabled enabledCommands(const CTNodeTracker *tracker)
             tracker->canSetType(CTNode::Smooth), tracker->canSetType(CTNode::Symmetrical)};
 }
 
+// A triangle as an outline closed after three points leaves it: its last node repeats the
+// one before.
+CTObjectBlock *addTriangle(NodeFixture &f)
+{
+    QList<CTNode *> nodes;
+    nodes << new CTNode(400, 100) << new CTNode(500, 100) << new CTNode(450, 200)
+          << new CTNode(450, 200);
+    auto owned = std::make_unique<CTObjectBlock>(std::make_unique<CTShape>(nodes), f.page(1), 0);
+    f.page(1)->insertBlock(owned.get(), false);
+    return owned.release();
+}
+
+void pick(NodeFixture &f, const CTBlock *block)
+{
+    const QPoint inside = block->documentRect().center();
+    f.press(inside);
+    f.release(inside);
+    QCOMPARE(f.tracker()->block(), block);
+}
+
+QPoint nodeOf(const CTBlock *block, int i)
+{
+    return static_cast<CTShape *>(block->outline())->node(i)->position()
+            + block->mapToDocument(0, 0);
+}
+
 const CTUndoFrame *lastFrame(const CTDocument *doc)
 {
     return doc->undoStack()->frame(doc->undoStack()->frameCount() - 1);
@@ -83,6 +109,7 @@ private slots:
     void symbolsEraseWhenToolEnds();
     void nodesOnOneSpotShowTheirMark_data();
     void nodesOnOneSpotShowTheirMark();
+    void nodesOnOneSpotMoveAsOne();
 };
 
 // Flattened points: segment 0 is 0-35, 1 is 36-71, the straight segment 2 is 72-73, 3 is
@@ -342,19 +369,10 @@ void tst_NodeTracker::nodesOnOneSpotShowTheirMark()
 {
     QFETCH(bool, selected);
     NodeFixture f;
-    QList<CTNode *> nodes;
-    nodes << new CTNode(400, 100) << new CTNode(500, 100) << new CTNode(450, 200)
-          << new CTNode(450, 200);
-    auto owned = std::make_unique<CTObjectBlock>(std::make_unique<CTShape>(nodes), f.page(1), 0);
-    f.page(1)->insertBlock(owned.get(), false);
-    CTObjectBlock *triangle = owned.release();
-    const QPoint apex = static_cast<CTShape *>(triangle->outline())->node(2)->position()
-            + triangle->mapToDocument(0, 0);
+    CTObjectBlock *triangle = addTriangle(f);
     QImage before = f.picture();
-    const QPoint inside = triangle->documentRect().center();
-    f.press(inside);
-    f.release(inside);
-    QCOMPARE(f.tracker()->block(), triangle);
+    pick(f, triangle);
+    const QPoint apex = nodeOf(triangle, 2);
     if (selected) {
         before = f.picture();
         f.press(apex + QPoint(-20, 15));
@@ -370,6 +388,25 @@ void tst_NodeTracker::nodesOnOneSpotShowTheirMark()
             changed += before.pixel(x, y) != after.pixel(x, y);
     }
     QVERIFY(changed > 0);
+}
+
+void tst_NodeTracker::nodesOnOneSpotMoveAsOne()
+{
+    NodeFixture f;
+    CTObjectBlock *triangle = addTriangle(f);
+    pick(f, triangle);
+    const QPoint apex = nodeOf(triangle, 2);
+    const QPoint d(20, 10);
+    f.press(apex);
+    f.move(apex + d);
+    f.release(apex + d);
+    QCOMPARE(nodeOf(triangle, 2), apex + d);
+    QCOMPARE(nodeOf(triangle, 3), apex + d);
+    QCOMPARE(f.frames().last(), QStringLiteral("Move node(s)"));
+    // Shift-click takes the spot out of the selection as a whole.
+    f.press(apex + d, Qt::LeftButton, Qt::ShiftModifier);
+    f.release(apex + d, Qt::LeftButton, Qt::ShiftModifier);
+    QVERIFY(f.tracker()->selection().isEmpty());
 }
 
 // Feedback drawn while another painter holds the view's picture would be lost.
