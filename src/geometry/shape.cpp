@@ -25,6 +25,13 @@ int cornerDistance(QPoint a, QPoint b)
     return std::max(std::abs(a.x() - b.x()), std::abs(a.y() - b.y()));
 }
 
+// The point at t of the cubic through the four points, in double precision throughout.
+QPointF bezierAt(const std::array<QPointF, 4> &p, double t)
+{
+    const double m = 1 - t;
+    return m * m * m * p[0] + 3 * t * m * m * p[1] + 3 * t * t * m * p[2] + t * t * t * p[3];
+}
+
 } // namespace
 
 CTShape::CTShape() = default;
@@ -250,8 +257,7 @@ void CTShape::insertNode(int i, double t)
     const QPointF p3 = end->position();
     const double m = 1 - t;
 
-    const QPointF s = m * m * m * p0 + 3 * t * m * m * p1 + 3 * t * t * m * p2 + t * t * t * p3;
-    const QPoint split = roundedPoint(s.x(), s.y());
+    const QPoint split = segmentPoint(i, t);
     const QPointF d = m * m * (p1 - p0) + 2 * t * m * (p2 - p1) + t * t * (p3 - p2);
 
     auto *node = new CTNode(split);
@@ -270,6 +276,71 @@ void CTShape::insertNode(int i, double t)
         end->setType(CTNode::Smooth);
     const QPointF b = m * p2 + t * p3;
     end->setBeta(roundedPoint(b.x(), b.y()), true);
+}
+
+std::array<QPointF, 4> CTShape::segmentControls(int i) const
+{
+    const int n = nodeCount();
+    i = ((i % n) + n) % n;
+    const CTNode *start = m_nodes.at(i);
+    const CTNode *end = m_nodes.at(nextNodeIndex(i));
+    return {QPointF(start->position()), QPointF(start->alpha()), QPointF(end->beta()),
+            QPointF(end->position())};
+}
+
+QPoint CTShape::segmentPoint(int i, double t) const
+{
+    if (nodeCount() == 0)
+        return QPoint();
+    const QPointF s = bezierAt(segmentControls(i), t);
+    return roundedPoint(s.x(), s.y());
+}
+
+double CTShape::nearestParameter(int i, QPointF p) const
+{
+    if (nodeCount() == 0)
+        return 0;
+    const std::array<QPointF, 4> controls = segmentControls(i);
+    auto distance = [&](double t) {
+        const QPointF d = bezierAt(controls, t) - p;
+        return QPointF::dotProduct(d, d);
+    };
+    // A coarse walk finds the nearest stretch; narrowing it finds the point.
+    constexpr int samples = 4 * kSegmentSteps;
+    int best = 0;
+    double bestDistance = distance(0);
+    for (int k = 1; k <= samples; ++k) {
+        const double d = distance(k / double(samples));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = k;
+        }
+    }
+    double low = std::max(0, best - 1) / double(samples);
+    double high = std::min(samples, best + 1) / double(samples);
+    for (int round = 0; round < 40; ++round) {
+        const double a = low + (high - low) / 3;
+        const double b = high - (high - low) / 3;
+        if (distance(a) <= distance(b))
+            high = b;
+        else
+            low = a;
+    }
+    return (low + high) / 2;
+}
+
+int CTShape::segmentOfPoint(int k) const
+{
+    if (k < 0)
+        return -1;
+    for (int i = 0; i < nodeCount(); ++i) {
+        const int count
+                = isStraight(*m_nodes.at(i), *m_nodes.at(nextNodeIndex(i))) ? 2 : kSegmentSteps;
+        if (k < count)
+            return i;
+        k -= count;
+    }
+    return -1;
 }
 
 void CTShape::setNodeType(int i, int type) { m_nodes.at(i)->setType(type); }
@@ -381,11 +452,20 @@ int CTShape::outlineStepAt(QPoint p) const
 {
     const QList<QPoint> points = pointList();
     const qsizetype n = points.size();
+    constexpr double margin = 3;
     for (qsizetype k = 0; k < n; ++k) {
+        const QPoint from = points.at(k);
+        const QPoint to = points.at((k + 1) % n);
         // Normalised before widening, so that a step running left or up gets its margin too.
-        const QRect box = normalizedRect(QRect(points.at(k), points.at((k + 1) % n)))
-                                  .adjusted(-3, -3, 3, 3);
-        if (box.contains(p))
+        const QRect box = normalizedRect(QRect(from, to)).adjusted(-3, -3, 3, 3);
+        if (!box.contains(p))
+            continue;
+        // The box of a long slanting step (a straight segment) reaches far from it: the point
+        // must lie near the step's line as well.
+        const QPointF along = to - from;
+        const QPointF off = p - from;
+        const double cross = along.x() * off.y() - along.y() * off.x();
+        if (cross * cross <= margin * margin * QPointF::dotProduct(along, along))
             return int(k);
     }
     return -1;

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+#include <array>
 #include <functional>
 
 // A free closed outline of cubic Bezier segments: segment i runs from node i (its position and
@@ -49,6 +50,12 @@ public:
     void moveNodeAlpha(int i, int dx, int dy);
     void moveNodeBeta(int i, int dx, int dy);
     void insertNode(int i, double t);
+    // The point at parameter t of segment i, where insertNode(i, t) puts its node.
+    QPoint segmentPoint(int i, double t) const;
+    // The parameter of the point of segment i nearest p.
+    double nearestParameter(int i, QPointF p) const;
+    // The segment that point k of pointList() belongs to; -1 past the last point.
+    int segmentOfPoint(int k) const;
     void setNodeType(int i, int type);
     int nodeType(int i) const;
     // Deletes node i.
@@ -79,6 +86,8 @@ private:
     void scaleBoundingBox(double newWidth, double newHeight);
     void reverseOrder();
     void drawRun(QPainter *painter, int from, int count) const;
+    // The four points of segment i: start, its outgoing arm, the end's incoming arm, end.
+    std::array<QPointF, 4> segmentControls(int i) const;
     static QPolygon segmentPoints(const CTNode &a, const CTNode &b);
 };
 

@@ -174,7 +174,11 @@ void CTSelect::setShowAnchor(bool on)
 void CTSelect::mousePress(QMouseEvent *event, const QPoint &pos)
 {
     m_pressPoint = pos;
-    if (!m_selection.isEmpty()) {
+    CTBlock *block = m_view ? m_view->blockAt(event->position().toPoint()) : nullptr;
+    // The right button on a block always asks for its menu, selected or not; the overlays
+    // only take the left.
+    const bool menuPress = event->button() == Qt::RightButton && block && block->isSelectable();
+    if (!m_selection.isEmpty() && !menuPress) {
         if (m_shapeTracker && m_shapeTracker->mousePress(event, pos)) {
             m_dragState = ShapeHandleDrag;
             return;
@@ -188,7 +192,6 @@ void CTSelect::mousePress(QMouseEvent *event, const QPoint &pos)
             return;
         }
     }
-    CTBlock *block = m_view ? m_view->blockAt(event->position().toPoint()) : nullptr;
     if (!block || !block->isSelectable()) {
         emptySelection();
         m_dragState = RubberBand;
@@ -196,7 +199,7 @@ void CTSelect::mousePress(QMouseEvent *event, const QPoint &pos)
         m_bandEnd = pos;
         return;
     }
-    if (event->button() == Qt::RightButton) {
+    if (menuPress) {
         emptySelection();
         m_selection.append(block);
         updateTrackers(true, true);

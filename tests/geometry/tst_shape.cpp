@@ -73,6 +73,8 @@ private slots:
     void referenceCorners();
     void nearestCornerTieGoesToLaterNode();
     void outlineStepAt();
+    void outlineStepAtOnSlantingSides_data();
+    void outlineStepAtOnSlantingSides();
     void xorDrawingHitsEveryPixelOnce();
 };
 
@@ -312,6 +314,26 @@ void tst_Shape::outlineStepAt()
     // The bottom side runs right to left in steps of 10 units: its points are still found.
     CTShape big(QPoint(0, 0), QPoint(360, 360), true);
     QCOMPARE(big.outlineStepAt(big.pointList().at(80)), 79);
+}
+
+void tst_Shape::outlineStepAtOnSlantingSides_data()
+{
+    // Steps of the straight-sided triangle (0, 0), (100, 0), (50, 100): 0 the top side, 2 the
+    // right side, 4 the left side; the others have no length.
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<int>("step");
+    QTest::newRow("on the right side") << QPoint(75, 50) << 2;
+    QTest::newRow("two units beside it") << QPoint(77, 51) << 2;
+    QTest::newRow("inside, far from every side") << QPoint(55, 40) << -1;
+    QTest::newRow("beyond the top side's end") << QPoint(102, -2) << 0;
+}
+
+void tst_Shape::outlineStepAtOnSlantingSides()
+{
+    QFETCH(QPoint, point);
+    QFETCH(int, step);
+    auto triangle = polygonOf({QPoint(0, 0), QPoint(100, 0), QPoint(50, 100)});
+    QCOMPARE(triangle->outlineStepAt(point), step);
 }
 
 // Exclusive-or feedback: one draw must leave every outline pixel set (a pixel hit twice would

@@ -16,10 +16,13 @@
 #include "views/rasterop.h"
 #include "views/textdocview.h"
 
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -49,6 +52,8 @@ private slots:
     void shiftClick_data();
     void shiftClick();
     void rubberBandSelectsOnTheReferencePage();
+    void rightClickOpensTheBlockMenu_data();
+    void rightClickOpensTheBlockMenu();
     void keys();
     void arrowMovesByFivePoints();
     void distributeLeavesEqualGaps();
@@ -149,6 +154,47 @@ void tst_Select::rubberBandSelectsOnTheReferencePage()
     f->release(f->onPage(350, 300));
     QVERIFY(select->selectedBlocks().isEmpty());
     QCOMPARE(f->picture(), cleared);
+}
+
+void tst_Select::rightClickOpensTheBlockMenu_data()
+{
+    QTest::addColumn<int>("selectedBefore"); // 0 nothing, 1 the clicked block, 2 both blocks
+    QTest::newRow("unselected block") << 0;
+    QTest::newRow("selected block") << 1;
+    QTest::newRow("one of two selected blocks") << 2;
+}
+
+// Whatever is selected, a right click on a block opens its menu with the block selected alone.
+void tst_Select::rightClickOpensTheBlockMenu()
+{
+    QFETCH(int, selectedBefore);
+    CTObjectBlock *a = f->objectBlock(QRect(100, 100, 101, 51));
+    CTObjectBlock *b = f->objectBlock(QRect(300, 100, 51, 51));
+    CTSelect *select = installSelect();
+    const QPoint at = a->documentRect().center();
+    if (selectedBefore == 1) {
+        f->press(at);
+        f->release(at);
+        QCOMPARE(select->selectedBlock(), a);
+    } else if (selectedBefore == 2) {
+        select->setSelection(QList<CTBlock *> {b, a}, true);
+    }
+    QStringList shown;
+    QTimer closer;
+    closer.setSingleShot(true);
+    connect(&closer, &QTimer::timeout, [&shown] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (const QAction *action : menu->actions())
+            shown << action->text();
+        menu->close();
+    });
+    closer.start(0);
+    f->press(at, Qt::RightButton);
+    f->release(at, Qt::RightButton);
+    QVERIFY(shown.contains(QStringLiteral("Send Behind")));
+    QCOMPARE(select->selectedBlocks(), QList<CTBlock *>({a}));
 }
 
 void tst_Select::keys()

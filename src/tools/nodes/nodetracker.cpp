@@ -22,8 +22,6 @@
 
 namespace {
 
-// Every curved segment flattens into this many points; a straight one into its two nodes.
-constexpr int curvedSteps = 36;
 // An outline needs two nodes to have a segment that is not a loop.
 constexpr int minimumNodes = 2;
 
@@ -91,6 +89,16 @@ const CommandText commands[] = {
          SLOT(slotSymmetrical())},
 };
 
+// Marks are drawn in NotXor, so a second one on the same spot would wipe the first out: nodes
+// on one spot, as the padding of an outline closed after three points leaves, share a mark.
+bool markOnce(QPoint at, QList<QPoint> *marked)
+{
+    if (marked->contains(at))
+        return false;
+    marked->append(at);
+    return true;
+}
+
 QPoint rectCentre(const QRect &r)
 {
     return QPoint((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2);
@@ -154,9 +162,12 @@ void CTNodeTracker::drawNodes(QPainter *painter) const
     painter->save();
     const CTHandleSymbol reference(6);
     const CTHandleSymbol plain(5);
+    QList<QPoint> marked;
     for (int i = 0; i < shape->nodeCount(); ++i) {
         const CTNode *node = shape->node(i);
         const QPoint at = node->position();
+        if (!markOnce(at, &marked))
+            continue;
         (node->state() ? reference : plain).draw(at.x(), at.y(), m_handleSize, painter);
     }
     painter->restore();
@@ -170,11 +181,13 @@ void CTNodeTracker::drawSelection(QPainter *painter) const
     setRasterOp(painter, RasterOp::NotXor);
     painter->setPen(feedbackPen(Qt::DotLine));
     const CTHandleSymbol selected(8);
+    QList<QPoint> marked;
     for (int i : m_selection) {
         if (i < 0 || i >= m_workCopy->nodeCount())
             continue;
         const QPoint at = m_workCopy->node(i)->position();
-        selected.draw(at.x(), at.y(), m_handleSize, painter);
+        if (markOnce(at, &marked))
+            selected.draw(at.x(), at.y(), m_handleSize, painter);
     }
     if (m_selection.size() == 1 && m_selection.first() < m_workCopy->nodeCount()) {
         const CTNode *node = m_workCopy->node(m_selection.first());
@@ -259,6 +272,17 @@ int CTNodeTracker::hitTest(QPoint p, int *index) const
     return HitNothing;
 }
 
+QList<int> CTNodeTracker::nodesOnSpot(int index) const
+{
+    const QPoint at = m_workCopy->node(index)->position();
+    QList<int> spot;
+    for (int i = 0; i < m_workCopy->nodeCount(); ++i) {
+        if (m_workCopy->node(i)->position() == at)
+            spot.append(i);
+    }
+    return spot;
+}
+
 void CTNodeTracker::hideAddPoint(QPainter *painter)
 {
     if (!m_addPointShown)
@@ -281,12 +305,20 @@ bool CTNodeTracker::mousePress(QMouseEvent *event, QPoint p)
         // A plain press on a selected node keeps the selection, so that all of it is dragged.
         if (shift || !m_selection.contains(index)) {
             drawSelection(painter.get());
-            if (!shift)
-                m_selection = {index};
-            else if (m_selection.contains(index))
-                m_selection.removeAll(index);
-            else
-                m_selection.append(index);
+            // Nodes on one spot are taken together: a corner of a triangle, whose last node the
+            // outline repeats, moves as one.
+            const QList<int> spot = nodesOnSpot(index);
+            if (!shift) {
+                m_selection = spot;
+            } else if (m_selection.contains(index)) {
+                for (int i : spot)
+                    m_selection.removeAll(i);
+            } else {
+                for (int i : spot) {
+                    if (!m_selection.contains(i))
+                        m_selection.append(i);
+                }
+            }
             m_addPointShown = false;
             drawSelection(painter.get());
         } else {
@@ -299,9 +331,11 @@ bool CTNodeTracker::mousePress(QMouseEvent *event, QPoint p)
         break;
     case HitOutline: {
         drawSelection(painter.get());
-        const QList<QPoint> points = m_workCopy->pointList();
-        m_addPoint = points.at((index + 1) % points.size());
-        m_addStep = index;
+        // The node goes where the click meets the pressed segment, which on a straight
+        // segment lies anywhere between its ends.
+        m_addSegment = std::max(0, m_workCopy->segmentOfPoint(index));
+        m_addParameter = m_workCopy->nearestParameter(m_addSegment, p);
+        m_addPoint = m_workCopy->segmentPoint(m_addSegment, m_addParameter);
         m_addPointShown = true;
         m_selection.clear();
         drawSelection(painter.get());
@@ -532,33 +566,16 @@ void CTNodeTracker::recentreOnRect()
 void CTNodeTracker::slotAdd()
 {
     CTShape *shape = blockShape();
-    const QList<QPoint> points = m_workCopy->pointList();
-    if (!m_addPointShown || !shape || points.isEmpty())
+    if (!m_addPointShown || !shape || shape->nodeCount() == 0)
         return;
     auto painter = notXorViewPainter(m_view);
     drawNodes(painter.get());
     drawSelection(painter.get());
 
-    int s = m_workCopy->outlineStepAt(m_pressPoint);
-    if (s < 0)
-        s = m_addStep;
-    // Walk the segments to the one that holds flattened point j.
-    int j = int((s + 1) % points.size());
-    int n = 0;
-    double t = 0;
-    for (; n < m_workCopy->nodeCount(); ++n) {
-        const bool straight = CTShape::isStraight(*m_workCopy->node(n),
-                                                  *m_workCopy->node(m_workCopy->nextNodeIndex(n)));
-        const int count = straight ? 2 : curvedSteps;
-        if (j < count) {
-            t = straight ? j : j / double(curvedSteps);
-            break;
-        }
-        j -= count;
-    }
-    if (n >= shape->nodeCount())
-        n = 0;
-
+    // The segment and parameter of the press that showed the add point: a later press on
+    // the add point may lie beside it, or on no step at all.
+    const int n = m_addSegment % shape->nodeCount();
+    const double t = m_addParameter;
     auto *before = new CTNode(*shape->node(n));
     auto *after = new CTNode(*shape->node(shape->nextNodeIndex(n)));
     shape->insertNode(n, t);

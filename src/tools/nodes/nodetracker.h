@@ -94,6 +94,8 @@ private:
     // Segments touched by the selected nodes (or the single node's control point), each once.
     void drawDragSegments(QPainter *painter) const;
     void hideAddPoint(QPainter *painter);
+    // The node and every other node of the working copy at its position, in list order.
+    QList<int> nodesOnSpot(int index) const;
     // Moves the outline's centre by the change of the block's rectangle centre against the
     // working copy's centre.
     void recentreOnRect();
@@ -110,9 +112,9 @@ private:
     QPoint m_pressPoint;
     QPoint m_dragPoint;
     QPoint m_addPoint;
-    // The step whose end the add point is: Add node falls back on it when the later press on
-    // the add point lies on no step.
-    int m_addStep = -1;
+    // Where Add node splits the outline: the segment and the parameter of the add point.
+    int m_addSegment = 0;
+    double m_addParameter = 0;
 };
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "document/blocks/objectblock.h"
 #include "document/document.h"
+#include "document/page.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
 #include "geometry/node.h"
@@ -54,6 +55,32 @@ Enabled enabledCommands(const CTNodeTracker *tracker)
             tracker->canSetType(CTNode::Smooth), tracker->canSetType(CTNode::Symmetrical)};
 }
 
+// A triangle as an outline closed after three points leaves it: its last node repeats the
+// one before.
+CTObjectBlock *addTriangle(NodeFixture &f)
+{
+    QList<CTNode *> nodes;
+    nodes << new CTNode(400, 100) << new CTNode(500, 100) << new CTNode(450, 200)
+          << new CTNode(450, 200);
+    auto owned = std::make_unique<CTObjectBlock>(std::make_unique<CTShape>(nodes), f.page(1), 0);
+    f.page(1)->insertBlock(owned.get(), false);
+    return owned.release();
+}
+
+void pick(NodeFixture &f, const CTBlock *block)
+{
+    const QPoint inside = block->documentRect().center();
+    f.press(inside);
+    f.release(inside);
+    QCOMPARE(f.tracker()->block(), block);
+}
+
+QPoint nodeOf(const CTBlock *block, int i)
+{
+    return static_cast<CTShape *>(block->outline())->node(i)->position()
+            + block->mapToDocument(0, 0);
+}
+
 const CTUndoFrame *lastFrame(const CTDocument *doc)
 {
     return doc->undoStack()->frame(doc->undoStack()->frameCount() - 1);
@@ -80,46 +107,62 @@ private slots:
     void smoothRepaintsOnlyForCorners_data();
     void smoothRepaintsOnlyForCorners();
     void symbolsEraseWhenToolEnds();
+    void nodesOnOneSpotShowTheirMark_data();
+    void nodesOnOneSpotShowTheirMark();
+    void nodesOnOneSpotMoveAsOne();
 };
 
 // Flattened points: segment 0 is 0-35, 1 is 36-71, the straight segment 2 is 72-73, 3 is
 // 74-109 and 4 is 110-145.
 void tst_NodeTracker::addNodeWhereTheDotWas_data()
 {
-    QTest::addColumn<int>("point");
+    QTest::addColumn<int>("point"); // -1: on the straight segment, at the fraction given
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<QPoint>("beside"); // from the outline to the press
     QTest::addColumn<int>("segment");
     QTest::addColumn<int>("type"); // the new node's
-    QTest::newRow("first curved segment") << 20 << 0 << int(CTNode::Smooth);
-    // Its control points lie on it, so it cannot become Smooth.
-    QTest::newRow("straight segment") << 73 << 2 << int(CTNode::Corner);
+    QTest::newRow("first curved segment") << 20 << 0.0 << QPoint() << 0 << int(CTNode::Smooth);
+    QTest::newRow("middle of the straight segment")
+            << -1 << 0.5 << QPoint() << 2 << int(CTNode::Smooth);
+    QTest::newRow("beside the straight segment")
+            << -1 << 0.2 << QPoint(2, 1) << 2 << int(CTNode::Smooth);
     // The segment after a straight one: dividing the point index by 36 would land on 2.
-    QTest::newRow("curved after straight") << 90 << 3 << int(CTNode::Smooth);
-    QTest::newRow("last segment") << 128 << 4 << int(CTNode::Smooth);
+    QTest::newRow("curved after straight") << 90 << 0.0 << QPoint() << 3 << int(CTNode::Smooth);
+    QTest::newRow("last segment") << 128 << 0.0 << QPoint() << 4 << int(CTNode::Smooth);
 }
 
 void tst_NodeTracker::addNodeWhereTheDotWas()
 {
     QFETCH(int, point);
+    QFETCH(double, fraction);
+    QFETCH(QPoint, beside);
     QFETCH(int, segment);
     QFETCH(int, type);
     NodeFixture f;
     f.pick();
     const QList<CTNode> before = nodeValues(f.shape());
-    const QPoint at = point == 73 ? (f.node(2) + f.node(3)) / 2 : f.outlinePoint(point);
+    const QPoint onOutline
+            = point >= 0 ? f.outlinePoint(point) : f.node(2) + (f.node(3) - f.node(2)) * fraction;
+    const QPoint at = onOutline + beside;
     PopupAnswer answer(CTNodeTracker::AddCommand, &f);
     f.press(at, Qt::RightButton);
     f.release(at, Qt::RightButton);
     QCOMPARE(answer.texts, QStringList({"Add", "Delete", "Corner", "Smooth", "Symmetrical"}));
     QCOMPARE(answer.shown, Enabled({true, false, false, false, false}));
 
-    // The dot is the end of the pressed step; the node goes there, selected alone.
+    // The dot is the outline's point nearest the press; the node goes there, selected alone.
     CTNodeTracker *tracker = f.tracker();
     QCOMPARE(f.shape()->nodeCount(), 6);
     QCOMPARE(tracker->selection(), QList<int>({segment + 1}));
     QVERIFY(!tracker->addPointShown());
     QCOMPARE(f.shape()->node(segment + 1)->type(), type);
     QCOMPARE(f.node(segment + 1), answer.dot);
-    QVERIFY((answer.dot - at).manhattanLength() <= 8 || segment == 2);
+    QVERIFY2((answer.dot - onOutline).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("dot at %1,%2, the press at %3,%4")
+                                .arg(answer.dot.x())
+                                .arg(answer.dot.y())
+                                .arg(at.x())
+                                .arg(at.y())));
     QCOMPARE(f.frames().last(), QStringLiteral("Add node"));
     QCOMPARE(lastFrame(f.document())->recordCount(), 1);
 
@@ -311,6 +354,59 @@ void tst_NodeTracker::symbolsEraseWhenToolEnds()
     QVERIFY(f.picture() != before);
     f.view()->setAgent(nullptr);
     QCOMPARE(f.picture(), before);
+}
+
+void tst_NodeTracker::nodesOnOneSpotShowTheirMark_data()
+{
+    QTest::addColumn<bool>("selected"); // the marks of the two nodes selected, or of the nodes
+    QTest::newRow("node marks") << false;
+    QTest::newRow("selection marks") << true;
+}
+
+// A triangle closed after three points repeats its last node; the marks drawn for the two must
+// not cancel each other out.
+void tst_NodeTracker::nodesOnOneSpotShowTheirMark()
+{
+    QFETCH(bool, selected);
+    NodeFixture f;
+    CTObjectBlock *triangle = addTriangle(f);
+    QImage before = f.picture();
+    pick(f, triangle);
+    const QPoint apex = nodeOf(triangle, 2);
+    if (selected) {
+        before = f.picture();
+        f.press(apex + QPoint(-20, 15));
+        f.move(apex + QPoint(20, -5));
+        f.release(apex + QPoint(20, -5));
+        QCOMPARE(f.tracker()->selection(), QList<int>({2, 3}));
+    }
+    const QImage after = f.picture();
+    const QPoint centre = f.toViewport(apex);
+    int changed = 0;
+    for (int y = centre.y() - 8; y <= centre.y() + 8; ++y) {
+        for (int x = centre.x() - 8; x <= centre.x() + 8; ++x)
+            changed += before.pixel(x, y) != after.pixel(x, y);
+    }
+    QVERIFY(changed > 0);
+}
+
+void tst_NodeTracker::nodesOnOneSpotMoveAsOne()
+{
+    NodeFixture f;
+    CTObjectBlock *triangle = addTriangle(f);
+    pick(f, triangle);
+    const QPoint apex = nodeOf(triangle, 2);
+    const QPoint d(20, 10);
+    f.press(apex);
+    f.move(apex + d);
+    f.release(apex + d);
+    QCOMPARE(nodeOf(triangle, 2), apex + d);
+    QCOMPARE(nodeOf(triangle, 3), apex + d);
+    QCOMPARE(f.frames().last(), QStringLiteral("Move node(s)"));
+    // Shift-click takes the spot out of the selection as a whole.
+    f.press(apex + d, Qt::LeftButton, Qt::ShiftModifier);
+    f.release(apex + d, Qt::LeftButton, Qt::ShiftModifier);
+    QVERIFY(f.tracker()->selection().isEmpty());
 }
 
 // Feedback drawn while another painter holds the view's picture would be lost.
