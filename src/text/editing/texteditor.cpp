@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 namespace {
 
@@ -219,6 +220,12 @@ void CTTextEditor::hitTest(QPoint point, bool passEndSymbol)
     const auto [columnStart, columnEnd] = columnAt(block, point.x());
     const auto [first, last] = linesInColumn(block, columnStart, columnEnd);
     const int index = lineAt(block, first, last, point.x(), point.y());
+    hitLine(index, point.x() - block->lines().at(index).x, passEndSymbol);
+}
+
+void CTTextEditor::hitLine(int index, int r, bool passEndSymbol)
+{
+    CTTextBlock *block = m_caret->block;
     const CTTextLine line = block->lines().at(index);
     // 3. The line's first character.
     m_caret->toBlockOffset(line.start);
@@ -232,7 +239,6 @@ void CTTextEditor::hitTest(QPoint point, bool passEndSymbol)
     const QList<CTTextLine> &lines = block->lines();
     const int n = index + 1 < lines.size() ? lines[index + 1].start - line.start
                                            : block->flowState().charCount - line.start;
-    const int r = point.x() - line.x;
     // 6. Character widths until the point is passed.
     int count = 0;
     int x = 0;
@@ -360,10 +366,17 @@ void CTTextEditor::lineEnd(bool passEndSymbol)
     CTTextBlock *block = m_caret->block;
     if (!block || block->lines().isEmpty())
         return;
-    const int index = m_caret->line ? m_caret->lineIndex : int(block->lines().size()) - 1;
-    const CTTextLine line = block->lines().at(index);
-    const int end = columnAt(block, line.x + 1).second;
-    hitTest(QPoint(end - 1, line.y + 1), passEndSymbol);
+    const QList<CTTextLine> &lines = block->lines();
+    const int index = m_caret->line ? m_caret->lineIndex : int(lines.size()) - 1;
+    const CTTextLine line = lines.at(index);
+    const auto [columnStart, columnEnd] = columnAt(block, line.x + 1);
+    const int last = linesInColumn(block, columnStart, columnEnd).second;
+    // The row's last piece in the column, passed in full: a point near the column's end may
+    // fall inside the last letter of a line that reaches it, and land before that letter.
+    int piece = index;
+    while (piece < last && lines[piece + 1].y == line.y)
+        ++piece;
+    hitLine(piece, std::numeric_limits<int>::max(), passEndSymbol);
 }
 
 namespace {

@@ -121,6 +121,8 @@ private:
     void wordMetrics();
     void setParagraphEndAttributes(Paragraph *paragraph, const FontAttr &attributes);
     void toBlockStart(CTTextBlock *block);
+    // The hit test on the caret block's line of that index, r units right of the line's start.
+    void hitLine(int index, int r, bool passEndSymbol);
     void afterStep();
     void cornerHit(CTTextBlock *block);
 

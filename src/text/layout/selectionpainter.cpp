@@ -23,21 +23,15 @@ QRect selectionRectOf(const CTTextLine &line)
                         line.y + line.ascent + line.descent - 1));
 }
 
-// The first paragraph whose drop capital lies inside a range starting at the position.
-Paragraph *firstDropCapParagraph(const CTTextPosition &from)
-{
-    if (!from.paragraph)
-        return nullptr;
-    return from.isAtParagraphStart() ? from.paragraph : from.paragraph->next;
-}
-
 // Calls visit for every paragraph with a drop capital from the first position's to the second's,
-// stopping before a drop capital the second position stands in front of.
+// stopping before a drop capital the second position stands in front of. The first paragraph's
+// drop capital counts only when the range starts at that paragraph's start.
 template<typename Visit>
 void forEachDropCap(const CTTextPosition &from, const CTTextPosition &to, Visit visit)
 {
-    for (Paragraph *p = firstDropCapParagraph(from); p; p = p->next) {
-        if (p->hasDropCap()) {
+    for (Paragraph *p = from.paragraph; p; p = p->next) {
+        const bool inRange = p != from.paragraph || from.isAtParagraphStart();
+        if (inRange && p->hasDropCap()) {
             if (p == to.paragraph && to.beforeDropCap)
                 break;
             visit(p);
@@ -122,12 +116,17 @@ void CTSelectionPainter::drawLines(CTTextBlock *block, QPainter *painter, QRect 
     }
 }
 
-void CTSelectionPainter::drawDropCaps(QPainter *painter, QRect area, const CTTextPosition &from,
-                                      const CTTextPosition &to) const
+void CTSelectionPainter::drawDropCaps(CTTextBlock *block, QPainter *painter, QRect area,
+                                      const CTTextPosition &from, const CTTextPosition &to) const
 {
     area.setLeft(area.left() - 1);
     area.setTop(area.top() - 1);
+    CTTextContainer *container = block->textContainer();
     forEachDropCap(from, to, [&](Paragraph *p) {
+        // A drop capital lies in the block where its paragraph begins, in that block's
+        // coordinates.
+        if (container->blockOfParagraph(p, true, block) != block)
+            return;
         QRect hit = p->dropCapRect() & area;
         if (hit.isEmpty())
             return;
@@ -140,25 +139,27 @@ void CTSelectionPainter::drawSelection(CTTextBlock *block, QPainter *painter, QR
                                        const CTTextPosition &caret, const CTTextPosition &anchor,
                                        bool selected) const
 {
-    // 1.
+    // 1. A block no text reaches holds none of the selection, and its flow state is stale.
     if (!selected || !block || !painter || !caret.block || !block->textContainer()
-        || block->textContainer() != caret.block->textContainer())
+        || block->textContainer() != caret.block->textContainer() || block->wrapState() == -2)
         return;
     // 2.
     CTTextPosition start;
     CTTextPosition end;
     if (!orderedAndLocated(caret, anchor, &start, &end))
         return;
-    // 3.
+    // 3. Only the blocks from start's to end's hold any of it.
     const auto draw = [&](const CTTextPosition &from, const CTTextPosition &to) {
         drawLines(block, painter, area, from, to);
-        drawDropCaps(painter, area, from, to);
+        drawDropCaps(block, painter, area, from, to);
     };
     if (block == start.block) {
         draw(start, end.block == block ? end : blockEnd(block));
         return;
     }
-    for (CTTextBlock *b = start.block->nextLinked(false); b; b = b->nextLinked(false)) {
+    if (start.block == end.block)
+        return;
+    for (CTTextBlock *b = start.block->nextLinked(true); b; b = b->nextLinked(true)) {
         if (b == end.block) {
             if (b == block)
                 draw(blockStart(block), end);

@@ -27,8 +27,8 @@ public:
     // their x in the first and last line.
     void drawLines(CTTextBlock *block, QPainter *painter, QRect area, const CTTextPosition &from,
                    const CTTextPosition &to) const;
-    // Drop capitals of the paragraphs from the first position's to the second's.
-    void drawDropCaps(QPainter *painter, QRect area, const CTTextPosition &from,
+    // Drop capitals of the block's paragraphs from the first position's to the second's.
+    void drawDropCaps(CTTextBlock *block, QPainter *painter, QRect area, const CTTextPosition &from,
                       const CTTextPosition &to) const;
 
     // The one drawing primitive: a blue rectangle, NotXor, the painter restored afterwards.

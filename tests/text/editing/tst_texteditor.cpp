@@ -1,5 +1,6 @@
 #include "text/editing/texteditor.h"
 
+#include "../layout/layoutfixture.h"
 #include "../model/textfixture.h"
 #include "document/blocks/textblock.h"
 #include "document/page.h"
@@ -103,6 +104,7 @@ class tst_TextEditor : public QObject
     Q_OBJECT
 private slots:
     void initTestCase() { CTMetricsSource::setCurrent(&m_fixed); }
+    void cleanup() { CTMetricsSource::setCurrent(&m_fixed); }
     void cleanupTestCase() { CTMetricsSource::setCurrent(nullptr); }
 
     void typing_data();
@@ -121,6 +123,8 @@ private slots:
     void hitTest_data();
     void hitTest();
     void justifiedBlanksCountWidened();
+    void endGoesAfterTheLastCharacter_data();
+    void endGoesAfterTheLastCharacter();
     void wordSteps();
     void selectWordTakesTrailingBlanks();
     void attributesSkipInlineRuns();
@@ -128,6 +132,8 @@ private slots:
 private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
     CTFixedMetricsSource m_fixed;
+    // Letters as narrow as an i or a t.
+    CTFixedMetricsSource m_narrow {3, 2};
 };
 
 void tst_TextEditor::typing_data()
@@ -379,6 +385,52 @@ void tst_TextEditor::justifiedBlanksCountWidened()
     f.editor.placeCaret(&f.block, QPoint(29, 5));
     QCOMPARE(f.caret.textOffset(), 3);
     QCOMPARE(f.caret.xInLine, 25);
+}
+
+void tst_TextEditor::endGoesAfterTheLastCharacter_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::addColumn<QString>("text");
+    // The caret's offset after End from the text's start.
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("lines");
+    const QString quiet = QStringLiteral("be quiet\r");
+    QTest::newRow("left") << int(ParagraphStyle::AlignLeft) << quiet << 8 << 1;
+    QTest::newRow("right") << int(ParagraphStyle::AlignRight) << quiet << 8 << 1;
+    QTest::newRow("centred") << int(ParagraphStyle::AlignCenter) << quiet << 8 << 1;
+    QTest::newRow("justified") << int(ParagraphStyle::AlignJustify) << quiet << 8 << 1;
+    // 29 letters of 3, a blank of 2 and "be " fill the first line; End stays in it, after its
+    // last blank.
+    const QString wrapped = QString(29, u'i') + QStringLiteral(" be quiet\r");
+    QTest::newRow("left, the first of two lines")
+            << int(ParagraphStyle::AlignLeft) << wrapped << 33 << 2;
+    QTest::newRow("right, the first of two lines")
+            << int(ParagraphStyle::AlignRight) << wrapped << 33 << 2;
+    QTest::newRow("justified, the first of two lines")
+            << int(ParagraphStyle::AlignJustify) << wrapped << 33 << 2;
+}
+
+void tst_TextEditor::endGoesAfterTheLastCharacter()
+{
+    QFETCH(int, align);
+    QFETCH(QString, text);
+    QFETCH(int, offset);
+    QFETCH(int, lines);
+    CTMetricsSource::setCurrent(&m_narrow);
+    LayoutChain chain({QRect(0, 0, 100, 40)});
+    chain.setText({text});
+    chain.style(0).setAlign(align, false);
+    chain.layout();
+    QCOMPARE(chain.lines(0).size(), lines);
+
+    CTTextPosition caret = positionAt(chain.text(), 0, 0);
+    caret.block = chain.block(0);
+    QVERIFY(caret.locate());
+    CTTextPosition anchor = caret;
+    CTTextEditor editor(&caret, &anchor);
+    editor.lineEnd(false);
+    QCOMPARE(caret.textOffset(), offset);
+    QCOMPARE(caret.lineIndex, 0);
 }
 
 void tst_TextEditor::wordSteps()

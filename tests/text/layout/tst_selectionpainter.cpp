@@ -66,6 +66,7 @@ private slots:
     void nothingWithoutSelectionOrInAnotherChain();
     void drawnTwiceIsGone();
     void dropCapsUpToTheEnd();
+    void dropCapDrawnInItsOwnBlock();
     void repaintsOnlyTheRange();
 
 private:
@@ -183,6 +184,34 @@ void tst_SelectionPainter::dropCapsUpToTheEnd()
     QVERIFY(picture.blue(10, 10));
     QVERIFY(picture.white(10, firstCap.bottom())); // one row short
     QVERIFY(picture.white(10, secondCap.top() + 5));
+}
+
+void tst_SelectionPainter::dropCapDrawnInItsOwnBlock()
+{
+    // The first paragraph fills the first block; the second, with its drop capital, opens the
+    // second block, and the selection runs from one into the other.
+    LayoutChain chain({QRect(0, 0, 100, 40), QRect(200, 0, 100, 40)});
+    chain.setText({QStringLiteral("aaaa bbbb cccc dddd\r"), QStringLiteral("ee\r")});
+    DropCapsStyle dc;
+    dc.Position = DropCapsStyle::Inside;
+    chain.style(1).setDropCapsStyle(dc, false);
+    chain.paragraph(1)->setHasDropCap(true);
+    chain.paragraph(1)->dropCapRect() = QRect(0, 0, 20, 20);
+    chain.layout();
+    QCOMPARE(chain.lineTexts(0), QStringList({"aaaa bbbb ", "cccc dddd\r"}));
+    QCOMPARE(chain.paragraph(1)->dropCapRect().topLeft(), QPoint(2, 1));
+    const CTTextPosition start = at(chain, 0, 2);
+    const CTTextPosition end = at(chain, 1, 1);
+    CTSelectionPainter selection;
+
+    Picture first;
+    selection.drawSelection(chain.block(0), first.painter(), wholeBlock, start, end, true);
+    QVERIFY(first.white(10, 5)); // where the capital stands in the other block
+    QVERIFY(first.blue(30, 5));
+
+    Picture second;
+    selection.drawSelection(chain.block(1), second.painter(), wholeBlock, start, end, true);
+    QVERIFY(second.blue(10, 5));
 }
 
 void tst_SelectionPainter::repaintsOnlyTheRange()
