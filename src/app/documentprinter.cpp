@@ -65,8 +65,13 @@ bool printDocument(const CTDocument &document, QPrinter &printer)
         painter.save();
         painter.setWindow(0, 0, page->width(), page->height());
         painter.setViewport(printer.pageLayout().fullRectPixels(printer.resolution()));
-        page->drawBlocks(QRect(0, 0, page->width(), page->height()), &painter);
+        printPage(*page, &painter);
         painter.restore();
     }
     return painter.end();
+}
+
+void printPage(CTPage &page, QPainter *painter)
+{
+    page.drawBlocks(QRect(0, 0, page.width(), page.height()), painter);
 }
