@@ -10,6 +10,7 @@
 #include "document/section.h"
 #include "document/units.h"
 #include "tables/table.h"
+#include "text/editing/carette.h"
 #include "text/editing/wordprocessor.h"
 #include "tools/agent.h"
 #include "tools/guides/griddrawing.h"
@@ -647,6 +648,28 @@ void CTDocumentView::renderArea(const QRect &area, QPaintEvent *event)
 
     auto out = m_buffer.paintEventPainter();
     out->drawImage(m_bufferOrigin, m_paintBuffer);
+    redrawCaret(out.get(), r);
+}
+
+void CTDocumentView::redrawCaret(QPainter *painter, const QRect &area)
+{
+    // The caret draws straight onto the picture, inverting it; what was rendered afresh must show
+    // it again as it stands, mapped exactly as the block's own painter maps it.
+    CTWordProcessor *wp = CTWordProcessor::of(m_document);
+    CTCarette *caret = wp ? wp->carette() : nullptr;
+    CTTextBlock *block = caret && caret->isVisible() ? caret->block() : nullptr;
+    if (!block || block != wp->caret().block)
+        return;
+    const CTPage *page = block->page();
+    const QRect onScreen = page ? pageScreenRect(page) : QRect();
+    if (onScreen.isEmpty())
+        return;
+    painter->save();
+    painter->setClipRect(area);
+    painter->setWindow(0, 0, page->width(), page->height());
+    painter->setViewport(onScreen.translated(contentsToViewport(QPoint(0, 0))));
+    caret->paintInto(painter);
+    painter->restore();
 }
 
 // ---- zoom, scrolling and layout

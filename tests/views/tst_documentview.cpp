@@ -8,6 +8,9 @@
 #include "document/section.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/shape.h"
+#include "text/editing/carette.h"
+#include "text/editing/wordprocessor.h"
+#include "text/layout/wrapper.h"
 #include "tools/agent.h"
 #include "views/rasterop.h"
 #include "views/ruler/ruler.h"
@@ -62,8 +65,15 @@ private slots:
     void repaintKeepsRubberBandErasable();
     void rulersMoveViewportOnce();
     void blocksDragThroughTheView();
+    void caretLeavesNoImageBehind_data();
+    void caretLeavesNoImageBehind();
 
 private:
+    // Lets the pending repaints happen, as the event loop would.
+    void settle();
+    // The picture the view renders from scratch.
+    QImage freshPicture();
+
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
     std::unique_ptr<CTTextDocView> m_view;
@@ -71,6 +81,7 @@ private:
 
 void tst_DocumentView::init()
 {
+    CTWrapper::instance(); // the text is laid out, as in the program
     m_doc = newTextDocument(2);
     m_view = std::make_unique<CTTextDocView>();
     m_view->resize(600, 500);
@@ -305,6 +316,88 @@ void tst_DocumentView::blocksDragThroughTheView()
     ViewHost *view = m_view.get();
     m_view.reset();
     QVERIFY(ViewHost::current() != view);
+}
+
+void tst_DocumentView::settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+QImage tst_DocumentView::freshPicture()
+{
+    m_view->slotRepaintViewport();
+    m_view->viewport()->repaint();
+    return m_view->backBuffer().copy();
+}
+
+void tst_DocumentView::caretLeavesNoImageBehind_data()
+{
+    // t types a letter, p lets the view repaint what it was asked to, w repaints all of it (as a
+    // scroll or Show All does), b is a blink, l the Left key, c a click into the text.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("arrow keys, repainted between") << "lpl" << 100;
+    QTest::newRow("an arrow key after typing") << "tpl" << 100;
+    QTest::newRow("a click after typing") << "tpc" << 100;
+    QTest::newRow("an arrow key after typing and a blink") << "tpbl" << 100;
+    QTest::newRow("typing after typing") << "tptpl" << 100;
+    QTest::newRow("an arrow key after a whole repaint") << "wl" << 100;
+    QTest::newRow("an arrow key after a blink and a whole repaint") << "bwl" << 100;
+    QTest::newRow("typing and an arrow key at 150 %") << "tptpl" << 150;
+    QTest::newRow("typing and an arrow key at 75 %") << "tptpl" << 75;
+}
+
+// The caret is drawn onto the view's picture by inversion. Whatever repaints and blinks come
+// between, after a move only the caret's one image is there: hidden, it leaves the picture as
+// the view renders it.
+void tst_DocumentView::caretLeavesNoImageBehind()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, zoom);
+    m_view->setZoom(zoom);
+    CTWordProcessor *wp = CTWordProcessor::install(m_doc.get());
+    CTTextBlock *block = defaultBlocks(*m_doc).value(0);
+    QVERIFY(block);
+    m_view->setContentsPos(0, 0);
+    // The view entered the block before the document had its word processor: enter it again.
+    m_view->setActiveBlock(nullptr);
+    m_view->setActiveBlock(block);
+    QVERIFY(wp->isActive());
+    QTest::keyClicks(m_view.get(), QStringLiteral("abc def"));
+    settle();
+    const QPoint inText = m_view->contentsToViewport(
+            (block->documentRect().topLeft() + QPoint(12, 6)) * m_view->zoom());
+    CTCarette *caret = wp->carette();
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 't':
+            QTest::keyClick(m_view.get(), Qt::Key_X);
+            break;
+        case 'p':
+            settle();
+            break;
+        case 'w':
+            freshPicture();
+            break;
+        case 'b':
+            caret->blink();
+            break;
+        case 'l':
+            QTest::keyClick(m_view.get(), Qt::Key_Left);
+            break;
+        case 'c':
+            QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, inText);
+            break;
+        }
+    }
+    settle();
+    QVERIFY(caret->isVisible());
+    const QImage shown = m_view->backBuffer().copy();
+    caret->hide();
+    const QImage hidden = m_view->backBuffer().copy();
+    QVERIFY(shown != hidden);
+    QCOMPARE(hidden, freshPicture());
 }
 
 QTEST_MAIN(tst_DocumentView)
