@@ -41,6 +41,13 @@ void press(QWidget *viewport, QPoint at, Qt::MouseButton button,
     QCoreApplication::sendEvent(viewport, &event);
 }
 
+QImage solid(QColor color)
+{
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
 } // namespace
 
 class tst_DocumentView : public QObject
@@ -67,6 +74,8 @@ private slots:
     void blocksDragThroughTheView();
     void caretLeavesNoImageBehind_data();
     void caretLeavesNoImageBehind();
+    void paintingOrderShowsAtOnce_data();
+    void paintingOrderShowsAtOnce();
 
 private:
     // Lets the pending repaints happen, as the event loop would.
@@ -398,6 +407,45 @@ void tst_DocumentView::caretLeavesNoImageBehind()
     const QImage hidden = m_view->backBuffer().copy();
     QVERIFY(shown != hidden);
     QCOMPARE(hidden, freshPicture());
+}
+
+void tst_DocumentView::paintingOrderShowsAtOnce_data()
+{
+    QTest::addColumn<int>("order"); // Send Behind, Bring Front, Level Backward, Level Forward
+    QTest::addColumn<bool>("redOnTop");
+    QTest::newRow("Send Behind") << 0 << false;
+    QTest::newRow("Bring Front") << 1 << true;
+    QTest::newRow("Level Backward") << 2 << false;
+    QTest::newRow("Level Forward") << 3 << true;
+}
+
+// Two blocks overlap; changing their painting order shows on screen at once.
+void tst_DocumentView::paintingOrderShowsAtOnce()
+{
+    QFETCH(int, order);
+    QFETCH(bool, redOnTop);
+    CTPage *page = m_doc->page(1);
+    CTObjectBlock *red = CTObjectBlock::createForImage(page, solid(Qt::red), QPoint(100, 100));
+    CTObjectBlock *blue = CTObjectBlock::createForImage(page, solid(Qt::blue), QPoint(150, 150));
+    QVERIFY(red && blue);
+    // Red moves: from the top for Send Behind and Level Backward, else from beneath.
+    page->insertBlock(redOnTop ? red : blue, false);
+    page->insertBlock(redOnTop ? blue : red, false);
+    m_view->setContentsPos(0, 0);
+    settle();
+    freshPicture();
+    const QPoint overlap = m_view->contentsToViewport(
+            (page->rect().topLeft() + QPoint(175, 175)) * m_view->zoom());
+    const QColor before = m_view->backBuffer().pixelColor(overlap);
+    QCOMPARE(before, QColor(redOnTop ? Qt::blue : Qt::red));
+
+    void (CTBlock::*const orders[])(int) = {&CTBlock::slotSendBack, &CTBlock::slotBringForward,
+                                           &CTBlock::slotLevelBack, &CTBlock::slotLevelForward};
+    (red->*orders[order])(1); // as the Format menu and the block's context menu call it
+    settle();
+    QCOMPARE(m_view->backBuffer().pixelColor(overlap), QColor(redOnTop ? Qt::red : Qt::blue));
+    const QImage shown = m_view->backBuffer().copy();
+    QCOMPARE(shown, freshPicture());
 }
 
 QTEST_MAIN(tst_DocumentView)
