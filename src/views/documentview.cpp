@@ -171,9 +171,16 @@ void CTDocumentView::setDocument(CTDocument *document)
         if (CTWordProcessor *wp = CTWordProcessor::of(m_document))
             disconnect(wp, nullptr, this, nullptr);
     }
+    // The desktop indexes blocks of one document; a document read or made before it was shown
+    // here reported its own to no view.
+    m_desktop.reset();
     m_document = document;
     if (!document)
         return;
+    for (CTSection *section : document->sections())
+        for (CTPage *page : section->pages())
+            for (CTBlock *block : page->blocks())
+                collectDesktopBlocks(block);
     connect(document, &CTDocument::signalBlockOnDesktop, this, &CTDocumentView::slotBlockOnDesktop);
     connect(document, &CTDocument::signalDocumentChanged, this,
             &CTDocumentView::slotDocumentChanged);
@@ -309,6 +316,18 @@ void CTDocumentView::slotBlockOnDesktop(CTBlock *block, bool on)
         putOnDesktop(block);
     else
         takeFromDesktop(block);
+}
+
+void CTDocumentView::collectDesktopBlocks(CTBlock *block)
+{
+    // A desktop block carries its children with it.
+    if (block->isDesktopBlock()) {
+        putOnDesktop(block);
+        return;
+    }
+    if (block->isTextBlock())
+        for (CTBlock *child : static_cast<CTTextBlock *>(block)->children())
+            collectDesktopBlocks(child);
 }
 
 void CTDocumentView::putOnDesktop(CTBlock *block)

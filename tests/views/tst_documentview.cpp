@@ -76,6 +76,8 @@ private slots:
     void caretLeavesNoImageBehind();
     void paintingOrderShowsAtOnce_data();
     void paintingOrderShowsAtOnce();
+    void blockReachingIntoTheNextPage_data();
+    void blockReachingIntoTheNextPage();
 
 private:
     // Lets the pending repaints happen, as the event loop would.
@@ -446,6 +448,51 @@ void tst_DocumentView::paintingOrderShowsAtOnce()
     QCOMPARE(m_view->backBuffer().pixelColor(overlap), QColor(redOnTop ? Qt::red : Qt::blue));
     const QImage shown = m_view->backBuffer().copy();
     QCOMPARE(shown, freshPicture());
+}
+
+void tst_DocumentView::blockReachingIntoTheNextPage_data()
+{
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<bool>("newView");
+    QTest::newRow("as made") << false << false;
+    QTest::newRow("opened again in the same view") << true << false;
+    QTest::newRow("opened again in a new view") << true << true;
+}
+
+// A block sticking out of its page lies on the desktop, drawn over whatever is beside the page,
+// the next page included; a saved document shows it so again when it is opened, and the view
+// that showed the closed document keeps none of its blocks.
+void tst_DocumentView::blockReachingIntoTheNextPage()
+{
+    QFETCH(bool, reopened);
+    QFETCH(bool, newView);
+    CTPage *page = m_doc->page(1);
+    const QRect next = m_doc->page(2)->rect();
+    CTObjectBlock *block = CTObjectBlock::createForImage(page, solid(Qt::red),
+                                                         QPoint(100, page->height() - 40));
+    QVERIFY(block);
+    page->insertBlock(block, false);
+    QVERIFY(block->isDesktopBlock());
+    const QPoint inNextPage(page->rect().left() + 150, next.top() + 20);
+    QVERIFY(block->documentRect().contains(inNextPage));
+    if (reopened) {
+        // As the main window closes a document.
+        m_view->setActiveBlock(nullptr);
+        m_view->setDocument(nullptr);
+        if (newView) {
+            m_view = std::make_unique<CTTextDocView>();
+            m_view->resize(600, 500);
+            m_view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        }
+        m_doc = reopen(std::move(m_doc), m_environment.path(QStringLiteral("reaching.bxd")));
+        QVERIFY(m_doc);
+        m_view->setDocument(m_doc.get());
+    }
+    m_view->center(inNextPage.x(), inNextPage.y());
+    freshPicture();
+    const QPoint at = m_view->contentsToViewport(inNextPage * m_view->zoom());
+    QCOMPARE(m_view->backBuffer().pixelColor(at), QColor(Qt::red));
 }
 
 QTEST_MAIN(tst_DocumentView)
