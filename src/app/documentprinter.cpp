@@ -3,6 +3,7 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/units.h"
+#include "text/layout/textpainter.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -65,8 +66,18 @@ bool printDocument(const CTDocument &document, QPrinter &printer)
         painter.save();
         painter.setWindow(0, 0, page->width(), page->height());
         painter.setViewport(printer.pageLayout().fullRectPixels(printer.resolution()));
-        page->drawBlocks(QRect(0, 0, page->width(), page->height()), &painter);
+        printPage(*page, &painter);
         painter.restore();
     }
     return painter.end();
+}
+
+void printPage(CTPage &page, QPainter *painter)
+{
+    // Marks and the selection are for the screen.
+    CTTextPainter *text = CTTextPainter::instance();
+    const bool wasPrinting = text->printing();
+    text->setPrinting(true);
+    page.drawBlocks(QRect(0, 0, page.width(), page.height()), painter);
+    text->setPrinting(wasPrinting);
 }

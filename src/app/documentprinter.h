@@ -2,11 +2,17 @@
 #define PARVANE_DOCUMENTPRINTER_H
 
 class CTDocument;
+class CTPage;
+class QPainter;
 class QPrinter;
 
 // Prints every page of the document on a sheet of the paper its page format names (a size of
 // its own as entered), the page scaled to fill it; blocks only (no page frame, grid or guides).
 // False when the printer could not be started or a page not begun.
 bool printDocument(const CTDocument &document, QPrinter &printer);
+
+// Draws what a printed sheet shows of the page through the painter, whose window the caller has
+// made the page (0, 0, width, height).
+void printPage(CTPage &page, QPainter *painter);
 
 #endif

@@ -10,6 +10,7 @@
 #include "document/section.h"
 #include "document/units.h"
 #include "tables/table.h"
+#include "text/editing/carette.h"
 #include "text/editing/wordprocessor.h"
 #include "tools/agent.h"
 #include "tools/guides/griddrawing.h"
@@ -170,9 +171,16 @@ void CTDocumentView::setDocument(CTDocument *document)
         if (CTWordProcessor *wp = CTWordProcessor::of(m_document))
             disconnect(wp, nullptr, this, nullptr);
     }
+    // The desktop indexes blocks of one document; a document read or made before it was shown
+    // here reported its own to no view.
+    m_desktop.reset();
     m_document = document;
     if (!document)
         return;
+    for (CTSection *section : document->sections())
+        for (CTPage *page : section->pages())
+            for (CTBlock *block : page->blocks())
+                collectDesktopBlocks(block);
     connect(document, &CTDocument::signalBlockOnDesktop, this, &CTDocumentView::slotBlockOnDesktop);
     connect(document, &CTDocument::signalDocumentChanged, this,
             &CTDocumentView::slotDocumentChanged);
@@ -308,6 +316,18 @@ void CTDocumentView::slotBlockOnDesktop(CTBlock *block, bool on)
         putOnDesktop(block);
     else
         takeFromDesktop(block);
+}
+
+void CTDocumentView::collectDesktopBlocks(CTBlock *block)
+{
+    // A desktop block carries its children with it.
+    if (block->isDesktopBlock()) {
+        putOnDesktop(block);
+        return;
+    }
+    if (block->isTextBlock())
+        for (CTBlock *child : static_cast<CTTextBlock *>(block)->children())
+            collectDesktopBlocks(child);
 }
 
 void CTDocumentView::putOnDesktop(CTBlock *block)
@@ -647,6 +667,28 @@ void CTDocumentView::renderArea(const QRect &area, QPaintEvent *event)
 
     auto out = m_buffer.paintEventPainter();
     out->drawImage(m_bufferOrigin, m_paintBuffer);
+    redrawCaret(out.get(), r);
+}
+
+void CTDocumentView::redrawCaret(QPainter *painter, const QRect &area)
+{
+    // The caret draws straight onto the picture, inverting it; what was rendered afresh must show
+    // it again as it stands, mapped exactly as the block's own painter maps it.
+    CTWordProcessor *wp = CTWordProcessor::of(m_document);
+    CTCarette *caret = wp ? wp->carette() : nullptr;
+    CTTextBlock *block = caret && caret->isVisible() ? caret->block() : nullptr;
+    if (!block || block != wp->caret().block)
+        return;
+    const CTPage *page = block->page();
+    const QRect onScreen = page ? pageScreenRect(page) : QRect();
+    if (onScreen.isEmpty())
+        return;
+    painter->save();
+    painter->setClipRect(area);
+    painter->setWindow(0, 0, page->width(), page->height());
+    painter->setViewport(onScreen.translated(contentsToViewport(QPoint(0, 0))));
+    caret->paintInto(painter);
+    painter->restore();
 }
 
 // ---- zoom, scrolling and layout

@@ -14,6 +14,7 @@
 #include "document/undo/undostack.h"
 #include "document/units.h"
 #include "serverfolder.h"
+#include "text/editing/wordprocessor.h"
 #include "views/bookview.h"
 #include "views/navigation/doclayout.h"
 #include "views/navigation/navbuttonsctrl.h"
@@ -24,6 +25,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -116,6 +118,8 @@ private slots:
     void printsOntoTheRealPaper_data();
     void printsOntoTheRealPaper();
     void printCommandUsesTheDialog();
+    void printedPageShowsNoScreenMarks_data();
+    void printedPageShowsNoScreenMarks();
     void pageSetupIsOneUndoStep_data();
     void pageSetupIsOneUndoStep();
 
@@ -783,6 +787,53 @@ void tst_DocLifeCycle::printCommandUsesTheDialog()
     window.slotFilePrint();
     QCOMPARE(pdfPageSizes(fileBytes(pdf)).size(), 3);
     QCOMPARE(messages(), QStringList());
+}
+
+namespace {
+
+// The page as the print path draws it onto a sheet, one pixel a unit.
+QImage printed(CTPage &page)
+{
+    QImage sheet(page.width(), page.height(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.setWindow(0, 0, page.width(), page.height());
+    painter.setViewport(sheet.rect());
+    printPage(page, &painter);
+    return sheet;
+}
+
+} // namespace
+
+void tst_DocLifeCycle::printedPageShowsNoScreenMarks_data()
+{
+    QTest::addColumn<bool>("showAll");
+    QTest::addColumn<bool>("selection");
+    QTest::newRow("formatting marks shown") << true << false;
+    QTest::newRow("text selected") << false << true;
+}
+
+// Marks and the selection are for the screen: a sheet shows the text as it is.
+void tst_DocLifeCycle::printedPageShowsNoScreenMarks()
+{
+    QFETCH(bool, showAll);
+    QFETCH(bool, selection);
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    CTPage *page = window.document()->page(1);
+    CTWordProcessor *wp = CTWordProcessor::of(window.document());
+    QVERIFY(wp);
+    window.documentView()->setActiveBlock(page->defaultBlock());
+    QVERIFY(wp->isActive());
+    wp->pastePlainText(QStringLiteral("one\ttwo\rthree"));
+    const QImage plain = printed(*page);
+    if (showAll)
+        window.slotViewShowAll();
+    if (selection)
+        wp->selectAll();
+    QVERIFY(wp->hideStatus() != showAll);
+    QCOMPARE(wp->hasSelection(), selection);
+    QCOMPARE(printed(*page), plain);
 }
 
 void tst_DocLifeCycle::pageSetupIsOneUndoStep_data()

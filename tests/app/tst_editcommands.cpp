@@ -3,6 +3,8 @@
 #include "app/clipboardreader.h"
 #include "app/dialogs/newfiledlg.h"
 #include "app/messagebox.h"
+#include "app/widgets/docktoolbutton.h"
+#include "app/widgets/dockbar.h"
 #include "app/parvane.h"
 #include "app/widgets/spinbox.h"
 #include "document/blocks/objectblock.h"
@@ -14,6 +16,7 @@
 #include "pictures/picturelibraryhost.h"
 #include "pictures/pixmap.h"
 #include "serverfolder.h"
+#include "text/editing/carette.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/textcontainer.h"
 #include "tools/guides/gridoptdlg.h"
@@ -94,6 +97,7 @@ private slots:
     void gridAndGuideOptions();
     void textCutAndPaste();
     void pastesPlainTextOfAnotherProgram();
+    void showAllShowsTheTextSymbols_data();
     void showAllShowsTheTextSymbols();
 
 private:
@@ -481,15 +485,52 @@ void tst_EditCommands::pastesPlainTextOfAnotherProgram()
     QCOMPARE(frameNames(m_window->document()->undoStack()).last(), QStringLiteral("Paste"));
 }
 
+void tst_EditCommands::showAllShowsTheTextSymbols_data()
+{
+    QTest::addColumn<bool>("button");
+    QTest::newRow("View > Show All") << false;
+    QTest::newRow("the Object Bar's Hide/Show") << true;
+}
+
+// The marks appear and go at once, as a repaint of the whole view would draw them.
 void tst_EditCommands::showAllShowsTheTextSymbols()
 {
-    CTWordProcessor *wp = editText(QStringLiteral("a b"));
+    QFETCH(bool, button);
+    CTWordProcessor *wp = editText(QStringLiteral("one\ttwo\rthree"));
     QVERIFY(wp);
     QVERIFY(wp->hideStatus());
-    m_window->slotViewShowAll();
+    auto *hideShow = qobject_cast<CTDockToolButton *>(m_window->objectBar()->findWidget(18100));
+    QVERIFY(hideShow);
+    const auto settle = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    const auto toggle = [&] {
+        if (button)
+            hideShow->click();
+        else
+            m_window->slotViewShowAll();
+        settle();
+    };
+    CTDocumentView *view = m_window->documentView();
+    const auto fresh = [view] {
+        view->slotRepaintViewport();
+        view->viewport()->repaint();
+        return view->backBuffer().copy();
+    };
+    wp->carette()->hide(); // only the marks change
+    settle(); // the window laid out
+    const QImage hidden = fresh();
+
+    toggle();
     QVERIFY(!wp->hideStatus());
-    m_window->slotViewShowAll();
+    const QImage shown = view->backBuffer().copy();
+    QVERIFY(shown != hidden);
+    QCOMPARE(shown, fresh());
+
+    toggle();
     QVERIFY(wp->hideStatus());
+    QCOMPARE(view->backBuffer(), hidden);
 }
 
 QTEST_MAIN(tst_EditCommands)

@@ -8,6 +8,9 @@
 #include "document/section.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/shape.h"
+#include "text/editing/carette.h"
+#include "text/editing/wordprocessor.h"
+#include "text/layout/wrapper.h"
 #include "tools/agent.h"
 #include "views/rasterop.h"
 #include "views/ruler/ruler.h"
@@ -38,6 +41,13 @@ void press(QWidget *viewport, QPoint at, Qt::MouseButton button,
     QCoreApplication::sendEvent(viewport, &event);
 }
 
+QImage solid(QColor color)
+{
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(color);
+    return image;
+}
+
 } // namespace
 
 class tst_DocumentView : public QObject
@@ -62,8 +72,19 @@ private slots:
     void repaintKeepsRubberBandErasable();
     void rulersMoveViewportOnce();
     void blocksDragThroughTheView();
+    void caretLeavesNoImageBehind_data();
+    void caretLeavesNoImageBehind();
+    void paintingOrderShowsAtOnce_data();
+    void paintingOrderShowsAtOnce();
+    void blockReachingIntoTheNextPage_data();
+    void blockReachingIntoTheNextPage();
 
 private:
+    // Lets the pending repaints happen, as the event loop would.
+    void settle();
+    // The picture the view renders from scratch.
+    QImage freshPicture();
+
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
     std::unique_ptr<CTTextDocView> m_view;
@@ -71,6 +92,7 @@ private:
 
 void tst_DocumentView::init()
 {
+    CTWrapper::instance(); // the text is laid out, as in the program
     m_doc = newTextDocument(2);
     m_view = std::make_unique<CTTextDocView>();
     m_view->resize(600, 500);
@@ -305,6 +327,172 @@ void tst_DocumentView::blocksDragThroughTheView()
     ViewHost *view = m_view.get();
     m_view.reset();
     QVERIFY(ViewHost::current() != view);
+}
+
+void tst_DocumentView::settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+QImage tst_DocumentView::freshPicture()
+{
+    m_view->slotRepaintViewport();
+    m_view->viewport()->repaint();
+    return m_view->backBuffer().copy();
+}
+
+void tst_DocumentView::caretLeavesNoImageBehind_data()
+{
+    // t types a letter, p lets the view repaint what it was asked to, w repaints all of it (as a
+    // scroll or Show All does), b is a blink, l the Left key, c a click into the text.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("arrow keys, repainted between") << "lpl" << 100;
+    QTest::newRow("an arrow key after typing") << "tpl" << 100;
+    QTest::newRow("a click after typing") << "tpc" << 100;
+    QTest::newRow("an arrow key after typing and a blink") << "tpbl" << 100;
+    QTest::newRow("typing after typing") << "tptpl" << 100;
+    QTest::newRow("an arrow key after a whole repaint") << "wl" << 100;
+    QTest::newRow("an arrow key after a blink and a whole repaint") << "bwl" << 100;
+    QTest::newRow("typing and an arrow key at 150 %") << "tptpl" << 150;
+    QTest::newRow("typing and an arrow key at 75 %") << "tptpl" << 75;
+}
+
+// The caret is drawn onto the view's picture by inversion. Whatever repaints and blinks come
+// between, after a move only the caret's one image is there: hidden, it leaves the picture as
+// the view renders it.
+void tst_DocumentView::caretLeavesNoImageBehind()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, zoom);
+    m_view->setZoom(zoom);
+    CTWordProcessor *wp = CTWordProcessor::install(m_doc.get());
+    CTTextBlock *block = defaultBlocks(*m_doc).value(0);
+    QVERIFY(block);
+    m_view->setContentsPos(0, 0);
+    // The view entered the block before the document had its word processor: enter it again.
+    m_view->setActiveBlock(nullptr);
+    m_view->setActiveBlock(block);
+    QVERIFY(wp->isActive());
+    QTest::keyClicks(m_view.get(), QStringLiteral("abc def"));
+    settle();
+    const QPoint inText = m_view->contentsToViewport(
+            (block->documentRect().topLeft() + QPoint(12, 6)) * m_view->zoom());
+    CTCarette *caret = wp->carette();
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 't':
+            QTest::keyClick(m_view.get(), Qt::Key_X);
+            break;
+        case 'p':
+            settle();
+            break;
+        case 'w':
+            freshPicture();
+            break;
+        case 'b':
+            caret->blink();
+            break;
+        case 'l':
+            QTest::keyClick(m_view.get(), Qt::Key_Left);
+            break;
+        case 'c':
+            QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, inText);
+            break;
+        }
+    }
+    settle();
+    QVERIFY(caret->isVisible());
+    const QImage shown = m_view->backBuffer().copy();
+    caret->hide();
+    const QImage hidden = m_view->backBuffer().copy();
+    QVERIFY(shown != hidden);
+    QCOMPARE(hidden, freshPicture());
+}
+
+void tst_DocumentView::paintingOrderShowsAtOnce_data()
+{
+    QTest::addColumn<int>("order"); // Send Behind, Bring Front, Level Backward, Level Forward
+    QTest::addColumn<bool>("redOnTop");
+    QTest::newRow("Send Behind") << 0 << false;
+    QTest::newRow("Bring Front") << 1 << true;
+    QTest::newRow("Level Backward") << 2 << false;
+    QTest::newRow("Level Forward") << 3 << true;
+}
+
+// Two blocks overlap; changing their painting order shows on screen at once.
+void tst_DocumentView::paintingOrderShowsAtOnce()
+{
+    QFETCH(int, order);
+    QFETCH(bool, redOnTop);
+    CTPage *page = m_doc->page(1);
+    CTObjectBlock *red = CTObjectBlock::createForImage(page, solid(Qt::red), QPoint(100, 100));
+    CTObjectBlock *blue = CTObjectBlock::createForImage(page, solid(Qt::blue), QPoint(150, 150));
+    QVERIFY(red && blue);
+    // Red moves: from the top for Send Behind and Level Backward, else from beneath.
+    page->insertBlock(redOnTop ? red : blue, false);
+    page->insertBlock(redOnTop ? blue : red, false);
+    m_view->setContentsPos(0, 0);
+    settle();
+    freshPicture();
+    const QPoint overlap = m_view->contentsToViewport(
+            (page->rect().topLeft() + QPoint(175, 175)) * m_view->zoom());
+    const QColor before = m_view->backBuffer().pixelColor(overlap);
+    QCOMPARE(before, QColor(redOnTop ? Qt::blue : Qt::red));
+
+    void (CTBlock::*const orders[])(int) = {&CTBlock::slotSendBack, &CTBlock::slotBringForward,
+                                           &CTBlock::slotLevelBack, &CTBlock::slotLevelForward};
+    (red->*orders[order])(1); // as the Format menu and the block's context menu call it
+    settle();
+    QCOMPARE(m_view->backBuffer().pixelColor(overlap), QColor(redOnTop ? Qt::red : Qt::blue));
+    const QImage shown = m_view->backBuffer().copy();
+    QCOMPARE(shown, freshPicture());
+}
+
+void tst_DocumentView::blockReachingIntoTheNextPage_data()
+{
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<bool>("newView");
+    QTest::newRow("as made") << false << false;
+    QTest::newRow("opened again in the same view") << true << false;
+    QTest::newRow("opened again in a new view") << true << true;
+}
+
+// A block sticking out of its page lies on the desktop, drawn over whatever is beside the page,
+// the next page included; a saved document shows it so again when it is opened, and the view
+// that showed the closed document keeps none of its blocks.
+void tst_DocumentView::blockReachingIntoTheNextPage()
+{
+    QFETCH(bool, reopened);
+    QFETCH(bool, newView);
+    CTPage *page = m_doc->page(1);
+    const QRect next = m_doc->page(2)->rect();
+    CTObjectBlock *block = CTObjectBlock::createForImage(page, solid(Qt::red),
+                                                         QPoint(100, page->height() - 40));
+    QVERIFY(block);
+    page->insertBlock(block, false);
+    QVERIFY(block->isDesktopBlock());
+    const QPoint inNextPage(page->rect().left() + 150, next.top() + 20);
+    QVERIFY(block->documentRect().contains(inNextPage));
+    if (reopened) {
+        // As the main window closes a document.
+        m_view->setActiveBlock(nullptr);
+        m_view->setDocument(nullptr);
+        if (newView) {
+            m_view = std::make_unique<CTTextDocView>();
+            m_view->resize(600, 500);
+            m_view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        }
+        m_doc = reopen(std::move(m_doc), m_environment.path(QStringLiteral("reaching.bxd")));
+        QVERIFY(m_doc);
+        m_view->setDocument(m_doc.get());
+    }
+    m_view->center(inNextPage.x(), inNextPage.y());
+    freshPicture();
+    const QPoint at = m_view->contentsToViewport(inNextPage * m_view->zoom());
+    QCOMPARE(m_view->backBuffer().pixelColor(at), QColor(Qt::red));
 }
 
 QTEST_MAIN(tst_DocumentView)

@@ -29,6 +29,16 @@
 
 namespace {
 
+// The document area of the block and of the blocks it carries, which may reach beyond it.
+QRect areaWithChildren(const CTBlock *block)
+{
+    QRect area = block->repaintArea();
+    if (block->isTextBlock())
+        for (const CTBlock *child : static_cast<const CTTextBlock *>(block)->children())
+            area |= areaWithChildren(child);
+    return area;
+}
+
 // Pen styles a file may hold beyond Qt's range paint solid.
 Qt::PenStyle penStyleOf(int style)
 {
@@ -769,6 +779,8 @@ void CTBlock::reorder(int to)
     dropFillPixmap();
     if (CTDocument *doc = document())
         doc->documentChanged(CTDocument::BlockChanged);
+    // Wherever it overlaps its neighbours the picture changes: shown at once, from any caller.
+    ViewHost::current()->repaintContents(areaWithChildren(this));
 }
 
 void CTBlock::slotSendBack(int record)

@@ -434,12 +434,13 @@ void CTTextBlock::moveChild(int from, int to)
 
 void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
 {
-    if (m_wrapState != -2) {
-        if (CTTextPainter *textPainter = CTTextPainter::instance()) {
-            textPainter->setBlock(this, m_wrapState);
-            textPainter->paintBlock(painter, this, m_wrapState, 0);
-        }
+    CTTextPainter *textPainter = CTTextPainter::instance();
+    if (m_wrapState != -2 && textPainter) {
+        textPainter->setBlock(this, m_wrapState);
+        textPainter->paintBlock(painter, this, m_wrapState, 0);
     }
+    if (textPainter && textPainter->printing())
+        return;
     const QRect bounds = boundingRect();
     if (TextEditingHost *wp = wordProcessor())
         wp->drawSelection(this, painter, rect.intersected(bounds).translated(-bounds.topLeft()));

@@ -28,7 +28,23 @@ void CTCarette::draw(CTTextBlock *block, int h, const QColor &color, int shape) 
     if (!painter)
         return;
     painter->translate(block->boundingRect().topLeft());
-    setRasterOp(painter.get(), RasterOp::NotXor);
+    drawShape(painter.get(), h, color, shape);
+}
+
+void CTCarette::paintInto(QPainter *pagePainter) const
+{
+    if (!m_visible || !m_block || !pagePainter)
+        return;
+    pagePainter->save();
+    m_block->translatePainter(pagePainter);
+    pagePainter->translate(m_block->boundingRect().topLeft());
+    drawShape(pagePainter, m_drawnHeight, m_drawnColor, m_drawnShape);
+    pagePainter->restore();
+}
+
+void CTCarette::drawShape(QPainter *painter, int h, const QColor &color, int shape) const
+{
+    setRasterOp(painter, RasterOp::NotXor);
     const int x = m_x;
     const int y = m_y;
     switch (shape) {
@@ -40,7 +56,7 @@ void CTCarette::draw(CTTextBlock *block, int h, const QColor &color, int shape) 
         // Red whatever colour was set.
         painter->setPen(QPen(QColor(Qt::red), 3, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
         painter->setBrush(Qt::NoBrush);
-        drawPixelEllipse(painter.get(), x, y, h, h);
+        drawPixelEllipse(painter, x, y, h, h);
         painter->drawLine(x + 1, y + h / 2, x + h, y + h / 2);
         painter->drawLine(x + h / 2, y, x + h / 2, y + h);
         break;
@@ -53,7 +69,7 @@ void CTCarette::draw(CTTextBlock *block, int h, const QColor &color, int shape) 
     }
 }
 
-void CTCarette::show(QPoint point, bool afterRepaint)
+void CTCarette::show(QPoint point, bool)
 {
     // 1.
     stopTimer();
@@ -64,8 +80,8 @@ void CTCarette::show(QPoint point, bool afterRepaint)
         if (m_block && m_visible)
             draw(m_block, m_drawnHeight, m_drawnColor, m_drawnShape);
         m_block = target;
-    } else if (!afterRepaint && m_visible) {
-        // 3. Same block: erased, unless the view has just painted over it.
+    } else if (m_visible) {
+        // 3. Same block: erased, also right after a repaint, which drew it again.
         draw(m_block, m_drawnHeight, m_drawnColor, m_drawnShape);
         m_visible = false;
     }

@@ -6,6 +6,7 @@
 #include <QPoint>
 
 class CTTextBlock;
+class QPainter;
 class QTimerEvent;
 
 // The blinking text caret. It draws itself onto the view through a painter of the block it
@@ -21,14 +22,20 @@ public:
 
     enum Shape { Bar = 1, EmptyBlockSign = 2, ItalicBar = 3 };
 
-    // Draws the caret at the point (block coordinates) and starts blinking. With afterRepaint
-    // the view has just wiped the old image, so it is not erased again.
+    // Draws the caret at the point (block coordinates) and starts blinking. The old image is
+    // erased in any case: a repaint of the view draws the caret into what it renders (paintInto),
+    // so even right after one (afterRepaint) the old image is still in the picture.
     void show(QPoint point, bool afterRepaint);
     void hide();
     // Draws the image again after the view repainted over it.
     void redraw();
     // One tick of the blink timer: the image appears or goes.
     void blink();
+    // Draws the image, when it is showing, into a picture the view renders afresh; the painter
+    // is mapped to the page of the caret's block as the block's own painter is. Without it a
+    // repaint would wipe the image while the caret takes it to be there, and the next erase
+    // would draw it instead.
+    void paintInto(QPainter *pagePainter) const;
 
     void setHeight(int height) { m_height = height; }
     void setColor(const QColor &color) { m_color = color; }
@@ -50,6 +57,7 @@ protected:
 
 private:
     void draw(CTTextBlock *block, int height, const QColor &color, int shape) const;
+    void drawShape(QPainter *painter, int height, const QColor &color, int shape) const;
     void stopTimer();
 
     int m_x = 0;

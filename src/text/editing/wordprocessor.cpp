@@ -1358,6 +1358,8 @@ void CTWordProcessor::setHideStatus(bool hide)
     m_hideStatus = hide;
     if (CTTextPainter *painter = CTTextPainter::instance())
         painter->setHideMarks(hide);
+    // The view's picture is kept between repaints: the text must be rendered again, not only
+    // copied out, for the marks to appear or go.
     if (CTDocumentView *view = CTDocumentView::current())
-        view->viewport()->update();
+        view->slotRepaintViewport();
 }

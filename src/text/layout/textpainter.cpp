@@ -123,7 +123,7 @@ void CTTextPainter::paintBlock(QPainter *painter, CTTextBlock *block, int wrapSt
         if (attributes && !isNoColor(attributes->background) && line.tabGap > 0)
             painter->fillRect(line.x, line.y, line.tabGap, height, attributes->background);
         // 2.4
-        if (!m_hideMarks)
+        if (showsMarks())
             drawTabArrow(painter, line.x, line.tabGap,
                          line.y + (line.ascent + 1 + line.descent) / 2 + m_baselineShift);
         // 2.5
@@ -205,7 +205,7 @@ void CTTextPainter::drawChunk(QPainter *painter, const CTTextLine &line, const T
         if (c == TextChar::blank)
             blankWidth += w;
     }
-    if (endMark && !m_hideMarks) {
+    if (endMark && showsMarks()) {
         const int x = state.ratio != 0 ? xAt() : x0 + width;
         drawMark(painter, char(last), x, baseline);
     }
