@@ -107,6 +107,7 @@ private slots:
     void sidePictureTakesItsStrip();
     void roundTrip_data();
     void roundTrip();
+    void reopenedDrawsTheSame();
     void readingClampsForeignValues_data();
     void readingClampsForeignValues();
     void resizeKeepsASheet();
@@ -342,6 +343,36 @@ void tst_Calendar::roundTrip()
         list->removeAt(0); // Init: false after reading
     }
     QCOMPARE(again, before);
+}
+
+void tst_Calendar::reopenedDrawsTheSame()
+{
+    const auto drawn = [](CTObjectBlock *block) {
+        QImage page(320, 280, QImage::Format_RGB32);
+        page.fill(Qt::gray);
+        QPainter painter(&page);
+        block->drawContents(&painter, page.rect());
+        return page;
+    };
+    CTObjectBlock *block = newBlock();
+    newCalendar(block, [](CTCalendarSettings &s) {
+        s.CurrentDate = QDate(2024, 1, 1);
+        s.ToDate = QDate(2024, 4, 1);
+        s.Row = 2;
+        s.Column = 2;
+        s.PenGrid = calendarPen(Qt::blue, 1);
+    });
+    const QImage before = drawn(block);
+
+    m_doc = reopen(std::move(m_doc), m_environment.path(QStringLiteral("calendar.pvd")));
+    QVERIFY(m_doc);
+    CTObjectBlock *read = nullptr;
+    for (CTBlock *b : m_doc->page(1)->blocks()) {
+        if (auto *o = qobject_cast<CTObjectBlock *>(b); o && o->calendar())
+            read = o;
+    }
+    QVERIFY(read);
+    QCOMPARE(drawn(read), before);
 }
 
 void tst_Calendar::readingClampsForeignValues_data()
