@@ -120,6 +120,8 @@ private:
     CTMaster_Calendar *newCalendar(CTObjectBlock *block,
                                    const std::function<void(CTCalendarSettings &)> &change = {});
     CTPixmap *picture(Qt::GlobalColor color, QSize size = QSize(8, 6));
+    // The block of the calendar in the document saved and read again; null when there is none.
+    CTObjectBlock *reopenedCalendar();
 
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
@@ -166,6 +168,18 @@ CTPixmap *tst_Calendar::picture(Qt::GlobalColor color, QSize size)
     CTPixmap *made = CTPixmap::createFromImage(image);
     m_editing->chosen << made;
     return made;
+}
+
+CTObjectBlock *tst_Calendar::reopenedCalendar()
+{
+    m_doc = reopen(std::move(m_doc), m_environment.path(QStringLiteral("calendar.pvd")));
+    if (!m_doc)
+        return nullptr;
+    for (CTBlock *b : m_doc->page(1)->blocks()) {
+        if (auto *o = qobject_cast<CTObjectBlock *>(b); o && o->calendar())
+            return o;
+    }
+    return nullptr;
 }
 
 void tst_Calendar::insertSizesTheFonts_data()
@@ -318,13 +332,7 @@ void tst_Calendar::roundTrip()
     QCOMPARE(written.size(), 36);
     QCOMPARE(written[31], QStringLiteral("cPicPath=") + code);
 
-    m_doc = reopen(std::move(m_doc), m_environment.path(QStringLiteral("calendar.pvd")));
-    QVERIFY(m_doc);
-    CTObjectBlock *read = nullptr;
-    for (CTBlock *b : m_doc->page(1)->blocks()) {
-        if (auto *o = qobject_cast<CTObjectBlock *>(b); o && o->calendar())
-            read = o;
-    }
+    CTObjectBlock *read = reopenedCalendar();
     QVERIFY(read);
     const CTCalendarSettings &s = read->calendar()->settings;
     QCOMPARE(s.sidePicture != nullptr, side);
@@ -364,13 +372,7 @@ void tst_Calendar::reopenedDrawsTheSame()
     });
     const QImage before = drawn(block);
 
-    m_doc = reopen(std::move(m_doc), m_environment.path(QStringLiteral("calendar.pvd")));
-    QVERIFY(m_doc);
-    CTObjectBlock *read = nullptr;
-    for (CTBlock *b : m_doc->page(1)->blocks()) {
-        if (auto *o = qobject_cast<CTObjectBlock *>(b); o && o->calendar())
-            read = o;
-    }
+    CTObjectBlock *read = reopenedCalendar();
     QVERIFY(read);
     QCOMPARE(drawn(read), before);
 }
