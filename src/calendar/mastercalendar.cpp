@@ -106,7 +106,9 @@ bool CTMaster_Calendar::insert(QRect &rect)
     s.bStretch = false;
     s.bTile = false;
     s.spacing = 4;
-    s.LURD = {rect.left(), rect.top(), rect.right(), rect.bottom()};
+    // Right and bottom lie just past the sheet, as after a resize: its extent is the sheet's,
+    // which is what a reopened calendar makes its sheet of.
+    s.LURD = {rect.left(), rect.top(), rect.right() + 1, rect.bottom() + 1};
     s.BackColor = QColor(255, 255, 255);
     s.nStretch = 1.0;
 

@@ -195,6 +195,11 @@ void CTChartObject::drawFloor(QPainter *painter)
 
 void CTChartObject::drawBoxes(QPainter *painter)
 {
+    // A wild value makes a box far larger than the picture, and its fill would cost what it
+    // covers: only the part that can be seen is drawn, with a margin that keeps the cut edges
+    // out of sight.
+    const QRect seen = QRect(0, 0, painter->device()->width(), painter->device()->height())
+                               .adjusted(-2, -2, 2, 2);
     for (int k : model->order()) {
         CTChartBox &box = model->box(k);
         box.updateVisibility();
@@ -205,7 +210,9 @@ void CTChartObject::drawBoxes(QPainter *painter)
         for (int face = 0; face < 6; ++face) {
             if (!box.isVisible(face))
                 continue;
-            const QPolygon polygon = facePolygon(box, face, true);
+            QPolygon polygon = facePolygon(box, face, true);
+            if (!seen.contains(polygon.boundingRect()))
+                polygon = polygon.intersected(QPolygon(seen, true));
             // A face without area has nothing to fill: its empty clip would let the fill cover
             // the face's whole bounding rectangle. The fills leave clipping switched off, after
             // which the painter would take no new clip: each runs in a state of its own.

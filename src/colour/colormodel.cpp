@@ -153,11 +153,18 @@ QColor valuesToColor(int model, int c0, int c1, int c2, int c3)
 
 QColor cellColor(const Cell &cell)
 {
-    if (cell.model >= ColorModel::RGB && cell.model <= ColorModel::HSB)
-        return valuesToColor(cell.model, cell.value1, cell.value2, cell.value3, 0);
+    // A palette file may hold any value: each is taken into its model's range before the
+    // arithmetic, a hue into -1 (a grey's) to 359, everything else into 0-255.
+    const auto component = [](qint32 value) { return std::clamp<qint32>(value, 0, 255); };
+    const int c1 = component(cell.value2);
+    const int c2 = component(cell.value3);
+    if (cell.model == ColorModel::HSB)
+        return valuesToColor(cell.model, std::clamp<qint32>(cell.value1, -1, 359), c1, c2, 0);
+    const int c0 = component(cell.value1);
+    if (cell.model == ColorModel::RGB || cell.model == ColorModel::CMY)
+        return valuesToColor(cell.model, c0, c1, c2, 0);
     if (cell.model >= ColorModel::cmykCellBase && cell.model <= ColorModel::cmykCellBase + 100)
-        return valuesToColor(ColorModel::CMYK, cell.value1, cell.value2, cell.value3,
-                             cell.model - ColorModel::cmykCellBase);
+        return valuesToColor(ColorModel::CMYK, c0, c1, c2, cell.model - ColorModel::cmykCellBase);
     return QColor();
 }
 

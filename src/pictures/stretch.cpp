@@ -39,6 +39,26 @@ QRgb pixelOr(const QImage &image, int x, int y, QRgb fallback)
     return image.valid(x, y) ? image.pixel(x, y) : fallback;
 }
 
+// The picture at `at` on a white canvas of the size. A canvas larger than the frame is made at
+// the frame's size, the picture shrunk with it: more is never seen, and a picture of an extreme
+// aspect would ask for a canvas of its long side squared.
+QImage framedCanvas(const QImage &picture, QSize size, QPoint at, QSizeF frame)
+{
+    const double shrink
+            = std::min({1.0, frame.width() / size.width(), frame.height() / size.height()});
+    QImage canvas(std::max(1, int(size.width() * shrink)), std::max(1, int(size.height() * shrink)),
+                  QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    if (shrink < 1) {
+        // A side shrunk below a pixel still shows as one.
+        const QSizeF shrunk = (QSizeF(picture.size()) * shrink).expandedTo(QSizeF(1, 1));
+        painter.drawImage(QRectF(QPointF(at) * shrink, shrunk), picture);
+    } else
+        painter.drawImage(at, picture);
+    return canvas;
+}
+
 } // namespace
 
 CTStretch::CTStretch() = default;
@@ -73,18 +93,15 @@ QPixmap CTStretch::scale(const CTGShape *shape, const QImage &picture) const
     if (!(fw > 0) || !(fh > 0))
         return QPixmap();
     const bool wider = sw / sh < fw / fh;
-    const int kw = wider ? int(fw * (sh / fh)) : picture.width();
-    const int kh = wider ? picture.height() : int(fh * (sw / fw));
+    int kw = wider ? int(fw * (sh / fh)) : picture.width();
+    int kh = wider ? picture.height() : int(fh * (sw / fw));
     if (kw <= 0 || kh <= 0)
         return QPixmap();
     // 6. The picture centred in the added width or height, on white.
-    QImage canvas(kw, kh, QImage::Format_RGB32);
-    canvas.fill(Qt::white);
-    {
-        QPainter painter(&canvas);
-        painter.drawImage(wider ? int((kw - sw) * 0.5f) : 0, wider ? 0 : int((kh - sh) * 0.5f),
-                          picture);
-    }
+    const QPoint at(wider ? int((kw - sw) * 0.5f) : 0, wider ? 0 : int((kh - sh) * 0.5f));
+    QImage canvas = framedCanvas(picture, QSize(kw, kh), at, QSizeF(fw, fh));
+    kw = canvas.width();
+    kh = canvas.height();
     // 7. The map of the canvas onto the frame.
     const QPoint u = tr - tl;
     const QPoint v = br - tl;

@@ -107,6 +107,7 @@ private slots:
     void sidePictureTakesItsStrip();
     void roundTrip_data();
     void roundTrip();
+    void reopenedDrawsTheSame();
     void readingClampsForeignValues_data();
     void readingClampsForeignValues();
     void resizeKeepsASheet();
@@ -119,6 +120,8 @@ private:
     CTMaster_Calendar *newCalendar(CTObjectBlock *block,
                                    const std::function<void(CTCalendarSettings &)> &change = {});
     CTPixmap *picture(Qt::GlobalColor color, QSize size = QSize(8, 6));
+    // The block of the calendar in the document saved and read again; null when there is none.
+    CTObjectBlock *reopenedCalendar();
 
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
@@ -165,6 +168,18 @@ CTPixmap *tst_Calendar::picture(Qt::GlobalColor color, QSize size)
     CTPixmap *made = CTPixmap::createFromImage(image);
     m_editing->chosen << made;
     return made;
+}
+
+CTObjectBlock *tst_Calendar::reopenedCalendar()
+{
+    m_doc = reopen(std::move(m_doc), m_environment.path(QStringLiteral("calendar.pvd")));
+    if (!m_doc)
+        return nullptr;
+    for (CTBlock *b : m_doc->page(1)->blocks()) {
+        if (auto *o = qobject_cast<CTObjectBlock *>(b); o && o->calendar())
+            return o;
+    }
+    return nullptr;
 }
 
 void tst_Calendar::insertSizesTheFonts_data()
@@ -317,13 +332,7 @@ void tst_Calendar::roundTrip()
     QCOMPARE(written.size(), 36);
     QCOMPARE(written[31], QStringLiteral("cPicPath=") + code);
 
-    m_doc = reopen(std::move(m_doc), m_environment.path(QStringLiteral("calendar.pvd")));
-    QVERIFY(m_doc);
-    CTObjectBlock *read = nullptr;
-    for (CTBlock *b : m_doc->page(1)->blocks()) {
-        if (auto *o = qobject_cast<CTObjectBlock *>(b); o && o->calendar())
-            read = o;
-    }
+    CTObjectBlock *read = reopenedCalendar();
     QVERIFY(read);
     const CTCalendarSettings &s = read->calendar()->settings;
     QCOMPARE(s.sidePicture != nullptr, side);
@@ -342,6 +351,30 @@ void tst_Calendar::roundTrip()
         list->removeAt(0); // Init: false after reading
     }
     QCOMPARE(again, before);
+}
+
+void tst_Calendar::reopenedDrawsTheSame()
+{
+    const auto drawn = [](CTObjectBlock *block) {
+        QImage page(320, 280, QImage::Format_RGB32);
+        page.fill(Qt::gray);
+        QPainter painter(&page);
+        block->drawContents(&painter, page.rect());
+        return page;
+    };
+    CTObjectBlock *block = newBlock();
+    newCalendar(block, [](CTCalendarSettings &s) {
+        s.CurrentDate = QDate(2024, 1, 1);
+        s.ToDate = QDate(2024, 4, 1);
+        s.Row = 2;
+        s.Column = 2;
+        s.PenGrid = calendarPen(Qt::blue, 1);
+    });
+    const QImage before = drawn(block);
+
+    CTObjectBlock *read = reopenedCalendar();
+    QVERIFY(read);
+    QCOMPARE(drawn(read), before);
 }
 
 void tst_Calendar::readingClampsForeignValues_data()

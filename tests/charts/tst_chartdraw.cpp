@@ -20,6 +20,7 @@ private slots:
     void zeroValueBoxDoesNotAppear();
     void wallsOnlyInThreeDimensions_data();
     void wallsOnlyInThreeDimensions();
+    void boxPastThePictureIsFilledWhereSeen();
 
 private:
     CTChartObject *chartIn(QRect outline, int subtype, int type, const QStringList &values);
@@ -117,6 +118,24 @@ void tst_ChartDraw::wallsOnlyInThreeDimensions()
     const int many = countColor(chart->draw(), Qt::red);
     QVERIFY(few > 0);
     QCOMPARE(many > few, walls);
+}
+
+// A 100 % stacked row (1, -10) in a 500 x 400 block: the axis box is the square y 64 to 335,
+// the 1 fills it and the -10 hangs ten times its height below, far past the picture. Its fill
+// is laid over the part that can be seen, so that no box costs more than the picture.
+void tst_ChartDraw::boxPastThePictureIsFilledWhereSeen()
+{
+    CTChartObject *chart = chartIn(QRect(0, 0, 500, 400), 3, 1, {"1", "-10"});
+    Gradient *cell = chart->fills.at(0).gradient()->cell(0, 0);
+    cell->Color_1 = Qt::red;
+    cell->Color_2 = Qt::blue;
+    cell->Angle = 90; // from red at the top to blue at the bottom
+    cell->Width = 100;
+    const QImage picture = chart->draw();
+    const QColor top = picture.pixelColor(250, 340);
+    const QColor bottom = picture.pixelColor(250, 397);
+    QVERIFY2(top.red() > top.blue(), qPrintable(top.name()));
+    QVERIFY2(bottom.blue() > bottom.red(), qPrintable(bottom.name()));
 }
 
 QTEST_MAIN(tst_ChartDraw)

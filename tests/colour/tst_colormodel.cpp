@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 using Values = QList<int>;
 Q_DECLARE_METATYPE(Cell)
 
@@ -100,6 +102,14 @@ void tst_ColorModel::cellColor_data()
     QTest::newRow("model 7") << Cell {7, 0, 0, 0} << QColor();
     QTest::newRow("past cmyk") << Cell {201, 0, 0, 0} << QColor();
     QTest::newRow("negative") << Cell {-1, 0, 0, 0} << QColor();
+    // Values from a file are taken into the model's range, not cut to their low byte.
+    constexpr qint32 lowest = std::numeric_limits<qint32>::min();
+    constexpr qint32 highest = std::numeric_limits<qint32>::max();
+    QTest::newRow("rgb out of range") << Cell {0, -5, 300, 50360416} << QColor(0, 255, 255);
+    QTest::newRow("cmy extremes") << Cell {1, lowest, highest, 255} << QColor(255, 0, 0);
+    QTest::newRow("cmyk extremes") << Cell {150, lowest, highest, 0} << QColor(128, 0, 128);
+    QTest::newRow("hsb out of range") << Cell {2, 400, 300, 255} << QColor(255, 0, 4);
+    QTest::newRow("hsb hue below grey") << Cell {2, lowest, 0, 77} << QColor(77, 77, 77);
 }
 
 void tst_ColorModel::cellColor()

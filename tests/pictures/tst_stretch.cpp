@@ -94,6 +94,9 @@ void tst_Stretch::scaleLetterboxes_data()
             << QSize(100, 200) << QRect(0, 0, 200, 100) << true << range(0, 74) + range(125, 199);
     QTest::newRow("same aspect") << QSize(50, 25) << QRect(10, 10, 200, 100) << false
                                  << QList<int>();
+    // The canvas would be 3000 x 3000; at the frame's size the line stays a line.
+    QTest::newRow("long line") << QSize(3000, 1) << QRect(0, 0, 100, 100) << false
+                               << range(0, 49) + range(51, 99);
 }
 
 void tst_Stretch::scaleLetterboxes()

@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -148,6 +149,7 @@ CTChartStyle::CTChartStyle(QWidget *parent, const char *name, bool asDialog) : Q
     auto *typeLayout = new QVBoxLayout(typeFrame);
     typeList = new QListWidget(typeFrame);
     typeList->setIconSize(QSize(16, 16));
+    typeList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     typeLayout->addWidget(typeList);
     layout->addWidget(typeFrame);
 
@@ -165,12 +167,18 @@ CTChartStyle::CTChartStyle(QWidget *parent, const char *name, bool asDialog) : Q
     subtypeView->setDragEnabled(false);
     subtypeView->setAcceptDrops(false);
     subtypeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    subtypeView->setFixedSize(320, 290);
+    // The view takes what its frame leaves, room for a column of pictures at least, and
+    // scrolls down through them.
+    subtypeView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    subtypeView->setMinimumWidth(subtypeView->gridSize().width() + subtypeView->frameWidth() * 2
+                                 + subtypeView->verticalScrollBar()->sizeHint().width());
     subtypeLayout->addWidget(subtypeView);
-    layout->addWidget(subtypeFrame);
+    layout->addWidget(subtypeFrame, 1);
 
     typeList->addItem(new QListWidgetItem(chartStyleTypeIcon(false), QStringLiteral("Bar")));
     typeList->addItem(new QListWidgetItem(chartStyleTypeIcon(true), QStringLiteral("Pyramid")));
+    // As wide as its longest name, so that no name is cut.
+    typeList->setFixedWidth(typeList->sizeHintForColumn(0) + 2 * typeList->frameWidth());
     connect(typeList, &QListWidget::currentRowChanged, this, &CTChartStyle::ic_selected);
     typeList->setCurrentRow(0);
 

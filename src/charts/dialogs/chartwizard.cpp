@@ -34,6 +34,13 @@ CTChartWizard::CTChartWizard(QWidget *parent, const char *name) : QWizard(parent
     setModal(true);
     setWindowTitle(QStringLiteral("Diagram Wizard "));
     setWizardStyle(QWizard::ClassicStyle);
+    // The wizard draws the page titles some points larger than its font. The program's font is
+    // given in pixels, with no points to add to, and the titles would come out a few pixels
+    // high: the wizard gets the same font in points.
+    if (QFont f = font(); f.pointSizeF() <= 0 && f.pixelSize() > 0) {
+        f.setPointSizeF(f.pixelSize() * 72.0 / logicalDpiY());
+        setFont(f);
+    }
     // Finish stays in view and is enabled once the last page has been shown.
     setOptions(QWizard::HaveHelpButton | QWizard::HaveFinishButtonOnEarlyPages);
 

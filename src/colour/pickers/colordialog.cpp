@@ -20,6 +20,8 @@
 #include <QStyleFactory>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace {
 
 const QRect referenceRect(0, 0, 80, 76);
@@ -51,11 +53,8 @@ CTColorDialog::CTColorDialog(int model, const QColor &color, QWidget *parent, bo
     }
     if (model == ColorModel::HSB)
         m_spins[0]->setRange(0, 359);
-    int values[4] = {0, 0, 0, 0};
-    colorToValues(model, color, values, -1);
-    for (int i = 0; i < 3; ++i)
-        m_spins[i]->setValue(values[i]); // a grey's hue -1 shows as 0
     m_spins[3]->setRange(0, 100);
+    setSpinValues(color);
     m_labels[3]->setText(QStringLiteral("K"));
 
     auto *reference = new QGroupBox(QStringLiteral("Reference"), this);
@@ -95,9 +94,7 @@ CTColorDialog::CTColorDialog(int model, const QColor &color, QWidget *parent, bo
     m_models->setCurrentIndex(model);
     showModelLetters();
 
-    if (model == ColorModel::CMYK)
-        m_spins[3]->setValue(values[3]);
-    else
+    if (model != ColorModel::CMYK)
         showBlackPart(false);
 
     connect(m_models, &QComboBox::activated, this, &CTColorDialog::slotSetModel);
@@ -143,9 +140,26 @@ std::unique_ptr<BufferPainter> CTColorDialog::previewPainter()
     return m_preview->buffer().painter();
 }
 
+void CTColorDialog::setSpinValues(const QColor &from)
+{
+    int values[4] = {0, 0, 0, m_spins[3]->value()};
+    colorToValues(model, from, values, -1);
+    // Recorded before the boxes change, as each change already reaches updatePreview. A box
+    // holds what lies outside its range at its end (a grey's hue -1 shows as 0).
+    for (std::size_t i = 0; i < m_shownValues.size(); ++i)
+        m_shownValues[i] = std::clamp(values[i], m_spins[i]->minimum(), m_spins[i]->maximum());
+    m_shownColor = colorFromRgb(from.red(), from.green(), from.blue());
+    for (std::size_t i = 0; i < m_spins.size(); ++i)
+        m_spins[i]->setValue(m_shownValues[i]);
+}
+
 void CTColorDialog::updatePreview()
 {
-    color = valuesToColor(spinValue(0), spinValue(1), spinValue(2), spinValue(3));
+    const std::array<int, 4> values {spinValue(0), spinValue(1), spinValue(2), spinValue(3)};
+    // Values converted from a colour show that colour: converting them back need not give it
+    // exactly, so only a changed value makes a new colour.
+    color = values == m_shownValues ? m_shownColor
+                                    : valuesToColor(values[0], values[1], values[2], values[3]);
     if (auto p = previewPainter())
         p->fillRect(referenceRect, QBrush(color, Qt::SolidPattern));
 }
@@ -166,8 +180,8 @@ void CTColorDialog::slotSetModel(int m)
 {
     if (m == model)
         return;
-    // Range changes below make the pages recompute the colour from half-converted values; the
-    // switch only changes how the colour is shown, so it starts again from the kept one.
+    // The switch only changes how the colour is shown; the range changes below already make
+    // the pages recompute it from half-converted values.
     const QColor kept = color;
     if (model == ColorModel::CMYK)
         showBlackPart(false);
@@ -179,15 +193,9 @@ void CTColorDialog::slotSetModel(int m)
     }
     model = m;
     showModelLetters();
-    color = kept;
-    int values[4] = {0, 0, 0, 0};
-    colorToValues(m, kept, values, -1);
-    for (int i = 0; i < 3; ++i)
-        m_spins[i]->setValue(values[i]);
-    if (m == ColorModel::CMYK) {
-        m_spins[3]->setValue(values[3]);
+    setSpinValues(kept);
+    if (m == ColorModel::CMYK)
         showBlackPart(true);
-    }
     if (QWidget *page = m_tabs->currentWidget(); page && page->isVisible()) {
         if (page == m_viewer)
             m_viewer->redraw();
@@ -196,6 +204,7 @@ void CTColorDialog::slotSetModel(int m)
         else
             m_field->redraw();
     }
+    updatePreview();
 }
 
 bool CTColorDialog::addMarkedColors()

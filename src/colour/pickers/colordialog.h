@@ -49,7 +49,8 @@ public:
     // The colour of the values in the dialog's current model.
     QColor valuesToColor(int c0, int c1, int c2, int c3) const;
 
-    // color from the four spin values; the reference swatch shows it.
+    // color from the four spin values (the colour they were set from while none has changed);
+    // the reference swatch shows it.
     void updatePreview();
 
     QSpinBox *spinBox(int i) const { return m_spins.at(std::size_t(i)); }
@@ -82,6 +83,7 @@ signals:
 
 private:
     void showModelLetters();
+    // The spin values of the colour in the current model.
     void setSpinValues(const QColor &from);
     void showBlackPart(bool shown);
     // Hands the colour viewer's marked swatches to the parent; false when none are marked.
@@ -99,6 +101,10 @@ private:
     QComboBox *m_models = nullptr;
     QPushButton *m_add = nullptr;
     QCheckBox *m_transparent = nullptr;
+    // The colour the spin values were last set from, and those values: they show that colour
+    // until one of them changes.
+    QColor m_shownColor;
+    std::array<int, 4> m_shownValues {};
 };
 
 #endif

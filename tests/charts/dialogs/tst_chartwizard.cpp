@@ -7,7 +7,10 @@
 #include "charts/grid/gridcontrol.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 
@@ -21,7 +24,34 @@ private slots:
     void stackedToTheTopNeedsPositiveData();
     void finishIsEnabledOnceFormattingIsShown();
     void handsBackWhatThePagesHold();
+    void styleChoicesAreShownWhole_data();
+    void styleChoicesAreShownWhole();
 };
+
+namespace {
+
+// Whether the widget lies whole inside every widget it is in, up to the window.
+bool shownWhole(QWidget *widget)
+{
+    for (QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (!w->parentWidget()->rect().contains(w->geometry()))
+            return false;
+    }
+    return true;
+}
+
+// Whether every item of the list lies whole in the list's width.
+bool itemsShownWhole(QListWidget *list)
+{
+    for (int i = 0; i < list->count(); ++i) {
+        const QRect r = list->visualItemRect(list->item(i));
+        if (r.left() < 0 || r.right() >= list->viewport()->width())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
 
 void tst_ChartWizard::pagesInOrder()
 {
@@ -136,6 +166,50 @@ void tst_ChartWizard::handsBackWhatThePagesHold()
     QCOMPARE(result.grid.numCols(), 6);
     QCOMPARE(result.grid.cellText(0, 0), QStringLiteral("1.000000"));
     QCOMPARE(result.grid.cellText(3, 0), QStringLiteral("42"));
+}
+
+void tst_ChartWizard::styleChoicesAreShownWhole_data()
+{
+    QTest::addColumn<bool>("inWizard");
+    QTest::newRow("wizard page") << true;
+    QTest::newRow("dialog") << false;
+}
+
+// With the program's font, given in pixels: every type name and subtype picture can be seen
+// whole, scrolling down at most, and the wizard's page title is as high as its text.
+void tst_ChartWizard::styleChoicesAreShownWhole()
+{
+    QFETCH(bool, inWizard);
+    const QFont before = QApplication::font();
+    const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+    QFont font(QStringLiteral("helvetica"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    CTChartWizard wizard(nullptr, "Diagram Wizard ");
+    CTChartStyle dialog(nullptr, "Chart Style ", true);
+    QWidget *window = inWizard ? static_cast<QWidget *>(&wizard) : &dialog;
+    CTChartStyle *style = inWizard ? wizard.stylePage : &dialog;
+    if (inWizard)
+        wizard.restart();
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    for (int type : {1, 0}) {
+        style->typeList->setCurrentRow(type);
+        QVERIFY(shownWhole(style->typeList));
+        QVERIFY(itemsShownWhole(style->typeList));
+        QVERIFY(shownWhole(style->subtypeView));
+        QVERIFY(itemsShownWhole(style->subtypeView));
+    }
+    if (inWizard) {
+        QLabel *title = nullptr;
+        for (QLabel *label : wizard.findChildren<QLabel *>()) {
+            if (label->isVisible() && label->text() == QLatin1String("Style"))
+                title = label;
+        }
+        QVERIFY(title);
+        QVERIFY(title->height() >= QFontMetrics(font).height());
+    }
 }
 
 QTEST_MAIN(tst_ChartWizard)

@@ -141,8 +141,8 @@ void tst_ColorDialog::getPaletteColor_data()
     QTest::addColumn<int>("openedModel");
     QTest::addColumn<Cell>("expected");
 
-    // Grey 128 opens as black 49 per cent, shown as (131, 131, 131); its black is 48 per cent.
-    QTest::newRow("cmyk cell") << Cell {150, 0, 0, 0} << true << 3 << Cell {148, 0, 0, 0};
+    // Black 50 per cent is grey 128, which opens as black 49 per cent and stays grey 128.
+    QTest::newRow("cmyk cell") << Cell {150, 0, 0, 0} << true << 3 << Cell {149, 0, 0, 0};
     QTest::newRow("hsb cell") << Cell {2, 0, 255, 255} << true << 2 << Cell {2, 0, 255, 255};
     QTest::newRow("cancel") << Cell {0, 1, 2, 3} << false << 0 << Cell {5, 0, 0, 0};
 }
@@ -171,25 +171,34 @@ void tst_ColorDialog::modelSwitch_data()
 {
     QTest::addColumn<QColor>("color");
     QTest::addColumn<QList<int>>("models"); // picked one after the other
+    QTest::addColumn<QList<int>>("changed"); // spin box and value set afterwards; empty: none
     QTest::addColumn<QList<int>>("spins");
     QTest::addColumn<QColor>("result");
 
     const QColor magenta(255, 0, 255);
-    QTest::newRow("to hsb") << magenta << QList<int> {2} << QList<int> {300, 255, 255} << magenta;
+    const QList<int> none;
+    QTest::newRow("to hsb") << magenta << QList<int> {2} << none << QList<int> {300, 255, 255}
+                            << magenta;
     // Leaving HSB narrows the hue box; the colour must not follow the clamped hue.
-    QTest::newRow("hsb and back") << magenta << QList<int> {2, 0} << QList<int> {255, 0, 255}
-                                  << magenta;
-    QTest::newRow("to cmyk") << QColor(128, 128, 128) << QList<int> {3} << QList<int> {0, 0, 0, 49}
-                             << QColor(131, 131, 131);
-    // CMYK shows black 21 per cent, 53 of 255 rather than 55: the colour it shows stays.
-    QTest::newRow("cmyk to cmy") << QColor(200, 100, 0) << QList<int> {3, 1}
-                                 << QList<int> {53, 153, 253} << QColor(202, 102, 2);
+    QTest::newRow("hsb and back") << magenta << QList<int> {2, 0} << none
+                                  << QList<int> {255, 0, 255} << magenta;
+    // CMYK's black part 49 per cent is 124 of 255, not 127: the values converted back would
+    // give (131, 131, 131), but the colour stays until a value changes.
+    QTest::newRow("to cmyk") << QColor(128, 128, 128) << QList<int> {3} << none
+                             << QList<int> {0, 0, 0, 49} << QColor(128, 128, 128);
+    QTest::newRow("cmyk and back") << QColor(200, 100, 50) << QList<int> {3, 0} << none
+                                   << QList<int> {200, 100, 50} << QColor(200, 100, 50);
+    QTest::newRow("cmyk to cmy") << QColor(200, 100, 0) << QList<int> {3, 1} << none
+                                 << QList<int> {55, 155, 255} << QColor(200, 100, 0);
+    QTest::newRow("changed value") << QColor(128, 128, 128) << QList<int> {3} << QList<int> {0, 10}
+                                   << QList<int> {10, 0, 0, 49} << QColor(121, 131, 131);
 }
 
 void tst_ColorDialog::modelSwitch()
 {
     QFETCH(QColor, color);
     QFETCH(QList<int>, models);
+    QFETCH(QList<int>, changed);
     QFETCH(QList<int>, spins);
     QFETCH(QColor, result);
 
@@ -199,9 +208,15 @@ void tst_ColorDialog::modelSwitch()
         dialog.show();
         for (int m : models)
             dialog.slotSetModel(m);
+        if (!changed.isEmpty())
+            dialog.spinBox(changed.at(0))->setValue(changed.at(1));
         QCOMPARE(spinValues(dialog).mid(0, spins.size()), spins);
         QCOMPARE(dialog.spinBox(3)->isVisibleTo(&dialog), models.last() == 3);
         QCOMPARE(dialog.label(0)->text(), componentLetter(models.last(), 0));
+        QCOMPARE(dialog.color, result);
+        QCOMPARE(dialog.previewPicture().pixelColor(40, 40), result);
+        // Another page redraws from the same values.
+        dialog.tabs()->setCurrentIndex((page + 1) % 3);
         QCOMPARE(dialog.color, result);
     }
 }

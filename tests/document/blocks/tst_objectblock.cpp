@@ -371,8 +371,9 @@ void tst_ObjectBlock::insertCalendarAndArtText()
     QCOMPARE(block->artText()->fontName, QStringLiteral("DejaVu Sans"));
     block->slotInsertCalendar();
     QVERIFY(block->calendar());
-    // The calendar lies one unit inside the block on every side.
-    const std::array<int, 4> area {101, 201, 198, 298};
+    // The calendar lies one unit inside the block on every side; its sheet's right and bottom
+    // edges are just past it.
+    const std::array<int, 4> area {101, 201, 199, 299};
     QCOMPARE(block->calendar()->settings.LURD, area);
     QCOMPARE(frames().mid(frames().size() - 2), QStringList({"Insert ArtText", "Insert Calendar"}));
 }
