@@ -559,8 +559,7 @@ void tst_TableCommands::overhangDrawnAsLaidOut()
     view->setContentsPos(pageInContents.right() - view->viewport()->width() / 2,
                          pageInContents.top() - 10);
     // Beside the page, clear of its edge line: no caret is ever there.
-    const QRect pageOnScreen
-            = view->pageScreenRect(page).translated(view->contentsToViewport(QPoint(0, 0)));
+    const QRect pageOnScreen = pageInContents.translated(view->contentsToViewport(QPoint(0, 0)));
     const QRect beside = QRect(QPoint(pageOnScreen.right() + 3, 0),
                                QPoint(view->viewport()->width() - 1, pageOnScreen.bottom()))
             & view->viewport()->rect();
