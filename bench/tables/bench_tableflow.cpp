@@ -1,9 +1,12 @@
 // A table of 100 columns through the table manager in a chain of linked frames: the time and
 // peak memory of creating it with 500 rows (the insertion lays it out once) and of laying the
-// chain out again; then the medians of one character typed into a cell of the middle row and
-// of a line break typed there (the row grows and the bands after it move on), against the same
-// in a table of 50 rows. The character should cost at most 1.5 times as much in the long table;
-// the line break grows with the rows after the edited one.
+// chain out again. Then a cell of the middle row is made 851 units high with line breaks: the
+// rows after it must move on, so that no part reaches below a frame that has a next one, and
+// deleting the breaks again must bring every row back to its frame. Then the medians of one
+// keystroke in that cell that leaves the row's height alone (a character typed on its empty last
+// line, or deleted again) and of a line break typed there (the row grows and the bands after it
+// move on), against the same in a table of 50 rows. The keystroke should cost at most 1.5 times
+// as much in the long table; the line break grows with the rows after the edited one.
 // Usage: bench_tableflow [strokes]   (default 40)
 
 #include "../common/benchdocument.h"
@@ -18,8 +21,10 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
@@ -86,14 +91,72 @@ struct Setup
         return nullptr;
     }
 
-    void type() { wp->typeCharacter('x', true); }
+    // A cell 11 units wide holds one character a line: the next would make the row taller.
+    void type()
+    {
+        if (typed)
+            wp->deleteBackward(true, true, "Typing Text ");
+        else
+            wp->typeCharacter('x', true);
+        typed = !typed;
+    }
     void lineBreak() { wp->typeCharacter('\n', true); }
+
+    QString partRows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < manager->partCount(); ++i)
+            rows << QString::number(manager->part(i)->rows());
+        return rows.join(' ');
+    }
+
+    // Every part lies in a frame of the chain, visible, and inside it unless the frame is the
+    // chain's last; the parts hold every row.
+    bool partsInFrames(int rows) const
+    {
+        int held = 0;
+        for (int i = 0; i < manager->partCount(); ++i) {
+            const CTTable *part = manager->part(i);
+            const CTTextBlock *frame = part->hostBlock();
+            if (std::find(frames.begin(), frames.end(), frame) == frames.end()
+                || !part->isVisible())
+                return false;
+            if (frame->nextLinked(false)
+                && part->boundingRect().bottom() >= frame->boundingRect().height())
+                return false;
+            held += part->rows();
+        }
+        return held == rows;
+    }
+
+    // Line breaks until the row is that high, then as many deletions; false when the row
+    // never got so high.
+    bool growAndShrink(int rows, int height, const char *label)
+    {
+        const QString before = partRows();
+        int breaks = 0;
+        for (; cell->realHeight() < height && breaks < 500; ++breaks)
+            lineBreak();
+        const int grown = cell->realHeight();
+        const QString moved = partRows();
+        const bool inFrames = partsInFrames(rows);
+        for (int i = 0; i < breaks; ++i)
+            wp->deleteBackward(true, true, "Typing Text ");
+        const QString back = partRows();
+        const bool returned = back == before && partsInFrames(rows);
+        std::printf("%s: row %d high: parts %s, inside their frames: %s\n", label, grown,
+                    qPrintable(moved), inFrames ? "yes" : "NO");
+        std::printf("%s: breaks deleted: parts %s, as before: %s\n", label, qPrintable(back),
+                    returned ? "yes" : "NO");
+        return grown >= height && inFrames && returned;
+    }
 
     std::unique_ptr<CTDocument> document;
     CTWordProcessor *wp = nullptr;
     std::vector<CTTextBlock *> frames;
     CTTableManager *manager = nullptr; // the anchoring paragraph keeps it
     CTCell *cell = nullptr;
+    bool typed = false;
     double insertMs = 0;
     double layoutMs = 0;
     long insertKb = 0;
@@ -119,12 +182,16 @@ int main(int argc, char **argv)
         std::printf("no cell to type into\n");
         return 1;
     }
+    const bool largeFlows = large.growAndShrink(500, 851, "500 rows");
+    const bool smallFlows = small.growAndShrink(50, 851, " 50 rows");
+    const int height = large.cell->realHeight();
     const auto [typeSmall, typeLarge] = alternatingMedians(small, large, &Setup::type, strokes);
-    const bool typing = compareTimes("one character in the middle row", typeSmall, typeLarge, 1.5);
+    const bool typing = compareTimes("one character in the middle row", typeSmall, typeLarge, 1.5)
+            && large.cell->realHeight() == height;
     const auto [breakSmall, breakLarge]
             = alternatingMedians(small, large, &Setup::lineBreak, std::max(1, strokes / 4));
     // The rows after the edited one: 250 against 25, so a linear re-flow may cost ten times.
     const bool breaks
             = compareTimes("line break in the middle row", breakSmall, breakLarge, 10.0 * 1.5);
-    return typing && breaks ? 0 : 1;
+    return largeFlows && smallFlows && typing && breaks ? 0 : 1;
 }

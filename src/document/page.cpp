@@ -56,6 +56,7 @@ bool CTPage::insertBlock(CTBlock *block, bool noUndo)
         return false;
     m_blocks.append(block);
     block->setParentPage(this);
+    noteChildrenOf(block);
     if (!noUndo)
         new CTBlockUndo(true, "Insert Block", block, CTBlockUndo::Insert); // the stack owns it
     if (CTDocument *doc = document())
@@ -69,9 +70,16 @@ bool CTPage::insertBlockAt(CTBlock *block, int index)
         return false;
     m_blocks.insert(qBound(0, index, blockCount()), block);
     block->setParentPage(this);
+    noteChildrenOf(block);
     if (CTDocument *doc = document())
         doc->documentChanged(CTDocument::BlocksChanged);
     return true;
+}
+
+void CTPage::noteChildrenOf(CTBlock *block)
+{
+    if (const CTTextBlock *text = asTextBlock(block); text && !text->children().isEmpty())
+        noteChildBlocks();
 }
 
 CTBlock *CTPage::takeBlock(CTBlock *block)
@@ -295,6 +303,24 @@ QRect CTPage::contentRect() const
 }
 
 QRect CTPage::rect() const { return QRect(m_position, QSize(width(), height())); }
+
+QRect CTPage::paintedRect() const
+{
+    // A block in the page lies inside it: only what a text block holds can reach out.
+    QRect area = rect();
+    if (!m_holdsChildBlocks)
+        return area;
+    for (CTBlock *b : m_blocks) {
+        const CTTextBlock *text = asTextBlock(b);
+        if (!text || text->children().isEmpty() || b->isDesktopBlock() || !b->isVisible())
+            continue;
+        for (const CTBlock *child : text->children()) {
+            if (child->isVisible())
+                area = area.united(child->repaintArea());
+        }
+    }
+    return area;
+}
 
 int CTPage::width() const { return m_section ? m_section->width() : 0; }
 

@@ -75,6 +75,13 @@ public:
     QRect contentRect() const;
     // In document coordinates.
     QRect rect() const;
+    // The page and whatever its blocks hold beyond its edges (a wide table's columns), in
+    // document coordinates: where painting the page draws. Blocks lying beside the page are the
+    // view's to paint.
+    QRect paintedRect() const;
+    // A block of the page got child blocks, which may reach out of the page. Never cleared:
+    // until then paintedRect need not look at the blocks.
+    void noteChildBlocks() { m_holdsChildBlocks = true; }
     int width() const;
     int height() const;
     int pageFormat() const;
@@ -98,6 +105,7 @@ public:
     void readXml(CTOpen *reader);
 
 private:
+    void noteChildrenOf(CTBlock *block);
     // Links a fixed block into the chain of its kind: before the block of the next page, or,
     // on the last page, at the end of the anchor page's chain.
     void linkIntoChain(CTTextBlock *block, CTBlock *(CTPage::*blockOf)() const,
@@ -112,6 +120,7 @@ private:
     QList<CTBlock *> m_blocks; // owned
     QPoint m_position;
     int m_pageNumber = 0;
+    bool m_holdsChildBlocks = false;
 };
 
 #endif

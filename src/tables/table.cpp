@@ -344,6 +344,9 @@ bool CTTable::clipRange(CTCellRange &range) const
 
 CTCellRange CTTable::mergedArea(int row, int column) const
 {
+    // Most cells are joined to nothing: the walks below would each stop at once.
+    if (const CTCell *own = cell(row, column); own && !own->isJoined(CTCell::AnySide))
+        return CTCellRange(row, column, row + 1, column + 1);
     auto joined = [this](int r, int c, int side) {
         const CTCell *x = cell(r, c);
         return x && x->isJoined(side);

@@ -207,6 +207,8 @@ public:
     bool canSkew() const override { return false; }
     bool isSelectable() const override { return false; }
     bool setSize(int w, int h) override { return CTTextBlock::setSize(w, h); }
+    // The cells lie inside the part: its own area is theirs.
+    QRect repaintArea() const override { return CTBlock::repaintArea(); }
     void activate() override;
     void deactivate() override;
     void mouseMove(QMouseEvent *event, int x, int y) override;
@@ -281,6 +283,9 @@ private:
     // The selection dragged on to the cell, without a status notice.
     void reselectQuietly(int row, int column, bool grow);
     void sizeByRows(bool signal);
+    // After the rows grew or shrank with a cell's text: the part's new height, scales, repaint
+    // from the row on and the size notice.
+    void followTextHeight(int row);
     void sizeByColumns();
     void rescaleRows();
     void rescaleColumns();

@@ -574,10 +574,20 @@ void CTTable::slotIncreaseHeightTo(CTCell *cell, int h)
             height = h - rowsHeight(area.topRow(), r, true, true) - m_space + 1;
         setRowHeights({height}, r, 1, true);
     }
+    followTextHeight(r);
+}
+
+void CTTable::followTextHeight(int row)
+{
+    const int before = height();
     setSize(width(), fullHeight());
     if (testAutoUpdateFlag(Rescale))
         recomputeRowScales(false);
-    repaintRange(CTCellRange(r, 0, m_rows, m_columns));
+    repaintRange(CTCellRange(row, 0, m_rows, m_columns));
+    // The manager must learn of it now: the rows below may no longer fit the frame, or more
+    // may fit.
+    if (height() != before && testAutoUpdateFlag(SizeSignal))
+        emit sizeChanged();
 }
 
 void CTTable::slotDecreaseHeightTo(CTCell *cell, int h)
@@ -635,8 +645,5 @@ void CTTable::slotDecreaseHeightTo(CTCell *cell, int h)
             }
         }
     }
-    setSize(width(), fullHeight());
-    if (testAutoUpdateFlag(Rescale))
-        recomputeRowScales(false);
-    repaintRange(CTCellRange(r, 0, m_rows, m_columns));
+    followTextHeight(r);
 }

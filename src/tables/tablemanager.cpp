@@ -10,13 +10,53 @@
 #include "text/model/paragraph.h"
 #include "text/model/textcontainer.h"
 
+#include <QPointer>
+
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // The part's bits that a move of rows between parts must not act on.
 constexpr unsigned quietMoveBits = CTTable::Repaint | CTTable::Reselect | CTTable::RecordUndo;
+
+// Where a part is drawn, in document coordinates; empty while it is not.
+QRect drawnArea(const CTTable *part)
+{
+    const CTTextBlock *host = part ? part->hostBlock() : nullptr;
+    if (!host || host->childIndex(part) < 0 || !part->isVisible() || !part->page())
+        return QRect();
+    return part->repaintArea();
+}
+
+// The flow step moves parts and rows between them quietly; the frames' own repaint does not
+// reach what a part holds beyond its frame. Where the parts were and are is repainted at the end.
+class FlowRepaint
+{
+public:
+    // A part made during the step was drawn nowhere before.
+    void add(CTTable *part, bool made = false)
+    {
+        if (part)
+            m_parts.push_back({part, made ? QRect() : drawnArea(part)});
+    }
+    ~FlowRepaint()
+    {
+        for (const auto &[part, before] : m_parts) {
+            const QRect after = part ? drawnArea(part) : QRect();
+            if (after == before)
+                continue;
+            if (!before.isEmpty())
+                ViewHost::current()->repaintContents(before);
+            if (!after.isEmpty())
+                ViewHost::current()->repaintContents(after);
+        }
+    }
+
+private:
+    std::vector<std::pair<QPointer<CTTable>, QRect>> m_parts;
+};
 
 } // namespace
 
@@ -281,16 +321,16 @@ int CTTableManager::bandStartBefore(const CTTable *part, int end) const
 
 void CTTableManager::buildRowLayout(bool newArray)
 {
-    const int count = bandCount();
-    if (newArray || int(m_rowLayout.bands.size()) != count)
-        m_rowLayout.bands.assign(size_t(count), CTRowBand());
-    m_rowLayout.bandCount = count;
-    size_t i = 0;
+    // The bands are counted as they are found: finding them is what counting them costs.
+    std::vector<CTRowBand> bands;
+    if (!newArray)
+        bands = std::move(m_rowLayout.bands);
+    bands.clear();
     for (const CTTable *p : std::as_const(m_parts)) {
         const QPoint at = p->boundingRect().topLeft();
-        for (int r = 0; r < p->rows() && i < m_rowLayout.bands.size();) {
+        for (int r = 0; r < p->rows();) {
             const int e = bandEndAfter(p, r);
-            CTRowBand &band = m_rowLayout.bands[i++];
+            CTRowBand &band = bands.emplace_back();
             band.frame = p->hostBlock();
             const CTCell *cell = p->cell(r, 0);
             band.x = (cell ? cell->left() : 0) + at.x();
@@ -299,6 +339,8 @@ void CTTableManager::buildRowLayout(bool newArray)
             r = e;
         }
     }
+    m_rowLayout.bands = std::move(bands);
+    m_rowLayout.bandCount = int(m_rowLayout.bands.size());
     m_layoutDirty = false;
 }
 
@@ -332,6 +374,9 @@ void CTTableManager::updateTableFlow(CTTextBlock *frame, int end)
     // 4.
     if (end == m_flowStart && frame != t->hostBlock())
         return;
+    FlowRepaint repaint;
+    repaint.add(t);
+    repaint.add(part(m_flowPart + 1));
     // 5. The size changes of this step must not start another layout.
     struct FlagKeeper
     {
@@ -358,28 +403,41 @@ void CTTableManager::updateTableFlow(CTTextBlock *frame, int end)
             s = bandStartBefore(t, s);
         const int count = t->rows() - s;
         CTTable *next = part(m_flowPart + 1);
-        if (next && next->rows() + count > maxPartRows) {
+        const bool made = !next || next->rows() + count > maxPartRows;
+        if (next && made) {
             // The next part is full: the rows go to a new part between the two.
             next = new CTTable(t); // t's frame owns it
             insertPartAt(m_flowPart + 1, next);
         }
         moveRows(t, s, count, next, 0);
+        if (made)
+            repaint.add(part(m_flowPart + 1), true);
     }
-    // 9.
+    // 9. The bands come back from the parts after T in turn: one holding fewer than are
+    // missing gives all it has and stays behind empty, so that the frame holds what the layout
+    // placed in it.
     bool frameGoesOn = false;
     if (d > 0) {
-        CTTable *next = part(m_flowPart + 1);
-        if (!next)
+        if (!part(m_flowPart + 1))
             return;
-        if (d <= next->rowBands()) {
+        int missing = d;
+        for (int k = m_flowPart + 1; missing > 0 && k < partCount(); ++k) {
+            CTTable *next = part(k);
+            const int take = std::min(missing, next->rowBands());
             int e = 0;
-            for (int i = 0; i < d; ++i)
+            for (int i = 0; i < take; ++i)
                 e = bandEndAfter(next, e);
+            if (e == 0)
+                continue;
             // A full part takes no more rows: the next part follows it in this frame.
-            if (t->rows() + e <= maxPartRows)
-                moveRows(next, 0, e, t, t->rows());
-            else
+            if (t->rows() + e > maxPartRows) {
                 frameGoesOn = true;
+                break;
+            }
+            if (k > m_flowPart + 1)
+                repaint.add(next);
+            moveRows(next, 0, e, t, t->rows());
+            missing -= take;
         }
     }
     // 10.

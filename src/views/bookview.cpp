@@ -224,15 +224,8 @@ void CTBookView::slotDocumentChanged(int code)
 
 void CTBookView::drawPages(QPainter *painter, const QRect &area, int bufferX, int bufferY)
 {
-    for (CTPage *page : {m_currentPage.data(), m_facingPage.data()}) {
-        if (!page)
-            continue;
-        const QRect r = page->rect() & area;
-        if (r.isEmpty())
-            continue;
-        mapPainterToPage(painter, page, bufferX, bufferY);
-        page->paint(r.translated(-page->rect().topLeft()), painter);
-    }
+    for (CTPage *page : {m_currentPage.data(), m_facingPage.data()})
+        paintPage(painter, page, area, bufferX, bufferY);
 }
 
 // ---- hit tests

@@ -532,6 +532,16 @@ void CTDocumentView::mapPainterToPage(QPainter *painter, const CTPage *page, int
                                                          - QPoint(bufferX, bufferY)));
 }
 
+bool CTDocumentView::paintPage(QPainter *painter, CTPage *page, const QRect &area, int bufferX,
+                               int bufferY) const
+{
+    if (!page || !(page->rect().intersects(area) || page->paintedRect().intersects(area)))
+        return false;
+    mapPainterToPage(painter, page, bufferX, bufferY);
+    page->paint(area.translated(-page->rect().topLeft()), painter);
+    return true;
+}
+
 // ---- repainting
 
 void CTDocumentView::invalidate(const QRect &viewportRect)

@@ -154,6 +154,10 @@ protected:
     virtual void drawPages(QPainter *painter, const QRect &area, int bufferX, int bufferY) = 0;
     // The painter's mapping for one page: window the page, viewport its place in the buffer.
     void mapPainterToPage(QPainter *painter, const CTPage *page, int bufferX, int bufferY) const;
+    // Paints the page when the area meets it or what its blocks hold beyond its edges, so that
+    // any area is drawn as the whole view would draw it; false when it did not.
+    bool paintPage(QPainter *painter, CTPage *page, const QRect &area, int bufferX,
+                   int bufferY) const;
 
     void setLayoutSize(int width, int height)
     {

@@ -82,11 +82,6 @@ void CTNewsPaperView::drawPages(QPainter *painter, const QRect &area, int buffer
     CTSection *section = document() ? document()->firstSection() : nullptr;
     if (!section)
         return;
-    for (CTPage *page : section->pages()) {
-        const QRect r = page->rect() & area;
-        if (r.isEmpty())
-            continue;
-        mapPainterToPage(painter, page, bufferX, bufferY);
-        page->paint(r.translated(-page->rect().topLeft()), painter);
-    }
+    for (CTPage *page : section->pages())
+        paintPage(painter, page, area, bufferX, bufferY);
 }

@@ -91,18 +91,11 @@ void CTTextDocView::drawPages(QPainter *painter, const QRect &area, int bufferX,
     if (!document())
         return;
     for (CTSection *section : document()->sections()) {
-        bool painted = false;
         for (CTPage *page : section->pages()) {
-            const QRect r = page->rect() & area;
-            if (r.isEmpty()) {
-                // One column: once past the area, the rest of the section is too.
-                if (painted)
-                    break;
-                continue;
-            }
-            mapPainterToPage(painter, page, bufferX, bufferY);
-            page->paint(r.translated(-page->rect().topLeft()), painter);
-            painted = true;
+            // One column: once a page starts below the area, the rest of the section does too.
+            if (page->rect().top() > area.bottom())
+                break;
+            paintPage(painter, page, area, bufferX, bufferY);
         }
     }
 }

@@ -104,6 +104,8 @@ private slots:
     void autoFitTwice();
     void deleteTableAndUndo();
     void savedAndReopened();
+    void overhangDrawnAsLaidOut_data();
+    void overhangDrawnAsLaidOut();
 
 private:
     CTTextBlock *pageBlock() const
@@ -113,7 +115,7 @@ private:
     CTUndoStack *stack() const { return m_window->document()->undoStack(); }
     CTDockBar *bar() const { return m_window->objectBar(); }
     // Table > Insert > Table... with these values; the new table's first part, or null.
-    CTTable *insertTable(int columns, int rows, bool fit = false);
+    CTTable *insertTable(int columns, int rows, bool fit = false, int columnWidth = 0);
     void run(const std::function<void()> &command, DialogWork work = {});
     void select(CTTable *part, const CTCellRange &range);
 
@@ -153,12 +155,13 @@ void tst_TableCommands::run(const std::function<void()> &command, DialogWork wor
     MessageBox::setDialogHook({});
 }
 
-CTTable *tst_TableCommands::insertTable(int columns, int rows, bool fit)
+CTTable *tst_TableCommands::insertTable(int columns, int rows, bool fit, int columnWidth)
 {
     run([this] { m_window->slotInsertTable(); },
-        answer<CTInsertDlg>([columns, rows, fit](CTInsertDlg *d) {
+        answer<CTInsertDlg>([columns, rows, fit, columnWidth](CTInsertDlg *d) {
             typeInto(d->columnsBox(), columns);
             typeInto(d->rowsBox(), rows);
+            typeInto(d->columnWidthBox(), columnWidth);
             if (fit)
                 d->columnsBehaviourButton(1)->click();
         }));
@@ -521,6 +524,91 @@ void tst_TableCommands::savedAndReopened()
     QVERIFY(manager);
     QCOMPARE(manager->part(0)->boundingRect(), where);
     QFile::remove(path);
+}
+
+void tst_TableCommands::overhangDrawnAsLaidOut_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("drawnBeside"); // afterwards some of the table lies beside the page
+    // Thirty columns of 20: one across the page's edge, one wholly beside the page; 28 fit.
+    QTest::newRow("line typed above the table") << 30 << "line above" << true;
+    QTest::newRow("columns added past the edge") << 28 << "add columns" << true;
+    QTest::newRow("columns added, undone") << 28 << "add columns, undo" << false;
+    QTest::newRow("table deleted") << 30 << "delete table" << false;
+    QTest::newRow("area beside the page repainted") << 30 << "repaint beside" << true;
+}
+
+// The part of a table beyond the page's right edge looks the same after a change, repainted
+// where the change needed it, as after the whole view is painted afresh.
+void tst_TableCommands::overhangDrawnAsLaidOut()
+{
+    QFETCH(int, columns);
+    QFETCH(QString, change);
+    QFETCH(bool, drawnBeside);
+    CTTable *part = insertTable(columns, 5, false, 20);
+    QVERIFY(part);
+    CTDocumentView *view = m_window->documentView();
+    CTPage *page = m_window->document()->page(1);
+    const auto paintAll = [view] {
+        view->slotRepaintViewport();
+        view->viewport()->repaint();
+    };
+    // The page's right edge in the middle of the view.
+    const QRect pageInContents = view->pageScreenRect(page);
+    view->setContentsPos(pageInContents.right() - view->viewport()->width() / 2,
+                         pageInContents.top() - 10);
+    // Beside the page, clear of its edge line: no caret is ever there.
+    const QRect pageOnScreen = pageInContents.translated(view->contentsToViewport(QPoint(0, 0)));
+    const QRect beside = QRect(QPoint(pageOnScreen.right() + 3, 0),
+                               QPoint(view->viewport()->width() - 1, pageOnScreen.bottom()))
+            & view->viewport()->rect();
+    QVERIFY(!beside.isEmpty());
+    paintAll();
+    const auto drawnThere = [&] {
+        const QImage image = view->backBuffer().copy(beside);
+        QImage grey(image.size(), image.format());
+        grey.fill(image.pixel(0, 0));
+        return image != grey;
+    };
+    QCOMPARE(drawnThere(), !page->rect().contains(part->documentRect()));
+
+    if (change == "line above") {
+        CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+        QCOMPARE(wp->activateBlock(pageBlock(), QPoint(0, 0), true), 0);
+        const int top = part->documentRect().top();
+        wp->typeCharacter('\n', true);
+        QVERIFY(part->documentRect().top() > top);
+    } else if (change.startsWith("add columns")) {
+        QVERIFY(page->rect().contains(part->documentRect()));
+        run([this] { m_window->slotAddColumn(); }, countOf(2));
+        QVERIFY(!page->rect().contains(part->documentRect()));
+        if (change.endsWith("undo")) {
+            view->viewport()->repaint();
+            stack()->undo(0);
+            QVERIFY(page->rect().contains(part->documentRect()));
+        }
+    } else if (change == "delete table") {
+        run([this] { m_window->slotDeleteTable(); });
+    } else {
+        const QRect cells = part->cell(1, columns - 1)->documentRect();
+        QVERIFY(cells.left() > page->rect().right());
+        view->repaintContents(cells);
+    }
+    view->viewport()->repaint();
+    const QImage changed = view->backBuffer().copy(beside);
+    paintAll();
+    QCOMPARE(changed, view->backBuffer().copy(beside));
+    QCOMPARE(drawnThere(), drawnBeside);
+    if (drawnBeside) {
+        // In the last column, wholly beside the page, the line between the first two rows.
+        const QRect last = part->cell(1, part->columns() - 1)->documentRect();
+        QVERIFY(last.left() > page->rect().right());
+        const QPoint onScreen = view->contentsToViewport(
+                QPoint(int(last.center().x() * view->zoom()), int(last.top() * view->zoom())));
+        QVERIFY(beside.contains(onScreen));
+        QCOMPARE(view->backBuffer().pixelColor(onScreen), QColor(Qt::black));
+    }
 }
 
 QTEST_MAIN(tst_TableCommands)

@@ -75,6 +75,18 @@ public:
         }
         return result;
     }
+    // The rows each frame of the chain shows.
+    QList<int> frameRows(const CTTableManager *m) const
+    {
+        QList<int> rows(frames.size());
+        for (int i = 0; i < m->partCount(); ++i) {
+            const CTTable *p = m->part(i);
+            const qsizetype frame = frames.indexOf(p->hostBlock());
+            if (frame >= 0 && p->isVisible() && p->hostBlock()->childIndex(p) >= 0)
+                rows[frame] += p->rows();
+        }
+        return rows;
+    }
     QList<CTCell *> cellsOf(const CTTableManager *m) const
     {
         QList<CTCell *> cells;
@@ -127,6 +139,9 @@ private slots:
     void flowsAcrossFrames();
     void mergedBandsStayTogether();
     void growingRowPushesBandsOn();
+    void shrinkingRowTakesBandsFromSeveralParts();
+    void typedLinesMoveBandsOn_data();
+    void typedLinesMoveBandsOn();
     void deleteAndUndoRestoreSameParts();
     void undoInsertTable();
     void backspaceDeletesTable();
@@ -234,16 +249,19 @@ void tst_TableManager::flowsAcrossFrames_data()
     QTest::addColumn<int>("rows");
     QTest::addColumn<QList<int>>("partRows");
     QTest::addColumn<QList<int>>("partFrames");
-    QTest::addColumn<int>("flowStart"); // where the next pass would go on
     QTest::newRow("two hundred rows in one frame")
-            << QList<QRect> {tallFrame} << 200 << QList<int> {100, 100} << QList<int> {0, 0} << 0;
+            << QList<QRect> {tallFrame} << 200 << QList<int> {100, 100} << QList<int> {0, 0};
     QTest::newRow("one hundred fifty rows")
-            << QList<QRect> {tallFrame} << 150 << QList<int> {100, 50} << QList<int> {0, 0} << 0;
-    QTest::newRow("five rows a frame") << stackedFrames(3, smallFrame) << 12 << QList<int> {4, 5, 3}
-                                       << QList<int> {0, 1, 2} << 0;
+            << QList<QRect> {tallFrame} << 150 << QList<int> {100, 50} << QList<int> {0, 0};
+    QTest::newRow("five rows a frame")
+            << stackedFrames(3, smallFrame) << 12 << QList<int> {4, 5, 3} << QList<int> {0, 1, 2};
     // The last frame keeps what does not fit and reaches below.
     QTest::newRow("chain too short")
-            << stackedFrames(2, smallFrame) << 12 << QList<int> {4, 8} << QList<int> {0, 1} << 9;
+            << stackedFrames(2, smallFrame) << 12 << QList<int> {4, 8} << QList<int> {0, 1};
+    // Parts of a hundred rows follow each other down from the frame.
+    QTest::newRow("three parts, one short frame")
+            << QList<QRect> {smallFrame} << 250 << QList<int> {100, 100, 50}
+            << QList<int> {0, 0, 0};
 }
 
 void tst_TableManager::flowsAcrossFrames()
@@ -252,7 +270,6 @@ void tst_TableManager::flowsAcrossFrames()
     QFETCH(int, rows);
     QFETCH(QList<int>, partRows);
     QFETCH(QList<int>, partFrames);
-    QFETCH(int, flowStart);
     ChainFixture f(rects);
     CTTableManager *m = f.insert(rows, 3);
     QVERIFY(m);
@@ -269,8 +286,9 @@ void tst_TableManager::flowsAcrossFrames()
             QCOMPARE(here.top(), i == 0 ? 14 : 1);
         QVERIFY(m->part(i)->isVisible());
     }
-    QCOMPARE(m->flowStart(), flowStart);
-    QCOMPARE(m->flowPart(), flowStart ? m->partCount() : 0);
+    // The chain's last frame takes what is left: every pass places the whole table.
+    QCOMPARE(m->flowStart(), 0);
+    QCOMPARE(m->flowPart(), 0);
     // Laid out again, the table takes the same places.
     f.frames.first()->setWrapState(0, 1);
     f.frames.first()->rewrap(0, 2);
@@ -309,6 +327,109 @@ void tst_TableManager::growingRowPushesBandsOn()
     QCOMPARE(f.partFrames(m), (QList<int> {0, 1, 2}));
     f.document->undoStack()->slotUndo();
     QCOMPARE(f.partRows(m), (QList<int> {4, 5, 3}));
+}
+
+// A frame that gains room for more bands than the next part holds takes them from the parts
+// after that one too.
+void tst_TableManager::shrinkingRowTakesBandsFromSeveralParts()
+{
+    ChainFixture f(QList<QRect> {QRect(0, 0, 400, 400)}
+                   + stackedFrames(3, smallFrame.translated(0, 410)));
+    CTTableManager *m = f.insert(20, 3);
+    QVERIFY(m);
+    const auto resizeRow = [m](int row, int height) {
+        for (int i = 0; i < m->partCount(); ++i) {
+            CTTable *part = m->part(i);
+            if (row < part->rows())
+                return m->resizeRows(part, {height}, row, 1, true);
+            row -= part->rows();
+        }
+        return false;
+    };
+    // Row 4 fills the second frame alone.
+    QVERIFY(resizeRow(4, 170));
+    QVERIFY(resizeRow(0, 200));
+    QCOMPARE(f.frameRows(m), (QList<int> {4, 1, 5, 10}));
+    // Now the first frame has room for rows 4 and 5, from two parts.
+    QVERIFY(resizeRow(0, 40));
+    QCOMPARE(f.frameRows(m), (QList<int> {6, 5, 5, 4}));
+    QCOMPARE(f.partRows(m), (QList<int> {6, 5, 5, 4}));
+}
+
+void tst_TableManager::typedLinesMoveBandsOn_data()
+{
+    QTest::addColumn<int>("row"); // of the whole table
+    QTest::addColumn<int>("breaks");
+    QTest::addColumn<QList<int>>("grownRows"); // shown in each frame
+    // Seven lines make the row over twice as high: each frame then takes one row less.
+    QTest::newRow("first frame") << 1 << 6 << QList<int> {3, 5, 4};
+    QTest::newRow("middle frame") << 6 << 6 << QList<int> {4, 3, 5};
+    // Rows the chain cannot take stay in its last frame, reaching below it.
+    QTest::newRow("last frame") << 10 << 6 << QList<int> {4, 5, 3};
+    // No frame holds the row: it and the rows after it go on to the last one.
+    QTest::newRow("row taller than a frame") << 1 << 16 << QList<int> {1, 0, 11};
+    QTest::newRow("first row taller than a frame") << 0 << 16 << QList<int> {0, 0, 12};
+}
+
+// Lines typed into a cell make its row taller at once: the bands that no longer fit move on into
+// the next frames, and come back when the lines are deleted.
+void tst_TableManager::typedLinesMoveBandsOn()
+{
+    QFETCH(int, row);
+    QFETCH(int, breaks);
+    QFETCH(QList<int>, grownRows);
+    ChainFixture f(stackedFrames(3, smallFrame));
+    CTTableManager *m = f.insert(12, 3);
+    QVERIFY(m);
+    const QList<int> before {4, 5, 3};
+    QCOMPARE(f.partRows(m), before);
+    const QList<CTCell *> cells = f.cellsOf(m);
+    CTCell *cell = cells.at(row * 3 + 1);
+    // No part reaches below a frame that has a next one, and none leaves room in its frame for
+    // the first row of the part after it.
+    const auto flowIsTight = [&] {
+        const CTTable *previous = nullptr;
+        for (int i = 0; i < m->partCount(); ++i) {
+            const CTTable *p = m->part(i);
+            if (p->rows() == 0)
+                continue;
+            if (previous) {
+                const CTTextBlock *frame = previous->hostBlock();
+                if (frame == p->hostBlock()
+                    || previous->boundingRect().bottom() + p->rowHeight(0)
+                            < frame->boundingRect().height())
+                    return false;
+            }
+            const CTTextBlock *frame = p->hostBlock();
+            if (frame->nextLinked(false)
+                && p->boundingRect().bottom() >= frame->boundingRect().height())
+                return false;
+            previous = p;
+        }
+        return true;
+    };
+
+    f.wp->activateBlock(cell, QPoint(0, 0), true);
+    for (int i = 0; i < breaks; ++i) {
+        f.wp->typeCharacter('\n', true);
+        QVERIFY2(flowIsTight(), qPrintable(QString::number(i)));
+    }
+    QVERIFY(cell->height() > 2 * 40);
+    QCOMPARE(f.frameRows(m), grownRows);
+    QCOMPARE(f.cellsOf(m), cells);
+    // Laid out again, the table keeps its places.
+    f.frames.first()->setWrapState(0, 1);
+    f.frames.first()->rewrap(0, 2);
+    QCOMPARE(f.frameRows(m), grownRows);
+    QVERIFY(flowIsTight());
+
+    for (int i = 0; i < breaks; ++i) {
+        f.wp->deleteBackward(true, true, "Typing Text ");
+        QVERIFY2(flowIsTight(), qPrintable(QString::number(i)));
+    }
+    QCOMPARE(f.partRows(m), before);
+    QCOMPARE(f.frameRows(m), before);
+    QCOMPARE(f.cellsOf(m), cells);
 }
 
 void tst_TableManager::deleteAndUndoRestoreSameParts()

@@ -376,11 +376,14 @@ void CTTextBlock::insertChild(int index, CTBlock *child)
 {
     if (!child || m_children.contains(child))
         return;
-    CTDocument *doc = document();
+    CTPage *p = page();
+    CTDocument *doc = p ? p->document() : nullptr;
     if (child->isDesktopBlock() && doc)
         doc->setBlockOnDesktop(child, true);
     m_children.insert(qBound(0, index, int(m_children.size())), child);
     child->setParentBlock(this);
+    if (p)
+        p->noteChildBlocks();
     if (!doc)
         return;
     if (child->kind() == KindTableCell)

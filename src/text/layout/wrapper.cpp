@@ -364,16 +364,21 @@ bool CTWrapper::placeTableRows(Paragraph *paragraph)
         if (manager->flowStart() != 0)
             manager->restartFlow();
     }
+    // The chain's last block keeps what no block has room for, reaching below its end.
+    const bool lastBlock = !m_block->nextLinked(false);
+    int left = 0;
     for (int k = m_tableRow; k < count && size_t(k) < layout.bands.size(); ++k) {
         CTRowBand &band = layout.bands[size_t(k)];
         Span span;
-        if (!askSpan(m_y, clampLength(band.height), 2, &span)) {
+        if (askSpan(m_y, clampLength(band.height), 2, &span)) {
+            left = span.left;
+        } else if (!lastBlock) {
             m_tableRow = k;
             manager->updateTableFlow(m_block, k);
             return false;
         }
         band.frame = m_block;
-        band.x = layout.xOffset + span.left;
+        band.x = layout.xOffset + left;
         band.y = m_y;
         setY(qint64(m_y) + band.height);
     }
