@@ -238,6 +238,10 @@ void CTArtDlg::fillFontList()
 void CTArtDlg::setDefaults()
 {
     fillFontList();
+    // A new art text needs glyphs to show: when the current font is not among the fonts, it
+    // starts with the first of them.
+    if (fontList->selectedItems().isEmpty() && fontList->count() > 0)
+        fontList->setCurrentRow(0);
     textPattern->setBkgColor(QColor(255, 255, 0));
     shadowPattern->setBkgColor(artDlgGrey);
     contourWidth = 1;

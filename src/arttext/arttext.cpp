@@ -289,13 +289,17 @@ void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QP
         warp.penX += letterGap + this->boxWidth[std::size_t(i)];
     }
     // The painter clips in logical coordinates: the region is set with the origin put back.
+    // The clip lives in a saved state of its own: once switched off, a clip is not switched on
+    // again by the raster engine's next setClipRegion, and a second pass (text over shadow)
+    // would fill the whole frame.
     const QTransform origin = painter->worldTransform();
+    painter->save();
     painter->resetTransform();
     painter->setClipRegion(area.translated(q0));
     painter->setWorldTransform(origin);
     // 6.
     fill(boxWidth, boxHeight, q3);
-    painter->setClipping(false);
+    painter->restore();
     // 7. The contour on top of the fill.
     warp.penX = letterGap / 2;
     for (int i = 0; i < count; ++i) {

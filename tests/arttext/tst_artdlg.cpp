@@ -52,6 +52,8 @@ private slots:
     void init();
     void cleanup();
     void insertOpensWithTheDefaults();
+    void insertedTextShowsOnThePage_data();
+    void insertedTextShowsOnThePage();
     void textFieldHolds56Characters();
     void pictureAndShadowChoices();
     void cancelledShadowPatternKeepsTheChoice();
@@ -61,7 +63,7 @@ private:
     // Runs the dialogs: the art text dialog through the function, a colour dialog answering
     // m_color (invalid: cancelled), a pattern editor cancelled.
     void answer(std::function<int(CTArtDlg *)> artDialog);
-    // What Insert ArtText shows; then chooses "DejaVu Sans".
+    // What Insert ArtText shows.
     void checkInsertDialog(CTArtDlg *dialog);
 
     MainWindowFixture m_fixture;
@@ -130,12 +132,9 @@ void tst_ArtDlg::checkInsertDialog(CTArtDlg *dialog)
     for (int i = 0; i < dialog->fontList->count(); ++i)
         fonts << dialog->fontList->item(i)->text();
     QCOMPARE(fonts, QStringList({"DejaVu Sans", "Liberation Sans"}));
-    // No shipped font is called "Arial": nothing is chosen and the preview is empty.
-    QVERIFY(dialog->fontList->selectedItems().isEmpty());
+    // No shipped font is called "Arial": the first font is chosen, and the preview shows it.
+    QCOMPARE(dialog->fontList->selectedItems(), QList({dialog->fontList->item(0)}));
     QCOMPARE(dialog->preview->size(), QSize(540, 110));
-    QVERIFY(!hasColor(shown(dialog->preview), QColor(255, 0, 0)));
-
-    dialog->fontList->setCurrentRow(0);
     QCOMPARE(currentFontName, QStringLiteral("DejaVu Sans"));
     QCOMPARE(currentFontFile, Paths::sharedFontsFolder() + "DejaVuSans.ttf");
     QCOMPARE(dialog->fontEdit->text(), QStringLiteral("DejaVu Sans"));
@@ -169,6 +168,47 @@ void tst_ArtDlg::insertOpensWithTheDefaults()
     const QImage picture = art->renderPixmap(nullptr, block->outline()).toImage();
     QVERIFY(hasColor(picture, QColor(255, 255, 0)));
     QVERIFY(hasColor(picture, QColor(255, 0, 0)));
+}
+
+void tst_ArtDlg::insertedTextShowsOnThePage_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("current font not installed") << "Arial" << "DejaVu Sans" << "DejaVuSans.ttf";
+    QTest::newRow("current font installed")
+            << "Liberation Sans" << "Liberation Sans" << "LiberationSans-Regular.ttf";
+}
+
+// Insert ArtText, a word typed, OK: the block on the page shows it in the current font, or in
+// the first font when the current one is not installed.
+void tst_ArtDlg::insertedTextShowsOnThePage()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, font);
+    QFETCH(QString, file);
+    currentFontName = current;
+    CTPage *page = m_window->document()->page(1);
+    auto *block = new CTObjectBlock(
+            std::make_unique<CTShape>(QPoint(50, 50), QPoint(349, 149), true), page, 0);
+    page->insertBlock(block, true);
+    answer([](CTArtDlg *dialog) {
+        dialog->textEdit->setText(QStringLiteral("WOW"));
+        dialog->okButton->click();
+        return dialog->result();
+    });
+    block->slotInsertArtText();
+    CTArtText *art = block->artText();
+    QVERIFY(art);
+    QCOMPARE(art->text, QStringLiteral("WOW"));
+    QCOMPARE(art->fontName, font);
+    QCOMPARE(art->fontFile, Paths::sharedFontsFolder() + file);
+    CTDocumentView *view = m_window->documentView();
+    view->setContentsPos(0, 0);
+    view->viewport()->repaint();
+    const QImage &buffer = view->backBuffer();
+    QVERIFY(hasColor(buffer, QColor(255, 255, 0)));
+    QVERIFY(hasColor(buffer, QColor(255, 0, 0)));
 }
 
 void tst_ArtDlg::textFieldHolds56Characters()

@@ -82,6 +82,8 @@ private slots:
     void fillKinds_data();
     void fillKinds();
     void shadowUnderText();
+    void shadowKeepsTheGlyphShapes_data();
+    void shadowKeepsTheGlyphShapes();
     void handle();
     void fillOnly_data();
     void fillOnly();
@@ -363,6 +365,50 @@ void tst_ArtText::shadowUnderText()
     QCOMPARE(at(image, 120, 90), grey);
     QCOMPARE(at(image, 40, 90), QColor(Qt::white));
     QCOMPARE(at(image, 120, 10), QColor(Qt::white));
+}
+
+void tst_ArtText::shadowKeepsTheGlyphShapes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<float>("factor");
+    QTest::newRow("adjustable, no offset") << int(CTArtText::AdjustableShadow) << 0.5f;
+    QTest::newRow("parallel, no offset") << int(CTArtText::ParallelShadow) << 0.5f;
+    QTest::newRow("adjustable, default factors") << int(CTArtText::AdjustableShadow) << 0.52f;
+    QTest::newRow("parallel, default factors") << int(CTArtText::ParallelShadow) << 0.52f;
+    QTest::newRow("adjustable, towards top left") << int(CTArtText::AdjustableShadow) << 0.3f;
+    QTest::newRow("parallel, towards top left") << int(CTArtText::ParallelShadow) << 0.3f;
+}
+
+// Shadow and text are each filled inside their glyphs only, with real outlines: without an
+// offset the shadow lies wholly under the text and the picture is the one without a shadow;
+// with one, the frame keeps its white between and inside the letters.
+void tst_ArtText::shadowKeepsTheGlyphShapes()
+{
+    QFETCH(int, kind);
+    QFETCH(float, factor);
+    auto art = yellowText(m_realFont, QStringLiteral("WOW"));
+    const QImage plain = render(art.get(), 300, 100);
+    art->setFlags(kind, true);
+    art->textFactor = factor;
+    art->shadowFactor = factor;
+    const QImage shadowed = render(art.get(), 300, 100);
+    if (factor == 0.5f) {
+        QCOMPARE(shadowed, plain);
+        return;
+    }
+    int white = 0, yellowPixels = 0, greyPixels = 0;
+    for (int y = 0; y < shadowed.height(); ++y) {
+        for (int x = 0; x < shadowed.width(); ++x) {
+            const QColor c = shadowed.pixelColor(x, y);
+            white += c == QColor(Qt::white);
+            yellowPixels += c == yellow;
+            greyPixels += c == grey;
+        }
+    }
+    const int all = shadowed.width() * shadowed.height();
+    QVERIFY(white > all / 4);
+    QVERIFY(yellowPixels > all / 10);
+    QVERIFY(greyPixels > all / 100);
 }
 
 // The handle of the default factors lies at (103, 51): single-precision factors, truncated
