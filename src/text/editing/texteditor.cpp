@@ -18,6 +18,13 @@
 
 namespace {
 
+// The text's length up to the position's paragraph stays; the offsets after it are counted anew.
+void lengthChanged(const CTTextPosition *position)
+{
+    if (position->paragraphList)
+        position->paragraphList->lengthChanged(position->paragraph);
+}
+
 int widthOf(const Titbit *run, char c)
 {
     return run ? CTRunMetrics(run->attributes.get()).charWidth(uchar(c)) : 0;
@@ -906,6 +913,7 @@ void CTTextEditor::putChar(char c)
     // 4. The run.
     r->text.insert(m_caret->charInRun, c);
     r->count += 1;
+    lengthChanged(m_caret);
     r->width += w;
     m_caret->charInRun += 1;
     m_caret->xInRun += w;
@@ -952,6 +960,7 @@ void CTTextEditor::insertSpecial(char c)
     Titbit *r = m_caret->run;
     r->text.insert(m_caret->charInRun, c);
     r->count += 1;
+    lengthChanged(m_caret);
     m_caret->charInRun += 1;
     if (m_caret->charInRun >= r->count && r->next)
         toRunStart(m_caret, r->next);
@@ -1078,6 +1087,7 @@ void CTTextEditor::splitParagraph()
     n->titbits().moveRangeToFront(p->titbits(), firstRun, p->titbits().last());
     before->text += char(TextChar::paragraphEnd);
     before->count += 1;
+    paragraphs.lengthChanged(p);
     if (t != a)
         setParagraphEndAttributes(p, t);
 
@@ -1240,6 +1250,7 @@ int CTTextEditor::deleteBefore()
             joinWordWithNext(c);
         }
     }
+    lengthChanged(c);
     // 7. An emptied run goes; equal neighbours join.
     if (r->count == 0) {
         Titbit *next = r->next;

@@ -3,6 +3,7 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -28,7 +29,10 @@ private:
 
 // The lists of the text model. The list owns its nodes and destroys them with itself. Indexes
 // are counted once after a change and then answered without walking the list, so that asking
-// for the index of a paragraph of a long text stays cheap while the text is typed into.
+// for the index of a paragraph of a long text stays cheap while the text is typed into. The
+// same holds for offsets, the sums of the lengths of the nodes before a node, in a list whose
+// nodes have a length(): they are kept from one question to the next and renewed from the
+// first node whose length changed, which whoever changes a length reports.
 template<typename T>
 class CTLinkedList
 {
@@ -133,6 +137,48 @@ public:
         return index >= 0 && size_t(index) < m_nodes.size() ? m_nodes[size_t(index)] : nullptr;
     }
 
+    // The sum of the lengths of the nodes before the node; the sum of all of them for a node not
+    // in this list.
+    int offsetOf(const T *node) const
+    {
+        renumber();
+        const int i = indexOf(node);
+        const size_t k = i < 0 ? m_nodes.size() : size_t(i);
+        renewOffsets(k);
+        return m_offsets[k];
+    }
+
+    // The node holding the character at the offset: the first node that ends beyond it, the
+    // last node when none does; its own offset goes to start. Null in an empty list.
+    T *atOffset(int offset, int *start) const
+    {
+        renumber();
+        if (m_nodes.empty())
+            return nullptr;
+        renewOffsets(0);
+        // The last node whose offset is known.
+        size_t k = std::min(m_validOffsets, m_nodes.size()) - 1;
+        if (offset < m_offsets[k]) {
+            // Among the sums still valid: the first node whose end lies beyond the offset.
+            const auto end
+                    = std::upper_bound(m_offsets.begin() + 1, m_offsets.begin() + k + 1, offset);
+            k = size_t(end - m_offsets.begin()) - 1;
+        } else {
+            while (k + 1 < m_nodes.size() && m_offsets[k] + m_nodes[k]->length() <= offset)
+                renewOffsets(++k);
+        }
+        if (start)
+            *start = m_offsets[k];
+        return m_nodes[k];
+    }
+
+    // The node's length changed: the offsets after it are renewed when next asked for.
+    void lengthChanged(const T *node)
+    {
+        if (node && m_stamp != 0 && node->m_listStamp == m_stamp)
+            m_validOffsets = std::min(m_validOffsets, size_t(node->m_listIndex) + 1);
+    }
+
     // One node after the other rather than each node deleting its successor: a long text must
     // not go as deep into the stack as it has paragraphs.
     void clear()
@@ -203,6 +249,25 @@ private:
     {
         m_stamp = 0;
         m_nodes.clear();
+        m_offsets.clear();
+        m_validOffsets = 0;
+    }
+
+    // Makes the offsets up to the node at index k valid, from the first one that is not.
+    void renewOffsets(size_t k) const
+    {
+        renumber();
+        if (m_offsets.size() != m_nodes.size() + 1) {
+            m_offsets.resize(m_nodes.size() + 1);
+            m_validOffsets = 0;
+        }
+        if (m_validOffsets == 0) {
+            m_offsets[0] = 0;
+            m_validOffsets = 1;
+        }
+        for (size_t i = m_validOffsets; i <= k; ++i)
+            m_offsets[i] = m_offsets[i - 1] + m_nodes[i - 1]->length();
+        m_validOffsets = std::max(m_validOffsets, k + 1);
     }
 
     void renumber() const
@@ -225,6 +290,10 @@ private:
     T *m_last = nullptr;
     mutable quint64 m_stamp = 0;
     mutable std::vector<T *> m_nodes;
+    // m_offsets[i] is the sum of the lengths of the nodes before the node at index i, the last
+    // entry that of all of them; the first m_validOffsets entries are right.
+    mutable std::vector<int> m_offsets;
+    mutable size_t m_validOffsets = 0;
 };
 
 #endif

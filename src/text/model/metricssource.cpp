@@ -6,6 +6,7 @@
 namespace {
 
 CTMetricsSource *s_source = nullptr;
+quint64 s_changes = 0;
 
 // A document may name any number of fonts; the measured ones are let go beyond this many.
 constexpr qsizetype maxFaces = 512;
@@ -18,7 +19,13 @@ CTMetricsSource *CTMetricsSource::current()
     return s_source ? s_source : &qtSource;
 }
 
-void CTMetricsSource::setCurrent(CTMetricsSource *source) { s_source = source; }
+void CTMetricsSource::setCurrent(CTMetricsSource *source)
+{
+    s_source = source;
+    ++s_changes;
+}
+
+quint64 CTMetricsSource::changes() { return s_changes; }
 
 std::shared_ptr<const CTFontFace> CTQtMetricsSource::face(const QFont &font)
 {

@@ -33,6 +33,9 @@ public:
     static CTMetricsSource *current();
     // Null goes back to the window system's fonts; the caller keeps the source alive.
     static void setCurrent(CTMetricsSource *source);
+    // Counts the calls of setCurrent, so that sizes kept from one source are not taken for
+    // those of the next, even one at the same address.
+    static quint64 changes();
 };
 
 // The window system's fonts, measured once per font.

@@ -13,6 +13,104 @@ constexpr int maxPixelSize = 2000;
 
 void setSize(QFont &font, int size) { font.setPixelSize(std::clamp(size, 1, maxPixelSize)); }
 
+// The attributes a run's font and its size rules are made from.
+struct FontKey
+{
+    explicit FontKey(const FontAttr &a)
+        : family(a.family),
+          pointSize(a.pointSize),
+          script(a.Script),
+          smallCapitals(a.Cap == 2),
+          italic(a.italic),
+          bold(a.isBold()),
+          underline(a.underline),
+          strikeOut(a.strikeOut)
+    { }
+
+    bool operator==(const FontKey &) const = default;
+    bool matches(const FontAttr &a) const
+    {
+        return pointSize == a.pointSize && script == a.Script && smallCapitals == (a.Cap == 2)
+                && italic == a.italic && bold == a.isBold() && underline == a.underline
+                && strikeOut == a.strikeOut && family == a.family;
+    }
+
+    QString family;
+    int pointSize;
+    qint32 script;
+    bool smallCapitals;
+    bool italic;
+    bool bold;
+    bool underline;
+    bool strikeOut;
+};
+
+size_t qHash(const FontKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.family, key.pointSize, key.script, key.smallCapitals, key.italic,
+                      key.bold, key.underline, key.strikeOut);
+}
+
+struct FontEntry
+{
+    QFont font;
+    int raise = 0;
+    int lower = 0;
+    std::shared_ptr<const CTFontFace> face;
+};
+
+FontEntry makeEntry(const FontAttr &attributes)
+{
+    FontEntry e;
+    e.font = CTRunMetrics::baseFont(attributes);
+    double s = std::max(1, attributes.pointSize);
+    if (attributes.Cap == 2) {
+        s = s * 3 * 0.25;
+        setSize(e.font, int(s));
+    }
+    if (attributes.Script == 2) {
+        e.lower = 0;
+        s = s * 0.5;
+        e.raise = int(s);
+        setSize(e.font, int(s));
+    } else if (attributes.Script == 1) {
+        e.raise = 0;
+        e.lower = int(s * 0.5);
+        setSize(e.font, e.lower);
+    }
+    e.face = CTMetricsSource::current()->face(e.font);
+    return e;
+}
+
+// Every run visit makes metrics: the font and its sizes are made once per set of attributes and
+// metrics source, not once per visit.
+const FontEntry &fontEntry(const FontAttr &attributes)
+{
+    // A document may name any number of fonts; beyond this many they are made anew.
+    constexpr qsizetype maxEntries = 512;
+    static QHash<FontKey, FontEntry> entries;
+    static quint64 source = 0;
+    static const FontEntry *last = nullptr;
+    static const FontKey *lastKey = nullptr;
+    if (source != CTMetricsSource::changes()) {
+        source = CTMetricsSource::changes();
+        entries.clear();
+        last = nullptr;
+    }
+    if (last && lastKey->matches(attributes))
+        return *last;
+    const FontKey key(attributes);
+    auto found = entries.find(key);
+    if (found == entries.end()) {
+        if (entries.size() >= maxEntries)
+            entries.clear();
+        found = entries.insert(key, makeEntry(attributes));
+    }
+    last = &found.value();
+    lastKey = &found.key();
+    return *last;
+}
+
 } // namespace
 
 QFont CTRunMetrics::baseFont(const FontAttr &attributes)
@@ -43,23 +141,11 @@ CTRunMetrics::CTRunMetrics(const BaseAttr *attributes)
         m_kind = -1;
     if (m_kind != BaseAttr::TextKind)
         return;
-    m_font = baseFont(*m_attributes);
-    double s = std::max(1, m_attributes->pointSize);
-    if (m_attributes->Cap == 2) {
-        s = s * 3 * 0.25;
-        setSize(m_font, int(s));
-    }
-    if (m_attributes->Script == 2) {
-        m_lower = 0;
-        s = s * 0.5;
-        m_raise = int(s);
-        setSize(m_font, int(s));
-    } else if (m_attributes->Script == 1) {
-        m_raise = 0;
-        m_lower = int(s * 0.5);
-        setSize(m_font, m_lower);
-    }
-    m_face = CTMetricsSource::current()->face(m_font);
+    const FontEntry &entry = fontEntry(*m_attributes);
+    m_font = entry.font;
+    m_raise = entry.raise;
+    m_lower = entry.lower;
+    m_face = entry.face;
 }
 
 CTRunMetrics::~CTRunMetrics() = default;

@@ -219,6 +219,7 @@ std::unique_ptr<CTTextContainer> CTTextContainer::takeRange(const CTTextPosition
                                       a->words().last());
     }
 
+    m_paragraphs.lengthChanged(a);
     const Word *lastLeft = a->words().last();
     if (lastLeft && lastLeft->kind == Word::ParagraphEnd)
         return taken;
@@ -254,6 +255,7 @@ CTTextPosition CTTextContainer::insertContainer(const CTTextPosition &at,
     Word *wordAnchor = at.word ? at.word->prev : p->words().last();
     p->titbits().moveRangeAfter(f->titbits(), f->titbits().first(), f->titbits().last(), runAnchor);
     p->words().moveRangeAfter(f->words(), f->words().first(), f->words().last(), wordAnchor);
+    m_paragraphs.lengthChanged(p);
     if (f != l) {
         if (at.run)
             l->titbits().moveRangeAfter(p->titbits(), at.run, p->titbits().last(),

@@ -18,6 +18,16 @@ int charWidth(const Titbit *run, int i)
     return CTRunMetrics(run->attributes.get()).charWidth(uchar(run->text[i]));
 }
 
+// The offset of a paragraph counted from the text's start, as the list's kept sums must tell
+// it in debug builds: an edit that changed a length without reporting it shows there.
+int walkedOffset(const CTLinkedList<Paragraph> *paragraphs, const Paragraph *paragraph)
+{
+    int n = 0;
+    for (const Paragraph *p = paragraphs->first(); p && p != paragraph; p = p->next)
+        n += p->length();
+    return n;
+}
+
 // The widths of the characters from..to-1 of a paragraph, across its runs.
 int widthBetween(const Paragraph *p, int from, int to)
 {
@@ -398,16 +408,27 @@ int CTTextPosition::textOffset() const
 {
     if (!paragraphList)
         return 0;
-    int n = 0;
-    for (const Paragraph *p = paragraphList->first(); p && p != paragraph; p = p->next)
-        n += p->length();
+    const int n = paragraphList->offsetOf(paragraph);
+    Q_ASSERT(n == walkedOffset(paragraphList, paragraph));
     return n + charsBefore();
 }
 
 void CTTextPosition::setTextOffset(int n)
 {
-    toTextStart();
-    forward(n);
+    if (!paragraphList || paragraphList->isEmpty() || n <= 0) {
+        toTextStart();
+        forward(n);
+        return;
+    }
+    int start = 0;
+    Paragraph *p = paragraphList->atOffset(n, &start);
+    Q_ASSERT(start == walkedOffset(paragraphList, p));
+    paragraph = p;
+    paragraphIndex = paragraphList->indexOf(p);
+    runList = &p->titbits();
+    wordList = &p->words();
+    place(std::clamp(n - start, 0, std::max(p->length() - 1, 0)));
+    beforeDropCap = false;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -71,6 +71,8 @@ private slots:
     void undoFrames();
     void typingUndoneAndRedone_data();
     void typingUndoneAndRedone();
+    void offsetsFollowEdits_data();
+    void offsetsFollowEdits();
     void enteringAndLeavingABlock();
     void controlBSelectsAll();
     void overwrite_data();
@@ -89,6 +91,9 @@ private:
     void start(const QString &text, int k) { QVERIFY(m_fixture.start(text, k)); }
     void press(const QByteArray &keys);
     QString text() const { return m_fixture.text(); }
+    // The first paragraph whose offset from the text's start, or whose paragraph found from an
+    // offset, differs from what the plain text says; empty when all agree.
+    QString offsetsDisagree() const;
 
     WordProcessorFixture m_fixture;
     CTDocument *m_document = nullptr;
@@ -193,6 +198,122 @@ void tst_WordProcessor::typingUndoneAndRedone()
     while (stack->doneCount() < stack->frameCount())
         stack->slotRedo();
     QCOMPARE(text(), typed);
+}
+
+QString tst_WordProcessor::offsetsDisagree() const
+{
+    CTLinkedList<Paragraph> &paragraphs = block()->textContainer()->paragraphs();
+    const QString plain = text();
+    int start = 0;
+    for (int i = 0; i < paragraphs.count(); ++i) {
+        CTTextPosition position = m_wp->caret();
+        position.paragraphList = &paragraphs;
+        position.paragraph = paragraphs.at(i);
+        position.toParagraphStart();
+        if (position.textOffset() != start)
+            return QStringLiteral("paragraph %1 starts at %2, not %3")
+                    .arg(i)
+                    .arg(position.textOffset())
+                    .arg(start);
+        const int end = int(plain.indexOf(QLatin1Char('\r'), start)) + 1;
+        position.setTextOffset(end - 1);
+        if (end > 0 && position.paragraph != paragraphs.at(i))
+            return QStringLiteral("offset %1 is not found in paragraph %2").arg(end - 1).arg(i);
+        start = end;
+    }
+    return QString();
+}
+
+// Each step puts the caret at an offset, or selects "from-to", and types; after every step,
+// undo and redo, the offsets the undo records keep must still name the same characters.
+void tst_WordProcessor::offsetsFollowEdits_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("edited");
+
+    const QString four = QStringLiteral("one\rtwo two\rthree\rfour four four\r");
+    QTest::newRow("typed early, then late") << 1 << four << QStringList {"1:xyz", "21:ab", "0:q"}
+                                            << "qoxyzne\rtwo two\rthree\rabfour four four\r";
+    QTest::newRow("paragraphs split and joined")
+            << 1 << four << QStringList {"2:\r", "5:\b", "12:\r\r", "25:k"}
+            << "on\retwo two\r\r\rthree\rfour kfour four\r";
+    QTest::newRow("tab and line break") << 1 << four << QStringList {"3:\t\n", "14:\b\b", "20:m"}
+                                        << "one\t\n\rtwo twthree\rfomur four four\r";
+    QTest::newRow("selection across paragraphs replaced")
+            << 1 << four << QStringList {"2-10:X", "9:y", "1:\b"}
+            << "nXo\rthreye\rfour four four\r";
+
+    // A story running on into the default block of the second page: strokes there after
+    // changes before it.
+    QString story;
+    for (int i = 0; i < 100; ++i)
+        story += QStringLiteral("paragraph %1 of a story long enough for two pages\r").arg(i);
+    const int late = int(story.size()) - 30;
+    const QStringList steps {QStringLiteral("%1:zz").arg(late), QStringLiteral("5:\r"),
+                             QStringLiteral("%1:\b\b\b").arg(late + 3), QStringLiteral("60:w"),
+                             QStringLiteral("%1:v").arg(late + 1)};
+    QString edited = story;
+    edited.insert(late, QStringLiteral("zz"));
+    edited.insert(5, QLatin1Char('\r'));
+    edited.remove(late, 3); // the two z and the character before them
+    edited.insert(60, QLatin1Char('w'));
+    edited.insert(late + 1, QLatin1Char('v'));
+    QTest::newRow("across linked blocks") << 2 << story << steps << edited;
+}
+
+void tst_WordProcessor::offsetsFollowEdits()
+{
+    QFETCH(int, pages);
+    QFETCH(QString, initial);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, edited);
+
+    if (pages > 1) {
+        m_fixture.close();
+        m_fixture.open(pages);
+        m_document = m_fixture.document();
+        m_wp = m_fixture.wp();
+    }
+    start(initial, 0);
+    CTUndoStack *stack = m_document->undoStack();
+    const int frames = stack->frameCount();
+    for (const QString &step : steps) {
+        const qsizetype colon = step.indexOf(QLatin1Char(':'));
+        const QStringList ends = step.left(colon).split(QLatin1Char('-'));
+        m_wp->closeTypingRun();
+        if (ends.size() == 2) {
+            m_fixture.select(ends[0].toInt(), ends[1].toInt());
+        } else {
+            CTTextPosition caret = m_wp->caret();
+            caret.setTextOffset(ends[0].toInt());
+            caret.updateIndexes();
+            caret.locate();
+            m_wp->setCaret(caret);
+            m_wp->setAnchor(caret);
+            m_wp->setSelectionFlag(false);
+        }
+        const QByteArray keys = step.mid(colon + 1).toLatin1();
+        for (const char c : keys) {
+            QKeyEvent event = keyFor(c);
+            m_wp->blockKeyPress(&event, m_wp->caret().block);
+        }
+        QCOMPARE(offsetsDisagree(), QString());
+    }
+    if (pages > 1)
+        QVERIFY(m_wp->caret().block != block()); // the last stroke went into the second block
+    QCOMPARE(text(), edited);
+    while (stack->doneCount() > frames) {
+        stack->slotUndo();
+        QCOMPARE(offsetsDisagree(), QString());
+    }
+    QCOMPARE(text(), initial);
+    while (stack->doneCount() < stack->frameCount()) {
+        stack->slotRedo();
+        QCOMPARE(offsetsDisagree(), QString());
+    }
+    QCOMPARE(text(), edited);
 }
 
 void tst_WordProcessor::enteringAndLeavingABlock()

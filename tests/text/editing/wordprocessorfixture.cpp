@@ -20,10 +20,10 @@ WordProcessorFixture::~WordProcessorFixture()
     CTMetricsSource::setCurrent(nullptr);
 }
 
-void WordProcessorFixture::open()
+void WordProcessorFixture::open(int pages)
 {
     m_view = std::make_unique<RecordingView>();
-    m_document = newTextDocument(1);
+    m_document = newTextDocument(pages);
     m_wp = CTWordProcessor::install(m_document.get());
 }
 

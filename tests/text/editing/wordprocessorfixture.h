@@ -13,15 +13,16 @@ class CTTextBlock;
 class CTUndoStack;
 class CTWordProcessor;
 
-// A one-page text document with its word processor, laid out in fixed metrics: glyphs 10
-// wide, blanks 5, ascent 10, descent 3. open() in init(), close() in cleanup().
+// A text document with its word processor, laid out in fixed metrics: glyphs 10 wide, blanks 5,
+// ascent 10, descent 3. open() in init(), close() in cleanup(). Its pages' default blocks run as
+// one chain; block() is the first page's.
 class WordProcessorFixture
 {
 public:
     WordProcessorFixture();
     ~WordProcessorFixture();
 
-    void open();
+    void open(int pages = 1);
     void close();
 
     // The block's text: paragraphs as given (one default paragraph for an empty text), the

@@ -32,6 +32,40 @@ QString names(const CTLinkedList<Word> &list)
 
 Word *nth(const CTLinkedList<Word> &list, int i) { return list.at(i); }
 
+// A node with a length, as a paragraph has one.
+struct Piece : CTListNode<Piece>
+{
+    explicit Piece(int n) : n(n) { }
+    int length() const { return n; }
+    int n;
+};
+
+std::unique_ptr<CTLinkedList<Piece>> piecesOf(std::initializer_list<int> lengths)
+{
+    auto list = std::make_unique<CTLinkedList<Piece>>();
+    for (int n : lengths)
+        list->append(std::make_unique<Piece>(n));
+    return list;
+}
+
+// The offset of every node, then that of a node not in the list: the total.
+QString offsets(const CTLinkedList<Piece> &list)
+{
+    QStringList all;
+    for (const Piece *p : list)
+        all << QString::number(list.offsetOf(p));
+    const Piece stranger(1);
+    all << QString::number(list.offsetOf(&stranger));
+    return all.join(u' ');
+}
+
+// Each change of length reported, as the text's editing does.
+void setLength(CTLinkedList<Piece> &list, int i, int n)
+{
+    list.at(i)->n = n;
+    list.lengthChanged(list.at(i));
+}
+
 } // namespace
 
 class tst_LinkedList : public QObject
@@ -43,6 +77,9 @@ private slots:
     void moveRange();
     void copyAndAdvance();
     void indexesFollowChanges();
+    void offsetsFollowReportedLengths();
+    void nodeAtOffset_data();
+    void nodeAtOffset();
     void longListGoesWithoutDeepRecursion();
 };
 
@@ -126,6 +163,68 @@ void tst_LinkedList::indexesFollowChanges()
     QCOMPARE(b->count(), 2);
     QVERIFY(!a->at(5));
     QVERIFY(!a->at(-1));
+}
+
+void tst_LinkedList::offsetsFollowReportedLengths()
+{
+    auto list = piecesOf({3, 1, 4, 1, 5});
+    QCOMPARE(offsets(*list), QStringLiteral("0 3 4 8 9 14"));
+    // Before the changed node nothing moves; after it everything does.
+    setLength(*list, 1, 6);
+    QCOMPARE(list->offsetOf(list->at(1)), 3);
+    QCOMPARE(offsets(*list), QStringLiteral("0 3 9 13 14 19"));
+    // Two changes, the later node's reported first: renewed from the earlier one.
+    setLength(*list, 3, 0);
+    setLength(*list, 0, 1);
+    QCOMPARE(list->offsetOf(list->last()), 11);
+    int start = -1;
+    QCOMPARE(list->atOffset(11, &start), list->last()); // the emptied node holds no character
+    QCOMPARE(start, 11);
+    QCOMPARE(offsets(*list), QStringLiteral("0 1 7 11 11 16"));
+    // A node of another list changes nothing here.
+    auto other = piecesOf({50});
+    setLength(*other, 0, 60);
+    list->lengthChanged(other->first());
+    QCOMPARE(offsets(*list), QStringLiteral("0 1 7 11 11 16"));
+    // Linking and unlinking count afresh.
+    list->insertAfter(std::make_unique<Piece>(2), list->first());
+    QCOMPARE(offsets(*list), QStringLiteral("0 1 3 9 13 13 18"));
+    list->remove(list->at(3));
+    QCOMPARE(offsets(*list), QStringLiteral("0 1 3 9 9 14"));
+    list->clear();
+    QCOMPARE(offsets(*list), QStringLiteral("0"));
+    QVERIFY(!list->atOffset(0, &start));
+}
+
+void tst_LinkedList::nodeAtOffset_data()
+{
+    QTest::addColumn<bool>("counted"); // all offsets asked for before
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<int>("node");
+    QTest::addColumn<int>("start");
+    for (const bool counted : {false, true}) {
+        const QByteArray c = counted ? " (counted)" : "";
+        QTest::newRow("text start" + c) << counted << 0 << 0 << 0;
+        QTest::newRow("inside the first" + c) << counted << 1 << 0 << 0;
+        QTest::newRow("past an empty node" + c) << counted << 2 << 2 << 2;
+        QTest::newRow("last of a node" + c) << counted << 4 << 2 << 2;
+        QTest::newRow("past two empty nodes" + c) << counted << 5 << 5 << 5;
+        QTest::newRow("the total: the last node" + c) << counted << 6 << 5 << 5;
+        QTest::newRow("beyond the total" + c) << counted << 100 << 5 << 5;
+    }
+}
+
+void tst_LinkedList::nodeAtOffset()
+{
+    QFETCH(bool, counted);
+    QFETCH(int, offset);
+    auto list = piecesOf({2, 0, 3, 0, 0, 1});
+    if (counted)
+        QCOMPARE(list->offsetOf(nullptr), 6);
+    int start = -1;
+    const Piece *found = list->atOffset(offset, &start);
+    QTEST(list->indexOf(found), "node");
+    QTEST(start, "start");
 }
 
 void tst_LinkedList::longListGoesWithoutDeepRecursion()

@@ -9,6 +9,8 @@
 #include <QFontMetrics>
 #include <QTest>
 
+#include <optional>
+
 class tst_RunMetrics : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,7 @@ private slots:
     void drawnAdvanceIsTheSumOfWidths_data();
     void drawnAdvanceIsTheSumOfWidths();
     void sizesFromFixedSource();
+    void sizesFollowTheSourceAndTheValues();
     void inlineBlock();
 };
 
@@ -139,6 +142,35 @@ void tst_RunMetrics::sizesFromFixedSource()
     QCOMPARE(up.descent(), 3 + 1);
     QCOMPARE(up.baselineShift(), 2 + 6 - 1);
     CTMetricsSource::setCurrent(nullptr);
+}
+
+// Fonts are kept from one run to the next: a new source, even one at the old one's address, and
+// values changed in place must still be measured afresh.
+void tst_RunMetrics::sizesFollowTheSourceAndTheValues()
+{
+    FontAttr attributes;
+    std::optional<CTFixedMetricsSource> source;
+    source.emplace(10, 5, 10, 3, 0);
+    CTMetricsSource::setCurrent(&*source);
+    QCOMPARE(CTRunMetrics(&attributes).charWidth('x'), 10);
+    source.emplace(7, 5, 10, 3, 0);
+    CTMetricsSource::setCurrent(&*source);
+    QCOMPARE(CTRunMetrics(&attributes).charWidth('x'), 7);
+    CTMetricsSource::setCurrent(nullptr);
+
+    const CTRunMetrics plain(&attributes);
+    attributes.pointSize = 30;
+    const CTRunMetrics larger(&attributes);
+    QCOMPARE(larger.font().pixelSize(), 30);
+    QVERIFY(larger.charWidth('x') > plain.charWidth('x'));
+    attributes.Cap = 2;
+    QCOMPARE(CTRunMetrics(&attributes).font().pixelSize(), 22);
+    attributes.family = QStringLiteral("courier");
+    QCOMPARE(CTRunMetrics(&attributes).font().family(), QStringLiteral("courier"));
+    attributes.weight = FontAttr::boldWeight;
+    QCOMPARE(CTRunMetrics(&attributes).font().weight(), QFont::Bold);
+    attributes.weight = FontAttr::normalWeight;
+    QCOMPARE(CTRunMetrics(&attributes).font().weight(), QFont::Normal);
 }
 
 void tst_RunMetrics::inlineBlock()

@@ -10,6 +10,8 @@
 #include "text/model/textposition.h"
 #include "textfixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -48,6 +50,37 @@ bool readBack(const CTTextContainer &source, CTTextContainer &target)
     return CTOpen::name(reader.current()) == QLatin1String("TextContainer");
 }
 
+// Runs of several attributes, tabs, line breaks, blanks at the ends of words, markup and
+// Latin-1 characters, an empty paragraph, a drop cap, a table number, a paragraph style of its
+// own and an inline block's run.
+std::unique_ptr<CTTextContainer> variedText()
+{
+    auto text = madeText({QStringLiteral("Plain |bold| and  \titalic\r"),
+                          QStringLiteral("a<b>c \"q\" &amp; \nnext line\n\r"), QStringLiteral("\r"),
+                          QString::fromLatin1("caf\xe9 \xff  drop|ped\t\r"),
+                          QStringLiteral("X| after an inline block\r")});
+    Paragraph *first = text->paragraphs().first();
+    FontAttr *bold = first->titbits().at(1)->fontAttr();
+    bold->weight = FontAttr::boldWeight;
+    bold->pointSize = 18;
+    bold->color = QColor(200, 10, 30);
+    FontAttr *italic = first->titbits().last()->fontAttr();
+    italic->italic = true;
+    italic->Script = 2;
+    italic->family = QStringLiteral("courier");
+    Paragraph *dropped = text->paragraphs().at(3);
+    dropped->setHasDropCap(true);
+    dropped->setDropCapText("D,\"");
+    dropped->dropCapRect().setSize(QSize(24, 31));
+    dropped->setTableId(77);
+    ParagraphStyle style = *dropped->style();
+    style.Align = ParagraphStyle::AlignJustify;
+    dropped->setStyle(style);
+    Titbit *inlineRun = text->paragraphs().last()->titbits().first();
+    inlineRun->attributes = std::make_unique<InlineBlock>(nullptr);
+    return text;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TestElement)
@@ -60,6 +93,8 @@ private slots:
     void plainTextImport_data();
     void plainTextImport();
     void writesElements();
+    void writtenBytesStay_data();
+    void writtenBytesStay();
     void roundTrip_data();
     void roundTrip();
     void dropCapSurvives();
@@ -168,6 +203,31 @@ void tst_TextContainer::writesElements()
                       QStringLiteral("\r"), QStringLiteral("\t\t</Titbit>"),
                       QStringLiteral("\t\t<Word WordData=\"-3,1,-3\" />"),
                       QStringLiteral("\t</Paragraph>"), QStringLiteral("</TextContainer>")}));
+}
+
+void tst_TextContainer::writtenBytesStay_data()
+{
+    QTest::addColumn<bool>("release");
+    QTest::newRow("elements kept") << false;
+    QTest::newRow("elements released, as a save does") << true;
+}
+
+// The bytes a varied text is written as are those it always had.
+void tst_TextContainer::writtenBytesStay()
+{
+    QFETCH(bool, release);
+    auto text = variedText();
+    CTXmlWriter writer;
+    writer.setReleaseClosedElements(release);
+    text->writeXml(&writer, true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.xml"));
+    QVERIFY(writer.writeFile(path));
+    QFile written(path);
+    QFile expected(QStringLiteral(PARVANE_SOURCE_DIR "/tests/text/model/variedtext.xml"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(expected.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), expected.readAll());
 }
 
 void tst_TextContainer::roundTrip_data()
