@@ -1,5 +1,6 @@
 #include "app/documentprinter.h"
 
+#include "document/blocks/block.h"
 #include "document/document.h"
 #include "document/page.h"
 #include "document/units.h"
@@ -79,5 +80,13 @@ void printPage(CTPage &page, QPainter *painter)
     const bool wasPrinting = text->printing();
     text->setPrinting(true);
     page.drawBlocks(QRect(0, 0, page.width(), page.height()), painter);
+    // A block sticking out of its page is drawn with what it carries over the page, as the
+    // view's desktop draws it; the page's own drawing leaves the carried blocks to that.
+    for (CTBlock *block : page.desktopBlocks()) {
+        painter->save();
+        block->translatePainter(painter);
+        block->paint(painter);
+        painter->restore();
+    }
     text->setPrinting(wasPrinting);
 }

@@ -397,6 +397,20 @@ void CTPage::paint(const QRect &rect, QPainter *painter)
     drawBlocks(rect, painter);
 }
 
+QList<CTBlock *> CTPage::desktopBlocks() const
+{
+    QList<CTBlock *> found;
+    QList<CTBlock *> pending = m_blocks;
+    while (!pending.isEmpty()) {
+        CTBlock *block = pending.takeFirst();
+        if (block->isDesktopBlock())
+            found.append(block);
+        else if (block->isTextBlock())
+            pending = static_cast<CTTextBlock *>(block)->children() + pending;
+    }
+    return found;
+}
+
 void CTPage::drawBlocks(const QRect &rect, QPainter *painter)
 {
     for (CTBlock *b : std::as_const(m_blocks))

@@ -47,6 +47,9 @@ public:
     const QList<CTBlock *> &blocks() const { return m_blocks; }
     int blockCount() const { return int(m_blocks.size()); }
     bool isEmpty() const { return m_blocks.isEmpty(); }
+    // The blocks that stick out of the page, drawn beside it with what they carry: the page's
+    // own ones and carried ones whose carrier lies inside, in painting order.
+    QList<CTBlock *> desktopBlocks() const;
 
     CTBlock *defaultBlock() const;
     CTBlock *headerBlock() const;

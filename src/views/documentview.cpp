@@ -179,8 +179,8 @@ void CTDocumentView::setDocument(CTDocument *document)
         return;
     for (CTSection *section : document->sections())
         for (CTPage *page : section->pages())
-            for (CTBlock *block : page->blocks())
-                collectDesktopBlocks(block);
+            for (CTBlock *block : page->desktopBlocks())
+                putOnDesktop(block);
     connect(document, &CTDocument::signalBlockOnDesktop, this, &CTDocumentView::slotBlockOnDesktop);
     connect(document, &CTDocument::signalDocumentChanged, this,
             &CTDocumentView::slotDocumentChanged);
@@ -316,18 +316,6 @@ void CTDocumentView::slotBlockOnDesktop(CTBlock *block, bool on)
         putOnDesktop(block);
     else
         takeFromDesktop(block);
-}
-
-void CTDocumentView::collectDesktopBlocks(CTBlock *block)
-{
-    // A desktop block carries its children with it.
-    if (block->isDesktopBlock()) {
-        putOnDesktop(block);
-        return;
-    }
-    if (block->isTextBlock())
-        for (CTBlock *child : static_cast<CTTextBlock *>(block)->children())
-            collectDesktopBlocks(child);
 }
 
 void CTDocumentView::putOnDesktop(CTBlock *block)

@@ -181,8 +181,6 @@ private:
     // Renders the area (viewport pixels) into the picture: pages, desktop blocks, the tool's
     // overlay and the guides.
     void renderArea(const QRect &area, QPaintEvent *event);
-    // Puts the block on the desktop when it sticks out of its page, else those of its children.
-    void collectDesktopBlocks(CTBlock *block);
     void redrawCaret(QPainter *painter, const QRect &area);
     void invalidate(const QRect &viewportRect);
     std::unique_ptr<QPainter> mappedPainter(const QRect &window, const QRect &target);

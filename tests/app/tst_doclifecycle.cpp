@@ -7,6 +7,8 @@
 #include "app/parvaneview.h"
 #include "app/widgets/spinbox.h"
 #include "document/blocks/block.h"
+#include "document/blocks/objectblock.h"
+#include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
 #include "document/section.h"
@@ -120,6 +122,7 @@ private slots:
     void printCommandUsesTheDialog();
     void printedPageShowsNoScreenMarks_data();
     void printedPageShowsNoScreenMarks();
+    void printedPageShowsWhatSticksOutOfIt();
     void pageSetupIsOneUndoStep_data();
     void pageSetupIsOneUndoStep();
 
@@ -834,6 +837,25 @@ void tst_DocLifeCycle::printedPageShowsNoScreenMarks()
     QVERIFY(wp->hideStatus() != showAll);
     QCOMPARE(wp->hasSelection(), selection);
     QCOMPARE(printed(*page), plain);
+}
+
+// A block reaching out of its page is drawn on the desktop with what it carries; a sheet shows
+// the carried blocks as the screen does, up to the sheet's edge.
+void tst_DocLifeCycle::printedPageShowsWhatSticksOutOfIt()
+{
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    CTPage *page = window.document()->page(1);
+    CTTextBlock *frame = drawTextBlock(page, QRect(100, page->height() - 100, 200, 200));
+    QVERIFY(frame->isDesktopBlock());
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    CTObjectBlock *carried
+            = CTObjectBlock::createForImage(page, red, QPoint(120, page->height() - 80));
+    QVERIFY(carried);
+    carried->moveIntoBlock(frame, false);
+    QCOMPARE(carried->parentBlock(), frame);
+    QCOMPARE(printed(*page).pixelColor(140, page->height() - 60), QColor(Qt::red));
 }
 
 void tst_DocLifeCycle::pageSetupIsOneUndoStep_data()
