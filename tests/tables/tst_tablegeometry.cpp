@@ -222,16 +222,22 @@ void tst_TableGeometry::rowsFollowText()
     QCOMPARE(rowHeights(t), (QList<int> {70, 20, 40}));
     QCOMPARE(t->height(), before + 10);
     QCOMPARE(t->cell(0, 1)->height(), t->rowsHeight(0, 2, true, true));
-    QCOMPARE(sized.size(), 0);
+    // Once: the manager must flow the rows after it on.
+    QCOMPARE(sized.size(), 1);
 
     // A plain row gives its growth back when the text shrinks.
     TableFixture g(2, 1);
     emit g.table->cell(0, 0)->increaseHeightTo(g.table->cell(0, 0), 80);
     QCOMPARE(rowHeights(g.table), (QList<int> {80, 40}));
     QCOMPARE(rowTops(g.table), (QList<int> {0, 79}));
+    QSignalSpy shrunk(g.table, &CTTable::sizeChanged);
     emit g.table->cell(0, 0)->decreaseHeightTo(g.table->cell(0, 0), 40);
     QCOMPARE(rowHeights(g.table), (QList<int> {40, 40}));
     QCOMPARE(g.table->height(), 79);
+    QCOMPARE(shrunk.size(), 1);
+    // A request that changes no height is no news.
+    emit g.table->cell(0, 0)->decreaseHeightTo(g.table->cell(0, 0), 40);
+    QCOMPARE(shrunk.size(), 1);
 }
 
 void tst_TableGeometry::compositeChangesShareFrame()

@@ -436,13 +436,13 @@ void tst_DocumentView::paintingOrderShowsAtOnce()
     m_view->setContentsPos(0, 0);
     settle();
     freshPicture();
-    const QPoint overlap = m_view->contentsToViewport(
-            (page->rect().topLeft() + QPoint(175, 175)) * m_view->zoom());
+    const QPoint overlap = m_view->contentsToViewport((page->rect().topLeft() + QPoint(175, 175))
+                                                      * m_view->zoom());
     const QColor before = m_view->backBuffer().pixelColor(overlap);
     QCOMPARE(before, QColor(redOnTop ? Qt::blue : Qt::red));
 
     void (CTBlock::*const orders[])(int) = {&CTBlock::slotSendBack, &CTBlock::slotBringForward,
-                                           &CTBlock::slotLevelBack, &CTBlock::slotLevelForward};
+                                            &CTBlock::slotLevelBack, &CTBlock::slotLevelForward};
     (red->*orders[order])(1); // as the Format menu and the block's context menu call it
     settle();
     QCOMPARE(m_view->backBuffer().pixelColor(overlap), QColor(redOnTop ? Qt::red : Qt::blue));
@@ -468,8 +468,8 @@ void tst_DocumentView::blockReachingIntoTheNextPage()
     QFETCH(bool, newView);
     CTPage *page = m_doc->page(1);
     const QRect next = m_doc->page(2)->rect();
-    CTObjectBlock *block = CTObjectBlock::createForImage(page, solid(Qt::red),
-                                                         QPoint(100, page->height() - 40));
+    CTObjectBlock *block
+            = CTObjectBlock::createForImage(page, solid(Qt::red), QPoint(100, page->height() - 40));
     QVERIFY(block);
     page->insertBlock(block, false);
     QVERIFY(block->isDesktopBlock());

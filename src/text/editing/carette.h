@@ -27,7 +27,8 @@ public:
     // so even right after one (afterRepaint) the old image is still in the picture.
     void show(QPoint point, bool afterRepaint);
     void hide();
-    // Draws the image again after the view repainted over it.
+    // Draws the image once more when it is showing: after something painted over it without
+    // the caret (the view's own repaints keep it, see paintInto).
     void redraw();
     // One tick of the blink timer: the image appears or goes.
     void blink();
