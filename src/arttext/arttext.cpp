@@ -26,6 +26,8 @@ QString currentFontFile;
 namespace {
 
 constexpr int maxNodes = 100;
+// Pixels around the picture in which glyph outlines are kept whole.
+constexpr int regionMargin = 64;
 constexpr QSize previewSize(540, 110);
 // Where the dialog shows the preview; its fills are taken relative to this rectangle.
 constexpr QRect previewRect(QPoint(10, 290), QPoint(549, 399));
@@ -278,6 +280,11 @@ void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QP
     warp.penX = letterGap / 2;
     warp.polygonShift = q3 - q0;
     glyphs.painter = painter;
+    // The glyphs' area is wanted on the picture alone; a margin keeps every outline of an
+    // ordinary font whole.
+    const QRect picture(0, 0, painter->device()->width(), painter->device()->height());
+    glyphs.regionBounds = picture.translated(-q0).adjusted(-regionMargin, -regionMargin,
+                                                           regionMargin, regionMargin);
     // 5. The glyphs' area, drawn once already; moved by Q0 it is in picture coordinates.
     QRegion area;
     for (int i = 0; i < count; ++i) {

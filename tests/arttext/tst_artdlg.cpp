@@ -175,9 +175,12 @@ void tst_ArtDlg::insertedTextShowsOnThePage_data()
     QTest::addColumn<QString>("current");
     QTest::addColumn<QString>("font");
     QTest::addColumn<QString>("file");
-    QTest::newRow("current font not installed") << "Arial" << "DejaVu Sans" << "DejaVuSans.ttf";
-    QTest::newRow("current font installed")
-            << "Liberation Sans" << "Liberation Sans" << "LiberationSans-Regular.ttf";
+    QTest::newRow("current font not installed") << "Arial"
+                                                << "DejaVu Sans"
+                                                << "DejaVuSans.ttf";
+    QTest::newRow("current font installed") << "Liberation Sans"
+                                            << "Liberation Sans"
+                                            << "LiberationSans-Regular.ttf";
 }
 
 // Insert ArtText, a word typed, OK: the block on the page shows it in the current font, or in

@@ -26,6 +26,53 @@ std::size_t coordinateSize(uchar flag, uchar shortBit, uchar sameBit)
     return (flag & sameBit) ? 0 : 2;
 }
 
+// Drawn coordinates stay far inside int, whatever a glyph's box makes of the warp.
+constexpr float drawnLimit = float(1 << 28);
+
+// The polygon cut to the rectangle, one side at a time (Sutherland-Hodgman). Every point inside
+// keeps its winding number: what is cut away and the piece of the side that replaces it form
+// loops outside.
+QPolygon clippedTo(const QPolygon &polygon, const QRect &bounds)
+{
+    std::vector<QPointF> points(polygon.cbegin(), polygon.cend());
+    std::vector<QPointF> kept;
+    const auto cut = [&](auto inside, auto crossing) {
+        kept.clear();
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const QPointF a = points[i];
+            const QPointF b = points[(i + 1) % points.size()];
+            if (inside(a))
+                kept.push_back(a);
+            if (inside(a) != inside(b))
+                kept.push_back(crossing(a, b));
+        }
+        points.swap(kept);
+    };
+    const auto atX = [](double x) {
+        return [x](QPointF a, QPointF b) {
+            return QPointF(x, a.y() + (b.y() - a.y()) * (x - a.x()) / (b.x() - a.x()));
+        };
+    };
+    const auto atY = [](double y) {
+        return [y](QPointF a, QPointF b) {
+            return QPointF(a.x() + (b.x() - a.x()) * (y - a.y()) / (b.y() - a.y()), y);
+        };
+    };
+    const double left = bounds.left();
+    const double right = bounds.right();
+    const double top = bounds.top();
+    const double bottom = bounds.bottom();
+    cut([left](QPointF p) { return p.x() >= left; }, atX(left));
+    cut([right](QPointF p) { return p.x() <= right; }, atX(right));
+    cut([top](QPointF p) { return p.y() >= top; }, atY(top));
+    cut([bottom](QPointF p) { return p.y() <= bottom; }, atY(bottom));
+    QPolygon result;
+    result.reserve(qsizetype(points.size()));
+    for (const QPointF &p : points)
+        result.append(p.toPoint());
+    return result;
+}
+
 } // namespace
 
 std::optional<quint16> TTFGlyphReader::glyphIndexOf(quint16 code, std::span<const uchar> cmap)
@@ -235,6 +282,10 @@ void TTFGlyphReader::readGlyphPoints(int lastPoint, std::span<const uchar> glyph
         at += 2;
         return value;
     };
+    // An outline lies inside its glyph's box; a point outside it is taken to the box's edge, so
+    // that no glyph reaches further than the box the layout made room for.
+    const auto [xLow, xHigh] = std::minmax(glyphXMin, glyphXMax);
+    const auto [yLow, yHigh] = std::minmax(glyphYMin, glyphYMax);
     for (std::size_t i = 0; i < points; ++i) {
         if (repeat > 0) {
             --repeat;
@@ -246,8 +297,8 @@ void TTFGlyphReader::readGlyphPoints(int lastPoint, std::span<const uchar> glyph
         onCurve[i] = flag & onCurveBit;
         prevX = short(prevX + delta(flag, xShortBit, xSameBit, x));
         prevY = short(prevY + delta(flag, yShortBit, ySameBit, y));
-        xs[i] = prevX;
-        ys[i] = prevY;
+        xs[i] = std::clamp(prevX, xLow, xHigh);
+        ys[i] = std::clamp(prevY, yLow, yHigh);
     }
 }
 
@@ -261,7 +312,8 @@ Q_ALWAYS_INLINE TTFGlyphReader::Warped TTFGlyphReader::warped(int i) const
 
 Q_ALWAYS_INLINE QPoint TTFGlyphReader::drawnPoint(Warped w) const
 {
-    return QPoint(int(w.x), -int(w.y));
+    return QPoint(int(std::clamp(w.x, -drawnLimit, drawnLimit)),
+                  -int(std::clamp(w.y, -drawnLimit, drawnLimit)));
 }
 
 Q_ALWAYS_INLINE void TTFGlyphReader::append(QPoint p)
@@ -319,7 +371,9 @@ void TTFGlyphReader::drawContours(int contours)
         }
         if (makeRegion) {
             const std::size_t start = contourEnds.empty() ? 0 : contourEnds.back();
-            const QPolygon polygon(glyphPoints.cbegin() + qsizetype(start), glyphPoints.cend());
+            QPolygon polygon(glyphPoints.cbegin() + qsizetype(start), glyphPoints.cend());
+            if (!regionBounds.isEmpty() && !regionBounds.contains(polygon.boundingRect()))
+                polygon = clippedTo(polygon, regionBounds);
             const QRegion area(polygon, Qt::WindingFill);
             glyphRegion = c == 0 ? area : glyphRegion.xored(area);
         }

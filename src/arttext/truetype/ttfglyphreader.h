@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPoint>
 #include <QPolygon>
+#include <QRect>
 #include <QRegion>
 #include <QtGlobal>
 
@@ -65,6 +66,9 @@ public:
     QPainter *painter = nullptr; // not owned; null draws nothing
     // Off, a draw gives the polygons alone: for measuring the outline work without regions.
     bool makeRegion = true;
+    // Where the region is wanted, in polygon coordinates; empty: everywhere. A contour reaching
+    // beyond it is cut to it first, so that a region costs no more than what it is wanted for.
+    QRect regionBounds;
 
     // The contours of the last glyph drawn, one polygon each, and their area: the contours
     // combined by exclusive or, each filled with the winding rule.

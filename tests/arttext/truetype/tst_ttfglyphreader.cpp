@@ -126,6 +126,10 @@ private slots:
     void warpOfAPoint();
     void ringHasAHole();
     void compositeGlyphGivesItsBoxOnly();
+    void pointsStayInTheGlyphBox_data();
+    void pointsStayInTheGlyphBox();
+    void regionCutToItsBounds_data();
+    void regionCutToItsBounds();
 };
 
 void tst_TtfGlyphReader::glyphIndex_data()
@@ -395,6 +399,89 @@ void tst_TtfGlyphReader::compositeGlyphGivesItsBoxOnly()
     QVERIFY(reader.glyphPolygons().isEmpty());
     painter.end();
     QVERIFY(device.lines.isEmpty());
+}
+
+void tst_TtfGlyphReader::pointsStayInTheGlyphBox_data()
+{
+    QTest::addColumn<Point>("far");
+    QTest::addColumn<Box>("box"); // as the glyph's header gives it
+    QTest::newRow("to the right") << Point {3000, 50} << Box {0, 0, 100, 100};
+    QTest::newRow("below") << Point {50, -3000} << Box {0, 0, 100, 100};
+    // Deltas that run past 16 bits wrap: the point is far on the other side.
+    QTest::newRow("wrapped") << Point {32767, 32767} << Box {0, 0, 100, 100};
+    QTest::newRow("box upside down") << Point {3000, 50} << Box {100, 100, 0, 0};
+}
+
+// A point outside the box its glyph's header gives is drawn at the box's edge: the outline
+// stays where the layout made room for it.
+void tst_TtfGlyphReader::pointsStayInTheGlyphBox()
+{
+    QFETCH(Point, far);
+    QFETCH(Box, box);
+    QByteArray glyph = simpleGlyph({{{0, 0}, {0, 100}, {100, 100}, far, {50, 50}, {100, 0}}});
+    QByteArray header;
+    for (const int v : {box.xMin, box.yMin, box.xMax, box.yMax})
+        appendShort(header, v);
+    glyph.replace(2, 8, header);
+    TTFGlyphReader reader = identityReader();
+    LineRecorder device;
+    QPainter painter(&device);
+    reader.painter = &painter;
+    reader.charCode = 'B';
+    const QByteArray file = fontWith(glyph);
+    reader.loadGlyph(true, bytesOf(file));
+    painter.end();
+    QCOMPARE(boxOf(reader), box);
+    const QRect inside(QPoint(0, -100), QPoint(100, 0));
+    const QList<QPolygon> polygons = reader.glyphPolygons();
+    QCOMPARE(polygons.size(), 1);
+    for (const QPoint p : polygons.first())
+        QVERIFY(inside.contains(p));
+    for (const QLine &line : std::as_const(device.lines))
+        QVERIFY(inside.contains(line.p1()) && inside.contains(line.p2()));
+    QVERIFY(inside.contains(reader.glyphRegion.boundingRect()));
+}
+
+void tst_TtfGlyphReader::regionCutToItsBounds_data()
+{
+    QTest::addColumn<QList<Contour>>("contours");
+    QTest::addColumn<QRect>("bounds"); // drawn coordinates: y downwards
+    const QList<Contour> ring = {square(0, 0, 100, true), square(25, 25, 50, false)};
+    QTest::newRow("ring cut through its hole") << ring << QRect(QPoint(50, -80), QPoint(150, -20));
+    QTest::newRow("ring cut on every side") << ring << QRect(QPoint(10, -90), QPoint(90, -10));
+    // One contour around the square twice: filled by its winding, not by its crossings.
+    const Contour twice
+            = {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}, {0, 100}, {100, 100}, {100, 0}};
+    QTest::newRow("contour around twice")
+            << QList<Contour> {twice} << QRect(QPoint(-50, -70), QPoint(60, 50));
+    // The bounds cross the slanted sides at whole pixels.
+    const Contour slanted = {{0, 0}, {40, 100}, {100, 30}, {70, -20}};
+    QTest::newRow("slanted sides")
+            << QList<Contour> {slanted} << QRect(QPoint(-10, -65), QPoint(200, -10));
+    QTest::newRow("wholly inside") << ring << QRect(QPoint(-10, -110), QPoint(110, 10));
+    QTest::newRow("wholly outside") << ring << QRect(QPoint(200, -80), QPoint(300, -20));
+}
+
+// A region wanted within bounds is the whole glyph's region there, and nothing beyond them.
+void tst_TtfGlyphReader::regionCutToItsBounds()
+{
+    QFETCH(QList<Contour>, contours);
+    QFETCH(QRect, bounds);
+    const QByteArray file = fontWith(simpleGlyph(contours));
+    TTFGlyphReader whole = identityReader();
+    whole.charCode = 'B';
+    whole.loadGlyph(true, bytesOf(file));
+    TTFGlyphReader cut = identityReader();
+    cut.charCode = 'B';
+    cut.regionBounds = bounds;
+    cut.loadGlyph(true, bytesOf(file));
+    QVERIFY(!whole.glyphRegion.isEmpty());
+    QVERIFY(cut.glyphRegion.subtracted(bounds).isEmpty());
+    // The cut's own edges lie on the bounds' last row and column.
+    const QRect inner = bounds.adjusted(0, 0, -1, -1);
+    QCOMPARE(cut.glyphRegion.intersected(inner), whole.glyphRegion.intersected(inner));
+    // The outline itself is kept whole.
+    QCOMPARE(cut.glyphPolygons(), whole.glyphPolygons());
 }
 
 QTEST_MAIN(tst_TtfGlyphReader)
