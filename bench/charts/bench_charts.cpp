@@ -1,6 +1,8 @@
 // A 3-D chart of 100 series x 100 values in a 600 x 400 block, turned, with gradient fills,
-// beside the same chart of 10 series: building the model, one turn from the tool bar and one
-// full drawing. The 100-series times must stay within 15 times the 10-series ones.
+// beside the same chart of 10 series, in turns: building the model, one turn from the tool bar
+// and one full drawing. The 100-series medians must stay within 15 times the 10-series ones,
+// and the 10-series drawing within 100 ms.
+// Usage: bench_charts [runs]   (default 7)
 #include "../common/benchdocument.h"
 
 #include "charts/chartmodel.h"
@@ -15,6 +17,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -77,14 +80,19 @@ int main(int argc, char **argv)
     useBenchFolders(folder.path());
     ChartToolBarHost::setCurrent(toolBar());
     Setup small(10), large(100);
-    bool ok = true;
-    constexpr int runs = 7;
+    const int runs = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), 5) : 7;
+    constexpr double allowedRatio = 15;
+    constexpr double drawingBoundMs = 100;
+    std::printf("%d runs of each, 10 series and 100 series\n", runs);
     const auto [sBuild, lBuild] = alternatingMedians(small, large, &Setup::build, runs);
-    ok &= compareTimes("model building", sBuild, lBuild, 15);
+    bool ok = compareTimes("model building", sBuild, lBuild, allowedRatio);
     const auto [sTurn, lTurn] = alternatingMedians(small, large, &Setup::rotate, runs);
-    ok &= compareTimes("one turn from the tool bar", sTurn, lTurn, 15);
+    ok = compareTimes("one turn", sTurn, lTurn, allowedRatio) && ok;
     const auto [sDraw, lDraw] = alternatingMedians(small, large, &Setup::draw, runs);
-    ok &= compareTimes("full drawing", sDraw, lDraw, 15);
-    std::printf("%s\n", ok ? "within 15x" : "beyond 15x");
+    ok = compareTimes("full drawing", sDraw, lDraw, allowedRatio) && ok;
+    const bool quick = sDraw <= drawingBoundMs;
+    std::printf("10-series drawing %.1f ms (at most %.0f ms)  %s\n", sDraw, drawingBoundMs,
+                quick ? "ok" : "TOO SLOW");
+    ok = ok && quick;
     return ok ? 0 : 1;
 }

@@ -47,6 +47,32 @@ std::unique_ptr<CTDocument> buildBenchDocument(int pages)
     return doc;
 }
 
+std::unique_ptr<CTDocument> buildBenchStory(int pages, const QString &text)
+{
+    CTWrapper::instance();
+    auto document = std::make_unique<CTDocument>(QStringLiteral("bench"));
+    document->initNewDocument(1, 1, 1, false, 11.0, 8.5, 0, 2, false, 0.5, 0.5, 0.5, 0.5, pages);
+    CTTextBlock *first = benchPageBlock(document.get(), 1);
+    CTTextContainer *story = first->textContainer();
+    story->clear();
+    story->appendPlainText(text);
+    story->measureAll();
+    first->resetFlowState();
+    first->setWrapState(0, 0);
+    first->rewrap(0, 2);
+    return document;
+}
+
+CTTextBlock *benchPageBlock(CTDocument *document, int page)
+{
+    return static_cast<CTTextBlock *>(document->page(uint(page))->defaultBlock());
+}
+
+bool benchBlockFilled(CTTextBlock *block)
+{
+    return block->wrapState() == -1 && !block->lines().isEmpty();
+}
+
 void useBenchFolders(const QString &folder)
 {
     Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DIR "/data"));
@@ -102,6 +128,14 @@ QString benchWordsText(int pages, int charactersPerPage)
         }
     }
     return text + QLatin1Char('\r');
+}
+
+double medianMs(std::vector<qint64> times)
+{
+    if (times.empty())
+        return 0;
+    std::nth_element(times.begin(), times.begin() + qsizetype(times.size() / 2), times.end());
+    return times[times.size() / 2] / 1e6;
 }
 
 bool compareTimes(const char *what, double small, double large, double allowedRatio)

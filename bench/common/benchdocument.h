@@ -9,6 +9,7 @@
 #include <vector>
 
 class CTDocument;
+class CTTextBlock;
 class QString;
 
 // Blocks on every page of a benchmark document: the page's default block and 19 drawn ones.
@@ -18,6 +19,14 @@ constexpr int benchBlocksPerPage = 20;
 // default block and 19 drawn text blocks, one of them in a chain running through every page.
 std::unique_ptr<CTDocument> buildBenchDocument(int pages);
 
+// A text document of Letter pages whose default blocks run as one chain holding the text,
+// measured in the window system's fonts and laid out from the first block.
+std::unique_ptr<CTDocument> buildBenchStory(int pages, const QString &text);
+// The default block of the page.
+CTTextBlock *benchPageBlock(CTDocument *document, int page);
+// Whether the block is laid out and holds lines.
+bool benchBlockFilled(CTTextBlock *block);
+
 // Plain text of about charactersPerPage characters a page: words of 1 to 11 letters, single and
 // double blanks, now and then a tab or a line break, and paragraphs of about 600 characters. The
 // same text every run.
@@ -25,11 +34,16 @@ QString benchStoryText(int pages, int charactersPerPage);
 
 // Words of the language, single blanks and now and then a paragraph end after about 500
 // characters: about charactersPerPage characters a page. The same text every run.
+// benchFilledPageCharacters a page fill every default block of a Letter page, not much more.
 QString benchWordsText(int pages, int charactersPerPage);
+constexpr int benchFilledPageCharacters = 4300;
 
 // Points the data root at the source tree's data and the temporary folders into `folder`, and
 // makes this run's folder there, so a benchmark touches nothing installed.
 void useBenchFolders(const QString &folder);
+
+// The median of times in nanoseconds, in milliseconds; 0 for none.
+double medianMs(std::vector<qint64> times);
 
 // The medians, in milliseconds, of one step's times on two setups; the runs alternate between
 // the two so that the load of the machine weighs on both alike.
@@ -46,11 +60,7 @@ std::pair<double, double> alternatingMedians(Setup &small, Setup &large, void (S
             (s == &small ? smallTimes : largeTimes).push_back(timer.nsecsElapsed());
         }
     }
-    const auto median = [](std::vector<qint64> &times) {
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return times[times.size() / 2] / 1e6;
-    };
-    return {median(smallTimes), median(largeTimes)};
+    return {medianMs(std::move(smallTimes)), medianMs(std::move(largeTimes))};
 }
 
 // Prints the two times and their ratio; true when the large one is within the allowed ratio.

@@ -1,13 +1,16 @@
 // Metafile decoding and playback speed: a generated placeable metafile of lines, polylines,
 // rectangles and ellipses, with pens and brushes created, selected and deleted, decoded and
-// played at its natural size at 72 dpi. The median of several runs is printed beside that of
-// wmf2gd (Debian's libwmf-bin) converting the same file, when it is installed, and the
-// 10,000- and 100,000-record times are compared for linearity. Run by hand; not a test.
+// played at its natural size at 72 dpi, at 10,000 and at 100,000 records in turns. Printed for
+// each size: the first (cold) play and the median of the plays; the median at 100,000 records
+// must stay within 11 times that at 10,000. Then the 100,000-record file decoded and played by a
+// process of its own from start to exit, beside wmf2gd (Debian's libwmf-bin, when installed)
+// converting it with its progress output discarded: the median of ours must not exceed wmf2gd's.
+// Usage: bench_metafile [runs]   (default 7); a run with "--play <file>" plays one file and exits
 
 #include "pictures/metafile/metafilewriter.h"
 #include "pictures/metafile/vectorimage.h"
 
-#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,14 +20,14 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int Runs = 5;
+constexpr double linearBound = 11;
+constexpr double referenceBound = 1.0;
 
 // About `records` records on a 10 x 7.5 inch page at 1440 units per inch.
 QByteArray generate(int records)
@@ -55,39 +58,40 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double decodeAndPlay(const QString &path)
+bool play(const QString &path)
 {
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        const auto start = Clock::now();
-        CTMetafileAction picture;
-        if (!picture.load(path))
-            qFatal("the generated metafile does not decode");
-        QImage image(picture.naturalSize(72), QImage::Format_RGB32);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        picture.play(&painter, QRect(), 72);
-        painter.end();
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return median(times);
+    CTMetafileAction picture;
+    if (!picture.load(path))
+        return false;
+    QImage image(picture.naturalSize(72), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    picture.play(&painter, QRect(), 72);
+    return true;
 }
 
-// -1 when the reference converter is not installed.
-double reference(const QString &converter, const QString &path, const QString &output)
+// Milliseconds of decoding and playing in this process; -1 when the file does not decode.
+double timedPlay(const QString &path)
 {
-    const QString program = QStandardPaths::findExecutable(converter);
-    if (program.isEmpty())
+    QElapsedTimer timer;
+    timer.start();
+    return play(path) ? timer.nsecsElapsed() / 1e6 : -1;
+}
+
+// Milliseconds of a process from its start to its exit, its output discarded; -1 when it did
+// not run or failed.
+double timedProcess(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    process.start(program, arguments);
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit
+        || process.exitCode() != 0)
         return -1;
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        const auto start = Clock::now();
-        QProcess process;
-        process.start(program, {QStringLiteral("-o"), output, path});
-        process.waitForFinished(-1);
-        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return median(times);
+    return timer.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -96,23 +100,65 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    if (argc > 2 && std::strcmp(argv[1], "--play") == 0)
+        return play(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    const int runs = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), 5) : 7;
+
     QTemporaryDir dir;
-    double ours[2] = {};
-    int k = 0;
-    for (int records : {10000, 100000}) {
-        const QString path = dir.filePath(QStringLiteral("bench_%1.wmf").arg(records));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(generate(records)) < 0)
-            qFatal("cannot write the metafile");
-        file.close();
-        ours[k] = decodeAndPlay(path);
-        const double gd = reference(QStringLiteral("wmf2gd"), path, dir.filePath("out.png"));
-        std::printf("%6d records: decode and play %8.1f ms", records, ours[k]);
-        if (gd >= 0)
-            std::printf(", wmf2gd %8.1f ms, ratio %.2f", gd, ours[k] / gd);
-        std::printf("\n");
-        ++k;
+    const int records[2] = {10000, 100000};
+    QString paths[2];
+    for (int k = 0; k < 2; ++k) {
+        paths[k] = dir.filePath(QStringLiteral("bench_%1.wmf").arg(records[k]));
+        QFile file(paths[k]);
+        if (!file.open(QIODevice::WriteOnly) || file.write(generate(records[k])) < 0) {
+            std::fprintf(stderr, "cannot write the metafile\n");
+            return 1;
+        }
     }
-    std::printf("100,000 / 10,000 records: %.2f (linear: at most 11)\n", ours[1] / ours[0]);
-    return 0;
+
+    std::vector<double> plays[2];
+    for (int i = 0; i < runs; ++i) {
+        for (int k = 0; k < 2; ++k)
+            plays[k].push_back(timedPlay(paths[k]));
+    }
+    for (const auto &times : plays) {
+        if (*std::min_element(times.begin(), times.end()) < 0) {
+            std::fprintf(stderr, "the generated metafile does not decode\n");
+            return 1;
+        }
+    }
+    double medians[2];
+    for (int k = 0; k < 2; ++k) {
+        medians[k] = median(plays[k]);
+        std::printf("%6d records: decode and play, first %8.1f ms, median of %d %8.1f ms\n",
+                    records[k], plays[k].front(), runs, medians[k]);
+    }
+    const double growth = medians[1] / medians[0];
+    bool ok = growth <= linearBound;
+    std::printf("100,000 / 10,000 records: %.2f (at most %.0f)  %s\n", growth, linearBound,
+                ok ? "ok" : "TOO SLOW");
+
+    const QString converter = QStandardPaths::findExecutable(QStringLiteral("wmf2gd"));
+    if (converter.isEmpty()) {
+        std::printf("wmf2gd is not installed (it comes with libwmf-bin): no comparison\n");
+        return ok ? 0 : 1;
+    }
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString output = dir.filePath(QStringLiteral("out.png"));
+    std::vector<double> ours, theirs;
+    for (int i = 0; i < runs; ++i) {
+        ours.push_back(timedProcess(self, {QStringLiteral("--play"), paths[1]}));
+        theirs.push_back(timedProcess(converter, {QStringLiteral("-o"), output, paths[1]}));
+    }
+    if (*std::min_element(ours.begin(), ours.end()) < 0
+        || *std::min_element(theirs.begin(), theirs.end()) < 0) {
+        std::fprintf(stderr, "a process failed on the 100,000-record file\n");
+        return 1;
+    }
+    const double ratio = median(ours) / median(theirs);
+    const bool close = ratio <= referenceBound;
+    std::printf("100,000 records as a whole process: ours %8.1f ms, wmf2gd %8.1f ms, ratio %.2f "
+                "(at most %.1f)  %s\n",
+                median(ours), median(theirs), ratio, referenceBound, close ? "ok" : "TOO SLOW");
+    return ok && close ? 0 : 1;
 }

@@ -1,11 +1,13 @@
 // Line layout of a story running through the default blocks of a text document, all linked into
-// one chain, in the window system's fonts:
-// - the whole story laid out from its first block, as after opening, at 50 and at 500 pages, in
-//   pages per second; the two rates should stay within 1.5x of each other;
-// - one character typed into (and taken out of) a word in the middle of a paragraph on the first
-//   and on the middle page, laid out again from its block as typing does, median time at 5 and
-//   at 500 pages; the 500-page time should stay within 1.5x of the 5-page one.
-// Usage: bench_layout [runs]   (default 200)
+// one chain and all filled, in the window system's fonts:
+// - the whole story laid out from its first block, as after opening, at 50 and at 500 pages in
+//   turns; the median time per page at 500 pages must stay within 1.5 times that at 50;
+// - a block laid out again after a run of it grew, or shrank back, by one character in a word
+//   in the middle of a paragraph, on the first and on the middle page: the layout's share of a
+//   keystroke, without the editing, the undo record and the notices (bench_typing times the
+//   whole keystroke). The median at 500 pages must stay within 1.5 times that at 5 pages.
+// Usage: bench_layout [runs]   (default 200 relayouts; the whole story a twentieth as often, at
+// least 5 times)
 
 #include "../common/benchdocument.h"
 #include "document/blocks/textblock.h"
@@ -22,6 +24,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -42,14 +46,14 @@ struct Story
         first->resetFlowState();
     }
 
-    // Seconds for the whole chain, from its first block.
-    double layOutAll()
+    // Nanoseconds for the whole chain, from its first block.
+    qint64 layOutAll()
     {
         QElapsedTimer timer;
         timer.start();
         first->setWrapState(0, 1);
         CTWrapper::instance()->wrap(first, 0, 2);
-        return timer.nsecsElapsed() / 1e9;
+        return timer.nsecsElapsed();
     }
 
     int chainLength() const
@@ -73,12 +77,13 @@ struct Story
     CTTextBlock *first = nullptr;
 };
 
-// One character typed into a word in the middle of the first paragraph that begins in the block
-// of a page, and taken out again at the next step; each time the block is laid out again.
-class Typing
+// A word in the middle of the first paragraph that begins in the block of a page grows by one
+// character, straight in its run and word, and shrinks back at the next step; each time the
+// block is laid out again.
+class Relayout
 {
 public:
-    Typing(Story &story, int page)
+    Relayout(Story &story, int page)
     {
         m_block = static_cast<CTTextBlock *>(story.doc->page(uint(page))->defaultBlock());
         Paragraph *p = m_block->flowState().paragraph;
@@ -124,37 +129,48 @@ private:
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), 2) : 200;
+    const int runs = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), 5) : 200;
     QTemporaryDir dir;
     useBenchFolders(dir.path());
     // The layout is there before the first document, as in the program.
     CTWrapper::instance();
+    constexpr double allowedRatio = 1.5;
+    bool ok = true;
 
-    double rate[2] = {0, 0};
-    int i = 0;
-    for (int pages : {50, 500}) {
-        Story story(pages);
-        const double seconds = story.layOutAll();
-        rate[i++] = story.filledBlocks() / seconds;
-        std::printf("whole story, %3d pages: %d blocks in the chain, %d filled, %.3f s, "
-                    "%.1f pages/s\n",
-                    pages, story.chainLength(), story.filledBlocks(), seconds, rate[i - 1]);
+    {
+        Story small(50);
+        Story large(500);
+        std::vector<qint64> times[2];
+        for (int i = 0; i < std::max(runs / 20, 5); ++i) {
+            times[0].push_back(small.layOutAll());
+            times[1].push_back(large.layOutAll());
+        }
+        for (const Story *story : {&small, &large}) {
+            if (story->filledBlocks() != story->chainLength()) {
+                std::fprintf(stderr, "%d of the %d blocks are filled\n", story->filledBlocks(),
+                             story->chainLength());
+                return 1;
+            }
+        }
+        std::printf("whole story, %zu times at 50 and at 500 pages, per page\n", times[0].size());
+        ok = compareTimes("layout", medianMs(times[0]) / 50, medianMs(times[1]) / 500,
+                          allowedRatio);
     }
-    std::printf("rate at 50 / rate at 500: %.2f\n", rate[0] / rate[1]);
 
     Story small(5);
     Story large(500);
     small.layOutAll();
     large.layOutAll();
+    std::printf("one block laid out again after a run changed, %d times at 5 and at 500 pages\n",
+                runs);
     for (const auto &[name, smallPage, largePage] :
          {std::tuple("first page", 1, 1), std::tuple("middle page", 3, 250)}) {
-        Typing smallTyping(small, smallPage);
-        Typing largeTyping(large, largePage);
+        Relayout smallRelayout(small, smallPage);
+        Relayout largeRelayout(large, largePage);
         const auto [smallMs, largeMs]
-                = alternatingMedians(smallTyping, largeTyping, &Typing::step, runs);
-        std::printf("one character on the %s: %.3f ms at 5 pages, %.3f ms at 500 pages, "
-                    "ratio %.2f\n",
-                    name, smallMs, largeMs, largeMs / smallMs);
+                = alternatingMedians(smallRelayout, largeRelayout, &Relayout::step, runs);
+        ok = compareTimes(name, smallMs, largeMs, allowedRatio) && ok;
     }
-    return 0;
+    std::printf(ok ? "within 1.5x\n" : "NOT within 1.5x\n");
+    return ok ? 0 : 1;
 }

@@ -1,18 +1,17 @@
 // Times Replace All of a common word by a longer one in a story of real words running through
 // the default blocks of 5 and of 500 pages, then the undo and the redo of its frame. Each is
-// given per replaced occurrence: at 500 pages it should cost at most 1.5 times what it costs at
-// 5 pages. For scale, sed does the same replacement on the story's plain text.
+// given per replaced occurrence: at 500 pages it must cost at most 1.5 times what it costs at 5
+// pages, medians compared. The two documents live in processes of their own and are asked in
+// turns. For scale, sed does the same replacement on the story's plain text (no bound).
 // Usage: bench_replaceall [runs]   (default 5)
 
 #include "../common/benchdocument.h"
+#include "../common/benchworker.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
-#include "document/page.h"
 #include "document/undo/undostack.h"
 #include "text/dialogs/searchengine.h"
 #include "text/editing/wordprocessor.h"
-#include "text/layout/wrapper.h"
-#include "text/model/textcontainer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,31 +26,17 @@
 
 namespace {
 
-constexpr int charactersPerPage = 3500;
 const QByteArray word = "the";
 const QByteArray longer = "longer";
 
 struct Setup
 {
-    explicit Setup(int pages) : text(benchWordsText(pages, charactersPerPage))
+    explicit Setup(int pages)
+        : document(buildBenchStory(pages, benchWordsText(pages, benchFilledPageCharacters))),
+          wp(CTWordProcessor::install(document.get()))
     {
-        CTWrapper::instance();
-        document = std::make_unique<CTDocument>(QStringLiteral("bench"));
-        document->initNewDocument(1, 1, 1, false, 11.0, 8.5, 0, 2, false, 0.5, 0.5, 0.5, 0.5,
-                                  pages);
-        first = static_cast<CTTextBlock *>(document->page(1)->defaultBlock());
-        CTTextContainer *story = first->textContainer();
-        story->clear();
-        story->appendPlainText(text);
-        story->measureAll();
-        first->resetFlowState();
-        first->setWrapState(0, 0);
-        first->rewrap(0, 2);
-        wp = CTWordProcessor::install(document.get());
-        first->activate();
-        auto *middle
-                = static_cast<CTTextBlock *>(document->page(uint(pages / 2 + 1))->defaultBlock());
-        filled = middle->wrapState() == -1 && !middle->lines().isEmpty();
+        benchPageBlock(document.get(), 1)->activate();
+        ready = benchBlockFilled(benchPageBlock(document.get(), pages));
     }
 
     qint64 replaceAll()
@@ -82,18 +67,33 @@ struct Setup
         return timer.nsecsElapsed();
     }
 
-    QString text;
     std::unique_ptr<CTDocument> document;
     CTWordProcessor *wp = nullptr;
-    CTTextBlock *first = nullptr;
     int replaced = 0;
-    bool filled = false;
+    bool ready = false;
 };
 
-double medianPerOccurrence(std::vector<qint64> times, int occurrences)
+int serve(int pages)
 {
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2] / 1e6 / std::max(occurrences, 1);
+    Setup setup(pages);
+    if (!setup.ready)
+        return refuseBenchSteps(QStringLiteral("the story does not fill the %1 pages").arg(pages));
+    return serveBenchSteps([&setup](const QByteArray &step) -> qint64 {
+        if (step == "replace")
+            return setup.replaceAll();
+        if (step == "undo")
+            return setup.undo();
+        if (step == "redo")
+            return setup.redo();
+        if (step == "replaced") // not a time: the occurrences the last Replace All changed
+            return setup.replaced;
+        return -1;
+    });
+}
+
+double medianPerOccurrence(std::vector<qint64> times, qint64 occurrences)
+{
+    return medianMs(std::move(times)) / double(std::max<qint64>(occurrences, 1));
 }
 
 // The time sed takes on the same text, one line per paragraph; 0 when it did not run.
@@ -120,65 +120,58 @@ qint64 sedTime(const QString &text, const QString &folder)
     return timer.nsecsElapsed();
 }
 
-struct Measured
-{
-    std::vector<qint64> times[3]; // replace all, undo, redo
-    int replaced = 0;
-    QString text;
-    bool filled = false;
-};
-
-Measured measure(int pages, int runs)
-{
-    Setup setup(pages);
-    Measured m;
-    m.text = setup.text;
-    m.filled = setup.filled;
-    for (int i = 0; m.filled && i < runs; ++i) {
-        m.times[0].push_back(setup.replaceAll());
-        m.times[1].push_back(setup.undo());
-        m.times[2].push_back(setup.redo());
-        setup.undo(); // the next run starts from the same text
-    }
-    m.replaced = setup.replaced;
-    return m;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), 1) : 5;
     QTemporaryDir dir;
     useBenchFolders(dir.path());
+    if (isBenchWorker(argc, argv))
+        return argc > 2 ? serve(QByteArray(argv[2]).toInt()) : 1;
+    const int runs = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), 5) : 5;
 
-    // One document at a time, as in the program: the newest one's word processor and undo
-    // stack are the current ones.
-    Measured small = measure(5, runs);
-    Measured large = measure(500, runs);
-    if (!small.filled || !large.filled) {
-        std::fprintf(stderr, "the story does not reach the middle page\n");
-        return 1;
+    const int sizes[2] = {5, 500};
+    BenchWorker small({QString::number(sizes[0])});
+    BenchWorker large({QString::number(sizes[1])});
+    BenchWorker *workers[2] = {&small, &large};
+    const char *steps[] = {"replace", "undo", "redo"};
+    std::vector<qint64> times[2][3];
+    qint64 replaced[2] = {0, 0};
+    for (int i = 0; i < runs; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            for (int step = 0; step < 3; ++step)
+                times[k][step].push_back(workers[k]->run(steps[step]));
+            replaced[k] = workers[k]->run("replaced");
+            workers[k]->run("undo"); // the next run starts from the same text
+        }
     }
-    std::printf("per replaced occurrence: %d at 5 pages, %d at 500 pages\n", small.replaced,
-                large.replaced);
+    for (BenchWorker *w : workers) {
+        if (!w->failed().isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(w->failed()));
+            return 1;
+        }
+    }
+    std::printf("per replaced occurrence: %lld at 5 pages, %lld at 500 pages\n",
+                static_cast<long long>(replaced[0]), static_cast<long long>(replaced[1]));
     std::printf("%-14s %12s %12s\n", "", "5 pages", "500 pages");
     bool ok = true;
     const char *names[] = {"replace all", "undo", "redo"};
     for (int step = 0; step < 3; ++step) {
-        ok = compareTimes(names[step], medianPerOccurrence(small.times[step], small.replaced),
-                          medianPerOccurrence(large.times[step], large.replaced), 1.5)
+        ok = compareTimes(names[step], medianPerOccurrence(times[0][step], replaced[0]),
+                          medianPerOccurrence(times[1][step], replaced[1]), 1.5)
                 && ok;
     }
-    const qint64 sedSmall = sedTime(small.text, dir.path());
-    const qint64 sedLarge = sedTime(large.text, dir.path());
+    const qint64 sedSmall
+            = sedTime(benchWordsText(sizes[0], benchFilledPageCharacters), dir.path());
+    const qint64 sedLarge
+            = sedTime(benchWordsText(sizes[1], benchFilledPageCharacters), dir.path());
     if (sedSmall > 0 && sedLarge > 0) {
         std::printf("%-14s %9.3f ms %9.3f ms   (whole text)\n", "sed", sedSmall / 1e6,
                     sedLarge / 1e6);
         std::printf("%-14s %9.3f ms %9.3f ms   (whole text)\n", "replace all",
-                    medianPerOccurrence(small.times[0], 1), medianPerOccurrence(large.times[0], 1));
+                    medianMs(times[0][0]), medianMs(times[1][0]));
     }
     std::printf(ok ? "within 1.5x\n" : "NOT within 1.5x\n");
-    return ok ? 0 : 2;
+    return ok ? 0 : 1;
 }

@@ -1,8 +1,10 @@
 // Imports a plain text of about 500 pages (1.5 MB) into a one-page document, measures it with the
-// fonts of the window system, writes it and reads it back with the DTD check, and runs
-// `xmllint --valid --noout` on the written body. Each step runs at half and at the full size, so
-// that its growth with the text's length shows.
-// Usage: bench_textmodel [pages]   (default 500)
+// fonts of the window system, saves it and opens it again (parsed with the DTD check, the
+// document read from the tree), and asks what each keystroke asks of a position at the story's end.
+// Each step runs at half and at the full size in turns, several times; the medians are printed with
+// their growth from the half to the full size (2.00 is linear), and `xmllint --valid --noout` on
+// the written body for scale. At the full size the save must take no longer than the open. Usage:
+// bench_textmodel [pages] [runs]   (default 500 and 5)
 
 #include "../common/benchdocument.h"
 #include "../common/benchlint.h"
@@ -12,7 +14,6 @@
 #include "document/paths.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlparser.h"
-#include "document/xml/xmlwriter.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textposition.h"
 
@@ -21,30 +22,30 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace {
 
 constexpr int charactersPerPage = 3000;
 constexpr int keystrokes = 100000;
+constexpr double saveBound = 1.0;
 
-struct Times
+enum Step { Import, Measure, Save, Open, Indexes, Steps };
+const char *const stepNames[Steps] = {"import", "measure", "save", "open", "indexes"};
+
+struct Run
 {
-    qint64 import = 0;
-    qint64 measure = 0;
-    qint64 write = 0;
-    qint64 read = 0;
-    qint64 lint = 0;
-    qint64 keystrokes = 0;
+    qint64 times[Steps] = {};
     double megabytes = 0;
 };
 
-bool run(int pages, const QTemporaryDir &dir, Times &times)
+bool run(int pages, const QTemporaryDir &dir, Run &out)
 {
     const QString text = benchStoryText(pages, charactersPerPage);
     const QString file = dir.filePath(QStringLiteral("text.xml"));
-    const QString lintFile = dir.filePath(QStringLiteral("text-lint.xml"));
     auto doc = std::make_unique<CTDocument>(QStringLiteral("bench"));
     doc->initNewDocument(1, 1, 1, false, 11.0, 8.5, 0, 2, false, 0.5, 0.5, 0.5, 0.5, 1);
     auto *block = static_cast<CTTextBlock *>(doc->page(1)->defaultBlock());
@@ -53,31 +54,22 @@ bool run(int pages, const QTemporaryDir &dir, Times &times)
     QElapsedTimer timer;
     timer.start();
     container->appendPlainText(text);
-    times.import = timer.nsecsElapsed();
-    report("import", times.import);
+    out.times[Import] = timer.nsecsElapsed();
 
     timer.restart();
     container->measureAll();
-    times.measure = timer.nsecsElapsed();
-    report("measure", times.measure);
+    out.times[Measure] = timer.nsecsElapsed();
 
     timer.restart();
-    QStringList body;
-    {
-        CTXmlWriter writer;
-        doc->writeXml(&writer);
-        body = writer.lines();
-        if (!writer.writeFile(file)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
-            return false;
-        }
+    QString error;
+    if (!doc->save(file, &error)) {
+        std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(file), qPrintable(error));
+        return false;
     }
-    times.write = timer.nsecsElapsed();
-    report("write", times.write);
+    out.times[Save] = timer.nsecsElapsed();
     doc.reset();
 
     timer.restart();
-    qint64 parseNs = 0;
     {
         CTOpen reader;
         if (!reader.open(file, Paths::dtdFile())) {
@@ -85,14 +77,10 @@ bool run(int pages, const QTemporaryDir &dir, Times &times)
                          qPrintable(reader.parser()->errors().join(QLatin1Char('\n'))));
             return false;
         }
-        parseNs = timer.nsecsElapsed();
         doc = std::make_unique<CTDocument>();
         doc->readXml(&reader);
     }
-    times.read = timer.nsecsElapsed();
-    report("read", times.read);
-    std::printf("  parse and DTD check %.1f ms, the model and the tree freed %.1f ms\n",
-                parseNs / 1e6, (times.read - parseNs) / 1e6);
+    out.times[Open] = timer.nsecsElapsed();
     auto *read = static_cast<CTTextBlock *>(doc->page(1)->defaultBlock());
     if (!read->textContainer()->plainText().endsWith(text)) {
         std::fprintf(stderr, "the text read back differs\n");
@@ -113,17 +101,8 @@ bool run(int pages, const QTemporaryDir &dir, Times &times)
         sum += position.updateIndexes() + position.paragraphIndex;
         sum += story->blockOfParagraph(position.paragraph, true, position.block) ? 1 : 0;
     }
-    times.keystrokes = timer.nsecsElapsed();
-    std::printf("%-8s %9.1f ms   for %d keystrokes (%d)\n", "indexes", times.keystrokes / 1e6,
-                keystrokes, sum % 10);
-    times.megabytes = QFileInfo(file).size() / 1e6;
-    std::printf("%d pages, text %.2f MB, file %.1f MB\n", pages, text.size() / 1e6,
-                times.megabytes);
-    if (!writeLintCopy(body, lintFile))
-        return false;
-    times.lint = validateWithXmllint(lintFile);
-    if (times.lint > 0)
-        std::printf("read time / xmllint time: %.2f\n", double(times.read) / double(times.lint));
+    out.times[Indexes] = timer.nsecsElapsed() + (sum == -1 ? 1 : 0);
+    out.megabytes = QFileInfo(file).size() / 1e6;
     return true;
 }
 
@@ -132,23 +111,46 @@ bool run(int pages, const QTemporaryDir &dir, Times &times)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const int pages = argc > 1 ? QByteArray(argv[1]).toInt() : 500;
+    const int pages = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), 2) : 500;
+    const int runs = argc > 2 ? std::max(QByteArray(argv[2]).toInt(), 5) : 5;
     QTemporaryDir dir;
     useBenchFolders(dir.path());
-    Times half;
-    Times full;
-    std::printf("-- %d pages\n", pages / 2);
-    if (!run(pages / 2, dir, half))
-        return 1;
-    std::printf("-- %d pages\n", pages);
-    if (!run(pages, dir, full))
-        return 1;
-    const auto growth = [](qint64 a, qint64 b) { return a > 0 ? double(b) / double(a) : 0.0; };
-    std::printf("growth from %d to %d pages (2.00 is linear): import %.2f, measure %.2f, "
-                "write %.2f, read %.2f, xmllint %.2f, indexes %.2f\n",
-                pages / 2, pages, growth(half.import, full.import),
-                growth(half.measure, full.measure), growth(half.write, full.write),
-                growth(half.read, full.read), growth(half.lint, full.lint),
-                growth(half.keystrokes, full.keystrokes));
-    return 0;
+
+    const int sizes[2] = {pages / 2, pages};
+    std::vector<qint64> times[2][Steps];
+    Run last[2];
+    for (int i = 0; i < runs; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            if (!run(sizes[k], dir, last[k]))
+                return 1;
+            for (int step = 0; step < Steps; ++step)
+                times[k][step].push_back(last[k].times[step]);
+        }
+    }
+
+    std::printf("medians of %d runs (indexes: %d keystrokes' questions), peak %ld kB\n", runs,
+                keystrokes, peakKilobytes());
+    std::printf("%-8s %12d pages %6d pages   growth\n", "", sizes[0], sizes[1]);
+    double medians[2][Steps];
+    for (int step = 0; step < Steps; ++step) {
+        for (int k = 0; k < 2; ++k)
+            medians[k][step] = medianMs(times[k][step]);
+        std::printf("%-8s %9.1f ms %9.1f ms   %.2f\n", stepNames[step], medians[0][step],
+                    medians[1][step], medians[1][step] / medians[0][step]);
+    }
+    std::printf("file %.1f MB at %d pages\n", last[1].megabytes, sizes[1]);
+
+    // The last run wrote the full size.
+    const QString lintFile = dir.filePath(QStringLiteral("text-lint.xml"));
+    if (writeLintCopy(dir.filePath(QStringLiteral("text.xml")), lintFile)) {
+        const qint64 lint = validateWithXmllint(lintFile);
+        if (lint > 0)
+            std::printf("open time / xmllint time: %.2f\n", medians[1][Open] / (lint / 1e6));
+    }
+
+    const double ratio = medians[1][Save] / medians[1][Open];
+    const bool ok = ratio <= saveBound;
+    std::printf("save / open at %d pages: %.2f (at most %.1f)  %s\n", sizes[1], ratio, saveBound,
+                ok ? "ok" : "TOO SLOW");
+    return ok ? 0 : 1;
 }

@@ -1,17 +1,17 @@
-// Times one keystroke in the middle of a paragraph, from the key event until the word processor
-// returns (layout, undo record, change notice and repaint request included), on the first and
-// on the middle page of a story running through the default blocks of 5 and of 500 pages; the
-// same for Backspace. The medians of many strokes; the 500-page stroke should cost at most 1.5
-// times the 5-page one.
-// Usage: bench_typing [strokes]   (default 300)
+// Times one keystroke through the word processor, from the key event until it returns (layout,
+// undo record, change notice and repaint request included), in a story of real words running
+// through the default blocks of 5 and of 500 pages, every one of them filled. Each stroke goes
+// into another place of the first or of the middle page, clicked at as a user would: a
+// character is typed there, then taken out again with Backspace. The two documents live in
+// processes of their own and are asked in turns. The medians of the typed characters and of
+// the Backspaces at 500 pages must stay within 1.2 times those at 5 pages.
+// Usage: bench_typing [strokes]   (default 300 a size and page)
 
 #include "../common/benchdocument.h"
+#include "../common/benchworker.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
-#include "document/page.h"
 #include "text/editing/wordprocessor.h"
-#include "text/layout/wrapper.h"
-#include "text/model/textcontainer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,113 +21,104 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <utility>
 #include <vector>
 
 namespace {
 
-constexpr int charactersPerPage = 3500;
+constexpr double allowedRatio = 1.2;
 
 struct Setup
 {
     Setup(int pages, int page)
+        : document(buildBenchStory(pages, benchWordsText(pages, benchFilledPageCharacters))),
+          wp(CTWordProcessor::install(document.get())),
+          block(benchPageBlock(document.get(), page))
     {
-        CTWrapper::instance();
-        document = std::make_unique<CTDocument>(QStringLiteral("bench"));
-        document->initNewDocument(1, 1, 1, false, 11.0, 8.5, 0, 2, false, 0.5, 0.5, 0.5, 0.5,
-                                  pages);
-        auto *first = static_cast<CTTextBlock *>(document->page(1)->defaultBlock());
-        CTTextContainer *story = first->textContainer();
-        story->clear();
-        story->appendPlainText(benchWordsText(pages, charactersPerPage));
-        story->measureAll();
-        first->resetFlowState();
-        first->setWrapState(0, 0);
-        first->rewrap(0, 2);
-        wp = CTWordProcessor::install(document.get());
-        block = static_cast<CTTextBlock *>(document->page(uint(page))->defaultBlock());
-        // The middle of the block: inside some paragraph, away from its ends.
         block->activate();
-        wp->placeCaret(
-                block,
-                QPoint(block->boundingRect().width() / 2, block->boundingRect().height() / 2));
-        filled = block->wrapState() == -1 && !block->lines().isEmpty();
+        ready = benchBlockFilled(block) && benchBlockFilled(benchPageBlock(document.get(), pages));
     }
 
-    void type()
+    // The caret into the next place of a walk over the block: the same places at every size.
+    void place()
     {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        wp->blockKeyPress(&key, block);
+        const QRect box = block->boundingRect();
+        seed = seed * 1103515245u + 12345u;
+        const int x = int(box.width() * (0.05 + 0.9 * ((seed >> 8) % 1000) / 1000.0));
+        const int y = int(box.height() * (0.05 + 0.9 * ((seed >> 18) % 1000) / 1000.0));
+        wp->closeTypingRun();
+        wp->placeCaret(block, QPoint(x, y));
     }
 
-    void erase()
+    qint64 key(Qt::Key key, const QString &text)
     {
-        QKeyEvent key(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-        wp->blockKeyPress(&key, block);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QElapsedTimer timer;
+        timer.start();
+        wp->blockKeyPress(&event, block);
+        return timer.nsecsElapsed();
     }
 
     std::unique_ptr<CTDocument> document;
     CTWordProcessor *wp = nullptr;
     CTTextBlock *block = nullptr;
-    bool filled = false;
+    quint32 seed = 2024;
+    bool ready = false;
 };
 
-} // namespace
-
-// Medians in milliseconds of typing a character and of Backspace on one setup.
-std::pair<double, double> strokeMedians(int pages, int page, int strokes, bool *filled)
+int serve(int pages, int page)
 {
     Setup setup(pages, page);
-    *filled = setup.filled;
-    if (!setup.filled)
-        return {0, 0};
-    std::vector<qint64> typed, erased;
-    QElapsedTimer timer;
-    for (int i = 0; i < strokes; ++i) {
-        timer.start();
-        setup.type();
-        typed.push_back(timer.nsecsElapsed());
-    }
-    for (int i = 0; i < strokes; ++i) {
-        timer.start();
-        setup.erase();
-        erased.push_back(timer.nsecsElapsed());
-    }
-    const auto median = [](std::vector<qint64> &times) {
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return times[times.size() / 2] / 1e6;
-    };
-    return {median(typed), median(erased)};
+    if (!setup.ready)
+        return refuseBenchSteps(QStringLiteral("the story does not fill the %1 pages").arg(pages));
+    return serveBenchSteps([&setup](const QByteArray &step) -> qint64 {
+        if (step == "place") {
+            setup.place();
+            return 0;
+        }
+        if (step == "type")
+            return setup.key(Qt::Key_X, QStringLiteral("x"));
+        if (step == "erase")
+            return setup.key(Qt::Key_Backspace, QString());
+        return -1;
+    });
 }
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    const int strokes = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), 1) : 300;
     QTemporaryDir dir;
     useBenchFolders(dir.path());
+    if (isBenchWorker(argc, argv))
+        return argc > 3 ? serve(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt()) : 1;
+    const int strokes = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), 5) : 300;
 
     bool ok = true;
     for (const bool middle : {false, true}) {
-        // One document at a time, as in the program: the word processor and the undo stack of
-        // the newest document are the current ones.
-        bool smallFilled = false;
-        bool largeFilled = false;
-        const auto [typeSmall, eraseSmall]
-                = strokeMedians(5, middle ? 3 : 1, strokes, &smallFilled);
-        const auto [typeLarge, eraseLarge]
-                = strokeMedians(500, middle ? 250 : 1, strokes, &largeFilled);
-        if (!smallFilled || !largeFilled) {
-            std::fprintf(stderr, "the story does not reach the page\n");
-            return 1;
+        BenchWorker small({QStringLiteral("5"), QString::number(middle ? 3 : 1)});
+        BenchWorker large({QStringLiteral("500"), QString::number(middle ? 250 : 1)});
+        std::vector<qint64> typed[2], erased[2];
+        BenchWorker *workers[2] = {&small, &large};
+        for (int i = 0; i < strokes; ++i) {
+            for (int k = 0; k < 2; ++k) {
+                workers[k]->run("place");
+                typed[k].push_back(workers[k]->run("type"));
+                erased[k].push_back(workers[k]->run("erase"));
+            }
         }
-        const char *where = middle ? "middle page" : "first page";
-        std::printf("%s: character %.3f ms (5 pages) %.3f ms (500 pages) ratio %.2f\n", where,
-                    typeSmall, typeLarge, typeLarge / typeSmall);
-        std::printf("%s: backspace %.3f ms (5 pages) %.3f ms (500 pages) ratio %.2f\n", where,
-                    eraseSmall, eraseLarge, eraseLarge / eraseSmall);
-        ok = ok && typeLarge <= 1.5 * typeSmall && eraseLarge <= 1.5 * eraseSmall;
+        for (BenchWorker *w : workers) {
+            if (!w->failed().isEmpty()) {
+                std::fprintf(stderr, "%s\n", qPrintable(w->failed()));
+                return 1;
+            }
+        }
+        std::printf("%s, %d strokes at %d and at %d pages\n", middle ? "middle page" : "first page",
+                    strokes, 5, 500);
+        ok = compareTimes("character", medianMs(typed[0]), medianMs(typed[1]), allowedRatio) && ok;
+        ok = compareTimes("backspace", medianMs(erased[0]), medianMs(erased[1]), allowedRatio)
+                && ok;
     }
-    std::printf(ok ? "within 1.5x\n" : "NOT within 1.5x\n");
-    return ok ? 0 : 2;
+    std::printf(ok ? "within 1.2x\n" : "NOT within 1.2x\n");
+    return ok ? 0 : 1;
 }

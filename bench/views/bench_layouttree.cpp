@@ -1,10 +1,13 @@
 // Times building the layout panel's tree of a text document of many pages with 20 blocks each,
 // and the rebuild of its block items after a block moved (change code 3), against the same on a
-// 10-page document. Both are linear in the blocks: the large document's time per page must stay
-// within 1.5 times the small one's. Each figure is the median of several runs.
-// Usage: bench_layouttree [pages]   (default 1000); run with QT_QPA_PLATFORM=offscreen
+// 10-page document. Both are linear in the blocks: the large document's median time per page
+// must stay within 1.5 times the small one's. The panel shows the current view's document, so
+// each document lives with its view in a process of its own; the two are asked in turns.
+// Usage: bench_layouttree [pages] [runs]   (default 1000 and 11); run with
+// QT_QPA_PLATFORM=offscreen
 
 #include "../common/benchdocument.h"
+#include "../common/benchworker.h"
 #include "document/blocks/block.h"
 #include "document/document.h"
 #include "document/page.h"
@@ -22,21 +25,7 @@
 namespace {
 
 constexpr int smallPages = 10;
-constexpr int runs = 11;
 constexpr double allowedRatio = 1.5;
-
-struct Figures
-{
-    double build = 0; // ms
-    double blocksNotice = 0; // ms
-    int items = 0;
-};
-
-double median(std::vector<qint64> &times)
-{
-    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-    return times[times.size() / 2] / 1e6;
-}
 
 int countItems(const QTreeWidgetItem *item)
 {
@@ -46,40 +35,40 @@ int countItems(const QTreeWidgetItem *item)
     return n;
 }
 
-Figures measure(int pages)
+int serve(int pages)
 {
     auto doc = buildBenchDocument(pages);
     CTTextDocView view;
     view.setDocument(doc.get());
     CTDocLayout tree;
     tree.slotDocViewCreated();
-    std::vector<qint64> builds, notices;
-    QElapsedTimer timer;
     CTBlock *moved = doc->page(uint(pages / 2))->blocks().last();
-    for (int i = 0; i < runs; ++i) {
-        timer.start();
-        tree.slotDocumentChanged(CTDocument::SectionsChanged);
-        builds.push_back(timer.nsecsElapsed());
-        moved->moveBy(i % 2 ? -1 : 1, 0);
-        timer.start();
-        tree.slotDocumentChanged(CTDocument::BlocksChanged);
-        notices.push_back(timer.nsecsElapsed());
-    }
-    Figures f;
-    f.build = median(builds);
-    f.blocksNotice = median(notices);
-    f.items = tree.topLevelItem(0) ? countItems(tree.topLevelItem(0)) : 0;
-    return f;
+    int direction = 1;
+    QElapsedTimer timer;
+    return serveBenchSteps([&](const QByteArray &step) -> qint64 {
+        if (step == "build") {
+            timer.start();
+            tree.slotDocumentChanged(CTDocument::SectionsChanged);
+            return timer.nsecsElapsed();
+        }
+        if (step == "notice") {
+            // To one side and back in turns.
+            moved->moveBy(direction, 0);
+            direction = -direction;
+            timer.start();
+            tree.slotDocumentChanged(CTDocument::BlocksChanged);
+            return timer.nsecsElapsed();
+        }
+        if (step == "items") // not a time: the items of the tree
+            return tree.topLevelItem(0) ? countItems(tree.topLevelItem(0)) : 0;
+        return -1;
+    });
 }
 
 bool compare(const char *what, double small, double large, int pages)
 {
     // Per page, so that a linear cost gives a ratio of 1.
-    const double ratio = small > 0 ? (large / pages) / (small / smallPages) : 0;
-    const bool ok = ratio <= allowedRatio;
-    std::printf("%-16s %9.3f ms %9.3f ms   per page x %.2f  %s\n", what, small, large, ratio,
-                ok ? "ok" : "TOO SLOW");
-    return ok;
+    return compareTimes(what, small / smallPages, large / pages, allowedRatio);
 }
 
 } // namespace
@@ -87,20 +76,40 @@ bool compare(const char *what, double small, double large, int pages)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const int pages = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), smallPages) : 1000;
     QTemporaryDir dir;
     useBenchFolders(dir.path());
+    if (isBenchWorker(argc, argv))
+        return argc > 2 ? serve(QByteArray(argv[2]).toInt()) : 1;
+    const int pages = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), smallPages) : 1000;
+    const int runs = argc > 2 ? std::max(QByteArray(argv[2]).toInt(), 5) : 11;
 
-    const Figures small = measure(smallPages);
-    const Figures large = measure(pages);
-    std::printf("%-16s %12d pages %6d pages\n", "", smallPages, pages);
-    std::printf("%-16s %12d items %6d items\n", "", small.items, large.items);
+    BenchWorker small({QString::number(smallPages)});
+    BenchWorker large({QString::number(pages)});
+    BenchWorker *workers[2] = {&small, &large};
+    std::vector<qint64> builds[2], notices[2];
+    for (int i = 0; i < runs; ++i) {
+        for (int k = 0; k < 2; ++k) {
+            builds[k].push_back(workers[k]->run("build"));
+            notices[k].push_back(workers[k]->run("notice"));
+        }
+    }
+    const qint64 items[2] = {small.run("items"), large.run("items")};
+    for (BenchWorker *w : workers) {
+        if (!w->failed().isEmpty()) {
+            std::fprintf(stderr, "%s\n", qPrintable(w->failed()));
+            return 1;
+        }
+    }
     const int expected = 1 + 1 + pages + pages * (benchBlocksPerPage - 1);
-    if (large.items < expected) {
-        std::fprintf(stderr, "the tree lacks items: %d of %d\n", large.items, expected);
+    if (items[1] < expected) {
+        std::fprintf(stderr, "the tree lacks items: %lld of %d\n", static_cast<long long>(items[1]),
+                     expected);
         return 1;
     }
-    bool ok = compare("build", small.build, large.build, pages);
-    ok = compare("code 3 notice", small.blocksNotice, large.blocksNotice, pages) && ok;
+    std::printf("%d runs at %d pages (%lld items) and at %d pages (%lld items), per page\n", runs,
+                smallPages, static_cast<long long>(items[0]), pages,
+                static_cast<long long>(items[1]));
+    bool ok = compare("build", medianMs(builds[0]), medianMs(builds[1]), pages);
+    ok = compare("code 3 notice", medianMs(notices[0]), medianMs(notices[1]), pages) && ok;
     return ok ? 0 : 1;
 }

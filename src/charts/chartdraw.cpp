@@ -10,9 +10,12 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -64,6 +67,88 @@ qint64 doubleArea(const QPolygon &polygon)
     }
     return sum;
 }
+
+// The pixels of a picture that later fills cover, one byte each: what lies beneath them is
+// never seen. Pixels beyond the picture count as covered, as nothing there is seen either.
+class Coverage
+{
+public:
+    explicit Coverage(QSize size) : m_size(size), m_bytes(size_t(size.width() * size.height())) { }
+
+    // Whether every pixel the polygon may fill is covered: in each row of pixels it crosses,
+    // every pixel whose column it reaches.
+    bool covers(const QPolygon &polygon) const
+    {
+        const QRect bounds = polygon.boundingRect();
+        for (int y = std::max(bounds.top(), 0); y <= std::min(bounds.bottom(), m_size.height() - 1);
+             ++y) {
+            double left = bounds.right() + 1;
+            double right = bounds.left() - 1;
+            const auto extend = [&](double x) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            };
+            for (qsizetype k = 0; k < polygon.size(); ++k) {
+                const QPointF a = polygon[k];
+                const QPointF b = polygon[(k + 1) % polygon.size()];
+                // The edge's part within the row's band, y to y + 1.
+                const double top = std::max<double>(std::min(a.y(), b.y()), y);
+                const double bottom = std::min<double>(std::max(a.y(), b.y()), y + 1);
+                if (top > bottom)
+                    continue;
+                if (a.y() == b.y()) {
+                    extend(a.x());
+                    extend(b.x());
+                    continue;
+                }
+                for (const double at : {top, bottom})
+                    extend(a.x() + (b.x() - a.x()) * (at - a.y()) / (b.y() - a.y()));
+            }
+            const int from = std::max(int(std::floor(left)), 0);
+            const int to = std::min(int(std::ceil(right)), m_size.width() - 1);
+            if (from <= to && std::memchr(row(y) + from, 0, size_t(to - from + 1)))
+                return false;
+        }
+        return true;
+    }
+
+    // The pixels of the area not covered yet, in rows; from now on they are.
+    QRegion cover(const QRegion &area)
+    {
+        std::vector<QRect> open;
+        for (const QRect &rect : area) {
+            const QRect r = rect & QRect(QPoint(0, 0), m_size);
+            for (int y = r.top(); y <= r.bottom(); ++y) {
+                uchar *const line = row(y);
+                uchar *x = line + r.left();
+                uchar *const end = line + r.right() + 1;
+                while (x < end) {
+                    x = static_cast<uchar *>(std::memchr(x, 0, size_t(end - x)));
+                    if (!x)
+                        break;
+                    uchar *const runEnd = std::find(x, end, uchar(1));
+                    std::memset(x, 1, size_t(runEnd - x));
+                    open.emplace_back(QPoint(int(x - line), y), QPoint(int(runEnd - line) - 1, y));
+                    x = runEnd;
+                }
+            }
+        }
+        // In rows from the top and, in each, from the left, as a region's rectangles go.
+        std::sort(open.begin(), open.end(), [](const QRect &a, const QRect &b) {
+            return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+        });
+        QRegion region;
+        region.setRects(open.data(), int(open.size()));
+        return region;
+    }
+
+private:
+    uchar *row(int y) { return m_bytes.data() + size_t(y) * size_t(m_size.width()); }
+    const uchar *row(int y) const { return m_bytes.data() + size_t(y) * size_t(m_size.width()); }
+
+    QSize m_size;
+    std::vector<uchar> m_bytes;
+};
 
 QString labelText(double value, bool twoDecimals)
 {
@@ -200,34 +285,57 @@ void CTChartObject::drawBoxes(QPainter *painter)
     // out of sight.
     const QRect seen = QRect(0, 0, painter->device()->width(), painter->device()->height())
                                .adjusted(-2, -2, 2, 2);
+    struct Face
+    {
+        QPolygon polygon;
+        const ChartFill *fill;
+        int row;
+    };
+    std::vector<Face> faces;
     for (int k : model->order()) {
         CTChartBox &box = model->box(k);
         box.updateVisibility();
         const int row = columnCount > 0 ? k / columnCount : 0;
         if (row < 0 || size_t(row) >= fills.size() || size_t(row) >= seriesPens.size())
             continue;
-        const ChartFill &fill = fills[size_t(row)];
         for (int face = 0; face < 6; ++face) {
             if (!box.isVisible(face))
                 continue;
             QPolygon polygon = facePolygon(box, face, true);
             if (!seen.contains(polygon.boundingRect()))
                 polygon = polygon.intersected(QPolygon(seen, true));
-            // A face without area has nothing to fill: its empty clip would let the fill cover
-            // the face's whole bounding rectangle. The fills leave clipping switched off, after
-            // which the painter would take no new clip: each runs in a state of its own.
-            if (doubleArea(polygon) != 0) {
-                painter->save();
-                if (fill.pattern())
-                    fill.pattern()->fillPolygon(painter, polygon);
-                else if (fill.gradient())
-                    fill.gradient()->fillPolygon(painter, polygon, 0, 0);
-                painter->restore();
-            }
-            painter->setPen(drawingPen(seriesPens[size_t(row)]));
-            painter->setBrush(Qt::NoBrush);
-            painter->drawPolygon(polygon);
+            faces.push_back({std::move(polygon), &fills[size_t(row)], row});
         }
+    }
+    // A gradient covers all of its face, hiding whatever was drawn there before: the fills
+    // behind need to draw only what the later gradients leave in sight. A pattern may let the
+    // picture through and hides nothing.
+    std::vector<QRegion> inSight(faces.size());
+    Coverage coverage(painter->device()
+                              ? QSize(painter->device()->width(), painter->device()->height())
+                              : QSize());
+    for (size_t i = faces.size(); i-- > 0;) {
+        const QPolygon &polygon = faces[i].polygon;
+        // A face within what is covered already neither shows nor covers more.
+        if (doubleArea(polygon) != 0 && faces[i].fill->gradient() && !coverage.covers(polygon))
+            inSight[i] = coverage.cover(QRegion(polygon, Qt::OddEvenFill));
+    }
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const Face &face = faces[i];
+        // A face without area has nothing to fill: its empty clip would let the fill cover the
+        // face's whole bounding rectangle. The fills leave clipping switched off, after which
+        // the painter would take no new clip: each runs in a state of its own.
+        if (doubleArea(face.polygon) != 0) {
+            painter->save();
+            if (face.fill->pattern())
+                face.fill->pattern()->fillPolygon(painter, face.polygon);
+            else if (face.fill->gradient() && !inSight[i].isEmpty())
+                face.fill->gradient()->fillPolygon(painter, face.polygon, 0, 0, &inSight[i]);
+            painter->restore();
+        }
+        painter->setPen(drawingPen(seriesPens[size_t(face.row)]));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPolygon(face.polygon);
     }
 }
 

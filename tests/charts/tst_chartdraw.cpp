@@ -4,8 +4,11 @@
 #include "charts/chartwizardresult.h"
 #include "document/blocks/objectblock.h"
 #include "document/document.h"
+#include "document/fills/patternedit.h"
 #include "document/page.h"
 #include "geometry/shape.h"
+
+#include <cmath>
 
 #include <QTest>
 
@@ -21,6 +24,8 @@ private slots:
     void wallsOnlyInThreeDimensions_data();
     void wallsOnlyInThreeDimensions();
     void boxPastThePictureIsFilledWhereSeen();
+    void drawingStays_data();
+    void drawingStays();
 
 private:
     CTChartObject *chartIn(QRect outline, int subtype, int type, const QStringList &values);
@@ -136,6 +141,47 @@ void tst_ChartDraw::boxPastThePictureIsFilledWhereSeen()
     const QColor bottom = picture.pixelColor(250, 397);
     QVERIFY2(top.red() > top.blue(), qPrintable(top.name()));
     QVERIFY2(bottom.blue() > bottom.red(), qPrintable(bottom.name()));
+}
+
+void tst_ChartDraw::drawingStays_data()
+{
+    QTest::addColumn<int>("subtype");
+    QTest::addColumn<int>("series");
+    QTest::addColumn<int>("values");
+    QTest::addColumn<bool>("pattern"); // the second series filled with a pattern
+    QTest::newRow("bars-3d-deep") << 4 << 6 << 20 << false;
+    QTest::newRow("bars-3d-pattern-between") << 4 << 3 << 8 << true;
+    QTest::newRow("stacked-3d") << 5 << 4 << 10 << false;
+}
+
+// Series behind series, mostly hidden: the picture is the one drawn before the hidden parts
+// were left undrawn, pixel for pixel.
+void tst_ChartDraw::drawingStays()
+{
+    QFETCH(int, subtype);
+    QFETCH(int, series);
+    QFETCH(int, values);
+    QFETCH(bool, pattern);
+    CTPage *page = m_doc->page(1);
+    auto *block = new CTObjectBlock(std::make_unique<CTShape>(QPoint(0, 0), QPoint(239, 179), true),
+                                    page, 0);
+    page->insertBlock(block, true);
+    ChartWizardResult wizard;
+    wizard.subtype = subtype;
+    wizard.grid = ChartDataTexts(series, values);
+    for (int r = 0; r < series; ++r)
+        for (int c = 0; c < values; ++c)
+            wizard.grid.setCellText(r, c, QString::number(1 + std::fabs(std::sin(r * 7 + c))));
+    block->insertChart(CTChartObject::fromWizard(block, wizard).release(), true);
+    CTChartObject *chart = block->chart();
+    if (pattern)
+        chart->fills[1] = ChartFill(std::make_unique<CTPatternEdit>());
+    const QImage picture = chart->draw().convertToFormat(QImage::Format_RGB32);
+    const QImage stored
+            = QImage(QStringLiteral(PARVANE_SOURCE_DIR "/tests/charts/drawings/")
+                     + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png"))
+                      .convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture, stored);
 }
 
 QTEST_MAIN(tst_ChartDraw)

@@ -92,6 +92,8 @@ CTTextBlock::CTTextBlock(std::unique_ptr<CTGShape> outline, CTTextBlock *parent,
 
 CTTextBlock::~CTTextBlock()
 {
+    // Off the chain's count of waiting blocks.
+    assignWrapState(-2);
     qDeleteAll(m_children);
     m_children.clear();
     m_lines.clear();
@@ -106,11 +108,29 @@ CTTextBlock::~CTTextBlock()
 // ---------------------------------------------------------------------------------------------
 // Text and layout state
 
+void CTTextBlock::assignWrapState(int state)
+{
+    const bool waited = m_wrapState >= 0;
+    m_wrapState = state;
+    if (m_container && waited != (state >= 0))
+        m_container->m_waitingBlocks += waited ? -1 : 1;
+}
+
+void CTTextBlock::assignContainer(std::shared_ptr<CTTextContainer> container)
+{
+    const bool waiting = m_wrapState >= 0;
+    if (waiting && m_container)
+        --m_container->m_waitingBlocks;
+    m_container = std::move(container);
+    if (waiting && m_container)
+        ++m_container->m_waitingBlocks;
+}
+
 void CTTextBlock::setTextContainer(std::shared_ptr<CTTextContainer> container)
 {
     if (!container)
         container = std::make_shared<CTTextContainer>(this, true);
-    m_container = std::move(container);
+    assignContainer(std::move(container));
     Paragraph *first = m_container->paragraphs().first();
     if (!first)
         return;
@@ -121,7 +141,7 @@ void CTTextBlock::setTextContainer(std::shared_ptr<CTTextContainer> container)
     if (run) {
         if (run->text.isEmpty())
             m_flowState.charInRun = 0;
-        m_wrapState = 0;
+        assignWrapState(0);
     }
 }
 
@@ -154,13 +174,13 @@ int CTTextBlock::setWrapState(int state, int mode)
 {
     const int previous = m_wrapState;
     if (state == -2 && previous != -2) {
-        m_wrapState = -2;
+        assignWrapState(-2);
         m_flowState.word = nullptr;
         if (CTDocument *doc = document())
             doc->slotWrapped(this);
     }
     if (mode == 0 || mode == 1 || mode == 2)
-        m_wrapState = state;
+        assignWrapState(state);
     // Along the chain one block at a time: a chain may be as long as the document.
     if (mode == 0 || mode == 2) {
         for (CTTextBlock *b = m_next; b; b = b->m_next)
@@ -219,7 +239,7 @@ void CTTextBlock::splice(CTTextBlock *other, CTTextBlock *prev, CTTextBlock *nex
 {
     if (!m_container)
         setTextContainer(nullptr);
-    other->m_container = m_container;
+    other->assignContainer(m_container);
     other->m_prev = prev;
     other->m_next = next;
     if (prev)
@@ -296,8 +316,8 @@ void CTTextBlock::unlink(bool dropLone)
 {
     if (!m_prev && !m_next) {
         if (dropLone) {
-            m_container.reset();
-            m_wrapState = -2;
+            assignContainer(nullptr);
+            assignWrapState(-2);
         }
         return;
     }

@@ -168,6 +168,10 @@ private:
     int m_margins[4] = {0, 0, 0, 0};
     int m_columns = 1;
     int m_columnGap = 20;
+    // The two below change only through these, which keep the chain's count of waiting blocks.
+    void assignWrapState(int state);
+    void assignContainer(std::shared_ptr<CTTextContainer> container);
+
     std::shared_ptr<CTTextContainer> m_container; // shared by the blocks of a chain
     CTTextFlowState m_flowState;
     int m_textHeight = 0;

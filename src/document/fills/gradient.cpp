@@ -4,8 +4,11 @@
 #include "document/pixelshapes.h"
 #include "geometry/geometryhelpers.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRegion>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -44,7 +47,70 @@ QPen solidPen(int width)
     return QPen(QBrush(Qt::black), width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
 }
 
+// A linear gradient's line at x covers x - 2 to x + 2 across the turned frame.
+constexpr int halfLine = 2;
+// Beyond the exact bounds: a pixel counts as reached when its centre is, and the rasteriser
+// rounds a line's corners to a fraction of a pixel.
+constexpr double reachMargin = 1;
+
+// Whether the line at x of a linear gradient can reach one of the spans, sorted and apart.
+bool reaches(const std::vector<std::pair<double, double>> &spans, int x)
+{
+    const double from = x - halfLine - reachMargin;
+    const double to = x + halfLine + reachMargin;
+    const auto after
+            = std::lower_bound(spans.begin(), spans.end(), from,
+                               [](const auto &span, double at) { return span.second < at; });
+    return after != spans.end() && after->first <= to;
+}
+
 } // namespace
+
+// The stretches across the turned frame that hold the pixels the painter can show: its device,
+// its clip and, when given, the pixels that will be seen. False where the painter draws on
+// anything but an image or a widget's pixels, or through a transformation of its own: then
+// everything is drawn, as printed or recorded output must stay exactly as it always was.
+bool Gradient::reachOfShown(QPainter *painter, const QTransform &turn, const QRegion *shown,
+                            std::vector<std::pair<double, double>> *spans)
+{
+    const QPaintEngine *engine = painter->paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Raster || !painter->device()
+        || !painter->deviceTransform().isIdentity())
+        return false;
+    bool invertible = false;
+    const QTransform back = turn.inverted(&invertible);
+    if (!invertible)
+        return false;
+    QRegion area(QRect(0, 0, painter->device()->width(), painter->device()->height()));
+    if (painter->hasClipping())
+        area &= painter->clipBoundingRect().toAlignedRect();
+    if (shown)
+        area &= *shown;
+    // Across the turned frame x runs as m11 x + m21 y + dx: over a rectangle it is least and
+    // greatest at its corners.
+    const auto across
+            = [&back](double x, double y) { return back.m11() * x + back.m21() * y + back.dx(); };
+    for (const QRect &r : area) {
+        const double left = r.x();
+        const double right = r.x() + r.width();
+        const double top = r.y();
+        const double bottom = r.y() + r.height();
+        const std::initializer_list<double> corners {across(left, top), across(right, top),
+                                                     across(left, bottom), across(right, bottom)};
+        spans->emplace_back(std::min(corners), std::max(corners));
+    }
+    std::sort(spans->begin(), spans->end());
+    // Overlapping stretches become one.
+    std::vector<std::pair<double, double>> merged;
+    for (const auto &span : *spans) {
+        if (!merged.empty() && span.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    *spans = std::move(merged);
+    return true;
+}
 
 // The quantities every renderer derives from its target.
 struct Gradient::Band
@@ -66,7 +132,7 @@ bool Gradient::operator==(const Gradient &other) const
             && Point == other.Point;
 }
 
-void Gradient::draw(QPainter *painter, const QRect &target, bool clip) const
+void Gradient::draw(QPainter *painter, const QRect &target, bool clip, const QRegion *shown) const
 {
     const QTransform matrix = painter->worldTransform();
     const QPen pen = painter->pen();
@@ -74,7 +140,7 @@ void Gradient::draw(QPainter *painter, const QRect &target, bool clip) const
     painter->setWorldTransform(QTransform());
     if (clip)
         painter->setClipRect(target);
-    drawRotated(painter, target.left(), target.top(), target.right(), target.bottom());
+    drawRotated(painter, target.left(), target.top(), target.right(), target.bottom(), shown);
     painter->setWorldTransform(matrix);
     painter->setPen(pen);
     painter->setBrush(brush);
@@ -85,7 +151,7 @@ void Gradient::draw(QPainter *painter, int x, int y, int width, int height, bool
     painter->setWorldTransform(QTransform());
     if (clip)
         painter->setClipRect(x, y, width, height);
-    drawRotated(painter, x, y, x + width - 1, y + height - 1);
+    drawRotated(painter, x, y, x + width - 1, y + height - 1, nullptr);
     if (clip)
         painter->setClipping(false);
 }
@@ -95,7 +161,8 @@ QPoint Gradient::pivot(int x1, int y1, int x2, int y2) const
     return QPoint(x1 + ((x2 - x1 + 1) * Point.x()) / 100, y1 + ((y2 - y1 + 1) * Point.y()) / 100);
 }
 
-void Gradient::drawRotated(QPainter *painter, int x1, int y1, int x2, int y2) const
+void Gradient::drawRotated(QPainter *painter, int x1, int y1, int x2, int y2,
+                           const QRegion *shown) const
 {
     const QPoint p = pivot(x1, y1, x2, y2);
     const double a = Angle * degree;
@@ -103,10 +170,13 @@ void Gradient::drawRotated(QPainter *painter, int x1, int y1, int x2, int y2) co
     const double s = std::sin(a);
     const double px = p.x();
     const double py = p.y();
-    painter->setWorldTransform(QTransform(c, s, -s, c, px - px * c + py * s, py - px * s - py * c));
+    const QTransform turn(c, s, -s, c, px - px * c + py * s, py - px * s - py * c);
+    std::vector<std::pair<double, double>> reach;
+    const bool limited = Style == 0 && reachOfShown(painter, turn, shown, &reach);
+    painter->setWorldTransform(turn);
     switch (Style) {
     case 0:
-        drawLinear(painter, x1, y1, x2, y2);
+        drawLinear(painter, x1, y1, x2, y2, limited ? &reach : nullptr);
         break;
     case 1:
         drawRadial(painter, x1, y1, x2, y2);
@@ -134,7 +204,8 @@ Gradient::Band Gradient::band(int x1, int y1, int x2, int y2) const
     return b;
 }
 
-void Gradient::drawLinear(QPainter *painter, int x1, int y1, int x2, int y2) const
+void Gradient::drawLinear(QPainter *painter, int x1, int y1, int x2, int y2,
+                          const std::vector<std::pair<double, double>> *reach) const
 {
     const Band b = band(x1, y1, x2, y2);
     const int cx = (x1 + x2) / 2;
@@ -142,10 +213,31 @@ void Gradient::drawLinear(QPainter *painter, int x1, int y1, int x2, int y2) con
     const int top = int(cy - b.D / 2);
     const int bottom = int(cy + b.D / 2);
     QPen pen = solidPen(4);
-    const auto line = [&](const QColor &color, float x) {
-        pen.setColor(color);
+    // Lines of one colour in a row are drawn with one call, and lines that cannot reach a shown
+    // pixel not at all: the same pixels, a great deal faster, where the painter allows it.
+    std::vector<QLine> run;
+    QColor runColor;
+    const auto drawRun = [&] {
+        if (run.empty())
+            return;
+        pen.setColor(runColor);
         painter->setPen(pen);
-        painter->drawLine(int(x), top, int(x), bottom);
+        painter->drawLines(run.data(), int(run.size()));
+        run.clear();
+    };
+    const auto line = [&](const QColor &color, float x) {
+        if (!reach) {
+            pen.setColor(color);
+            painter->setPen(pen);
+            painter->drawLine(int(x), top, int(x), bottom);
+            return;
+        }
+        if (!reaches(*reach, int(x)))
+            return;
+        if (!run.empty() && color != runColor)
+            drawRun();
+        runColor = color;
+        run.emplace_back(int(x), top, int(x), bottom);
     };
     const float s = cx - b.D / 2;
     const float m = (b.D - b.L) / 2;
@@ -162,6 +254,7 @@ void Gradient::drawLinear(QPainter *painter, int x1, int y1, int x2, int y2) con
         for (int i = 0; i < m; ++i)
             line(Color_2, s + m + b.L + i);
     }
+    drawRun();
 }
 
 void Gradient::drawRadial(QPainter *painter, int x1, int y1, int x2, int y2) const

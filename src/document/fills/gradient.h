@@ -4,8 +4,13 @@
 #include <QColor>
 #include <QPoint>
 
+#include <utility>
+#include <vector>
+
 class QPainter;
 class QRect;
+class QRegion;
+class QTransform;
 
 // One cell of a gradient fill: two colours blended linearly, in circles or in squares, drawn
 // as one line or outline per unit step inside a frame rotated by Angle degrees about Point.
@@ -18,8 +23,10 @@ public:
     bool operator!=(const Gradient &other) const { return !(*this == other); }
 
     // Draws over the target (inclusive corners). Keeps the painter's transform, pen and brush;
-    // with clip, the clip is left set to the target.
-    void draw(QPainter *painter, const QRect &target, bool clip) const;
+    // with clip, the clip is left set to the target. When only some of the device's pixels will
+    // be seen, shown names them: what cannot reach them may be left undrawn.
+    void draw(QPainter *painter, const QRect &target, bool clip,
+              const QRegion *shown = nullptr) const;
     // Draws over (x, y, width, height) and switches its own clipping off again; this form
     // leaves the painter's transform replaced and its pen set.
     void draw(QPainter *painter, int x, int y, int width, int height, bool clip) const;
@@ -36,12 +43,15 @@ private:
     struct Band;
 
     Band band(int x1, int y1, int x2, int y2) const;
-    void drawRotated(QPainter *painter, int x1, int y1, int x2, int y2) const;
-    void drawLinear(QPainter *painter, int x1, int y1, int x2, int y2) const;
+    void drawRotated(QPainter *painter, int x1, int y1, int x2, int y2, const QRegion *shown) const;
+    void drawLinear(QPainter *painter, int x1, int y1, int x2, int y2,
+                    const std::vector<std::pair<double, double>> *reach) const;
     void drawRadial(QPainter *painter, int x1, int y1, int x2, int y2) const;
     void drawSquare(QPainter *painter, int x1, int y1, int x2, int y2) const;
     void drawRings(QPainter *painter, int x1, int y1, int x2, int y2, bool squares) const;
     QPoint pivot(int x1, int y1, int x2, int y2) const;
+    static bool reachOfShown(QPainter *painter, const QTransform &turn, const QRegion *shown,
+                             std::vector<std::pair<double, double>> *spans);
 };
 
 #endif

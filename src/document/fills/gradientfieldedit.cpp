@@ -9,6 +9,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 
 namespace {
 
@@ -137,16 +138,16 @@ QRect CTGradientFieldEdit::cellTarget(int x1, int y1, int x2, int y2, int column
                  (ha * r.height()) / squareSize + 2);
 }
 
-void CTGradientFieldEdit::drawCells(QPainter *painter, int x1, int y1, int x2, int y2,
-                                    bool clip) const
+void CTGradientFieldEdit::drawCells(QPainter *painter, int x1, int y1, int x2, int y2, bool clip,
+                                    const QRegion *shown) const
 {
     for (int i = 0; i < m_columns; ++i)
         for (int j = 0; j < m_rows; ++j)
             if (const Gradient *c = m_cells[i][j].get())
-                c->draw(painter, cellTarget(x1, y1, x2, y2, i, j), clip);
+                c->draw(painter, cellTarget(x1, y1, x2, y2, i, j), clip, shown);
 }
 
-QImage CTGradientFieldEdit::pixmap(int width, int height) const
+QImage CTGradientFieldEdit::pixmap(int width, int height, const QRegion *shown) const
 {
     if (width < 1 || height < 1)
         return QImage();
@@ -154,7 +155,7 @@ QImage CTGradientFieldEdit::pixmap(int width, int height) const
     // Cells whose rectangles leave part of the square uncovered show white there.
     image.fill(Qt::white);
     QPainter painter(&image);
-    drawCells(&painter, 0, 0, width - 1, height - 1, true);
+    drawCells(&painter, 0, 0, width - 1, height - 1, true, shown);
     painter.end();
     return image;
 }
@@ -165,10 +166,19 @@ void CTGradientFieldEdit::fillRect(QPainter *painter, int left, int top, int rig
     painter->drawImage(left, top, pixmap(right - left + 1, bottom - top + 1));
 }
 
-void CTGradientFieldEdit::fillPolygon(QPainter *painter, const QPolygon &points, int dx,
-                                      int dy) const
+void CTGradientFieldEdit::fillPolygon(QPainter *painter, const QPolygon &points, int dx, int dy,
+                                      const QRegion *shown) const
 {
     const QRect b = points.boundingRect();
+    if (shown) {
+        // Only these pixels count: the image need hold no more, and the clip may be them.
+        const QRegion inImage = shown->translated(-b.topLeft());
+        const QImage image = pixmap(b.width(), b.height(), &inImage);
+        painter->setClipRegion(*shown);
+        painter->drawImage(b.topLeft(), image);
+        painter->setClipping(false);
+        return;
+    }
     const QImage image = pixmap(b.width(), b.height());
     painter->setClipRegion(QRegion(points.translated(dx, dy), Qt::OddEvenFill));
     painter->drawImage(b.topLeft(), image);

@@ -53,10 +53,15 @@ public:
     // units further so that neighbouring cells leave no gap.
     QRect cellTarget(int x1, int y1, int x2, int y2, int column, int row) const;
 
-    QImage pixmap(int width, int height) const;
+    // With shown, only those pixels of the image are drawn for certain; the others may stay
+    // white.
+    QImage pixmap(int width, int height, const QRegion *shown = nullptr) const;
     void fillRect(QPainter *painter, int left, int top, int right, int bottom) const;
     // The clip follows the polygon moved by (dx, dy); the image stays at the polygon's place.
-    void fillPolygon(QPainter *painter, const QPolygon &points, int dx = 0, int dy = 0) const;
+    // With shown, the pixels of the polygon (not moved) that will be seen in the end, only they
+    // are filled.
+    void fillPolygon(QPainter *painter, const QPolygon &points, int dx = 0, int dy = 0,
+                     const QRegion *shown = nullptr) const;
     void renderCache(QPainter *painter, int left, int top, int right, int bottom, bool clip);
     const QImage &cache() const { return m_cache; }
 
@@ -70,7 +75,8 @@ private:
     static bool inGrid(int column, int row);
     void fillGrid();
     void readCell(CTOpen *reader, int column, int row);
-    void drawCells(QPainter *painter, int x1, int y1, int x2, int y2, bool clip) const;
+    void drawCells(QPainter *painter, int x1, int y1, int x2, int y2, bool clip,
+                   const QRegion *shown = nullptr) const;
 
     QString m_name;
     int m_rows = 1;

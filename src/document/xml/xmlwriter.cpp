@@ -103,12 +103,30 @@ void CTXmlWriter::writeStartTag(const CTParserTreeItem *item)
     }
 }
 
+void CTXmlWriter::writeEmptyElement(QLatin1StringView name, QLatin1StringView attribute,
+                                    QByteArrayView value)
+{
+    startLine();
+    m_text.append(qMax(0, m_tree.depth() + 1), '\t');
+    m_text += '<';
+    m_text.append(name.data(), name.size());
+    m_text += ' ';
+    m_text.append(attribute.data(), attribute.size());
+    m_text += "=\"";
+    m_text.append(value);
+    m_text += "\" />";
+    m_straightParent = m_tree.current();
+}
+
 void CTXmlWriter::writeEndTag()
 {
     CTParserTreeItem *item = m_tree.current();
     if (!item)
         return;
-    const bool childless = !item->children() || item->children()->empty();
+    const bool straightChildren = m_straightParent == item;
+    if (straightChildren)
+        m_straightParent = nullptr;
+    const bool childless = !straightChildren && (!item->children() || item->children()->empty());
     if (item->attributeCount() > 0 && childless && m_lineCount > 0) {
         m_text.insert(m_text.size() - 1, " /");
         // A line that lines() already made has changed.

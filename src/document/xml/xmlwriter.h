@@ -29,6 +29,12 @@ public:
     // elements and their direct children; off (the default) keeps everything for inspection.
     void setReleaseClosedElements(bool release) { m_release = release; }
 
+    // An empty child of the current element, `<name attribute="value" />` on a line of its own,
+    // written straight to the output without entering the tree: for the many small elements of
+    // a text, which nothing looks at once written. The value must need no escaping.
+    void writeEmptyElement(QLatin1StringView name, QLatin1StringView attribute,
+                           QByteArrayView value);
+
     bool up() { return m_tree.up(); }
     bool down() { return m_tree.down(); }
     bool child(int i) { return m_tree.child(i); }
@@ -67,6 +73,9 @@ private:
     mutable QStringList m_lines; // lines() as made last time
     mutable int m_linesMade = 0; // how many lines m_lines holds
     bool m_release = false;
+    // The open element that got children written straight to the output, which the tree does not
+    // hold: it must not close as empty.
+    const CTParserTreeItem *m_straightParent = nullptr;
     CTParserTree m_tree;
 };
 

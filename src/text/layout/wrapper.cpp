@@ -17,6 +17,17 @@
 
 namespace {
 
+// Whether no block from b on waits for layout: what the chain's count of waiting blocks must
+// agree with once it says none.
+bool noneWaitingFrom(const CTTextBlock *b)
+{
+    for (; b; b = b->nextLinked(false)) {
+        if (b->wrapState() >= 0)
+            return false;
+    }
+    return true;
+}
+
 constexpr int noTab = 5;
 constexpr int growsRightFlag = 0x20;
 constexpr int growsDownFlag = 0x40;
@@ -123,6 +134,21 @@ bool CTWrapper::wrapFrom(CTTextBlock *from, CTTextBlock *last, Test test)
     return false;
 }
 
+// Only the waiting blocks: once the chain has none left, the blocks after need no look, which
+// keeps a keystroke in a long chain from walking to its end.
+void CTWrapper::wrapWaitingFrom(CTTextBlock *from)
+{
+    for (CTTextBlock *b = from; b; b = b->nextLinked(false)) {
+        const CTTextContainer *chain = b->textContainer();
+        if (chain && chain->waitingBlocks() == 0) {
+            Q_ASSERT(noneWaitingFrom(b));
+            return;
+        }
+        if (b->wrapState() >= 0 && wrapBlock(b, 0))
+            return;
+    }
+}
+
 void CTWrapper::wrap(CTTextBlock *block, int arg, int mode)
 {
     // A slot of wrapped() must not start another layout while this one runs.
@@ -138,12 +164,11 @@ void CTWrapper::wrap(CTTextBlock *block, int arg, int mode)
         return first;
     };
     const auto notEmpty = [](int state) { return state != -2; };
-    const auto waiting = [](int state) { return state >= 0; };
     switch (mode) {
     case 0: {
         CTTextBlock *p = predecessor();
         p->setWrapState(0, 1);
-        wrapFrom(p, nullptr, waiting);
+        wrapWaitingFrom(p);
         break;
     }
     case 1:
@@ -165,7 +190,7 @@ void CTWrapper::wrap(CTTextBlock *block, int arg, int mode)
         if (!done) {
             CTTextBlock *p = predecessor();
             p->setWrapState(0, 1);
-            wrapFrom(p, nullptr, waiting);
+            wrapWaitingFrom(p);
         }
         break;
     }

@@ -60,6 +60,7 @@ private:
     // true; true when one did.
     template<typename Test>
     bool wrapFrom(CTTextBlock *from, CTTextBlock *last, Test test);
+    void wrapWaitingFrom(CTTextBlock *from);
     bool layoutBlock(CTTextBlock *block);
     bool layoutParagraphLines(Paragraph *paragraph);
     // The row bands of the paragraph's table from the block's starting band; false when one

@@ -13,6 +13,7 @@
 #include "text/model/textposition.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 
 using namespace TextChar;
@@ -552,12 +553,18 @@ void CTTextContainer::writeTitbit(CTXmlWriter *writer, const Titbit *run)
     writer->writeEndTag();
 }
 
+// A text has many words: each goes straight to the output, without an element of its own.
 void CTTextContainer::writeWord(CTXmlWriter *writer, const Word *word)
 {
-    using NumberText::fromInt;
-    const QString data = fromInt(word->space) + QLatin1Char(',') + fromInt(word->count)
-            + QLatin1Char(',') + fromInt(word->kind);
-    FillXml::writeEmpty(writer, FillXml::element("Word", {{"WordData", data}}));
+    char data[3 * 12];
+    char *end = data;
+    for (const int value : {word->space, word->count, word->kind}) {
+        if (end != data)
+            *end++ = ',';
+        end = std::to_chars(end, data + sizeof data, value).ptr;
+    }
+    writer->writeEmptyElement(QLatin1StringView("Word"), QLatin1StringView("WordData"),
+                              QByteArrayView(data, end - data));
 }
 
 void CTTextContainer::readXml(CTOpen *reader, bool)

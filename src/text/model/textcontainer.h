@@ -38,6 +38,9 @@ public:
 
     // 0 for the first block of the chain, -1 for a block outside it.
     int blockIndex(const CTTextBlock *block) const;
+    // The blocks of the chain whose layout is pending (wrap state 0 or more), as the blocks
+    // count them: a layout looking for waiting blocks is done once there are none.
+    int waitingBlocks() const { return m_waitingBlocks; }
     // The block in which the paragraph lies, or begins with atStart; the first block when none
     // qualifies. The search starts from the block given as near, when it is one of the chain.
     CTTextBlock *blockOfParagraph(const Paragraph *paragraph, bool atStart,
@@ -95,9 +98,12 @@ public:
     static void readWord(CTOpen *reader, Word *word);
 
 private:
+    friend class CTTextBlock;
+
     CTTextBlock *m_firstBlock;
     CTTextBlock *m_lastBlock;
     CTLinkedList<Paragraph> m_paragraphs;
+    int m_waitingBlocks = 0;
 };
 
 #endif

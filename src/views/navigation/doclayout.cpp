@@ -277,6 +277,23 @@ void CTDocLayout::rebuildPageItems(CTPage *page, QTreeWidgetItem *pageItem)
         addBlockItem(blocks[i], pageItem);
 }
 
+bool CTDocLayout::keepBlockItems(QTreeWidgetItem *item, const QList<CTBlock *> &blocks)
+{
+    if (item->childCount() != blocks.size())
+        return false;
+    for (int i = 0; i < item->childCount(); ++i) {
+        QTreeWidgetItem *child = item->child(i);
+        CTBlock *block = blocks[i];
+        if (objectOfItem(child) != block || child->text(0) != blockText(block)
+            || child->icon(0).cacheKey() != blockIcon(block).cacheKey()
+            || !keepBlockItems(child, listedChildren(block)))
+            return false;
+    }
+    if (!blocks.isEmpty())
+        m_toOpen.append(item);
+    return true;
+}
+
 void CTDocLayout::hangIn(QTreeWidgetItem *docItem)
 {
     addTopLevelItem(docItem);
@@ -298,6 +315,14 @@ void CTDocLayout::buildWholeTree()
     }
     if (columnCount() == 0)
         slotDocViewCreated();
+    // Room for every item at once, rather than growing step by step through a long document.
+    qsizetype items = m_document->sections().size();
+    for (const CTSection *section : m_document->sections()) {
+        for (const CTPage *page : section->pages())
+            items += 1 + page->blocks().size();
+    }
+    m_itemOf.reserve(items);
+    m_objectOf.reserve(items);
     CTListViewItem *docItem
             = addItem(nullptr, m_document->baseName(), layoutIcon(Icon::Document), nullptr);
     const bool sectionsInsertable = m_document->docType() == 1;
@@ -347,11 +372,21 @@ bool CTDocLayout::rebuildBlockItems()
     }
     QTreeWidgetItem *current = itemLevel(currentItem()) <= 3 ? currentItem() : nullptr;
     takeTopLevelItem(0);
+    // A page whose blocks are as its items show them keeps its items: a block moved or
+    // changed on one page of a thousand rebuilds that page only.
     for (qsizetype s = 0; s < sections.size(); ++s) {
         QTreeWidgetItem *sectionItem = docItem->child(int(s));
         const QList<CTPage *> &pages = sections[s]->pages();
-        for (qsizetype p = 0; p < pages.size(); ++p)
-            rebuildPageItems(pages[p], sectionItem->child(int(p)));
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            QTreeWidgetItem *pageItem = sectionItem->child(int(p));
+            const QList<CTBlock *> &blocks = pages[p]->blocks();
+            const QList<CTBlock *> listed = blocks.mid(pages[p]->fixedBlockCount());
+            const qsizetype noted = m_toOpen.size();
+            if (!keepBlockItems(pageItem, listed)) {
+                m_toOpen.resize(noted);
+                rebuildPageItems(pages[p], pageItem);
+            }
+        }
     }
     hangIn(docItem);
     if (current)

@@ -81,6 +81,9 @@ private:
     // Puts the built document item into the tree and opens the items noted for it.
     void hangIn(QTreeWidgetItem *docItem);
     void rebuildPageItems(CTPage *page, QTreeWidgetItem *pageItem);
+    // Whether the item's children stand for the blocks as addBlockItem would make them; when
+    // they do, the items it would open are noted as it would note them.
+    bool keepBlockItems(QTreeWidgetItem *item, const QList<CTBlock *> &blocks);
     void forgetSubtree(QTreeWidgetItem *item);
     void buildWholeTree();
     bool rebuildBlockItems();

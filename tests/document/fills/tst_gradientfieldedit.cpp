@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPolygon>
+#include <QRegion>
 #include <QTest>
 
 namespace {
@@ -29,6 +30,14 @@ QSet<QRgb> colours(const QImage &image)
         for (int x = 0; x < image.width(); ++x)
             result.insert(image.pixel(x, y));
     return result;
+}
+
+// The image a gradient was drawn as before its drawing was made faster, pixel for pixel.
+QImage stored(const QString &name)
+{
+    return QImage(QStringLiteral(PARVANE_SOURCE_DIR "/tests/document/fills/gradients/") + name
+                  + QStringLiteral(".png"))
+            .convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -58,6 +67,9 @@ private slots:
     void readsGrid();
     void unsoundCellGetsEvenPlace_data();
     void unsoundCellGetsEvenPlace();
+    void drawnPixelsStay_data();
+    void drawnPixelsStay();
+    void shownPixelsStay();
 };
 
 void tst_GradientFieldEdit::defaultField()
@@ -451,6 +463,85 @@ void tst_GradientFieldEdit::unsoundCellGetsEvenPlace()
     QCOMPARE(field.cell(1, 0)->Width, expectedWidth);
     QCOMPARE(field.cell(1, 0)->Point, expectedPoint);
     QVERIFY(!field.pixmap(120, 80).isNull());
+}
+
+void tst_GradientFieldEdit::drawnPixelsStay_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("angle");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QRect>("target");
+    QTest::addColumn<bool>("clip");
+    QTest::addColumn<QRect>("painterClip"); // empty: none
+    QTest::newRow("linear-plain") << 0 << 0 << 70 << 50 << QPoint(50, 50) << QRect(3, 4, 50, 30)
+                                  << true << QRect();
+    QTest::newRow("linear-narrow-band")
+            << 0 << 0 << 8 << 20 << QPoint(30, 70) << QRect(0, 0, 64, 20) << false << QRect();
+    QTest::newRow("linear-turned-45")
+            << 0 << 45 << 70 << 50 << QPoint(50, 50) << QRect(5, 5, 40, 50) << true << QRect();
+    QTest::newRow("linear-turned-290-off-centre")
+            << 0 << 290 << 90 << 35 << QPoint(10, 90) << QRect(-6, 2, 70, 25) << true << QRect();
+    QTest::newRow("linear-turned-back") << 0 << -200 << 100 << 100 << QPoint(0, 0)
+                                        << QRect(10, 0, 30, 60) << false << QRect(15, 5, 30, 30);
+    QTest::newRow("linear-one-pixel")
+            << 0 << 230 << 70 << 50 << QPoint(50, 50) << QRect(20, 20, 1, 1) << true << QRect();
+    QTest::newRow("linear-thin-and-tall")
+            << 0 << 80 << 60 << 70 << QPoint(50, 50) << QRect(30, 0, 3, 64) << true << QRect();
+    QTest::newRow("radial") << 1 << 0 << 70 << 40 << QPoint(30, 60) << QRect(2, 2, 60, 40) << true
+                            << QRect();
+    QTest::newRow("square-turned")
+            << 2 << 30 << 80 << 50 << QPoint(50, 50) << QRect(4, 4, 50, 50) << false << QRect();
+}
+
+// Drawn on a picture of its own, through a painter that may have a clip of its own.
+void tst_GradientFieldEdit::drawnPixelsStay()
+{
+    QFETCH(int, style);
+    QFETCH(int, angle);
+    QFETCH(int, width);
+    QFETCH(int, offset);
+    QFETCH(QPoint, point);
+    QFETCH(QRect, target);
+    QFETCH(bool, clip);
+    QFETCH(QRect, painterClip);
+    Gradient value;
+    value.Style = style;
+    value.Angle = angle;
+    value.Width = width;
+    value.Offset = offset;
+    value.Point = point;
+    value.Color_1 = QColor(250, 210, 20);
+    value.Color_2 = QColor(20, 40, 160);
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(qRgb(90, 90, 90));
+    QPainter painter(&image);
+    if (!painterClip.isEmpty())
+        painter.setClipRect(painterClip);
+    value.draw(&painter, target, clip);
+    painter.end();
+    QCOMPARE(image, stored(QString::fromLatin1(QTest::currentDataTag())));
+}
+
+// Only the pixels that will be seen are asked for: those must be what the whole image holds.
+void tst_GradientFieldEdit::shownPixelsStay()
+{
+    Gradient value;
+    value.Angle = 290;
+    value.Color_1 = QColor(255, 2, 255);
+    value.Color_2 = QColor(0, 251, 241);
+    const CTGradientFieldEdit field = single(value);
+    const QImage whole = stored(QStringLiteral("field-whole"));
+    QRegion shown(QRect(3, 40, 20, 9));
+    shown += QRegion(QPolygon({QPoint(10, 5), QPoint(28, 12), QPoint(20, 30)}), Qt::OddEvenFill);
+    const QImage part = field.pixmap(whole.width(), whole.height(), &shown);
+    for (const QRect &r : shown) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            for (int x = r.left(); x <= r.right(); ++x)
+                QCOMPARE(part.pixel(x, y), whole.pixel(x, y));
+        }
+    }
 }
 
 QTEST_MAIN(tst_GradientFieldEdit)

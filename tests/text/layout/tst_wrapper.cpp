@@ -1,5 +1,6 @@
 #include "text/layout/wrapper.h"
 
+#include "geometry/rectshape.h"
 #include "geometry/shapeoutline.h"
 #include "layoutfixture.h"
 #include "text/model/dropcapsstyle.h"
@@ -66,6 +67,8 @@ private slots:
     void incrementalLayout_data();
     void incrementalLayout();
     void modes();
+    void waitingBlocksAreFound_data();
+    void waitingBlocksAreFound();
     void growingBlock();
     void hostileStyles_data();
     void hostileStyles();
@@ -384,6 +387,72 @@ void tst_Wrapper::modes()
     QCOMPARE(wrappedBlocks(spy), QList<CTBlock *>({chain.block(0), chain.block(1)}));
     QCOMPARE(chain.lineTexts(1), QStringList({"eeee\r"}));
     disconnect(wrapper, nullptr, this, nullptr);
+}
+
+void tst_Wrapper::waitingBlocksAreFound_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("the last block marked") << "mark last";
+    QTest::newRow("a chain joined on") << "join chain";
+    QTest::newRow("the chain split after a marked block and joined again") << "split and join";
+    QTest::newRow("a marked block destroyed") << "destroy marked";
+}
+
+// A layout from the first block looks for waiting blocks no further than the chain's count of
+// them says: whatever waits, wherever it came from, must be counted, and nothing gone.
+void tst_Wrapper::waitingBlocksAreFound()
+{
+    QFETCH(QString, change);
+    LayoutChain chain({QRect(0, 0, 100, 40), QRect(0, 0, 100, 40), QRect(0, 0, 100, 40),
+                       QRect(0, 0, 100, 40)});
+    chain.setText({QStringLiteral("aaaa aaaa aaaa aaaa bbbb bbbb bbbb bbbb cccc cccc cccc cccc "
+                                  "dddd dddd\r")});
+    chain.layout();
+    // The blocks waiting in the chain that starts with the block.
+    const auto counted = [&chain](int first = 0) {
+        int n = 0;
+        for (CTTextBlock *b = chain.block(first); b; b = b->nextLinked(false))
+            n += b->wrapState() >= 0 ? 1 : 0;
+        return n;
+    };
+    QCOMPARE(chain.text().waitingBlocks(), 0);
+
+    CTTextBlock *expected = chain.block(3);
+    auto lone = std::make_unique<CTTextBlock>(std::make_unique<CTRectShape>(QRect(0, 0, 100, 40)),
+                                              static_cast<CTPage *>(nullptr), 0);
+    auto other = std::make_unique<CTTextBlock>(std::make_unique<CTRectShape>(QRect(0, 0, 100, 40)),
+                                               static_cast<CTPage *>(nullptr), 0);
+    if (change == QLatin1String("mark last")) {
+        chain.block(3)->setWrapState(0, 1);
+    } else if (change == QLatin1String("join chain")) {
+        // Joined blocks take this chain's text and wait for it.
+        lone->insertAfter(other.get());
+        chain.block(3)->joinChain(lone.get());
+        expected = other.get();
+    } else if (change == QLatin1String("split and join")) {
+        chain.block(3)->setWrapState(0, 1);
+        chain.block(1)->splitChainAfter();
+        QCOMPARE(chain.text().waitingBlocks(), counted());
+        QCOMPARE(chain.block(2)->textContainer()->waitingBlocks(), counted(2));
+        chain.block(1)->joinChain(chain.block(2));
+    } else {
+        chain.block(2)->setWrapState(0, 0); // blocks 2 and 3
+        QCOMPARE(chain.text().waitingBlocks(), 2);
+        chain.block(3)->appendToChain(lone.get(), false);
+        lone->setWrapState(0, 1);
+        QCOMPARE(chain.text().waitingBlocks(), 3);
+        lone.reset();
+        QCOMPARE(chain.text().waitingBlocks(), 2);
+        chain.block(2)->setWrapState(-1, 1);
+    }
+    QCOMPARE(chain.text().waitingBlocks(), counted());
+    QSignalSpy spy(CTWrapper::instance(), &LayoutHost::wrapped);
+    CTWrapper::instance()->wrap(chain.block(0), 0, 0);
+    QVERIFY(wrappedBlocks(spy).contains(expected));
+    QCOMPARE(chain.text().waitingBlocks(), 0);
+    QCOMPARE(counted(), 0);
+    other.reset();
+    lone.reset();
 }
 
 void tst_Wrapper::growingBlock()

@@ -8,6 +8,7 @@
 #include "document/page.h"
 #include "document/section.h"
 #include "geometry/rectshape.h"
+#include "geometry/shape.h"
 #include "views/navigation/insertpagesdlg.h"
 #include "views/textdocview.h"
 
@@ -49,6 +50,7 @@ private slots:
     void childItemsSkipTables();
     void noticesBlockChangedLeavesTree();
     void noticeBlocksKeepsPagesAndSections();
+    void noticeBlocksRenewsOnlyChangedPages();
     void heldPagesAreDeletedTogether();
     void heldSectionsLoseTheirPages();
     void controlSelectionStaysInOneSection();
@@ -181,6 +183,42 @@ void tst_DocLayout::noticeBlocksKeepsPagesAndSections()
     QVERIFY(!section->isExpanded());
     QVERIFY(page->isExpanded());
     QCOMPARE(page->childCount(), 1);
+}
+
+// A page whose blocks are as its items show keeps its items, opened as new ones would be; a
+// page whose blocks changed, in number, order or kind, shows them anew.
+void tst_DocLayout::noticeBlocksRenewsOnlyChangedPages()
+{
+    CTTextBlock *parent = drawTextBlock(m_doc->page(1), QRect(10, 10, 200, 200));
+    new CTTextBlock(std::make_unique<CTRectShape>(QRect(5, 5, 20, 20)), parent, 0);
+    CTTextBlock *second = drawTextBlock(m_doc->page(2), QRect(10, 10, 50, 50));
+    m_tree->slotDocumentChanged(3);
+    QTreeWidgetItem *parentItem = m_tree->findItem(parent);
+    QTreeWidgetItem *secondItem = m_tree->findItem(second);
+    QVERIFY(parentItem && secondItem && parentItem->isExpanded());
+    parentItem->setExpanded(false);
+
+    // Blocks moved within their pages: every item stays, opened again as a new one would be.
+    parent->moveBy(3, 0);
+    second->moveBy(0, 3);
+    m_tree->slotDocumentChanged(3);
+    QCOMPARE(m_tree->findItem(parent), parentItem);
+    QCOMPARE(m_tree->findItem(second), secondItem);
+    QVERIFY(parentItem->isExpanded());
+    QVERIFY(pageItem(1, 1)->isExpanded());
+
+    // A block more on the second page renews that page only.
+    CTTextBlock *third = drawTextBlock(m_doc->page(2), QRect(80, 10, 50, 50));
+    m_tree->slotDocumentChanged(3);
+    QCOMPARE(m_tree->findItem(parent), parentItem);
+    QCOMPARE(pageItem(1, 2)->childCount(), 2);
+    QCOMPARE(m_tree->objectOfItem(pageItem(1, 2)->child(1)), third);
+
+    // A block taking another outline shows its new kind.
+    const QIcon rectIcon = m_tree->findItem(third)->icon(0);
+    third->setOutline(std::make_unique<CTShape>(QPoint(80, 10), QPoint(130, 60), false));
+    m_tree->slotDocumentChanged(3);
+    QVERIFY(m_tree->findItem(third)->icon(0).cacheKey() != rectIcon.cacheKey());
 }
 
 void tst_DocLayout::heldPagesAreDeletedTogether()
