@@ -88,6 +88,7 @@ private slots:
     void nestingDepth();
     void fileAndLinesAgree_data();
     void fileAndLinesAgree();
+    void equalTagsStayApart();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -508,6 +509,29 @@ void tst_XmlParser::fileAndLinesAgree()
     }
     QCOMPARE(fromLines.errors(), fileErrors);
     QCOMPARE(dumpTree(*fromLines.tree()), dumpTree(*fromFile.tree()));
+}
+
+// Tags with equal attributes are read alike; a change to one element leaves the others as read.
+void tst_XmlParser::equalTagsStayApart()
+{
+    CTXmlParser parser(true);
+    QVERIFY(parser.load(
+            writeFile(QStringLiteral("doc.xml"),
+                      prologue
+                              + "<Document Version=\"1\"><Section><Border Width=\"1\" />"
+                                "<Border Width=\"1\" /><Border Width=\"1\" /></Section>"
+                                "</Document>"),
+            writeFile(QStringLiteral("doc.dtd"), fixtureDtd)));
+    CTParserTreeItem *first = parser.tree()->find(QStringLiteral("Border"), true);
+    QVERIFY(first);
+    QVERIFY(first->addAttribute(std::make_unique<CTXmlAttribute>("Extra", "x")));
+    CTParserTreeItem *second = parser.tree()->next();
+    QVERIFY(second);
+    second->element()->reserveAttributes(8);
+    QCOMPARE(
+            dumpTree(*parser.tree()),
+            QStringLiteral("Document{Version=1}[Section[Border{Width=1,Bottom=,Extra=x} "
+                           "Border{Width=1,Bottom=} Border{Width=1,Bottom=}] /Section] /Document"));
 }
 
 QTEST_MAIN(tst_XmlParser)
