@@ -28,6 +28,17 @@ qint64 timeTool(const QString &program, const QStringList &arguments)
     return runTool(program, arguments) ? std::max<qint64>(timer.nsecsElapsed(), 1) : 0;
 }
 
+qint64 timeXmllint(const QString &file)
+{
+    const qint64 ns = timeTool(QStringLiteral("xmllint"),
+                               {QStringLiteral("--valid"), QStringLiteral("--noout"), file});
+    if (ns <= 0)
+        std::fprintf(stderr,
+                     "xmllint did not run, or found the file invalid (it comes with "
+                     "libxml2-utils)\n");
+    return ns;
+}
+
 double medianMs(std::vector<qint64> &times)
 {
     if (times.empty())

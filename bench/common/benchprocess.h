@@ -12,6 +12,10 @@ bool runTool(const QString &program, const QStringList &arguments, QByteArray *o
 // The wall time of runTool with both outputs discarded; 0 when it failed.
 qint64 timeTool(const QString &program, const QStringList &arguments);
 
+// The wall time of `xmllint --valid --noout` on the file, its output discarded; 0, with the reason
+// said, when it did not run or found the file invalid.
+qint64 timeXmllint(const QString &file);
+
 // The median of the times, in milliseconds; the times are reordered.
 double medianMs(std::vector<qint64> &times);
 

@@ -4,7 +4,8 @@
 // `xmllint --valid --noout` on the same body, and compares the medians.
 // Bounds, each checked (the exit status is 1 when one is missed):
 //   the open takes at most 0.8 times xmllint's time;
-//   the opening process's peak memory is at most 4 times the file's size;
+//   the opening process's peak memory is at most 4 times the file's size (the process's own
+//   start-up memory is counted too: on much smaller documents it alone comes near that);
 //   the save adds at most twice the file's size to the peak memory.
 // Usage: bench_document [pages] [samples]   (default 1000 pages, 5 samples)
 //        bench_document --open <file> <folder>   (one open, as a sample; prints its figures)
@@ -124,15 +125,9 @@ int main(int argc, char *argv[])
         }
         openTimes.push_back(sample.ns);
         openPeak = std::max(openPeak, sample.peakKilobytes);
-        const qint64 lintNs
-                = timeTool(QStringLiteral("xmllint"),
-                           {QStringLiteral("--valid"), QStringLiteral("--noout"), lintFile});
-        if (lintNs <= 0) {
-            std::fprintf(stderr,
-                         "xmllint did not run, or found the file invalid "
-                         "(it comes with libxml2-utils)\n");
+        const qint64 lintNs = timeXmllint(lintFile);
+        if (lintNs <= 0)
             return 1;
-        }
         lintTimes.push_back(lintNs);
     }
 

@@ -220,15 +220,9 @@ int main(int argc, char *argv[])
     for (int i = 0; i < samples; ++i) {
         if (!read(small, dtd) || !read(large, dtd))
             return 1;
-        const qint64 ns
-                = timeTool(QStringLiteral("xmllint"),
-                           {QStringLiteral("--valid"), QStringLiteral("--noout"), lintFile});
-        if (ns <= 0) {
-            std::fprintf(stderr,
-                         "xmllint did not run, or found the file invalid "
-                         "(it comes with libxml2-utils)\n");
+        const qint64 ns = timeXmllint(lintFile);
+        if (ns <= 0)
             return 1;
-        }
         lintNs.push_back(ns);
     }
 
