@@ -1,7 +1,15 @@
-// Writes a generated, document-shaped XML file of about 10 MB with the writer, reads it back with
-// the parser and the DTD check, and runs `xmllint --valid --noout` on the same body for comparison.
-// Usage: bench_xmlio [megabytes]   (default 10)
+// Writes two generated, document-shaped XML files with the writer, one ten times as large as the
+// other, and reads them back with the parser and the DTD check in turns, at least 5 samples each;
+// after each read of the large one it runs `xmllint --valid --noout` on its body. A sample of the
+// small file reads it ten times, so that both samples last about as long and meet the same load
+// of the machine; both files are larger than a processor's caches, which would otherwise favour
+// the small one.
+// Bounds, each checked on the medians (the exit status is 1 when one is missed):
+//   reading a megabyte of the large file takes at most 1.3 times as long as of the small one;
+//   reading the large file takes at most 0.8 times xmllint's time on it.
+// Usage: bench_xmlio [megabytes] [samples]   (default 50 MB against 5 MB, 5 samples)
 
+#include "../common/benchprocess.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlparser.h"
 #include "document/xml/xmlwriter.h"
@@ -10,33 +18,36 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
-#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
+constexpr double maxLargePerSmall = 1.3;
+constexpr double maxReadPerXmllint = 0.8;
+
 // Valid both in our DTD dialect and for xmllint: no comments, no defaults after #IMPLIED.
-const char benchDtd[] = "<!ELEMENT Document (Section)*>\n"
-                        "<!ATTLIST Document ID CDATA #REQUIRED DocType CDATA #REQUIRED>\n"
-                        "<!ELEMENT Section (Page)*>\n"
-                        "<!ATTLIST Section ID CDATA #REQUIRED Width CDATA #REQUIRED "
-                        "Height CDATA #REQUIRED>\n"
-                        "<!ELEMENT Page (TextBlock)*>\n"
-                        "<!ATTLIST Page ID CDATA #REQUIRED TopMargin CDATA #REQUIRED "
-                        "BottomMargin CDATA #REQUIRED>\n"
-                        "<!ELEMENT TextBlock (Border|Paragraph)*>\n"
-                        "<!ATTLIST TextBlock ID CDATA #REQUIRED X CDATA #REQUIRED Y CDATA #REQUIRED "
-                        "Angle CDATA #REQUIRED Color CDATA #REQUIRED>\n"
-                        "<!ELEMENT Border EMPTY>\n"
-                        "<!ATTLIST Border Width CDATA #REQUIRED Style CDATA #REQUIRED "
-                        "Color CDATA #REQUIRED>\n"
-                        "<!ELEMENT Paragraph (#PCDATA)>\n"
-                        "<!ATTLIST Paragraph Font CDATA #REQUIRED Size CDATA #REQUIRED>\n";
+const char benchDtd[]
+        = "<!ELEMENT Document (Section)*>\n"
+          "<!ATTLIST Document ID CDATA #REQUIRED DocType CDATA #REQUIRED>\n"
+          "<!ELEMENT Section (Page)*>\n"
+          "<!ATTLIST Section ID CDATA #REQUIRED Width CDATA #REQUIRED "
+          "Height CDATA #REQUIRED>\n"
+          "<!ELEMENT Page (TextBlock)*>\n"
+          "<!ATTLIST Page ID CDATA #REQUIRED TopMargin CDATA #REQUIRED "
+          "BottomMargin CDATA #REQUIRED>\n"
+          "<!ELEMENT TextBlock (Border|Paragraph)*>\n"
+          "<!ATTLIST TextBlock ID CDATA #REQUIRED X CDATA #REQUIRED Y CDATA #REQUIRED "
+          "Angle CDATA #REQUIRED Color CDATA #REQUIRED>\n"
+          "<!ELEMENT Border EMPTY>\n"
+          "<!ATTLIST Border Width CDATA #REQUIRED Style CDATA #REQUIRED "
+          "Color CDATA #REQUIRED>\n"
+          "<!ELEMENT Paragraph (#PCDATA)>\n"
+          "<!ATTLIST Paragraph Font CDATA #REQUIRED Size CDATA #REQUIRED>\n";
 
 class Writer
 {
@@ -73,23 +84,31 @@ void generate(CTXmlWriter &w, qint64 targetBytes)
     qint64 bytes = 0;
     out.open("Document", {{"ID", QString::number(id++)}, {"DocType", QStringLiteral("Book")}});
     while (bytes < targetBytes) {
-        out.open("Section", {{"ID", QString::number(id++)}, {"Width", QStringLiteral("630")},
-                             {"Height", QStringLiteral("891")}});
+        out.open("Section",
+                 {{"ID", QString::number(id++)},
+                  {"Width", QStringLiteral("630")},
+                  {"Height", QStringLiteral("891")}});
         for (int p = 0; p < 20 && bytes < targetBytes; ++p) {
-            out.open("Page", {{"ID", QString::number(id++)}, {"TopMargin", QStringLiteral("60")},
-                              {"BottomMargin", QStringLiteral("60")}});
+            out.open("Page",
+                     {{"ID", QString::number(id++)},
+                      {"TopMargin", QStringLiteral("60")},
+                      {"BottomMargin", QStringLiteral("60")}});
             for (int b = 0; b < 6; ++b) {
-                out.open("TextBlock", {{"ID", QString::number(id++)},
-                                       {"X", QString::number(40 + b * 10)},
-                                       {"Y", QString::number(60 + b * 120)},
-                                       {"Angle", QStringLiteral("0.523599")},
-                                       {"Color", QStringLiteral("#ffffff")}});
-                out.open("Border", {{"Width", QStringLiteral("1")}, {"Style", QStringLiteral("1")},
-                                    {"Color", QStringLiteral("#000000")}});
+                out.open("TextBlock",
+                         {{"ID", QString::number(id++)},
+                          {"X", QString::number(40 + b * 10)},
+                          {"Y", QString::number(60 + b * 120)},
+                          {"Angle", QStringLiteral("0.523599")},
+                          {"Color", QStringLiteral("#ffffff")}});
+                out.open("Border",
+                         {{"Width", QStringLiteral("1")},
+                          {"Style", QStringLiteral("1")},
+                          {"Color", QStringLiteral("#000000")}});
                 out.close();
                 for (int q = 0; q < 4; ++q) {
-                    out.open("Paragraph", {{"Font", QStringLiteral("helvetica")},
-                                           {"Size", QStringLiteral("12")}});
+                    out.open("Paragraph",
+                             {{"Font", QStringLiteral("helvetica")},
+                              {"Size", QStringLiteral("12")}});
                     const QString line = CTXmlWriter::escape(QStringLiteral(
                             "Lorem ipsum dolor sit amet, \"consectetur\" adipiscing <elit>, sed do "
                             "eiusmod tempor incididunt ut labore et dolore magna aliqua."));
@@ -106,29 +125,6 @@ void generate(CTXmlWriter &w, qint64 targetBytes)
         out.close();
     }
     out.close();
-}
-
-double megabytesPerSecond(qint64 bytes, qint64 nanoseconds)
-{
-    return nanoseconds > 0 ? (bytes / 1e6) / (nanoseconds / 1e9) : 0.0;
-}
-
-// On a busy machine the wall clock mostly measures the wait for a processor; processor time
-// (user and system) is the fairer comparison, and is printed beside it.
-qint64 processCpuNs()
-{
-    timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-qint64 childrenCpuNs()
-{
-    rusage usage {};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    const auto ns
-            = [](const timeval &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_usec * 1000; };
-    return ns(usage.ru_utime) + ns(usage.ru_stime);
 }
 
 // xmllint wants a standard prologue; the body stays byte for byte the same.
@@ -153,73 +149,94 @@ bool writeLintCopy(const QString &ours, const QString &lint, const QString &dtd)
     return true;
 }
 
+// One size: its file, and the times of its samples.
+struct Size
+{
+    qint64 megabytes = 0;
+    int repeats = 1; // reads a sample
+    QString file;
+    qint64 bytes = 0;
+    std::vector<qint64> nsPerMB, ns;
+};
+
+bool write(Size &size)
+{
+    CTXmlWriter writer;
+    generate(writer, size.megabytes * 1000 * 1000);
+    if (!writer.writeFile(size.file)) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(size.file));
+        return false;
+    }
+    size.bytes = QFileInfo(size.file).size();
+    return true;
+}
+
+// Reads the size's file; false when it fails.
+bool read(Size &size, const QString &dtd)
+{
+    QElapsedTimer timer;
+    timer.start();
+    for (int i = 0; i < size.repeats; ++i) {
+        CTOpen reader;
+        if (!reader.open(size.file, dtd)) {
+            std::fprintf(stderr, "read failed: %s\n",
+                         qPrintable(reader.parser()->errors().join(QLatin1Char('\n'))));
+            return false;
+        }
+    }
+    const qint64 ns = timer.nsecsElapsed();
+    size.nsPerMB.push_back(qint64(ns / (size.repeats * size.bytes / 1e6)));
+    size.ns.push_back(ns / size.repeats);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const qint64 megabytes = argc > 1 ? QByteArray(argv[1]).toLongLong() : 10;
+    const qint64 largeMegabytes
+            = std::max<qint64>(10, argc > 1 ? QByteArray(argv[1]).toLongLong() : 50);
+    const int samples = std::max(5, argc > 2 ? QByteArray(argv[2]).toInt() : 5);
     QTemporaryDir dir;
     const QString dtd = dir.filePath(QStringLiteral("bench.dtd"));
-    const QString file = dir.filePath(QStringLiteral("bench.xml"));
     const QString lintFile = dir.filePath(QStringLiteral("bench-lint.xml"));
     {
         QFile f(dtd);
         if (!f.open(QIODevice::WriteOnly) || f.write(benchDtd) < 0)
             return 1;
     }
+    Size small;
+    small.megabytes = largeMegabytes / 10;
+    small.repeats = 10;
+    small.file = dir.filePath(QStringLiteral("small.xml"));
+    Size large;
+    large.megabytes = largeMegabytes;
+    large.file = dir.filePath(QStringLiteral("large.xml"));
 
-    QElapsedTimer timer;
-    timer.start();
-    qint64 cpu = processCpuNs();
-    {
-        CTXmlWriter writer;
-        generate(writer, megabytes * 1000 * 1000);
-        if (!writer.writeFile(file)) {
-            std::fprintf(stderr, "cannot write %s\n", qPrintable(file));
+    if (!write(small) || !write(large) || !writeLintCopy(large.file, lintFile, dtd))
+        return 1;
+    std::vector<qint64> lintNs;
+    for (int i = 0; i < samples; ++i) {
+        if (!read(small, dtd) || !read(large, dtd))
             return 1;
-        }
-    }
-    const qint64 writeNs = timer.nsecsElapsed();
-    const qint64 writeCpuNs = processCpuNs() - cpu;
-    const qint64 size = QFileInfo(file).size();
-
-    timer.restart();
-    cpu = processCpuNs();
-    CTOpen reader;
-    const bool ok = reader.open(file, dtd);
-    const qint64 readNs = timer.nsecsElapsed();
-    const qint64 readCpuNs = processCpuNs() - cpu;
-    if (!ok) {
-        std::fprintf(stderr, "read failed: %s\n",
-                     qPrintable(reader.parser()->errors().join(QLatin1Char('\n'))));
-        return 1;
+        const qint64 ns = timeXmllint(lintFile);
+        if (ns <= 0)
+            return 1;
+        lintNs.push_back(ns);
     }
 
-    std::printf("file:    %.1f MB\n", size / 1e6);
-    std::printf("write:   %.1f MB/s (processor time: %.1f MB/s)\n",
-                megabytesPerSecond(size, writeNs), megabytesPerSecond(size, writeCpuNs));
-    std::printf("read:    %.1f MB/s (processor time: %.1f MB/s), parse and DTD check\n",
-                megabytesPerSecond(size, readNs), megabytesPerSecond(size, readCpuNs));
-
-    if (!writeLintCopy(file, lintFile, dtd))
-        return 1;
-    QProcess lint;
-    timer.restart();
-    const qint64 childrenCpu = childrenCpuNs();
-    lint.start(QStringLiteral("xmllint"), {QStringLiteral("--valid"), QStringLiteral("--noout"), lintFile});
-    if (!lint.waitForFinished(600000) || lint.exitStatus() != QProcess::NormalExit) {
-        std::printf("xmllint: not run (install libxml2-utils)\n");
-        return 0;
-    }
-    const qint64 lintNs = timer.nsecsElapsed();
-    const qint64 lintCpuNs = childrenCpuNs() - childrenCpu;
-    if (lint.exitCode() != 0)
-        std::printf("xmllint reported: %s\n", lint.readAllStandardError().left(400).constData());
-    std::printf("xmllint: %.1f MB/s (processor time: %.1f MB/s)\n",
-                megabytesPerSecond(size, lintNs), megabytesPerSecond(size, lintCpuNs));
-    std::printf("read time / xmllint time: %.2f (processor time: %.2f)\n",
-                double(readNs) / double(lintNs),
-                double(readCpuNs) / double(qMax<qint64>(lintCpuNs, 1)));
-    return 0;
+    std::printf("files: %.1f MB and %.1f MB, medians of %d\n", small.bytes / 1e6, large.bytes / 1e6,
+                samples);
+    const double smallMs = medianMs(small.nsPerMB);
+    const double largeMs = medianMs(large.nsPerMB);
+    bool ok = checkBound("read, large / small", largeMs / smallMs, maxLargePerSmall,
+                         QStringLiteral("%1 ms / %2 ms a megabyte")
+                                 .arg(largeMs, 0, 'f', 2)
+                                 .arg(smallMs, 0, 'f', 2));
+    const double readMs = medianMs(large.ns);
+    const double lintMs = medianMs(lintNs);
+    ok &= checkBound("read / xmllint --valid", readMs / lintMs, maxReadPerXmllint,
+                     QStringLiteral("%1 ms / %2 ms").arg(readMs, 0, 'f', 1).arg(lintMs, 0, 'f', 1));
+    return ok ? 0 : 1;
 }

@@ -695,7 +695,7 @@ void CTDocument::readAttributes(CTOpen *reader, bool *oldFile, bool *any)
     *any = true;
     size_t i = 0;
     const auto next = [&]() -> const CTXmlAttribute * {
-        return i < attributes->size() ? (*attributes)[i++].get() : nullptr;
+        return i < attributes->size() ? (*attributes)[i++] : nullptr;
     };
     const CTXmlAttribute *a = next();
     // Without "Version" the file is of the older form, which starts with the type and stores

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <charconv>
 #include <cmath>
@@ -21,7 +22,13 @@ QString format(T value, auto... style)
 template<typename T>
 T parse(QStringView text, bool *ok)
 {
-    const QByteArray bytes = text.toLatin1();
+    // Numbers are short: the Latin-1 copy lives on the stack. A character outside Latin-1
+    // becomes "?", as toLatin1 makes it, which no number holds.
+    QVarLengthArray<char, 64> bytes(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        bytes[i] = c > 0xff ? '?' : char(c);
+    }
     const char *end = bytes.constData() + bytes.size();
     T value {};
     const auto result = std::from_chars(bytes.constData(), end, value);

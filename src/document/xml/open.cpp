@@ -140,7 +140,7 @@ const CTXmlAttribute *CTOpen::findAttribute(const QString &name,
         return nullptr;
     for (const auto &attribute : *attributes) {
         if (attribute->name() == name)
-            return attribute.get();
+            return attribute;
     }
     return nullptr;
 }

@@ -4,16 +4,36 @@ CTParserTreeItem::CTParserTreeItem(std::unique_ptr<CTXmlElement> element, CTPars
     : m_element(std::move(element)), m_parent(parent)
 { }
 
-CTParserTreeItem *CTParserTreeItem::appendChild(std::unique_ptr<CTXmlElement> element)
+void *CTParserTreeItem::operator new(std::size_t size) { return ::operator new(size); }
+
+void CTParserTreeItem::operator delete(void *memory) { ::operator delete(memory); }
+
+void *CTParserTreeItem::operator new(std::size_t size, CTArena &arena)
+{
+    return arena.allocate(size, alignof(CTParserTreeItem));
+}
+
+void CTParserTreeItem::operator delete(CTParserTreeItem *item, std::destroying_delete_t)
+{
+    const bool inArena = item->m_inArena;
+    item->~CTParserTreeItem();
+    if (!inArena)
+        ::operator delete(item);
+}
+
+CTParserTreeItem *CTParserTreeItem::appendChild(std::unique_ptr<CTXmlElement> element,
+                                                CTArena *arena)
 {
     if (!m_children) {
-        m_children.emplace();
+        m_children = std::make_unique<CTParserTreeItemList>();
         m_children->reserve(4); // an element with children mostly has several
     }
-    auto item = std::make_unique<CTParserTreeItem>(std::move(element), this);
+    CTParserTreeItem *item = arena ? new (*arena) CTParserTreeItem(std::move(element), this)
+                                   : new CTParserTreeItem(std::move(element), this);
+    item->m_inArena = arena != nullptr;
     item->m_index = int(m_children->size());
-    m_children->push_back(std::move(item));
-    return m_children->back().get();
+    m_children->emplace_back(item);
+    return item;
 }
 
 CTParserTreeItem *CTParserTreeItem::childAt(int i) const
@@ -42,10 +62,19 @@ CTParserTreeItem::~CTParserTreeItem()
     }
 }
 
-CTParserTree::~CTParserTree() = default;
+CTParserTree::~CTParserTree() { releaseAll(); }
+
+// The items first: they may hold shared attributes and live in the arena.
+void CTParserTree::releaseAll()
+{
+    m_root.reset();
+    m_sharedAttributes.clear();
+    m_arena.clear();
+}
 
 void CTParserTree::clear()
 {
+    releaseAll();
     auto rootElement = std::make_unique<CTXmlElement>();
     rootElement->setName(QStringLiteral("ROOT"));
     m_root = std::make_unique<CTParserTreeItem>(std::move(rootElement), nullptr);
@@ -60,7 +89,21 @@ CTParserTreeItem *CTParserTree::insert(std::unique_ptr<CTXmlElement> element)
     if (!element || !m_parent)
         return nullptr;
     ++m_itemCount;
-    return setCurrent(m_parent->appendChild(std::move(element)));
+    return setCurrent(m_parent->appendChild(std::move(element), nullptr));
+}
+
+CTParserTreeItem *CTParserTree::insertNew(std::unique_ptr<CTXmlElement> element)
+{
+    if (!m_parent)
+        return nullptr;
+    ++m_itemCount;
+    return setCurrent(m_parent->appendChild(std::move(element), &m_arena));
+}
+
+const CTXmlAttribute *CTParserTree::sharedAttribute(const QString &name, const QString &value)
+{
+    m_sharedAttributes.push_back(std::make_unique<CTXmlAttribute>(name, value));
+    return m_sharedAttributes.back().get();
 }
 
 void CTParserTree::releaseChildren(CTParserTreeItem *item)
@@ -68,8 +111,7 @@ void CTParserTree::releaseChildren(CTParserTreeItem *item)
     if (!item || !item->m_children)
         return;
     // Each item lets go of its own subtree without recursion.
-    CTParserTreeItemList gone = std::move(*item->m_children);
-    item->m_children.reset();
+    std::unique_ptr<CTParserTreeItemList> gone = std::move(item->m_children);
 }
 
 bool CTParserTree::down()
@@ -182,7 +224,7 @@ CTParserTreeItem *CTParserTree::findElement(const CTXmlElement *element, bool fr
     return walkTo([&](const CTXmlElement &e) { return e == *element; }, fromTop);
 }
 
-CTXmlAttribute *CTParserTree::attribute(int i) const
+const CTXmlAttribute *CTParserTree::attribute(int i) const
 {
     return m_current ? m_current->attribute(i) : nullptr;
 }

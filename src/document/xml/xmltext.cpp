@@ -1,5 +1,7 @@
 #include "document/xml/xmltext.h"
 
+#include "document/xml/tagtext.h"
+
 #include <type_traits>
 
 namespace {
@@ -166,70 +168,14 @@ QStringList enclosedSpans(QStringView text, QChar opening, QChar closing, int qu
     return result;
 }
 
-namespace {
-
-// True when normaliseTag would change nothing: no TAB or CR, no leading blank, no run of blanks
-// and no blank beside "=". Tags as the writer makes them all pass, and are then left alone.
-bool isNormalTag(QStringView text)
-{
-    const char16_t *chars = text.utf16();
-    char16_t previous = u' '; // a leading blank counts as a run
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = chars[i];
-        if (c > u' ' && c != u'=') {
-            previous = c;
-            continue;
-        }
-        if (c == u'\t' || c == u'\r')
-            return false;
-        if ((c == u' ' && (previous == u' ' || previous == u'='))
-            || (c == u'=' && previous == u' ' && i > 0))
-            return false;
-        previous = c;
-    }
-    return true;
-}
-
-} // namespace
-
 void normaliseTag(QString &text)
 {
-    if (isNormalTag(text))
+    const TagText::View<char16_t> view = TagText::viewOf(text);
+    if (TagText::isNormal(view))
         return;
-    const qsizetype n = text.size();
-    QString collapsed;
-    collapsed.reserve(n);
-    bool inQuotes = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        QChar c = text[i];
-        if (c == QLatin1Char('\t'))
-            c = blank;
-        else if (c == QLatin1Char('\r') && i + 1 < n && text[i + 1] != QLatin1Char('\n'))
-            c = blank;
-        if (c == doubleQuote)
-            inQuotes = !inQuotes;
-        else if (c == blank && !inQuotes && (collapsed.isEmpty() || collapsed.back() == blank))
-            continue;
-        collapsed.append(c);
-    }
-
-    text.clear();
-    text.reserve(collapsed.size());
-    for (qsizetype i = 0; i < collapsed.size(); ++i) {
-        const QChar c = collapsed[i];
-        if (c != blank) {
-            text.append(c);
-            continue;
-        }
-        qsizetype end = i;
-        while (end < collapsed.size() && collapsed[end] == blank)
-            ++end;
-        const bool beforeEquals = end < collapsed.size() && collapsed[end] == QLatin1Char('=');
-        const bool afterEquals = !text.isEmpty() && text.back() == QLatin1Char('=');
-        if (!beforeEquals && !afterEquals)
-            text.append(QStringView(collapsed).mid(i, end - i));
-        i = end - 1;
-    }
+    std::u16string normal;
+    TagText::normalise(view, normal);
+    text = TagText::toQString(TagText::View<char16_t>(normal));
 }
 
 void removeBlanks(QString &text) { text.remove(blank); }

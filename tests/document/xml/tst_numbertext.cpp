@@ -131,6 +131,10 @@ void tst_NumberText::parses_data()
         row("infinity") << "inf" << false << 0 << false << refused;
         row("nan") << "nan" << false << 0 << false << refused;
         row("huge") << "1e999" << false << 0 << false << refused;
+        row("long") << QString(70, QLatin1Char('0')) + QLatin1String("42") << true << 42 << true
+                    << 42.0;
+        // Not "1": the character is more than its low byte.
+        row("beyond Latin-1") << QString(QChar(0x0131)) << false << 0 << false << refused;
     }
 }
 

@@ -31,6 +31,7 @@ QString dumpText(const QStringList &lines)
     QString joined = lines.join(QLatin1Char('|'));
     joined.replace(QLatin1Char('\n'), QLatin1String("\\n"));
     joined.replace(QLatin1Char('\t'), QLatin1String("\\t"));
+    joined.replace(QLatin1Char('\r'), QLatin1String("\\r"));
     return QLatin1Char('\'') + joined + QLatin1Char('\'');
 }
 
@@ -85,6 +86,9 @@ private slots:
     void expandEntities();
     void nestingDepth_data();
     void nestingDepth();
+    void fileAndLinesAgree_data();
+    void fileAndLinesAgree();
+    void equalTagsStayApart();
 
 private:
     QString writeFile(const QString &name, const QByteArray &bytes);
@@ -162,6 +166,55 @@ void tst_XmlParser::load_data()
     QTest::newRow("binary") << QByteArray("\x00\x01<\xff>\n<<>>\x00</>\n", 15) << true << QString()
                             << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   4"};
 
+    // Lines ended by CR LF, as another system may write them: a CR stays in text, and reads as
+    // a blank inside a tag.
+    const QByteArray crlfPrologue = QByteArray(prologue).replace("\n", "\r\n");
+    QTest::newRow("CR LF lines")
+            << QByteArray(crlfPrologue
+                          + "<Document Version=\"1\">\r\n\t<Section>\r\n\t\t<Page ID=\"3\" "
+                            "TopMargin=\"5\" />\r\n\t</Section>\r\n</Document>")
+            << true
+            << "Document{Version=1}[Section[Page{ID=3,TopMargin=5,Kind=plain}] /Section] "
+               "/Document"
+            << QStringList();
+    QTest::newRow("CR LF text")
+            << QByteArray(doc
+                          + "<Section><Page ID=\"1\"><Titbit>\r\nline\r\n\t\t</Titbit></Page>"
+                            "</Section>"
+                          + end)
+            << true
+            << "Document{Version=1}[Section[Page{ID=1,TopMargin=20,Kind=plain}[Titbit["
+               "'\\r\\n|line\\r\\n|\\t\\t'] /Titbit] /Page] /Section] /Document"
+            << QStringList();
+    QTest::newRow("tag over lines")
+            << QByteArray(doc + "<Section>\n<Page ID=\"3\"\r\n\tTopMargin = \"5\"\n/></Section>"
+                          + end)
+            << true
+            << "Document{Version=1}[Section[Page{ID=3,TopMargin=5,Kind=plain}] /Section] "
+               "/Document"
+            << QStringList();
+    QTest::newRow("values keep entities and Latin-1")
+            << QByteArray(doc + "<Section><Border Width=\"&#60;\xe9\" /></Section>" + end) << true
+            << QString::fromLatin1(
+                       "Document{Version=1}[Section[Border{Width=&#60;\xe9,Bottom=}] /Section] "
+                       "/Document")
+            << QStringList();
+    QTest::newRow("repeated attributes")
+            << QByteArray(doc
+                          + "<Section><Border Width=\"1\" /><Border Width=\"1\" />"
+                            "<Border Width=\"2\" Bottom=\"1\" /><Border Width=\"1\" /><Border/>"
+                            "</Section>"
+                          + end)
+            << true
+            << "Document{Version=1}[Section[Border{Width=1,Bottom=} Border{Width=1,Bottom=} "
+               "Border{Width=2,Bottom=1} Border{Width=1,Bottom=} Border{Width=,Bottom=}] "
+               "/Section] /Document"
+            << QStringList();
+    QTest::newRow("cut inside a tag over lines")
+            << QByteArray(doc + "<Section><Page ID=\"1\"\nTopMargin=") << true
+            << "Document{Version=1}[Section]"
+            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   15"};
+
     // Item numbers count from the top element's start tag (0), its line feed (1), then "" before
     // each tag that directly follows another. A splitting error counts the prologue's items too.
     QTest::newRow("wrong closing tag")
@@ -200,6 +253,29 @@ void tst_XmlParser::load_data()
             << QByteArray(doc + "<Section>junk</Section>" + end) << false
             << "Document{Version=1}[Section]"
             << QStringList {"XML Error:  'Invalid Child Element' Line:   4"};
+    // An odd quote hides the tag's ">": it opens an element without a name, which then is
+    // closed by the wrong name.
+    QTest::newRow("unbalanced quote")
+            << QByteArray(doc + "<Section><Border Width=\"1 /></Section>" + end) << false
+            << QString() << QStringList {"XML Error:  'Invalid Tag Closed' Line:   7"};
+    QTest::newRow("attribute on a closing tag")
+            << QByteArray(doc + "<Section></Section x=\"1\">" + end) << false
+            << "Document{Version=1}[Section /Section]"
+            << QStringList {"XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
+    QTest::newRow("text after the top element")
+            << QByteArray(doc + "<Section></Section>" + end + "\nrest") << false
+            << "Document{Version=1}[Section /Section] /Document"
+            << QStringList {"XML Error:  'Invalid Child Element' Line:   9"};
+    // The whole file is cut before it is parsed: a cutting error after the failing tag comes
+    // first.
+    QTest::newRow("cutting error after a failing tag")
+            << QByteArray(doc + "<Section><Border Width=1 /><Border <Border/></Section>" + end)
+            << false << "Document{Version=1}[Section[Border]]"
+            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   18",
+                            "XML Error:  'Invalid Value Of Attribute (\" Symbol Is Expecting)' "
+                            "Line:   5",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
     // The "<" ends the first item early; its rest then reads as text.
     QTest::newRow("< inside a tag")
             << QByteArray(doc + "<Section><Border Width=\"1\" <Border /></Section>" + end) << false
@@ -267,6 +343,13 @@ void tst_XmlParser::attributeForms_data()
     QTest::newRow("quote inside a value")
             << "Page ID=\"a\"b\"" << true << "ID=a,TopMargin=20,Kind=plain";
     QTest::newRow("Buttom") << "Border Buttom=\"4\" Width=\"1\"" << true << "Bottom=4,Width=1";
+    QTest::newRow("entity and Latin-1 kept")
+            << QString::fromLatin1("Page ID=\"&#34;\xe9\"") << true
+            << QString::fromLatin1("ID=&#34;\xe9,TopMargin=20,Kind=plain");
+    // Clipboard text is not bound to Latin-1.
+    QTest::newRow("beyond Latin-1") << QString::fromUtf8("Page ID=\"\u263a\"") << true
+                                    << QString::fromUtf8("ID=\u263a,TopMargin=20,Kind=plain");
+    QTest::newRow("name without value") << "Page ID" << false << "";
     QTest::newRow("unquoted") << "Page ID=3" << false << "";
     QTest::newRow("undeclared") << "Page ID=\"3\" Color=\"1\"" << false << "ID=3";
 }
@@ -370,6 +453,85 @@ void tst_XmlParser::nestingDepth()
             writeFile(QStringLiteral("doc.dtd"), fixtureDtd));
     QCOMPARE(ok, errors.isEmpty());
     QCOMPARE(parser.errors(), errors);
+}
+
+// A file and the same lines from the clipboard make the same tree and the same errors, as long
+// as there is no text (a file's lines keep their line feeds) and no cutting error (those count
+// the prologue's items too). The lines' first item is the empty text before their first tag,
+// which a file leaves with its prologue: their errors come one item later.
+void tst_XmlParser::fileAndLinesAgree_data()
+{
+    QTest::addColumn<QByteArray>("body"); // what follows the prologue
+
+    const QByteArray end = "</Document>";
+    QTest::newRow("written file")
+            << QByteArray(
+                       "<Document Version=\"1\">\n\t<Section>\n\t\t<Page ID=\"3\" TopMargin=\"5\" "
+                       "/>\n\t\t<Border Width=\"1\" />\n\t</Section>\n")
+                    + end;
+    QTest::newRow("CR LF lines")
+            << QByteArray("<Document Version=\"1\">\r\n\t<Section>\r\n\t\t<Page ID=\"3\" />\r\n"
+                          "\t</Section>\r\n")
+                    + end;
+    QTest::newRow("tag over lines")
+            << QByteArray("<Document Version=\"1\"><Section>\n<Page ID=\"3\"\r\n\tTopMargin = "
+                          "\"5\"\n/><Border\nWidth=\"\xe9\"/></Section>")
+                    + end;
+    QTest::newRow("unbalanced quote")
+            << QByteArray("<Document Version=\"1\"><Section><Border Width=\"1 /></Section>") + end;
+    QTest::newRow("wrong closing tag")
+            << QByteArray("<Document Version=\"1\">\n<Section></Page></Section>") + end;
+    QTest::newRow("unquoted value")
+            << QByteArray("<Document Version=\"1\">\n<Section><Border Width=1 /></Section>") + end;
+    QTest::newRow("required missing")
+            << QByteArray("<Document Version=\"1\"><Section>\n<Page TopMargin=\"1\"/></Section>")
+                    + end;
+    QTest::newRow("text where not allowed")
+            << QByteArray("<Document Version=\"1\"><Section>\njunk</Section>") + end;
+}
+
+void tst_XmlParser::fileAndLinesAgree()
+{
+    QFETCH(QByteArray, body);
+    const QString dtd = writeFile(QStringLiteral("doc.dtd"), fixtureDtd);
+    CTXmlParser fromFile(true);
+    const bool loaded = fromFile.load(writeFile(QStringLiteral("doc.xml"), prologue + body), dtd);
+
+    CTXmlParser fromLines(true);
+    QVERIFY(fromLines.dtd()->load(dtd));
+    QStringList lines = QString::fromLatin1(body).split(QLatin1Char('\n'));
+    fromLines.splitTags(lines);
+    QCOMPARE(fromLines.parse(lines), loaded);
+    QStringList fileErrors = fromFile.errors();
+    for (QString &error : fileErrors) {
+        const qsizetype at = error.lastIndexOf(QLatin1Char(' ')) + 1;
+        error = error.left(at) + QString::number(error.mid(at).toInt() + 1);
+    }
+    QCOMPARE(fromLines.errors(), fileErrors);
+    QCOMPARE(dumpTree(*fromLines.tree()), dumpTree(*fromFile.tree()));
+}
+
+// Tags with equal attributes are read alike; a change to one element leaves the others as read.
+void tst_XmlParser::equalTagsStayApart()
+{
+    CTXmlParser parser(true);
+    QVERIFY(parser.load(
+            writeFile(QStringLiteral("doc.xml"),
+                      prologue
+                              + "<Document Version=\"1\"><Section><Border Width=\"1\" />"
+                                "<Border Width=\"1\" /><Border Width=\"1\" /></Section>"
+                                "</Document>"),
+            writeFile(QStringLiteral("doc.dtd"), fixtureDtd)));
+    CTParserTreeItem *first = parser.tree()->find(QStringLiteral("Border"), true);
+    QVERIFY(first);
+    QVERIFY(first->addAttribute(std::make_unique<CTXmlAttribute>("Extra", "x")));
+    CTParserTreeItem *second = parser.tree()->next();
+    QVERIFY(second);
+    second->element()->reserveAttributes(8);
+    QCOMPARE(
+            dumpTree(*parser.tree()),
+            QStringLiteral("Document{Version=1}[Section[Border{Width=1,Bottom=,Extra=x} "
+                           "Border{Width=1,Bottom=} Border{Width=1,Bottom=}] /Section] /Document"));
 }
 
 QTEST_MAIN(tst_XmlParser)
