@@ -39,16 +39,6 @@ qint64 timeXmllint(const QString &file)
     return ns;
 }
 
-double medianMs(std::vector<qint64> &times)
-{
-    if (times.empty())
-        return 0;
-    std::sort(times.begin(), times.end());
-    const size_t n = times.size();
-    const double middle = n % 2 ? double(times[n / 2]) : (times[n / 2 - 1] + times[n / 2]) / 2.0;
-    return middle / 1e6;
-}
-
 bool checkBound(const char *what, double value, double bound, const QString &detail)
 {
     const bool ok = value <= bound;

@@ -3,7 +3,6 @@
 
 #include <QStringList>
 
-#include <vector>
 
 // Runs a program to its end with its standard error discarded; output, when given, receives its
 // standard output, else that is discarded too. False when it did not start, crashed or exited
@@ -15,9 +14,6 @@ qint64 timeTool(const QString &program, const QStringList &arguments);
 // The wall time of `xmllint --valid --noout` on the file, its output discarded; 0, with the reason
 // said, when it did not run or found the file invalid.
 qint64 timeXmllint(const QString &file);
-
-// The median of the times, in milliseconds; the times are reordered.
-double medianMs(std::vector<qint64> &times);
 
 // Prints what is measured, its value against the bound and the detail; true when the value is
 // within the bound.

@@ -9,6 +9,7 @@
 //   reading the large file takes at most 0.8 times xmllint's time on it.
 // Usage: bench_xmlio [megabytes] [samples]   (default 50 MB against 5 MB, 5 samples)
 
+#include "../common/benchdocument.h"
 #include "../common/benchprocess.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlparser.h"
