@@ -390,6 +390,9 @@ void CTStretch::drawCellTriangle(QPainter &painter, int i, int j, int q)
             const QImage transformed = window.transformed(map);
             const QPointF landed
                     = QImage::trueMatrix(map, ww, wh).map(QPointF(sourceCentre - windowOrigin));
+            // Qt's raster painter would take the next triangle's clip as switched off after
+            // setClipping(false): each triangle gets a painter state of its own.
+            painter.save();
             painter.setClipRegion(
                     QRegion(QPolygon({targets[q][0], targets[q][1], centre}), Qt::WindingFill));
             painter.drawImage(centre
@@ -397,6 +400,7 @@ void CTStretch::drawCellTriangle(QPainter &painter, int i, int j, int q)
                                                roundHalfAwayFromZero(landed.y())),
                               transformed);
             painter.setClipping(false);
+            painter.restore();
         }
     }
     // 5.

@@ -78,6 +78,8 @@ private slots:
     void stretchMeshFollowsCurves();
     void stretchKeepsQuartersInPlace();
     void stretchFallsBackToScale();
+    void stretchedPictureStaysWhole_data();
+    void stretchedPictureStaysWhole();
 };
 
 void tst_Stretch::scaleLetterboxes_data()
@@ -268,6 +270,64 @@ void tst_Stretch::stretchFallsBackToScale()
     const QImage scaled = CTStretch().scale(&shape, picture).toImage();
     QCOMPARE(stretched, scaled);
     QCOMPARE(whiteRows(stretched.convertToFormat(QImage::Format_RGB32), false).size(), 50);
+}
+
+void tst_Stretch::stretchedPictureStaysWhole_data()
+{
+    QTest::addColumn<bool>("rectangle");
+    QTest::addColumn<QPoint>("corner");
+    QTest::newRow("ellipse") << false << QPoint(300, 180);
+    QTest::newRow("tall ellipse") << false << QPoint(120, 260);
+    QTest::newRow("rectangle") << true << QPoint(260, 140);
+}
+
+// Red grows to the right and green downwards in the picture, and so they must in every row and
+// column of the stretched one: a cell's triangle drawn past its own edges over its neighbours'
+// shows as a step back. Neighbouring triangles may round to one picture pixel apart (3 levels).
+void tst_Stretch::stretchedPictureStaysWhole()
+{
+    QFETCH(bool, rectangle);
+    QFETCH(QPoint, corner);
+    QImage picture(100, 100, QImage::Format_RGB32);
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            picture.setPixel(x, y, qRgb(x * 255 / 99, y * 255 / 99, 0));
+    CTShape shape(QPoint(0, 0), corner, rectangle);
+    const QImage image
+            = CTStretch().stretch(&shape, picture).toImage().convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!image.isNull());
+    // The picture's edge pixels are left to the border: only the inside is compared.
+    auto inside = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; dy += 2)
+            for (int dx = -2; dx <= 2; dx += 2)
+                if (!image.valid(x + dx, y + dy) || qAlpha(image.pixel(x + dx, y + dy)) != 255)
+                    return false;
+        return true;
+    };
+    auto stepBack = [&](bool rows) {
+        int worst = 0;
+        const int lines = rows ? image.height() : image.width();
+        const int length = rows ? image.width() : image.height();
+        for (int l = 0; l < lines; ++l) {
+            int previous = -1;
+            for (int k = 0; k < length; ++k) {
+                const int x = rows ? k : l;
+                const int y = rows ? l : k;
+                if (!inside(x, y)) {
+                    previous = -1;
+                    continue;
+                }
+                const int value = rows ? qRed(image.pixel(x, y)) : qGreen(image.pixel(x, y));
+                if (previous >= 0)
+                    worst = std::max(worst, previous - value);
+                previous = value;
+            }
+        }
+        return worst;
+    };
+    const int across = stepBack(true);
+    const int down = stepBack(false);
+    QVERIFY2(across <= 3 && down <= 3, qPrintable(QString("%1 %2").arg(across).arg(down)));
 }
 
 QTEST_MAIN(tst_Stretch)
