@@ -47,6 +47,31 @@ bool testClipboardHeader(CTFile *file, int skip)
     return false;
 }
 
+// At least as many entries as the records from the file's position on will give; the file is
+// left where it was. Reserving them up front spares a long file the list's regrowth, each step
+// of which moves every entry read so far through fresh memory.
+qsizetype entryBound(CTFile *file)
+{
+    const int start = file->tell();
+    const int size = file->size();
+    if (start < 0 || size <= start)
+        return 1;
+    QByteArray rest(size - start, Qt::Uninitialized);
+    const int n = file->read(rest.data(), int(rest.size()));
+    file->seek(start, 0);
+    const auto *bytes = reinterpret_cast<const uchar *>(rest.constData());
+    qsizetype entries = 1; // the end entry
+    for (qint64 at = 0; at + RecordHeaderSize <= n;) {
+        const quint32 words = qFromLittleEndian<quint32>(bytes + at);
+        if (words < 3 || qint64(words) * 2 > n - at
+            || qFromLittleEndian<quint16>(bytes + at + 4) == 0)
+            break;
+        ++entries;
+        at += qint64(words) * 2;
+    }
+    return entries;
+}
+
 } // namespace
 
 enum class CTWMFDecoder::Reader {
@@ -427,6 +452,7 @@ bool CTVectorDecoder::decodeFile(const QString &path, CTVectorImage *image)
         image->setRecords({});
         return false;
     }
+    records.reserve(records.size() + entryBound(&file));
     const bool ok = readRecords(&file, records) > 0;
     file.close();
     records.shrink_to_fit();
