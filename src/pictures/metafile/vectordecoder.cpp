@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QtEndian>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
@@ -18,6 +21,7 @@ constexpr int FileQuantum = 0x3000;
 constexpr int MinimumUnitsPerInch = 72;
 constexpr int MaximumNaturalSide = 16384; // pixels at 72 dots per inch
 constexpr int FaceNameSize = 32;
+constexpr int ScanPiece = 0x10000; // bytes read at once when counting records
 
 qint32 word(const uchar *bytes) { return qFromLittleEndian<qint16>(bytes); }
 
@@ -45,31 +49,6 @@ bool testClipboardHeader(CTFile *file, int skip)
     file->read(words, sizeof words);
     file->seek(0, 0);
     return false;
-}
-
-// At least as many entries as the records from the file's position on will give; the file is
-// left where it was. Reserving them up front spares a long file the list's regrowth, each step
-// of which moves every entry read so far through fresh memory.
-qsizetype entryBound(CTFile *file)
-{
-    const int start = file->tell();
-    const int size = file->size();
-    if (start < 0 || size <= start)
-        return 1;
-    QByteArray rest(size - start, Qt::Uninitialized);
-    const int n = file->read(rest.data(), int(rest.size()));
-    file->seek(start, 0);
-    const auto *bytes = reinterpret_cast<const uchar *>(rest.constData());
-    qsizetype entries = 1; // the end entry
-    for (qint64 at = 0; at + RecordHeaderSize <= n;) {
-        const quint32 words = qFromLittleEndian<quint32>(bytes + at);
-        if (words < 3 || qint64(words) * 2 > n - at
-            || qFromLittleEndian<quint16>(bytes + at + 4) == 0)
-            break;
-        ++entries;
-        at += qint64(words) * 2;
-    }
-    return entries;
 }
 
 } // namespace
@@ -382,8 +361,50 @@ bool CTWMFDecoder::readHeader(CTFile *file, CTMetafileRecordList &records)
     return true;
 }
 
+qsizetype CTWMFDecoder::entriesAhead(CTFile *file)
+{
+    const int start = file->tell();
+    const qint64 fileSize = file->size();
+    qsizetype entries = 1; // the end entry
+    if (start < 0 || fileSize < start)
+        return entries;
+    // Read in large pieces: only the record headers are looked at.
+    std::vector<uchar> piece(ScanPiece);
+    uchar *const buffer = piece.data();
+    int held = 0;
+    qint64 bufferAt = start; // the file offset of buffer[0]
+    for (qint64 next = start;;) {
+        const qint64 at = next - bufferAt;
+        if (at + RecordHeaderSize > held) {
+            const int kept = at < held ? int(held - at) : 0; // a header cut by the buffer's end
+            std::memmove(buffer, buffer + held - kept, size_t(kept));
+            bufferAt += held - kept;
+            held = kept;
+            const int n = file->read(buffer + held, ScanPiece - held);
+            if (n <= 0)
+                break;
+            held += n;
+            continue;
+        }
+        const quint32 size = qFromLittleEndian<quint32>(buffer + at);
+        const qint64 parameterBytes = qint64(size) * 2 - RecordHeaderSize;
+        if (size < 3 || parameterBytes > fileSize - next - RecordHeaderSize)
+            break;
+        int kind = MetafileKind::End;
+        const Reader reader = readerOf(qFromLittleEndian<quint16>(buffer + at + 4), &kind);
+        if (reader == Reader::End || reader == Reader::Unknown)
+            break;
+        if (reader != Reader::NoEntry && reader != Reader::Text)
+            ++entries;
+        next += qint64(size) * 2;
+    }
+    file->seek(start, 0);
+    return entries;
+}
+
 int CTWMFDecoder::readRecords(CTFile *file, CTMetafileRecordList &records)
 {
+    records.reserve(records.size() + size_t(entriesAhead(file)));
     const qint64 fileSize = file->size();
     auto fail = [&records](qint32 function) {
         qDebug("ERROR: Unknown metarecord type %d", function);
@@ -452,7 +473,6 @@ bool CTVectorDecoder::decodeFile(const QString &path, CTVectorImage *image)
         image->setRecords({});
         return false;
     }
-    records.reserve(records.size() + entryBound(&file));
     const bool ok = readRecords(&file, records) > 0;
     file.close();
     records.shrink_to_fit();
