@@ -1,6 +1,7 @@
 // Metafile decoding and playback speed: a generated placeable metafile of lines, polylines,
 // rectangles and ellipses, with pens and brushes created, selected and deleted, decoded and
-// played at its natural size at 72 dpi, at 10,000 and at 100,000 records in turns. Printed for
+// played at its natural size at 72 dpi, at 10,000 and at 100,000 records in turns onto one
+// canvas of that size (only the decoding and playing are timed). Printed for
 // each size: the first (cold) play and the median of the plays; the median at 100,000 records
 // must stay within 11 times that at 10,000. Then the 100,000-record file decoded and played by a
 // process of its own from start to exit, beside wmf2gd (Debian's libwmf-bin, when installed)
@@ -29,10 +30,14 @@ namespace {
 constexpr double linearBound = 11;
 constexpr double referenceBound = 1.0;
 
-// About `records` records on a 10 x 7.5 inch page at 1440 units per inch.
+// The generated page: 10 x 7.5 inches at 1440 units per inch, played at 72 dpi.
+constexpr MetafileBounds page {0, 0, 14400, 10800, 1440};
+constexpr unsigned int dpi = 72;
+
+// About `records` records on the page.
 QByteArray generate(int records)
 {
-    MetafileWriter w({0, 0, 14400, 10800, 1440}, 4);
+    MetafileWriter w(page, 4);
     int written = 0;
     for (int i = 0; written < records; ++i) {
         const qint16 x = qint16(i * 37 % 14000);
@@ -58,24 +63,37 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
+QSize pageSize()
+{
+    return QSize(page.right * dpi / page.unitsPerInch, page.bottom * dpi / page.unitsPerInch);
+}
+
 bool play(const QString &path)
 {
     CTMetafileAction picture;
     if (!picture.load(path))
         return false;
-    QImage image(picture.naturalSize(72), QImage::Format_RGB32);
+    QImage image(picture.naturalSize(dpi), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    picture.play(&painter, QRect(), 72);
+    picture.play(&painter, QRect(), dpi);
     return true;
 }
 
-// Milliseconds of decoding and playing in this process; -1 when the file does not decode.
-double timedPlay(const QString &path)
+// Milliseconds of decoding the file and playing it onto the canvas, which is cleared first;
+// -1 when the file does not decode to a picture of the canvas's size. Clearing the canvas and
+// freeing the picture are left out of the time.
+double timedPlay(const QString &path, QImage &canvas)
 {
+    canvas.fill(Qt::white);
+    CTMetafileAction picture;
+    QPainter painter(&canvas);
     QElapsedTimer timer;
     timer.start();
-    return play(path) ? timer.nsecsElapsed() / 1e6 : -1;
+    if (!picture.load(path) || picture.naturalSize(dpi) != canvas.size()
+        || !picture.play(&painter, QRect(), dpi))
+        return -1;
+    return timer.nsecsElapsed() / 1e6;
 }
 
 // Milliseconds of a process from its start to its exit, its output discarded; -1 when it did
@@ -116,10 +134,11 @@ int main(int argc, char **argv)
         }
     }
 
+    QImage canvas(pageSize(), QImage::Format_RGB32);
     std::vector<double> plays[2];
     for (int i = 0; i < runs; ++i) {
         for (int k = 0; k < 2; ++k)
-            plays[k].push_back(timedPlay(paths[k]));
+            plays[k].push_back(timedPlay(paths[k], canvas));
     }
     for (const auto &times : plays) {
         if (*std::min_element(times.begin(), times.end()) < 0) {

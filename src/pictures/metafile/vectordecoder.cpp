@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QtEndian>
 
+#include <cstring>
+#include <vector>
+
 namespace {
 
 constexpr quint32 PlaceableKey = 0x9AC6CDD7;
@@ -18,6 +21,7 @@ constexpr int FileQuantum = 0x3000;
 constexpr int MinimumUnitsPerInch = 72;
 constexpr int MaximumNaturalSide = 16384; // pixels at 72 dots per inch
 constexpr int FaceNameSize = 32;
+constexpr int ScanPiece = 0x10000; // bytes read at once when counting records
 
 qint32 word(const uchar *bytes) { return qFromLittleEndian<qint16>(bytes); }
 
@@ -357,8 +361,50 @@ bool CTWMFDecoder::readHeader(CTFile *file, CTMetafileRecordList &records)
     return true;
 }
 
+qsizetype CTWMFDecoder::entriesAhead(CTFile *file)
+{
+    const int start = file->tell();
+    const qint64 fileSize = file->size();
+    qsizetype entries = 1; // the end entry
+    if (start < 0 || fileSize < start)
+        return entries;
+    // Read in large pieces: only the record headers are looked at.
+    std::vector<uchar> piece(ScanPiece);
+    uchar *const buffer = piece.data();
+    int held = 0;
+    qint64 bufferAt = start; // the file offset of buffer[0]
+    for (qint64 next = start;;) {
+        const qint64 at = next - bufferAt;
+        if (at + RecordHeaderSize > held) {
+            const int kept = at < held ? int(held - at) : 0; // a header cut by the buffer's end
+            std::memmove(buffer, buffer + held - kept, size_t(kept));
+            bufferAt += held - kept;
+            held = kept;
+            const int n = file->read(buffer + held, ScanPiece - held);
+            if (n <= 0)
+                break;
+            held += n;
+            continue;
+        }
+        const quint32 size = qFromLittleEndian<quint32>(buffer + at);
+        const qint64 parameterBytes = qint64(size) * 2 - RecordHeaderSize;
+        if (size < 3 || parameterBytes > fileSize - next - RecordHeaderSize)
+            break;
+        int kind = MetafileKind::End;
+        const Reader reader = readerOf(qFromLittleEndian<quint16>(buffer + at + 4), &kind);
+        if (reader == Reader::End || reader == Reader::Unknown)
+            break;
+        if (reader != Reader::NoEntry && reader != Reader::Text)
+            ++entries;
+        next += qint64(size) * 2;
+    }
+    file->seek(start, 0);
+    return entries;
+}
+
 int CTWMFDecoder::readRecords(CTFile *file, CTMetafileRecordList &records)
 {
+    records.reserve(records.size() + size_t(entriesAhead(file)));
     const qint64 fileSize = file->size();
     auto fail = [&records](qint32 function) {
         qDebug("ERROR: Unknown metarecord type %d", function);

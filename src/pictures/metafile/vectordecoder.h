@@ -48,6 +48,10 @@ private:
     bool readWords(CTMetafileRecord &record, int count);
     bool readPoints(CTMetafileRecord &record);
     bool readFont(CTMetafileRecord &record);
+    // The entries readRecords will append from the file's position on, as far as the record
+    // headers tell; the file is left where it was. Reserving them up front spares a long file
+    // the list's regrowth, each step of which moves every entry so far through fresh memory.
+    static qsizetype entriesAhead(CTFile *file);
 
     QPoint m_origin;
 };

@@ -57,6 +57,8 @@ private slots:
     void storesCoordinatesRelativeToOrigin();
     void readsPenBrushAndFont();
     void countsRecords();
+    void readsIntoOneList_data();
+    void readsIntoOneList();
     void loadingAgainReplacesRecords();
     void missingFile();
 
@@ -288,6 +290,57 @@ void tst_VectorDecoder::countsRecords()
     CTMetafileRecordList only;
     QVERIFY(other.readHeader(&second, only));
     QCOMPARE(other.readRecords(&second, only), 1);
+}
+
+void tst_VectorDecoder::readsIntoOneList_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("entries"); // with the header and end entries
+
+    QTest::newRow("one record") << MetafileWriter().lineTo(1, 1).eof().bytes() << 3;
+    QTest::newRow("only the end") << MetafileWriter().eof().bytes() << 2;
+    // Text and resets are passed over without an entry.
+    QTest::newRow("records without entries") << MetafileWriter()
+                                                        .record(0x0521, {1, 0x41, 0, 0})
+                                                        .moveTo(1, 1)
+                                                        .record(0x014C, {0})
+                                                        .record(0x001E, {})
+                                                        .eof()
+                                                        .bytes()
+                                             << 4;
+    QTest::newRow("stops at an unknown record")
+            << MetafileWriter().moveTo(1, 1).record(0x7777, {}).moveTo(2, 2).eof().bytes() << 3;
+    QTest::newRow("stops at a record longer than the file")
+            << MetafileWriter().moveTo(1, 1).rawRecord(900, 0x0213, {1, 1}).eof().bytes() << 3;
+    QTest::newRow("file ends without an end record")
+            << MetafileWriter().moveTo(1, 1).moveTo(2, 2).bytes() << 4;
+    // Long files: a record far longer than a read-ahead piece, and thousands of six-byte
+    // records behind an eight-byte one, which cut record headers at every boundary.
+    QList<qint16> points {20000};
+    for (int i = 0; i < 20000; ++i)
+        points << qint16(i) << qint16(i / 2);
+    QTest::newRow("a long polyline")
+            << MetafileWriter().record(0x0325, points).lineTo(5, 5).eof().bytes() << 4;
+    MetafileWriter many;
+    many.select(0);
+    for (int i = 0; i < 30000; ++i)
+        many.record(0x001E, {});
+    QTest::newRow("many short records") << many.eof().bytes() << 30003;
+}
+
+void tst_VectorDecoder::readsIntoOneList()
+{
+    // The list is made as long as the file needs at once, never grown record by record.
+    QFETCH(QByteArray, file);
+    QFETCH(int, entries);
+    CTBufFile buffered(0);
+    QVERIFY(buffered.open(QFile::encodeName(write(file)).constData(), "rb"));
+    CTVectorDecoder decoder;
+    CTMetafileRecordList records;
+    QVERIFY(decoder.readHeader(&buffered, records));
+    decoder.readRecords(&buffered, records);
+    QCOMPARE(int(records.size()), entries);
+    QCOMPARE(records.capacity(), records.size());
 }
 
 void tst_VectorDecoder::loadingAgainReplacesRecords()

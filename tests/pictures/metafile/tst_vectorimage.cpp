@@ -21,6 +21,68 @@ MetafileWriter pixelMetafile(qint16 width, qint16 height, qint16 objects)
 
 QRgb rgbAt(const QImage &image, int x, int y) { return image.pixel(x, y) | 0xFF000000; }
 
+// The picture a file was played as before its playback was made faster, pixel for pixel.
+QImage stored(const QString &name)
+{
+    return QImage(QStringLiteral(PARVANE_SOURCE_DIR "/tests/pictures/metafile/played/") + name
+                  + QStringLiteral(".png"))
+            .convertToFormat(QImage::Format_RGB32);
+}
+
+// Overlapping lines, polylines, rectangles and ellipses at 20 units a pixel, each group with
+// a pen and a brush of its own that are created, selected and deleted again.
+QByteArray crowdedShapes()
+{
+    MetafileWriter w({0, 0, 2400, 1800, 1440}, 4);
+    for (int i = 0; i < 48; ++i) {
+        const qint16 x = qint16(i * 397 % 2100);
+        const qint16 y = qint16(i * 241 % 1500);
+        const int c = i * 29 % 256;
+        w.pen(qint16(i % 6), qint16(i % 3), c, 255 - c, (c * 7) % 256).select(0);
+        w.brush(qint16(i % 3 == 0           ? 2
+                               : i % 7 == 1 ? 1
+                                            : 0),
+                255 - c, c, 128, qint16(i % 6))
+                .select(1);
+        w.moveTo(x, y).lineTo(qint16(x + 300), qint16(y + 200));
+        w.record(0x0325,
+                 {4, x, y, qint16(x + 100), qint16(y + 300), qint16(x + 250), qint16(y + 50),
+                  qint16(x + 400), qint16(y + 350)});
+        w.rectangle(x, y, qint16(x + 350), qint16(y + 250));
+        w.record(0x0418, {qint16(y + 300), qint16(x + 400), y, x});
+        w.record(0x01F0, {0}).record(0x01F0, {1});
+    }
+    return w.eof().bytes();
+}
+
+// The curved and filled shapes, with objects left selected, replaced in their entries and
+// deleted while in use.
+QByteArray curvedShapes()
+{
+    return MetafileWriter({0, 0, 120, 90, 72}, 3)
+            .pen(0, 1, 0, 0, 128)
+            .select(0)
+            .brush(0, 200, 40, 40)
+            .select(1)
+            .record(0x0817, {10, 50, 0, 40, 40, 40, 0, 0})
+            .record(0x0830, {40, 110, 0, 40, 40, 80, 0, 60})
+            .record(0x081A, {85, 60, 45, 110, 80, 115, 45, 80})
+            .pen(2, 1, 0, 120, 0)
+            .record(0x01F0, {0})
+            .select(0)
+            .record(0x061C, {12, 16, 85, 55, 50, 5})
+            .brush(2, 0, 0, 0, 5)
+            .select(2)
+            .record(0x0324, {5, 5, 60, 60, 88, 30, 60, 100, 88, 5, 60})
+            .record(0x0106, {2})
+            .record(0x0324, {6, 70, 60, 115, 85, 70, 85, 115, 60, 70, 60, 90, 60})
+            .record(0x01F0, {2})
+            .record(0x0325, {3, 0, 89, 60, 45, 119, 89})
+            .record(0x0418, {85, 118, 62, 92})
+            .eof()
+            .bytes();
+}
+
 } // namespace
 
 class tst_VectorImage : public QObject
@@ -41,6 +103,8 @@ private slots:
     void handsPainterBack();
     void playsAgainAlike();
     void withoutRecordsDrawsNothing();
+    void playsAsStored_data();
+    void playsAsStored();
 
 private:
     // Loads the bytes and plays them over a white image of the natural size at 72 dpi, with
@@ -400,6 +464,21 @@ void tst_VectorImage::withoutRecordsDrawsNothing()
     QVERIFY(!picture.play(&painter, QRect(0, 0, 10, 10), 72));
     QCOMPARE(painter.window(), QRect(0, 0, 5, 5));
     QVERIFY(picture.naturalSize(72).isNull() || !picture.naturalSize(72).isValid());
+}
+
+void tst_VectorImage::playsAsStored_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("crowded-shapes") << crowdedShapes();
+    QTest::newRow("curved-shapes") << curvedShapes();
+}
+
+void tst_VectorImage::playsAsStored()
+{
+    QFETCH(QByteArray, file);
+    const QImage image = render(file);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image, stored(QString::fromLatin1(QTest::currentDataTag())));
 }
 
 QTEST_MAIN(tst_VectorImage)
