@@ -166,6 +166,10 @@ struct Setup
 
 int main(int argc, char **argv)
 {
+    // The flow writes three lines per part to standard error: what a terminal or a file costs to
+    // take them is not the program's speed, and the bench reports on standard output.
+    if (!std::freopen("/dev/null", "w", stderr))
+        return 2;
     QApplication app(argc, argv);
     QTemporaryDir folder;
     useBenchFolders(folder.path());
