@@ -68,6 +68,13 @@ qint64 doubleArea(const QPolygon &polygon)
     return sum;
 }
 
+// The smallest integer not below a / b, for b > 0.
+qint64 ceilDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return q + (a % b > 0 ? 1 : 0);
+}
+
 // The pixels of a picture that later fills cover, one byte each: what lies beneath them is
 // never seen. Pixels beyond the picture count as covered, as nothing there is seen either.
 class Coverage
@@ -76,12 +83,13 @@ public:
     explicit Coverage(QSize size) : m_size(size), m_bytes(size_t(size.width() * size.height())) { }
 
     // Whether every pixel the polygon may fill is covered: in each row of pixels it crosses,
-    // every pixel whose column it reaches.
-    bool covers(const QPolygon &polygon) const
+    // every pixel whose column it reaches. With a spread of 1, also one row and one column
+    // more on every side, which holds the pixels of its outline too.
+    bool covers(const QPolygon &polygon, int spread = 0) const
     {
         const QRect bounds = polygon.boundingRect();
-        for (int y = std::max(bounds.top(), 0); y <= std::min(bounds.bottom(), m_size.height() - 1);
-             ++y) {
+        for (int y = std::max(bounds.top() - spread, 0);
+             y <= std::min(bounds.bottom() + spread, m_size.height() - 1); ++y) {
             double left = bounds.right() + 1;
             double right = bounds.left() - 1;
             const auto extend = [&](double x) {
@@ -91,9 +99,9 @@ public:
             for (qsizetype k = 0; k < polygon.size(); ++k) {
                 const QPointF a = polygon[k];
                 const QPointF b = polygon[(k + 1) % polygon.size()];
-                // The edge's part within the row's band, y to y + 1.
-                const double top = std::max<double>(std::min(a.y(), b.y()), y);
-                const double bottom = std::min<double>(std::max(a.y(), b.y()), y + 1);
+                // The edge's part within the row's band, y to y + 1, widened by the spread.
+                const double top = std::max<double>(std::min(a.y(), b.y()), y - spread);
+                const double bottom = std::min<double>(std::max(a.y(), b.y()), y + 1 + spread);
                 if (top > bottom)
                     continue;
                 if (a.y() == b.y()) {
@@ -104,24 +112,42 @@ public:
                 for (const double at : {top, bottom})
                     extend(a.x() + (b.x() - a.x()) * (at - a.y()) / (b.y() - a.y()));
             }
-            const int from = std::max(int(std::floor(left)), 0);
-            const int to = std::min(int(std::ceil(right)), m_size.width() - 1);
+            const int from = std::max(int(std::floor(left)) - spread, 0);
+            const int to = std::min(int(std::ceil(right)) + spread, m_size.width() - 1);
             if (from <= to && std::memchr(row(y) + from, 0, size_t(to - from + 1)))
                 return false;
         }
         return true;
     }
 
-    // The pixels of the area not covered yet, in rows; from now on they are.
-    QRegion cover(const QRegion &area)
+    // The pixels of the polygon, filled odd-even, that are not covered yet, in rows; from now
+    // on they are. A pixel belongs to the polygon as it does to QRegion(polygon, Qt::OddEvenFill):
+    // in row y, from the first column at or right of an edge crossing y up to the last column
+    // left of the next one, each edge holding its top end and not its bottom one.
+    QRegion cover(const QPolygon &polygon)
     {
         std::vector<QRect> open;
-        for (const QRect &rect : area) {
-            const QRect r = rect & QRect(QPoint(0, 0), m_size);
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                uchar *const line = row(y);
-                uchar *x = line + r.left();
-                uchar *const end = line + r.right() + 1;
+        std::vector<qint64> crossings;
+        const QRect bounds = polygon.boundingRect();
+        for (int y = std::max(bounds.top(), 0); y <= std::min(bounds.bottom(), m_size.height() - 1);
+             ++y) {
+            crossings.clear();
+            for (qsizetype k = 0; k < polygon.size(); ++k) {
+                QPoint a = polygon[k];
+                QPoint b = polygon[(k + 1) % polygon.size()];
+                if (a.y() > b.y())
+                    std::swap(a, b);
+                if (y < a.y() || y >= b.y())
+                    continue;
+                const qint64 dy = b.y() - a.y();
+                crossings.push_back(
+                        ceilDiv(qint64(a.x()) * dy + qint64(y - a.y()) * (b.x() - a.x()), dy));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            uchar *const line = row(y);
+            for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+                uchar *x = line + std::clamp<qint64>(crossings[i], 0, m_size.width());
+                uchar *const end = line + std::clamp<qint64>(crossings[i + 1], 0, m_size.width());
                 while (x < end) {
                     x = static_cast<uchar *>(std::memchr(x, 0, size_t(end - x)));
                     if (!x)
@@ -134,9 +160,6 @@ public:
             }
         }
         // In rows from the top and, in each, from the left, as a region's rectangles go.
-        std::sort(open.begin(), open.end(), [](const QRect &a, const QRect &b) {
-            return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
-        });
         QRegion region;
         region.setRects(open.data(), int(open.size()));
         return region;
@@ -308,20 +331,26 @@ void CTChartObject::drawBoxes(QPainter *painter)
         }
     }
     // A gradient covers all of its face, hiding whatever was drawn there before: the fills
-    // behind need to draw only what the later gradients leave in sight. A pattern may let the
-    // picture through and hides nothing.
+    // behind need to draw only what the later gradients leave in sight, and a face whose fill
+    // and outline they hide wholly need not be drawn at all. A pattern may let the picture
+    // through and hides nothing.
     std::vector<QRegion> inSight(faces.size());
+    std::vector<char> hidden(faces.size());
     Coverage coverage(painter->device()
                               ? QSize(painter->device()->width(), painter->device()->height())
                               : QSize());
     for (size_t i = faces.size(); i-- > 0;) {
         const QPolygon &polygon = faces[i].polygon;
+        hidden[i] = coverage.covers(polygon, 1);
         // A face within what is covered already neither shows nor covers more.
-        if (doubleArea(polygon) != 0 && faces[i].fill->gradient() && !coverage.covers(polygon))
-            inSight[i] = coverage.cover(QRegion(polygon, Qt::OddEvenFill));
+        if (!hidden[i] && doubleArea(polygon) != 0 && faces[i].fill->gradient()
+            && !coverage.covers(polygon))
+            inSight[i] = coverage.cover(polygon);
     }
     for (size_t i = 0; i < faces.size(); ++i) {
         const Face &face = faces[i];
+        if (hidden[i])
+            continue;
         // A face without area has nothing to fill: its empty clip would let the fill cover the
         // face's whole bounding rectangle. The fills leave clipping switched off, after which
         // the painter would take no new clip: each runs in a state of its own.

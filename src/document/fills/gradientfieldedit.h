@@ -75,6 +75,9 @@ private:
     static bool inGrid(int column, int row);
     void fillGrid();
     void readCell(CTOpen *reader, int column, int row);
+    // The fill of shown (within bounds) written into the painter's picture directly; false where
+    // that cannot give the same pixels, with some perhaps written.
+    bool fillShown(QPainter *painter, const QRect &bounds, const QRegion &shown) const;
     void drawCells(QPainter *painter, int x1, int y1, int x2, int y2, bool clip,
                    const QRegion *shown = nullptr) const;
 
