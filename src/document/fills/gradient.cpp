@@ -55,15 +55,34 @@ constexpr int halfLine = 2;
 // rounds a line's corners to a fraction of a pixel.
 constexpr double reachMargin = 1;
 
-// Whether the line at x of a linear gradient can reach one of the spans, sorted and apart.
-bool reaches(const std::vector<std::pair<double, double>> &spans, int x)
+// How far beyond its edges a line may reach the centre of a pixel it fills.
+constexpr double centreMargin = halfLine + 0.25;
+
+// Whether the line at x of a linear gradient can reach one of the spans, sorted and apart,
+// the spans holding what may be reached with the margin given.
+bool reaches(const std::vector<std::pair<double, double>> &spans, int x,
+             double margin = halfLine + reachMargin)
 {
-    const double from = x - halfLine - reachMargin;
-    const double to = x + halfLine + reachMargin;
+    const double from = x - margin;
+    const double to = x + margin;
     const auto after
             = std::lower_bound(spans.begin(), spans.end(), from,
                                [](const auto &span, double at) { return span.second < at; });
     return after != spans.end() && after->first <= to;
+}
+
+// Sorted, and overlapping stretches made one.
+void mergeSpans(std::vector<std::pair<double, double>> *spans)
+{
+    std::sort(spans->begin(), spans->end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto &span : *spans) {
+        if (!merged.empty() && span.first <= merged.back().second)
+            merged.back().second = std::max(merged.back().second, span.second);
+        else
+            merged.push_back(span);
+    }
+    *spans = std::move(merged);
 }
 
 } // namespace
@@ -101,16 +120,7 @@ bool Gradient::reachOfShown(QPainter *painter, const QTransform &turn, const QRe
                                                      across(left, bottom), across(right, bottom)};
         spans->emplace_back(std::min(corners), std::max(corners));
     }
-    std::sort(spans->begin(), spans->end());
-    // Overlapping stretches become one.
-    std::vector<std::pair<double, double>> merged;
-    for (const auto &span : *spans) {
-        if (!merged.empty() && span.first <= merged.back().second)
-            merged.back().second = std::max(merged.back().second, span.second);
-        else
-            merged.push_back(span);
-    }
-    *spans = std::move(merged);
+    mergeSpans(spans);
     return true;
 }
 
@@ -283,12 +293,32 @@ bool Gradient::drawLinearPixels(const QRect &target, const QRegion &shown, QImag
     const QTransform back = turn.inverted(&invertible);
     if (!invertible)
         return false;
+    // Only the pixels the lines can reach within the target count, and of the lines only those
+    // that reach the centre of one of them: the rasteriser keeps a line's pixels within a
+    // small fraction of a pixel of its edges.
+    const QRect inMask = target & mask->rect();
+    std::vector<std::pair<double, double>> reach;
+    for (const QRect &rect : shown) {
+        const QRect r = rect & inMask;
+        if (r.isEmpty())
+            continue;
+        const double top = r.top() + 0.5;
+        const double bottom = r.bottom() + 0.5;
+        const double left = r.left() + 0.5;
+        const double right = r.right() + 0.5;
+        const std::initializer_list<double> corners {
+                back.m11() * left + back.m21() * top + back.dx(),
+                back.m11() * right + back.m21() * top + back.dx(),
+                back.m11() * left + back.m21() * bottom + back.dx(),
+                back.m11() * right + back.m21() * bottom + back.dx()};
+        reach.emplace_back(std::min(corners) - centreMargin, std::max(corners) + centreMargin);
+    }
+    if (reach.empty())
+        return true;
+    mergeSpans(&reach);
     mask->fill(Qt::white);
     QPainter painter(mask);
     painter.setClipRect(target);
-    std::vector<std::pair<double, double>> reach;
-    if (!reachOfShown(&painter, turn, &shown, &reach))
-        return false;
     // Each pixel shows the last line drawn over it. Lines six apart never share a pixel: drawn
     // in six passes of one colour each, which passes reach a pixel tells its last line apart
     // from the others, the rasteriser's choice of pixels being kept exactly.
@@ -304,7 +334,7 @@ bool Gradient::drawLinearPixels(const QRect &target, const QRegion &shown, QImag
     int most = std::numeric_limits<int>::min();
     linearLines(x1, y1, x2, y2, [&](const QColor &color, float x, int top, int bottom) {
         const int place = int(x);
-        if (!reaches(reach, place))
+        if (!reaches(reach, place, 0))
             return;
         lines[size_t(((place % passes) + passes) % passes)].emplace_back(place, top, place, bottom);
         drawn.emplace_back(place, color.rgb());
@@ -317,7 +347,6 @@ bool Gradient::drawLinearPixels(const QRect &target, const QRegion &shown, QImag
     for (size_t i = 0; i < drawn.size(); ++i)
         byPlace[size_t(drawn[i].first - least)] = {int(i), drawn[i].second};
     // The mask is read after each pass: a pixel in the pass's colour was reached by it.
-    const QRect inMask = target & mask->rect();
     std::vector<uchar> passed(size_t(mask->width()) * size_t(mask->height()));
     painter.setWorldTransform(turn);
     QPen pen = solidPen(2 * halfLine);

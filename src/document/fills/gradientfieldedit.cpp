@@ -173,8 +173,6 @@ void CTGradientFieldEdit::fillPolygon(QPainter *painter, const QPolygon &points,
                                       const QRegion *shown) const
 {
     const QRect b = points.boundingRect();
-    if (shown && fillShown(painter, b, *shown))
-        return;
     if (shown) {
         // Only these pixels count: the image need hold no more, and the clip may be them.
         const QRegion inImage = shown->translated(-b.topLeft());
@@ -190,9 +188,10 @@ void CTGradientFieldEdit::fillPolygon(QPainter *painter, const QPolygon &points,
     painter->setClipping(false);
 }
 
-bool CTGradientFieldEdit::fillShown(QPainter *painter, const QRect &bounds,
+bool CTGradientFieldEdit::fillShown(QPainter *painter, const QPolygon &points,
                                     const QRegion &shown) const
 {
+    const QRect bounds = points.boundingRect();
     // The pixels go straight into the picture, as drawing the image through the clip would
     // put them, where that is plain copying.
     const QPaintEngine *engine = painter->paintEngine();
@@ -208,13 +207,14 @@ bool CTGradientFieldEdit::fillShown(QPainter *painter, const QRect &bounds,
         || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
             && format != QImage::Format_ARGB32_Premultiplied))
         return false;
+    for (int i = 0; i < m_columns; ++i)
+        for (int j = 0; j < m_rows; ++j)
+            if (const Gradient *c = m_cells[i][j].get();
+                c && (c->Style != 0 || c->Color_1.alpha() != 255 || c->Color_2.alpha() != 255))
+                return false;
     const QRegion inImage = (shown & picture->rect() & bounds).translated(-bounds.topLeft());
     if (inImage.isEmpty())
         return true;
-    for (int i = 0; i < m_columns; ++i)
-        for (int j = 0; j < m_rows; ++j)
-            if (const Gradient *c = m_cells[i][j].get(); c && c->Style != 0)
-                return false;
     // Where no line reaches, the image would be white.
     for (const QRect &r : inImage)
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -230,7 +230,6 @@ bool CTGradientFieldEdit::fillShown(QPainter *painter, const QRect &bounds,
                 && !c->drawLinearPixels(cellTarget(0, 0, right, bottom, i, j), inImage, &mask,
                                         picture, bounds.topLeft()))
                 return false;
-    painter->setClipping(false);
     return true;
 }
 

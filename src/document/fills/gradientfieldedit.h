@@ -62,6 +62,10 @@ public:
     // are filled.
     void fillPolygon(QPainter *painter, const QPolygon &points, int dx = 0, int dy = 0,
                      const QRegion *shown = nullptr) const;
+    // The pixels fillPolygon(painter, points, 0, 0, &shown) fills, written straight into the
+    // picture the painter draws on, its state left alone. False where that would not give the
+    // same pixels; some may have been written then, which fillPolygon writes again.
+    bool fillShown(QPainter *painter, const QPolygon &points, const QRegion &shown) const;
     void renderCache(QPainter *painter, int left, int top, int right, int bottom, bool clip);
     const QImage &cache() const { return m_cache; }
 
@@ -75,9 +79,6 @@ private:
     static bool inGrid(int column, int row);
     void fillGrid();
     void readCell(CTOpen *reader, int column, int row);
-    // The fill of shown (within bounds) written into the painter's picture directly; false where
-    // that cannot give the same pixels, with some perhaps written.
-    bool fillShown(QPainter *painter, const QRect &bounds, const QRegion &shown) const;
     void drawCells(QPainter *painter, int x1, int y1, int x2, int y2, bool clip,
                    const QRegion *shown = nullptr) const;
 
