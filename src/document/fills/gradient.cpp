@@ -221,7 +221,7 @@ Gradient::Band Gradient::band(int x1, int y1, int x2, int y2) const
     return b;
 }
 
-void Gradient::linearLines(int x1, int y1, int x2, int y2,
+void Gradient::linearLines(int x1, int y1, int x2, int y2, const std::function<bool(int)> &wanted,
                            const std::function<void(const QColor &, float, int, int)> &line) const
 {
     const Band b = band(x1, y1, x2, y2);
@@ -229,20 +229,25 @@ void Gradient::linearLines(int x1, int y1, int x2, int y2,
     const int cy = (y1 + y2) / 2;
     const int top = int(cy - b.D / 2);
     const int bottom = int(cy + b.D / 2);
+    // A line's colour is worked out only when it is wanted.
+    const auto visit = [&](float x, const auto &color) {
+        if (!wanted || wanted(int(x)))
+            line(color(), x, top, bottom);
+    };
     const float s = cx - b.D / 2;
     const float m = (b.D - b.L) / 2;
     const float split = b.L * b.O / 100;
     const Steps step1 = steps(b.first, b.mid, b.L * b.O);
     const Steps step2 = steps(b.mid, b.last, b.L * (100 - b.O));
     for (int k = 0; k < split; ++k)
-        line(stepped(b.first, step1, k), s + m + k, top, bottom);
+        visit(s + m + k, [&] { return stepped(b.first, step1, k); });
     for (int n = 0; split + n < b.L; ++n)
-        line(stepped(b.mid, step2, n), s + m + split + n, top, bottom);
+        visit(s + m + split + n, [&] { return stepped(b.mid, step2, n); });
     if (m > 0) {
         for (int i = 0; i < m; ++i)
-            line(Color_1, s + i, top, bottom);
+            visit(s + i, [&] { return Color_1; });
         for (int i = 0; i < m; ++i)
-            line(Color_2, s + m + b.L + i, top, bottom);
+            visit(s + m + b.L + i, [&] { return Color_2; });
     }
 }
 
@@ -262,15 +267,16 @@ void Gradient::drawLinear(QPainter *painter, int x1, int y1, int x2, int y2,
         painter->drawLines(run.data(), int(run.size()));
         run.clear();
     };
-    linearLines(x1, y1, x2, y2, [&](const QColor &color, float x, int top, int bottom) {
+    std::function<bool(int)> wanted;
+    if (reach)
+        wanted = [reach](int x) { return reaches(*reach, x); };
+    linearLines(x1, y1, x2, y2, wanted, [&](const QColor &color, float x, int top, int bottom) {
         if (!reach) {
             pen.setColor(color);
             painter->setPen(pen);
             painter->drawLine(int(x), top, int(x), bottom);
             return;
         }
-        if (!reaches(*reach, int(x)))
-            return;
         if (!run.empty() && color != runColor)
             drawRun();
         runColor = color;
@@ -319,10 +325,10 @@ bool Gradient::drawLinearPixels(const QRect &target, const QRegion &shown, QImag
     mask->fill(Qt::white);
     QPainter painter(mask);
     painter.setClipRect(target);
-    // Each pixel shows the last line drawn over it. Lines six apart never share a pixel: drawn
-    // in six passes of one colour each, which passes reach a pixel tells its last line apart
+    // Each pixel shows the last line drawn over it. Lines five apart never share a pixel: drawn
+    // in five passes of one colour each, which passes reach a pixel tells its last line apart
     // from the others, the rasteriser's choice of pixels being kept exactly.
-    constexpr int passes = 6;
+    constexpr int passes = 5;
     struct Drawn
     {
         int order = -1;
@@ -332,10 +338,9 @@ bool Gradient::drawLinearPixels(const QRect &target, const QRegion &shown, QImag
     std::vector<std::pair<int, QRgb>> drawn;
     int least = std::numeric_limits<int>::max();
     int most = std::numeric_limits<int>::min();
-    linearLines(x1, y1, x2, y2, [&](const QColor &color, float x, int top, int bottom) {
+    const auto wanted = [&reach](int x) { return reaches(reach, x, 0); };
+    linearLines(x1, y1, x2, y2, wanted, [&](const QColor &color, float x, int top, int bottom) {
         const int place = int(x);
-        if (!reaches(reach, place, 0))
-            return;
         lines[size_t(((place % passes) + passes) % passes)].emplace_back(place, top, place, bottom);
         drawn.emplace_back(place, color.rgb());
         least = std::min(least, place);

@@ -53,9 +53,9 @@ private:
 
     Band band(int x1, int y1, int x2, int y2) const;
     QTransform turn(int x1, int y1, int x2, int y2) const;
-    // Each line of the linear style in the order drawn: its colour, and its place across the
-    // turned frame, from top to bottom.
-    void linearLines(int x1, int y1, int x2, int y2,
+    // Each line of the linear style in the order drawn, of those wanted at their place across
+    // the turned frame if that is given: its colour, that place, from top to bottom.
+    void linearLines(int x1, int y1, int x2, int y2, const std::function<bool(int)> &wanted,
                      const std::function<void(const QColor &, float, int, int)> &line) const;
     void drawRotated(QPainter *painter, int x1, int y1, int x2, int y2, const QRegion *shown) const;
     void drawLinear(QPainter *painter, int x1, int y1, int x2, int y2,
