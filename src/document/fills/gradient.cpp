@@ -379,7 +379,7 @@ bool Gradient::drawLinearPixels(const QRect &target, const QRegion &shown, QImag
         const QRect r = rect & inMask;
         for (int y = r.top(); y <= r.bottom(); ++y) {
             const uchar *bitsRow = passed.data() + size_t(y) * size_t(mask->width());
-            auto *pixels = reinterpret_cast<QRgb *>(out->scanLine(y + at.y())) + at.x();
+            auto *pixels = reinterpret_cast<QRgb *>(out->scanLine(y + at.y()));
             for (int x = r.left(); x <= r.right(); ++x) {
                 const int bits = bitsRow[x];
                 if (!bits)
@@ -400,7 +400,7 @@ bool Gradient::drawLinearPixels(const QRect &target, const QRegion &shown, QImag
                     if (!last || line.order > last->order)
                         last = &line;
                 }
-                pixels[x] = last->color;
+                pixels[x + at.x()] = last->color;
             }
         }
     }

@@ -218,8 +218,8 @@ bool CTGradientFieldEdit::fillShown(QPainter *painter, const QPolygon &points,
     // Where no line reaches, the image would be white.
     for (const QRect &r : inImage)
         for (int y = r.top(); y <= r.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb *>(picture->scanLine(y + bounds.top())) + r.left()
-                                + bounds.left(),
+            std::fill_n(reinterpret_cast<QRgb *>(picture->scanLine(y + bounds.top()))
+                                + (r.left() + bounds.left()),
                         r.width(), qRgb(255, 255, 255));
     QImage mask(bounds.size(), QImage::Format_RGB32);
     const int right = bounds.width() - 1;
