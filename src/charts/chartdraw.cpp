@@ -68,6 +68,13 @@ qint64 doubleArea(const QPolygon &polygon)
     return sum;
 }
 
+// The smallest integer not below a / b, for b > 0.
+qint64 ceilDiv(qint64 a, qint64 b)
+{
+    const qint64 q = a / b;
+    return q + (a % b > 0 ? 1 : 0);
+}
+
 // The pixels of a picture that later fills cover, one byte each: what lies beneath them is
 // never seen. Pixels beyond the picture count as covered, as nothing there is seen either.
 class Coverage
@@ -75,53 +82,77 @@ class Coverage
 public:
     explicit Coverage(QSize size) : m_size(size), m_bytes(size_t(size.width() * size.height())) { }
 
-    // Whether every pixel the polygon may fill is covered: in each row of pixels it crosses,
-    // every pixel whose column it reaches.
+    // Whether every pixel the polygon may fill or outline is covered: in each row of pixels it
+    // reaches, or one row above or below, every pixel from one column left of where it reaches
+    // in the row and the rows beside it to one column right of that.
     bool covers(const QPolygon &polygon) const
     {
         const QRect bounds = polygon.boundingRect();
-        for (int y = std::max(bounds.top(), 0); y <= std::min(bounds.bottom(), m_size.height() - 1);
-             ++y) {
+        const int top = std::max(bounds.top() - 1, 0);
+        const int bottom = std::min(bounds.bottom() + 1, m_size.height() - 1);
+        if (top > bottom)
+            return true;
+        // Each edge's slope once, and per row where it lies between y - 1 and y + 2.
+        std::vector<Edge> &edges = m_edges;
+        edges.clear();
+        for (qsizetype k = 0; k < polygon.size(); ++k) {
+            const QPointF a = polygon[k];
+            const QPointF b = polygon[(k + 1) % polygon.size()];
+            edges.push_back({a.x(), a.y(), std::min(a.y(), b.y()), std::max(a.y(), b.y()),
+                             a.y() == b.y() ? 0 : (b.x() - a.x()) / (b.y() - a.y())});
+            if (a.y() == b.y())
+                edges.push_back({b.x(), b.y(), b.y(), b.y(), 0});
+        }
+        for (int y = top; y <= bottom; ++y) {
             double left = bounds.right() + 1;
             double right = bounds.left() - 1;
-            const auto extend = [&](double x) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            };
-            for (qsizetype k = 0; k < polygon.size(); ++k) {
-                const QPointF a = polygon[k];
-                const QPointF b = polygon[(k + 1) % polygon.size()];
-                // The edge's part within the row's band, y to y + 1.
-                const double top = std::max<double>(std::min(a.y(), b.y()), y);
-                const double bottom = std::min<double>(std::max(a.y(), b.y()), y + 1);
-                if (top > bottom)
+            for (const Edge &e : edges) {
+                const double from = std::max<double>(e.top, y - 1);
+                const double to = std::min<double>(e.bottom, y + 2);
+                if (from > to)
                     continue;
-                if (a.y() == b.y()) {
-                    extend(a.x());
-                    extend(b.x());
-                    continue;
+                for (const double at : {from, to}) {
+                    const double x = e.x + e.slope * (at - e.y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
                 }
-                for (const double at : {top, bottom})
-                    extend(a.x() + (b.x() - a.x()) * (at - a.y()) / (b.y() - a.y()));
             }
-            const int from = std::max(int(std::floor(left)), 0);
-            const int to = std::min(int(std::ceil(right)), m_size.width() - 1);
-            if (from <= to && std::memchr(row(y) + from, 0, size_t(to - from + 1)))
+            const int first = std::max(int(std::floor(left)) - 1, 0);
+            const int last = std::min(int(std::ceil(right)) + 1, m_size.width() - 1);
+            if (first <= last && std::memchr(row(y) + first, 0, size_t(last - first + 1)))
                 return false;
         }
         return true;
     }
 
-    // The pixels of the area not covered yet, in rows; from now on they are.
-    QRegion cover(const QRegion &area)
+    // The pixels of the polygon, filled odd-even, that are not covered yet, in rows; from now
+    // on they are. A pixel belongs to the polygon as it does to QRegion(polygon, Qt::OddEvenFill):
+    // in row y, from the first column at or right of an edge crossing y up to the last column
+    // left of the next one, each edge holding its top end and not its bottom one.
+    QRegion cover(const QPolygon &polygon)
     {
         std::vector<QRect> open;
-        for (const QRect &rect : area) {
-            const QRect r = rect & QRect(QPoint(0, 0), m_size);
-            for (int y = r.top(); y <= r.bottom(); ++y) {
-                uchar *const line = row(y);
-                uchar *x = line + r.left();
-                uchar *const end = line + r.right() + 1;
+        std::vector<qint64> crossings;
+        const QRect bounds = polygon.boundingRect();
+        for (int y = std::max(bounds.top(), 0); y <= std::min(bounds.bottom(), m_size.height() - 1);
+             ++y) {
+            crossings.clear();
+            for (qsizetype k = 0; k < polygon.size(); ++k) {
+                QPoint a = polygon[k];
+                QPoint b = polygon[(k + 1) % polygon.size()];
+                if (a.y() > b.y())
+                    std::swap(a, b);
+                if (y < a.y() || y >= b.y())
+                    continue;
+                const qint64 dy = b.y() - a.y();
+                crossings.push_back(
+                        ceilDiv(qint64(a.x()) * dy + qint64(y - a.y()) * (b.x() - a.x()), dy));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            uchar *const line = row(y);
+            for (size_t i = 0; i + 1 < crossings.size(); i += 2) {
+                uchar *x = line + std::clamp<qint64>(crossings[i], 0, m_size.width());
+                uchar *const end = line + std::clamp<qint64>(crossings[i + 1], 0, m_size.width());
                 while (x < end) {
                     x = static_cast<uchar *>(std::memchr(x, 0, size_t(end - x)));
                     if (!x)
@@ -134,20 +165,24 @@ public:
             }
         }
         // In rows from the top and, in each, from the left, as a region's rectangles go.
-        std::sort(open.begin(), open.end(), [](const QRect &a, const QRect &b) {
-            return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
-        });
         QRegion region;
         region.setRects(open.data(), int(open.size()));
         return region;
     }
 
 private:
+    // An edge through (x, y) from top to bottom; a level one stands as its two ends.
+    struct Edge
+    {
+        double x, y, top, bottom, slope;
+    };
+
     uchar *row(int y) { return m_bytes.data() + size_t(y) * size_t(m_size.width()); }
     const uchar *row(int y) const { return m_bytes.data() + size_t(y) * size_t(m_size.width()); }
 
     QSize m_size;
     std::vector<uchar> m_bytes;
+    mutable std::vector<Edge> m_edges;
 };
 
 QString labelText(double value, bool twoDecimals)
@@ -308,29 +343,39 @@ void CTChartObject::drawBoxes(QPainter *painter)
         }
     }
     // A gradient covers all of its face, hiding whatever was drawn there before: the fills
-    // behind need to draw only what the later gradients leave in sight. A pattern may let the
-    // picture through and hides nothing.
+    // behind need to draw only what the later gradients leave in sight, and a face whose fill
+    // and outline they hide wholly need not be drawn at all. A pattern may let the picture
+    // through and hides nothing.
     std::vector<QRegion> inSight(faces.size());
+    std::vector<char> hidden(faces.size());
     Coverage coverage(painter->device()
                               ? QSize(painter->device()->width(), painter->device()->height())
                               : QSize());
     for (size_t i = faces.size(); i-- > 0;) {
         const QPolygon &polygon = faces[i].polygon;
         // A face within what is covered already neither shows nor covers more.
-        if (doubleArea(polygon) != 0 && faces[i].fill->gradient() && !coverage.covers(polygon))
-            inSight[i] = coverage.cover(QRegion(polygon, Qt::OddEvenFill));
+        hidden[i] = coverage.covers(polygon);
+        if (!hidden[i] && doubleArea(polygon) != 0 && faces[i].fill->gradient())
+            inSight[i] = coverage.cover(polygon);
     }
     for (size_t i = 0; i < faces.size(); ++i) {
         const Face &face = faces[i];
-        // A face without area has nothing to fill: its empty clip would let the fill cover the
-        // face's whole bounding rectangle. The fills leave clipping switched off, after which
-        // the painter would take no new clip: each runs in a state of its own.
-        if (doubleArea(face.polygon) != 0) {
+        if (hidden[i])
+            continue;
+        // A gradient's pixels in sight go straight into the picture where they can, leaving
+        // the painter's state as it is. A face without area has nothing to fill: its empty clip
+        // would let the fill cover the face's whole bounding rectangle. The fills leave clipping
+        // switched off, after which the painter would take no new clip: each runs in a state of
+        // its own.
+        const CTGradientFieldEdit *gradient = face.fill->gradient();
+        const bool done = gradient
+                && (inSight[i].isEmpty() || gradient->fillShown(painter, face.polygon, inSight[i]));
+        if (!done && doubleArea(face.polygon) != 0) {
             painter->save();
             if (face.fill->pattern())
                 face.fill->pattern()->fillPolygon(painter, face.polygon);
-            else if (face.fill->gradient() && !inSight[i].isEmpty())
-                face.fill->gradient()->fillPolygon(painter, face.polygon, 0, 0, &inSight[i]);
+            else if (gradient)
+                gradient->fillPolygon(painter, face.polygon, 0, 0, &inSight[i]);
             painter->restore();
         }
         painter->setPen(drawingPen(seriesPens[size_t(face.row)]));

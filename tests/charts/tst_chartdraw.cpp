@@ -4,6 +4,7 @@
 #include "charts/chartwizardresult.h"
 #include "document/blocks/objectblock.h"
 #include "document/document.h"
+#include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 #include "document/page.h"
 #include "geometry/shape.h"
@@ -146,12 +147,39 @@ void tst_ChartDraw::boxPastThePictureIsFilledWhereSeen()
 void tst_ChartDraw::drawingStays_data()
 {
     QTest::addColumn<int>("subtype");
+    QTest::addColumn<int>("type");
     QTest::addColumn<int>("series");
     QTest::addColumn<int>("values");
     QTest::addColumn<bool>("pattern"); // the second series filled with a pattern
-    QTest::newRow("bars-3d-deep") << 4 << 6 << 20 << false;
-    QTest::newRow("bars-3d-pattern-between") << 4 << 3 << 8 << true;
-    QTest::newRow("stacked-3d") << 5 << 4 << 10 << false;
+    QTest::addColumn<int>("angle"); // every gradient turned so, or -1 for the starting fills
+    QTest::addColumn<int>("style"); // with an angle: 0 linear, 1 radial, 2 square
+    QTest::addColumn<bool>("grid"); // with an angle: 2 x 2 cells, each turned 70 more
+    QTest::addColumn<bool>("aside"); // with an angle: pivot off centre, full band, mid at 30
+    QTest::addColumn<bool>("turned"); // the view turned about all three axes
+    QTest::newRow("bars-3d-deep") << 4 << 1 << 6 << 20 << false << -1 << 0 << false << false
+                                  << false;
+    QTest::newRow("bars-3d-pattern-between")
+            << 4 << 1 << 3 << 8 << true << -1 << 0 << false << false << false;
+    QTest::newRow("stacked-3d") << 5 << 1 << 4 << 10 << false << -1 << 0 << false << false << false;
+    QTest::newRow("bars-3d-level")
+            << 4 << 1 << 5 << 12 << false << 0 << 0 << false << false << false;
+    QTest::newRow("bars-3d-upright")
+            << 4 << 1 << 5 << 12 << false << 90 << 0 << false << false << false;
+    QTest::newRow("bars-3d-aside")
+            << 4 << 1 << 5 << 12 << true << 45 << 0 << false << true << false;
+    QTest::newRow("bars-3d-grid") << 4 << 1 << 4 << 9 << false << 200 << 0 << true << false
+                                  << false;
+    QTest::newRow("bars-3d-radial")
+            << 4 << 1 << 4 << 9 << false << 30 << 1 << false << false << false;
+    QTest::newRow("bars-3d-squares-turned")
+            << 4 << 1 << 4 << 9 << false << 135 << 2 << false << false << true;
+    QTest::newRow("pyramids-3d-turned")
+            << 4 << 2 << 5 << 12 << false << -1 << 0 << false << false << true;
+    QTest::newRow("percent-3d") << 6 << 1 << 4 << 10 << false << 320 << 0 << false << false
+                                << false;
+    QTest::newRow("bars-flat") << 1 << 1 << 4 << 10 << true << -1 << 0 << false << false << false;
+    QTest::newRow("stacked-flat") << 2 << 1 << 4 << 10 << false << 10 << 0 << false << false
+                                  << false;
 }
 
 // Series behind series, mostly hidden: the picture is the one drawn before the hidden parts
@@ -159,23 +187,53 @@ void tst_ChartDraw::drawingStays_data()
 void tst_ChartDraw::drawingStays()
 {
     QFETCH(int, subtype);
+    QFETCH(int, type);
     QFETCH(int, series);
     QFETCH(int, values);
     QFETCH(bool, pattern);
+    QFETCH(int, angle);
+    QFETCH(int, style);
+    QFETCH(bool, grid);
+    QFETCH(bool, aside);
+    QFETCH(bool, turned);
     CTPage *page = m_doc->page(1);
     auto *block = new CTObjectBlock(std::make_unique<CTShape>(QPoint(0, 0), QPoint(239, 179), true),
                                     page, 0);
     page->insertBlock(block, true);
     ChartWizardResult wizard;
     wizard.subtype = subtype;
+    wizard.type = type;
     wizard.grid = ChartDataTexts(series, values);
     for (int r = 0; r < series; ++r)
         for (int c = 0; c < values; ++c)
             wizard.grid.setCellText(r, c, QString::number(1 + std::fabs(std::sin(r * 7 + c))));
     block->insertChart(CTChartObject::fromWizard(block, wizard).release(), true);
     CTChartObject *chart = block->chart();
+    for (int r = 0; angle >= 0 && r < series; ++r) {
+        CTGradientFieldEdit *field = chart->fills[size_t(r)].gradient();
+        const int cells = grid ? 2 : 1;
+        field->setGrid(cells, cells);
+        for (int i = 0; i < cells; ++i) {
+            for (int j = 0; j < cells; ++j) {
+                const QRect rect = CTGradientFieldEdit::evenCellRect(i, j, cells, cells);
+                field->setCellRect(rect.left(), rect.top(), rect.right(), rect.bottom(), i, j);
+                Gradient *cell = field->cell(i, j);
+                cell->Color_1 = QColor(40 * r, 200, 255 - 30 * r);
+                cell->Color_2 = QColor(250, 20 * r, 60);
+                cell->Angle = (angle + 70 * (i + 2 * j)) % 360;
+                cell->Style = style;
+                if (aside) {
+                    cell->Point = QPoint(20, 80);
+                    cell->Width = 100;
+                    cell->Offset = 30;
+                }
+            }
+        }
+    }
     if (pattern)
         chart->fills[1] = ChartFill(std::make_unique<CTPatternEdit>());
+    if (turned)
+        chart->rotateModel(0.6, -0.5, 0.2);
     const QImage picture = chart->draw().convertToFormat(QImage::Format_RGB32);
     const QImage stored
             = QImage(QStringLiteral(PARVANE_SOURCE_DIR "/tests/charts/drawings/")

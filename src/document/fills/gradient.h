@@ -4,9 +4,11 @@
 #include <QColor>
 #include <QPoint>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
+class QImage;
 class QPainter;
 class QRect;
 class QRegion;
@@ -31,6 +33,13 @@ public:
     // leaves the painter's transform replaced and its pen set.
     void draw(QPainter *painter, int x, int y, int width, int height, bool clip) const;
 
+    // What draw() with clip leaves, over a white image of mask's size, in the pixels of shown
+    // (within that image) where a line reaches, written into out moved by at. Linear gradients
+    // of opaque colours only: false for the others, and then out may be partly written. mask is
+    // scratch space.
+    bool drawLinearPixels(const QRect &target, const QRegion &shown, QImage *mask, QImage *out,
+                          QPoint at) const;
+
     int Angle = 0; // degrees, positive turning clockwise on the screen
     QColor Color_2;
     QColor Color_1;
@@ -43,6 +52,11 @@ private:
     struct Band;
 
     Band band(int x1, int y1, int x2, int y2) const;
+    QTransform turn(int x1, int y1, int x2, int y2) const;
+    // Each line of the linear style in the order drawn, of those wanted at their place across
+    // the turned frame if that is given: its colour, that place, from top to bottom.
+    void linearLines(int x1, int y1, int x2, int y2, const std::function<bool(int)> &wanted,
+                     const std::function<void(const QColor &, float, int, int)> &line) const;
     void drawRotated(QPainter *painter, int x1, int y1, int x2, int y2, const QRegion *shown) const;
     void drawLinear(QPainter *painter, int x1, int y1, int x2, int y2,
                     const std::vector<std::pair<double, double>> *reach) const;

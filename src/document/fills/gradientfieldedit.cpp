@@ -7,9 +7,12 @@
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
 #include <QRegion>
+
+#include <algorithm>
 
 namespace {
 
@@ -183,6 +186,51 @@ void CTGradientFieldEdit::fillPolygon(QPainter *painter, const QPolygon &points,
     painter->setClipRegion(QRegion(points.translated(dx, dy), Qt::OddEvenFill));
     painter->drawImage(b.topLeft(), image);
     painter->setClipping(false);
+}
+
+bool CTGradientFieldEdit::fillShown(QPainter *painter, const QPolygon &points,
+                                    const QRegion &shown) const
+{
+    const QRect bounds = points.boundingRect();
+    // The pixels go straight into the picture, as drawing the image through the clip would
+    // put them, where that is plain copying.
+    const QPaintEngine *engine = painter->paintEngine();
+    QPaintDevice *device = painter->device();
+    if (!engine || engine->type() != QPaintEngine::Raster || !device
+        || device->devType() != QInternal::Image || !painter->deviceTransform().isIdentity()
+        || !painter->worldTransform().isIdentity() || painter->opacity() != 1.0
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver || bounds.isEmpty())
+        return false;
+    auto *picture = static_cast<QImage *>(device);
+    const QImage::Format format = picture->format();
+    if (!picture->isDetached()
+        || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
+            && format != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    for (int i = 0; i < m_columns; ++i)
+        for (int j = 0; j < m_rows; ++j)
+            if (const Gradient *c = m_cells[i][j].get();
+                c && (c->Style != 0 || c->Color_1.alpha() != 255 || c->Color_2.alpha() != 255))
+                return false;
+    const QRegion inImage = (shown & picture->rect() & bounds).translated(-bounds.topLeft());
+    if (inImage.isEmpty())
+        return true;
+    // Where no line reaches, the image would be white.
+    for (const QRect &r : inImage)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            std::fill_n(reinterpret_cast<QRgb *>(picture->scanLine(y + bounds.top()))
+                                + (r.left() + bounds.left()),
+                        r.width(), qRgb(255, 255, 255));
+    QImage mask(bounds.size(), QImage::Format_RGB32);
+    const int right = bounds.width() - 1;
+    const int bottom = bounds.height() - 1;
+    for (int i = 0; i < m_columns; ++i)
+        for (int j = 0; j < m_rows; ++j)
+            if (const Gradient *c = m_cells[i][j].get(); c
+                && !c->drawLinearPixels(cellTarget(0, 0, right, bottom, i, j), inImage, &mask,
+                                        picture, bounds.topLeft()))
+                return false;
+    return true;
 }
 
 void CTGradientFieldEdit::renderCache(QPainter *, int left, int top, int right, int bottom,

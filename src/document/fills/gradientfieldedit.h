@@ -62,6 +62,10 @@ public:
     // are filled.
     void fillPolygon(QPainter *painter, const QPolygon &points, int dx = 0, int dy = 0,
                      const QRegion *shown = nullptr) const;
+    // The pixels fillPolygon(painter, points, 0, 0, &shown) fills, written straight into the
+    // picture the painter draws on, its state left alone. False where that would not give the
+    // same pixels; some may have been written then, which fillPolygon writes again.
+    bool fillShown(QPainter *painter, const QPolygon &points, const QRegion &shown) const;
     void renderCache(QPainter *painter, int left, int top, int right, int bottom, bool clip);
     const QImage &cache() const { return m_cache; }
 
