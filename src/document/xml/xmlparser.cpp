@@ -724,14 +724,17 @@ bool CTXmlParser::readAttributes(View<Char> tag, const PlainAttributes<Char> *pl
     const std::vector<CTDtdAttr> &declaredList = atlist->attributes;
     // With distinct declared names, an attribute of that name answers this very declaration.
     const bool distinct = declarations->distinctAttributes;
+    // Only what the tag gave counts as present: a name declared twice is completed twice.
+    const std::size_t given = read.size();
     for (std::size_t k = 0; k < declaredList.size(); ++k) {
         const CTDtdAttr &declared = declaredList[k];
         // Read in the declared order, the attribute stands at its declaration's place.
-        const bool present = (k < read.size() && read[k].declared == &declared)
-                || std::any_of(read.cbegin(), read.cend(), [&](const ReadAttribute &r) {
-                                 return distinct ? r.declared == &declared
-                                                 : r.declared->name == declared.name;
-                             });
+        const bool present = (k < given && read[k].declared == &declared)
+                || std::any_of(read.cbegin(), read.cbegin() + std::ptrdiff_t(given),
+                               [&](const ReadAttribute &r) {
+                                   return distinct ? r.declared == &declared
+                                                   : r.declared->name == declared.name;
+                               });
         switch (declared.defaultKind) {
         case CTDtdAttr::Required:
             if (!present)

@@ -77,6 +77,8 @@ private slots:
     void load();
     void loadLeavesTopElementCurrent();
     void impliedDefaultAppendedLast();
+    void declarationsCompleteTag_data();
+    void declarationsCompleteTag();
     void attributeForms_data();
     void attributeForms();
     void unusableDtdStopsLoad();
@@ -324,6 +326,48 @@ void tst_XmlParser::impliedDefaultAppendedLast()
                                   "<!ELEMENT Page EMPTY>\n<!ATTLIST Page ID CDATA #REQUIRED "
                                   "TopMargin CDATA #IMPLIED \"20\">")));
     QCOMPARE(dumpTree(*parser.tree()), QStringLiteral("Page{ID=3,TopMargin=20}"));
+}
+
+// Each declaration is held against what the tag itself gave, not against what an earlier
+// declaration of the same name has already added.
+void tst_XmlParser::declarationsCompleteTag_data()
+{
+    QTest::addColumn<QByteArray>("attlist"); // declarations of the empty element Page
+    QTest::addColumn<QByteArray>("tag");
+    QTest::addColumn<QString>("tree");
+    QTest::addColumn<QStringList>("errors");
+
+    QTest::newRow("fixed declared twice")
+            << QByteArray("ID CDATA #REQUIRED Kind CDATA #FIXED \"a\" Kind CDATA #FIXED \"b\"")
+            << QByteArray("<Page ID=\"3\"/>") << "Page{ID=3,Kind=a,Kind=b}" << QStringList();
+    QTest::newRow("implied declared twice")
+            << QByteArray("Width CDATA #IMPLIED \"1\" Width CDATA #IMPLIED \"2\"")
+            << QByteArray("<Page/>") << "Page{Width=1,Width=2}" << QStringList();
+    QTest::newRow("declared twice and given")
+            << QByteArray("Width CDATA #IMPLIED \"1\" Width CDATA #IMPLIED \"2\"")
+            << QByteArray("<Page Width=\"5\"/>") << "Page{Width=5}" << QStringList();
+    QTest::newRow("required after a fixed of its name")
+            << QByteArray("Kind CDATA #FIXED \"a\" Kind CDATA #REQUIRED") << QByteArray("<Page/>")
+            << "Page{Kind=a}"
+            << QStringList {"XML Error:  'Required Attribute Is Missing' Line:   0",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   0"};
+}
+
+void tst_XmlParser::declarationsCompleteTag()
+{
+    QFETCH(QByteArray, attlist);
+    QFETCH(QByteArray, tag);
+    QFETCH(QString, tree);
+    QFETCH(QStringList, errors);
+
+    CTXmlParser parser(true);
+    const bool ok
+            = parser.load(writeFile(QStringLiteral("doc.xml"), prologue + tag),
+                          writeFile(QStringLiteral("doc.dtd"),
+                                    "<!ELEMENT Page EMPTY>\n<!ATTLIST Page " + attlist + ">\n"));
+    QCOMPARE(parser.errors(), errors);
+    QCOMPARE(ok, errors.isEmpty());
+    QCOMPARE(dumpTree(*parser.tree()), tree);
 }
 
 void tst_XmlParser::attributeForms_data()
