@@ -1,7 +1,10 @@
 #include "geometry/geometryxml.h"
 
+#include "document/units.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/xmlwriter.h"
+
+#include <algorithm>
 
 QString attributeText(const CTXmlAttributeList *attributes, int position)
 {
@@ -13,6 +16,12 @@ QString attributeText(const CTXmlAttributeList *attributes, int position)
 int attributeInt(const CTXmlAttributeList *attributes, int position)
 {
     return NumberText::toInt(attributeText(attributes, position));
+}
+
+int attributeCoordinate(const CTXmlAttributeList *attributes, int position)
+{
+    const int reach = maxPageSize() / 2;
+    return std::clamp(attributeInt(attributes, position), -reach, 3 * reach);
 }
 
 double attributeDouble(const CTXmlAttributeList *attributes, int position)

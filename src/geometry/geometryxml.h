@@ -13,6 +13,10 @@ class CTParserTreeItem;
 QString attributeText(const CTXmlAttributeList *attributes, int position);
 int attributeInt(const CTXmlAttributeList *attributes, int position);
 double attributeDouble(const CTXmlAttributeList *attributes, int position);
+// An outline's coordinate, relative to its page: held within half the largest page side beside
+// the largest page, so that a damaged file cannot ask for a block whose picture takes gigabytes
+// to draw.
+int attributeCoordinate(const CTXmlAttributeList *attributes, int position);
 
 // A named element with integer attributes, in the order given (the order readers rely on).
 struct IntAttribute

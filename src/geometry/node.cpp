@@ -165,9 +165,9 @@ void CTNode::writeXml(CTXmlWriter *writer) const
 void CTNode::readXml(CTOpen *reader)
 {
     const CTXmlAttributeList *attributes = reader->openElement();
-    m_position = QPoint(attributeInt(attributes, 0), attributeInt(attributes, 1));
-    m_alpha = QPoint(attributeInt(attributes, 2), attributeInt(attributes, 3));
-    m_beta = QPoint(attributeInt(attributes, 4), attributeInt(attributes, 5));
+    m_position = QPoint(attributeCoordinate(attributes, 0), attributeCoordinate(attributes, 1));
+    m_alpha = QPoint(attributeCoordinate(attributes, 2), attributeCoordinate(attributes, 3));
+    m_beta = QPoint(attributeCoordinate(attributes, 4), attributeCoordinate(attributes, 5));
     const QString type = attributeText(attributes, 6);
     for (int t = Corner; t <= Symmetrical; ++t) {
         if (type == QLatin1String(typeNames[t]))

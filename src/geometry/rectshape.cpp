@@ -171,9 +171,9 @@ void CTRectShape::writeXml(CTXmlWriter *writer) const
 void CTRectShape::readXml(CTOpen *reader, bool)
 {
     const CTXmlAttributeList *attributes = reader->openElement();
-    m_center = QPoint(attributeInt(attributes, 0), attributeInt(attributes, 1));
-    m_rect = QRect(QPoint(attributeInt(attributes, 2), attributeInt(attributes, 3)),
-                   QPoint(attributeInt(attributes, 4), attributeInt(attributes, 5)));
+    m_center = QPoint(attributeCoordinate(attributes, 0), attributeCoordinate(attributes, 1));
+    m_rect = QRect(QPoint(attributeCoordinate(attributes, 2), attributeCoordinate(attributes, 3)),
+                   QPoint(attributeCoordinate(attributes, 4), attributeCoordinate(attributes, 5)));
     m_angle = attributeDouble(attributes, 6);
     if (std::abs(m_angle) > kTwoPi * 1000)
         normalizeAngle(m_angle); // an absurd stored angle must not reach single precision

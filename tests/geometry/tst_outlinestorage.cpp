@@ -119,6 +119,16 @@ void tst_OutlineStorage::nodeReading_data()
     QTest::newRow("no number") << "Corner"
                                << "x"
                                << "abc" << 0 << false << 0;
+    // A damaged file's far-flung point is held half the largest page side (3567) beside the page.
+    QTest::newRow("as far as kept") << "Corner"
+                                    << "0"
+                                    << "5349" << 0 << false << 5349;
+    QTest::newRow("far beyond the page") << "Corner"
+                                         << "0"
+                                         << "209222" << 0 << false << 5349;
+    QTest::newRow("far before the page") << "Corner"
+                                         << "0"
+                                         << "-90000" << 0 << false << -1783;
 }
 
 void tst_OutlineStorage::nodeReading()
