@@ -56,6 +56,7 @@ private slots:
     void rectShapeRoundTrip_data();
     void rectShapeRoundTrip();
     void rectShapeReadsCornersAsStored();
+    void rectShapeHoldsFarCornersNearThePage();
 };
 
 void tst_OutlineStorage::nodeElement_data()
@@ -236,6 +237,18 @@ void tst_OutlineStorage::rectShapeReadsCornersAsStored()
     read.readXml(reader.get(), true);
     QCOMPARE(read.rect(), QRect(QPoint(50, 40), QPoint(10, 20)));
     QCOMPARE(read.angle(), 0.0);
+}
+
+// As with nodes: a damaged file's far-flung corner is held half the largest page side beside it.
+void tst_OutlineStorage::rectShapeHoldsFarCornersNearThePage()
+{
+    const auto reader = readerFor(
+            {QStringLiteral("<RectShape cX=\"0\" cY=\"0\" topLeftX=\"-90000\" topLeftY=\"10\" "
+                            "botRightX=\"300\" botRightY=\"209222\" angle=\"0\" />")});
+    QVERIFY(reader);
+    CTRectShape read;
+    read.readXml(reader.get(), true);
+    QCOMPARE(read.rect(), QRect(QPoint(-1783, 10), QPoint(300, 5349)));
 }
 
 QTEST_MAIN(tst_OutlineStorage)
