@@ -138,11 +138,12 @@ double medianMs(std::vector<qint64> times)
     return times[times.size() / 2] / 1e6;
 }
 
-bool compareTimes(const char *what, double small, double large, double allowedRatio)
+bool compareTimes(const char *what, double small, double large, double allowedRatio,
+                  const char *unit)
 {
     const double ratio = small > 0 ? large / small : 0;
     const bool ok = ratio <= allowedRatio;
-    std::printf("%-14s %9.3f ms %9.3f ms   x %.2f  %s\n", what, small, large, ratio,
+    std::printf("%-14s %9.3f %s %9.3f %s   x %.2f  %s\n", what, small, unit, large, unit, ratio,
                 ok ? "ok" : "TOO SLOW");
     return ok;
 }

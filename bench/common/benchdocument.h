@@ -63,7 +63,9 @@ std::pair<double, double> alternatingMedians(Setup &small, Setup &large, void (S
     return {medianMs(std::move(smallTimes)), medianMs(std::move(largeTimes))};
 }
 
-// Prints the two times and their ratio; true when the large one is within the allowed ratio.
-bool compareTimes(const char *what, double small, double large, double allowedRatio);
+// Prints the two times (in the unit named) and their ratio; true when the large one is within
+// the allowed ratio.
+bool compareTimes(const char *what, double small, double large, double allowedRatio,
+                  const char *unit = "ms");
 
 #endif

@@ -1,7 +1,8 @@
 // Times building the layout panel's tree of a text document of many pages with 20 blocks each,
-// and the rebuild of its block items after a block moved (change code 3), against the same on a
-// 10-page document. Both are linear in the blocks: the large document's median time per page
-// must stay within 1.5 times the small one's. The panel shows the current view's document, so
+// and the notice of a block moved to the next page or back (change code 3), against the same on
+// a 10-page document. The build is linear in the blocks and the notice makes two pages' block
+// items again: the large document's median time per page must stay within 1.5 times the small
+// one's. The panel shows the current view's document, so
 // each document lives with its view in a process of its own; the two are asked in turns.
 // Usage: bench_layouttree [pages] [runs]   (default 1000 and 11); run with
 // QT_QPA_PLATFORM=offscreen
@@ -42,8 +43,9 @@ int serve(int pages)
     view.setDocument(doc.get());
     CTDocLayout tree;
     tree.slotDocViewCreated();
-    CTBlock *moved = doc->page(uint(pages / 2))->blocks().last();
-    int direction = 1;
+    CTPage *home = doc->page(uint(pages / 2));
+    CTPage *next = doc->page(uint(pages / 2 + 1));
+    CTBlock *moved = home->blocks().last();
     QElapsedTimer timer;
     return serveBenchSteps([&](const QByteArray &step) -> qint64 {
         if (step == "build") {
@@ -52,9 +54,8 @@ int serve(int pages)
             return timer.nsecsElapsed();
         }
         if (step == "notice") {
-            // To one side and back in turns.
-            moved->moveBy(direction, 0);
-            direction = -direction;
+            // To the next page and back in turns.
+            moved->moveToPage(moved->page() == home ? next : home, false);
             timer.start();
             tree.slotDocumentChanged(CTDocument::BlocksChanged);
             return timer.nsecsElapsed();
@@ -67,8 +68,8 @@ int serve(int pages)
 
 bool compare(const char *what, double small, double large, int pages)
 {
-    // Per page, so that a linear cost gives a ratio of 1.
-    return compareTimes(what, small / smallPages, large / pages, allowedRatio);
+    // Per page, so that a linear cost gives a ratio of 1; in microseconds.
+    return compareTimes(what, small * 1000 / smallPages, large * 1000 / pages, allowedRatio, "us");
 }
 
 } // namespace

@@ -18,6 +18,8 @@
 
 #include <QPainter>
 
+#include <atomic>
+
 namespace {
 
 CTTextBlock *asTextBlock(CTBlock *block)
@@ -50,6 +52,12 @@ CTPage::~CTPage()
 // ---------------------------------------------------------------------------------------------
 // Blocks
 
+quint64 CTPage::nextBlocksVersion()
+{
+    static std::atomic<quint64> last {0};
+    return ++last;
+}
+
 bool CTPage::insertBlock(CTBlock *block, bool noUndo)
 {
     if (!block || contains(block))
@@ -57,6 +65,7 @@ bool CTPage::insertBlock(CTBlock *block, bool noUndo)
     m_blocks.append(block);
     block->setParentPage(this);
     noteChildrenOf(block);
+    noteBlocksChanged();
     if (!noUndo)
         new CTBlockUndo(true, "Insert Block", block, CTBlockUndo::Insert); // the stack owns it
     if (CTDocument *doc = document())
@@ -71,6 +80,7 @@ bool CTPage::insertBlockAt(CTBlock *block, int index)
     m_blocks.insert(qBound(0, index, blockCount()), block);
     block->setParentPage(this);
     noteChildrenOf(block);
+    noteBlocksChanged();
     if (CTDocument *doc = document())
         doc->documentChanged(CTDocument::BlocksChanged);
     return true;
@@ -86,6 +96,7 @@ CTBlock *CTPage::takeBlock(CTBlock *block)
 {
     if (!m_blocks.removeOne(block))
         return nullptr;
+    noteBlocksChanged();
     if (CTDocument *doc = document())
         doc->documentChanged(CTDocument::BlocksChanged);
     return block;

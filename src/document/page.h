@@ -85,6 +85,12 @@ public:
     // A block of the page got child blocks, which may reach out of the page. Never cleared:
     // until then paintedRect need not look at the blocks.
     void noteChildBlocks() { m_holdsChildBlocks = true; }
+    // Renewed whenever the blocks the page holds change: one added to or taken from its list, a
+    // child block added, taken or moved under one of them, an outline replaced. Every page draws
+    // from one count, so no two states of any pages share a value and a reader that noted one can
+    // tell whether it still holds.
+    quint64 blocksVersion() const { return m_blocksVersion; }
+    void noteBlocksChanged() { m_blocksVersion = nextBlocksVersion(); }
     int width() const;
     int height() const;
     int pageFormat() const;
@@ -108,6 +114,7 @@ public:
     void readXml(CTOpen *reader);
 
 private:
+    static quint64 nextBlocksVersion();
     void noteChildrenOf(CTBlock *block);
     // Links a fixed block into the chain of its kind: before the block of the next page, or,
     // on the last page, at the end of the anchor page's chain.
@@ -124,6 +131,7 @@ private:
     QPoint m_position;
     int m_pageNumber = 0;
     bool m_holdsChildBlocks = false;
+    quint64 m_blocksVersion = nextBlocksVersion();
 };
 
 #endif

@@ -397,6 +397,9 @@ void CTBlock::setOutline(std::unique_ptr<CTGShape> outline)
         m_outline->setOwner(this);
         ensureShapeOutline(m_outline.get());
     }
+    // The layout panel tells text blocks apart by their outline.
+    if (CTPage *p = page())
+        p->noteBlocksChanged();
 }
 
 void CTBlock::setBorder(std::unique_ptr<Border> border)

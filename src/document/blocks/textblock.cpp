@@ -402,8 +402,10 @@ void CTTextBlock::insertChild(int index, CTBlock *child)
         doc->setBlockOnDesktop(child, true);
     m_children.insert(qBound(0, index, int(m_children.size())), child);
     child->setParentBlock(this);
-    if (p)
+    if (p) {
         p->noteChildBlocks();
+        p->noteBlocksChanged();
+    }
     if (!doc)
         return;
     if (child->kind() == KindTableCell)
@@ -419,9 +421,16 @@ void CTTextBlock::takeChild(CTBlock *child, bool reportDesktop)
     CTDocument *doc = document();
     if (reportDesktop && child->isDesktopBlock() && doc)
         doc->setBlockOnDesktop(child, false);
+    CTPage *p = page();
+    // The notice goes out before the child leaves; the page is marked on both sides of it, so
+    // a reader answering the notice still learns of the state after it.
+    if (p)
+        p->noteBlocksChanged();
     if (doc)
         doc->documentChanged(CTDocument::BlocksChanged);
     m_children.removeOne(child);
+    if (p)
+        p->noteBlocksChanged();
 }
 
 void CTTextBlock::removeChild(CTBlock *child, bool newFrame, bool record)
@@ -450,6 +459,8 @@ void CTTextBlock::moveChild(int from, int to)
     if (from < 0 || from > last)
         return;
     m_children.move(from, qBound(0, to, last));
+    if (CTPage *p = page())
+        p->noteBlocksChanged();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -174,6 +174,11 @@ CTDocLayout::CTDocLayout(QWidget *parent)
     connect(this, &QTreeWidget::itemEntered, this,
             [this](QTreeWidgetItem *item, int) { slotShowItemToolTip(item); });
     connect(this, &CTTreeView::signalEndRenamed, this, &CTDocLayout::slotItemRenamed);
+    connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem *item) {
+        CTDocObject *object = itemLevel(item) >= 3 ? objectOfItem(item) : nullptr;
+        if (object && !m_closed.contains(object))
+            m_closed.append(object);
+    });
 }
 
 CTDocLayout::~CTDocLayout()
@@ -272,26 +277,44 @@ void CTDocLayout::rebuildPageItems(CTPage *page, QTreeWidgetItem *pageItem)
     for (QTreeWidgetItem *child : old)
         forgetSubtree(child);
     qDeleteAll(old);
+    // Made apart and added at once, so that a page item in the tree tells the tree one change.
+    QList<QTreeWidgetItem *> items;
     const QList<CTBlock *> &blocks = page->blocks();
     for (qsizetype i = page->fixedBlockCount(); i < blocks.size(); ++i)
-        addBlockItem(blocks[i], pageItem);
+        items.append(addBlockItem(blocks[i], nullptr));
+    if (!items.isEmpty()) {
+        pageItem->addChildren(items);
+        m_toOpen.append(pageItem);
+    }
 }
 
-bool CTDocLayout::keepBlockItems(QTreeWidgetItem *item, const QList<CTBlock *> &blocks)
+void CTDocLayout::noteOpenItems(QTreeWidgetItem *item)
 {
-    if (item->childCount() != blocks.size())
-        return false;
-    for (int i = 0; i < item->childCount(); ++i) {
-        QTreeWidgetItem *child = item->child(i);
-        CTBlock *block = blocks[i];
-        if (objectOfItem(child) != block || child->text(0) != blockText(block)
-            || child->icon(0).cacheKey() != blockIcon(block).cacheKey()
-            || !keepBlockItems(child, listedChildren(block)))
-            return false;
+    if (item->childCount() == 0)
+        return;
+    m_toOpen.append(item);
+    for (int i = 0; i < item->childCount(); ++i)
+        noteOpenItems(item->child(i));
+}
+
+void CTDocLayout::reopenClosedItems()
+{
+    const QList<QPointer<CTDocObject>> closed = std::exchange(m_closed, {});
+    for (const QPointer<CTDocObject> &object : closed) {
+        QTreeWidgetItem *item = findItem(object.data());
+        if (item && item->childCount() > 0)
+            item->setExpanded(true);
     }
-    if (!blocks.isEmpty())
-        m_toOpen.append(item);
-    return true;
+}
+
+void CTDocLayout::markPageStale(QTreeWidgetItem *item)
+{
+    while (item && itemLevel(item) > 3)
+        item = item->parent();
+    const CTDocObject *page = objectOfItem(item);
+    for (ListedPage &listed : m_listedPages)
+        if (listed.page == page)
+            listed.version = 0;
 }
 
 void CTDocLayout::hangIn(QTreeWidgetItem *docItem)
@@ -309,6 +332,8 @@ void CTDocLayout::buildWholeTree()
     m_itemOf.clear();
     m_objectOf.clear();
     m_toOpen.clear();
+    m_listedPages.clear();
+    m_closed.clear();
     if (!m_document) {
         setColumnCount(0);
         return;
@@ -317,12 +342,15 @@ void CTDocLayout::buildWholeTree()
         slotDocViewCreated();
     // Room for every item at once, rather than growing step by step through a long document.
     qsizetype items = m_document->sections().size();
+    qsizetype pages = 0;
     for (const CTSection *section : m_document->sections()) {
+        pages += section->pages().size();
         for (const CTPage *page : section->pages())
             items += 1 + page->blocks().size();
     }
     m_itemOf.reserve(items);
     m_objectOf.reserve(items);
+    m_listedPages.reserve(size_t(pages));
     CTListViewItem *docItem
             = addItem(nullptr, m_document->baseName(), layoutIcon(Icon::Document), nullptr);
     const bool sectionsInsertable = m_document->docType() == 1;
@@ -337,6 +365,7 @@ void CTDocLayout::buildWholeTree()
             pageItem->setDragEnabled(true);
             pageItem->setDropEnabled(true);
             rebuildPageItems(page, pageItem);
+            m_listedPages.push_back({page, page->blocksVersion()});
         }
     }
     hangIn(docItem);
@@ -348,49 +377,82 @@ bool CTDocLayout::rebuildBlockItems()
     const QList<CTSection *> &sections = m_document->sections();
     if (!docItem || docItem->childCount() != sections.size())
         return false;
+    // Only the pages whose blocks changed since their items were made get new items: a block
+    // moved on one page of a thousand costs that page and a look at each page's version.
+    struct Changed
+    {
+        size_t listed;
+        CTPage *page;
+        QTreeWidgetItem *pageItem;
+    };
+    std::vector<Changed> changed;
+    size_t listed = 0;
     for (qsizetype s = 0; s < sections.size(); ++s) {
         QTreeWidgetItem *sectionItem = docItem->child(int(s));
         const QList<CTPage *> &pages = sections[s]->pages();
         if (sectionItem->childCount() != pages.size())
             return false;
-        for (qsizetype p = 0; p < pages.size(); ++p)
-            if (objectOfItem(sectionItem->child(int(p))) != pages[p])
+        for (qsizetype p = 0; p < pages.size(); ++p, ++listed) {
+            CTPage *page = pages[p];
+            if (listed == m_listedPages.size() || m_listedPages[listed].page != page)
                 return false;
-    }
-    // The open state of the document, section and page items stays; the tree forgets it while
-    // they are out, so it is noted first.
-    m_toOpen.clear();
-    if (docItem->isExpanded())
-        m_toOpen.append(docItem);
-    for (int s = 0; s < docItem->childCount(); ++s) {
-        QTreeWidgetItem *sectionItem = docItem->child(s);
-        if (sectionItem->isExpanded())
-            m_toOpen.append(sectionItem);
-        for (int p = 0; p < sectionItem->childCount(); ++p)
-            if (sectionItem->child(p)->isExpanded())
-                m_toOpen.append(sectionItem->child(p));
-    }
-    QTreeWidgetItem *current = itemLevel(currentItem()) <= 3 ? currentItem() : nullptr;
-    takeTopLevelItem(0);
-    // A page whose blocks are as its items show them keeps its items: a block moved or
-    // changed on one page of a thousand rebuilds that page only.
-    for (qsizetype s = 0; s < sections.size(); ++s) {
-        QTreeWidgetItem *sectionItem = docItem->child(int(s));
-        const QList<CTPage *> &pages = sections[s]->pages();
-        for (qsizetype p = 0; p < pages.size(); ++p) {
+            if (m_listedPages[listed].version == page->blocksVersion())
+                continue;
+            // A page made where a freed one lay has a version of its own; its item shows the
+            // freed page, so the tree is out of step.
             QTreeWidgetItem *pageItem = sectionItem->child(int(p));
-            const QList<CTBlock *> &blocks = pages[p]->blocks();
-            const QList<CTBlock *> listed = blocks.mid(pages[p]->fixedBlockCount());
-            const qsizetype noted = m_toOpen.size();
-            if (!keepBlockItems(pageItem, listed)) {
-                m_toOpen.resize(noted);
-                rebuildPageItems(pages[p], pageItem);
-            }
+            if (objectOfItem(pageItem) != page)
+                return false;
+            changed.push_back({listed, page, pageItem});
         }
     }
-    hangIn(docItem);
-    if (current)
+    if (listed != m_listedPages.size())
+        return false;
+
+    // Block items are made again, so none of them stays current or selected.
+    QTreeWidgetItem *current = itemLevel(currentItem()) <= 3 ? currentItem() : nullptr;
+    clearSelection();
+    setCurrentItem(current);
+    m_toOpen.clear();
+    // Past a few pages the document item goes out while they are made, so that the tree hears
+    // one change rather than one per page.
+    constexpr size_t pagesInPlace = 16;
+    if (changed.size() <= pagesInPlace) {
+        for (const Changed &c : changed)
+            rebuildPageItems(c.page, c.pageItem);
+        for (QTreeWidgetItem *item : std::as_const(m_toOpen))
+            item->setExpanded(true);
+        m_toOpen.clear();
+    } else {
+        // The open state of the document, section and empty page items stays; the tree forgets
+        // it while they are out, so it is noted first. Items with children open as when made.
+        if (docItem->isExpanded())
+            m_toOpen.append(docItem);
+        std::vector<bool> made(m_listedPages.size(), false);
+        for (const Changed &c : changed)
+            made[c.listed] = true;
+        size_t n = 0;
+        for (int s = 0; s < docItem->childCount(); ++s) {
+            QTreeWidgetItem *sectionItem = docItem->child(s);
+            if (sectionItem->isExpanded())
+                m_toOpen.append(sectionItem);
+            for (int p = 0; p < sectionItem->childCount(); ++p, ++n) {
+                QTreeWidgetItem *pageItem = sectionItem->child(p);
+                if (pageItem->isExpanded())
+                    m_toOpen.append(pageItem);
+                if (!made[n])
+                    noteOpenItems(pageItem);
+            }
+        }
+        takeTopLevelItem(0);
+        for (const Changed &c : changed)
+            rebuildPageItems(c.page, c.pageItem);
+        hangIn(docItem);
         setCurrentItem(current);
+    }
+    for (const Changed &c : changed)
+        m_listedPages[c.listed].version = c.page->blocksVersion();
+    reopenClosedItems();
     return true;
 }
 
@@ -698,6 +760,9 @@ void CTDocLayout::slotItemRenamed(CTListViewItem *item)
     }
     if (CTDocObject *object = objectOfItem(item))
         object->setObjectName(item->text(0));
+    // A block item shows what its block is, whatever it is called: the next rebuild says so.
+    if (itemLevel(item) >= 4)
+        markPageStale(item);
 }
 
 // ---- insert and delete

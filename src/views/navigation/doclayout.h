@@ -9,6 +9,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <vector>
 
 class CTDocument;
 class CTDocumentView;
@@ -73,18 +74,20 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    // The item appended to the parent's children; without a parent, a document item not yet
-    // in the tree.
+    // The item appended to the parent's children; without a parent, an item not yet in the
+    // tree.
     CTListViewItem *addItem(QTreeWidgetItem *parent, const QString &text, const QIcon &icon,
                             CTDocObject *object);
     CTListViewItem *addBlockItem(CTBlock *block, QTreeWidgetItem *parent);
     // Puts the built document item into the tree and opens the items noted for it.
     void hangIn(QTreeWidgetItem *docItem);
+    // The page item's children made afresh; items they open are noted in m_toOpen.
     void rebuildPageItems(CTPage *page, QTreeWidgetItem *pageItem);
-    // Whether the item's children stand for the blocks as addBlockItem would make them; when
-    // they do, the items it would open are noted as it would note them.
-    bool keepBlockItems(QTreeWidgetItem *item, const QList<CTBlock *> &blocks);
+    // Notes the items of a kept page that a rebuild would open: those with children.
+    void noteOpenItems(QTreeWidgetItem *item);
     void forgetSubtree(QTreeWidgetItem *item);
+    void reopenClosedItems();
+    void markPageStale(QTreeWidgetItem *item);
     void buildWholeTree();
     bool rebuildBlockItems();
     QTreeWidgetItem *childItem(QTreeWidgetItem *item, int n) const;
@@ -114,6 +117,16 @@ private:
     QHash<const CTDocObject *, QTreeWidgetItem *> m_itemOf;
     QHash<const QTreeWidgetItem *, QPointer<CTDocObject>> m_objectOf;
     QList<QTreeWidgetItem *> m_toOpen; // opened once the built items are in the tree
+    // The pages as the tree lists them, in tree order, with the state of their blocks that
+    // their items show; a version of 0 asks for the items to be made again.
+    struct ListedPage
+    {
+        const CTPage *page;
+        quint64 version;
+    };
+    std::vector<ListedPage> m_listedPages;
+    // Page and block items the user closed since the last rebuild: a rebuild would open them.
+    QList<QPointer<CTDocObject>> m_closed;
 };
 
 #endif

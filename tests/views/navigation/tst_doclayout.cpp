@@ -51,6 +51,10 @@ private slots:
     void noticesBlockChangedLeavesTree();
     void noticeBlocksKeepsPagesAndSections();
     void noticeBlocksRenewsOnlyChangedPages();
+    void noticeBlocksShowsWhatABuildShows_data();
+    void noticeBlocksShowsWhatABuildShows();
+    void noticeBlocksOpensClosedPageAgain();
+    void noticeBlocksForgetsRenamedBlock();
     void heldPagesAreDeletedTogether();
     void heldSectionsLoseTheirPages();
     void controlSelectionStaysInOneSection();
@@ -219,6 +223,106 @@ void tst_DocLayout::noticeBlocksRenewsOnlyChangedPages()
     third->setOutline(std::make_unique<CTShape>(QPoint(80, 10), QPoint(130, 60), false));
     m_tree->slotDocumentChanged(3);
     QVERIFY(m_tree->findItem(third)->icon(0).cacheKey() != rectIcon.cacheKey());
+}
+
+namespace {
+
+// Every item with its depth, text, icon, object and, where it has children, its open state.
+QStringList treeLines(const CTDocLayout &tree, QTreeWidgetItem *item, int depth = 0)
+{
+    QStringList lines;
+    if (!item)
+        return lines;
+    lines << QStringLiteral("%1%2 %3 %4 %5")
+                     .arg(QString(depth, QLatin1Char(' ')), item->text(0))
+                     .arg(item->icon(0).cacheKey())
+                     .arg(quintptr(tree.objectOfItem(item)))
+                     .arg(item->childCount() == 0      ? QStringLiteral("-")
+                                  : item->isExpanded() ? QStringLiteral("open")
+                                                       : QStringLiteral("closed"));
+    for (int i = 0; i < item->childCount(); ++i)
+        lines << treeLines(tree, item->child(i), depth + 1);
+    return lines;
+}
+
+} // namespace
+
+// After any change of blocks and its notice the tree shows what building it afresh shows.
+void tst_DocLayout::noticeBlocksShowsWhatABuildShows_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("block to another page") << "to page";
+    QTest::newRow("child out to a page") << "child out";
+    QTest::newRow("grandchild added") << "grandchild";
+    QTest::newRow("brought forward") << "forward";
+    QTest::newRow("child sent back") << "child back";
+    QTest::newRow("block removed") << "remove";
+    QTest::newRow("twenty pages, one notice") << "twenty";
+}
+
+void tst_DocLayout::noticeBlocksShowsWhatABuildShows()
+{
+    QFETCH(QString, change);
+    for (int i = 0; i < 20; ++i)
+        m_doc->appendPage();
+    m_tree->slotDocumentChanged(0);
+    CTTextBlock *parent = drawTextBlock(m_doc->page(1), QRect(10, 10, 200, 200));
+    auto *first = new CTTextBlock(std::make_unique<CTRectShape>(QRect(5, 5, 20, 20)), parent, 0);
+    auto *second = new CTTextBlock(std::make_unique<CTRectShape>(QRect(40, 5, 20, 20)), parent, 0);
+    CTTextBlock *a = drawTextBlock(m_doc->page(2), QRect(10, 10, 50, 50));
+    drawTextBlock(m_doc->page(2), QRect(80, 10, 50, 50));
+    drawTextBlock(m_doc->page(3), QRect(10, 10, 50, 50));
+    m_tree->slotDocumentChanged(3);
+    m_tree->setCurrentItem(pageItem(1, 3));
+
+    if (change == QLatin1String("to page")) {
+        a->moveToPage(m_doc->page(3), false);
+    } else if (change == QLatin1String("child out")) {
+        first->moveToPage(m_doc->page(2), false);
+    } else if (change == QLatin1String("grandchild")) {
+        new CTTextBlock(std::make_unique<CTRectShape>(QRect(2, 2, 5, 5)), second, 0);
+        m_tree->slotDocumentChanged(3);
+    } else if (change == QLatin1String("forward")) {
+        a->slotBringForward(1);
+    } else if (change == QLatin1String("child back")) {
+        second->slotSendBack(1);
+        m_tree->slotDocumentChanged(3);
+    } else if (change == QLatin1String("remove")) {
+        m_doc->page(2)->removeBlock(a, true);
+    } else {
+        // Past the pages the tree renews in place.
+        disconnect(m_doc.get(), &CTDocument::signalDocumentChanged, m_tree.get(),
+                   &CTDocLayout::slotDocumentChanged);
+        for (uint page = 4; page <= 23; ++page)
+            drawTextBlock(m_doc->page(page), QRect(10, 10, 50, 50));
+        m_tree->slotDocumentChanged(3);
+    }
+    const QStringList noticed = treeLines(*m_tree, m_tree->topLevelItem(0));
+    QCOMPARE(m_tree->currentItem(), pageItem(1, 3));
+    m_tree->slotDocumentChanged(0);
+    QCOMPARE(noticed, treeLines(*m_tree, m_tree->topLevelItem(0)));
+}
+
+// A page item the user closed is opened again by the next notice, whichever page it is for.
+void tst_DocLayout::noticeBlocksOpensClosedPageAgain()
+{
+    drawTextBlock(m_doc->page(1), QRect(10, 10, 50, 50));
+    pageItem(1, 1)->setExpanded(false);
+    drawTextBlock(m_doc->page(3), QRect(10, 10, 50, 50));
+    QVERIFY(pageItem(1, 1)->isExpanded());
+    QVERIFY(pageItem(1, 3)->isExpanded());
+}
+
+// A renamed block item shows its kind again once the blocks change, also on another page.
+void tst_DocLayout::noticeBlocksForgetsRenamedBlock()
+{
+    CTTextBlock *block = drawTextBlock(m_doc->page(1), QRect(10, 10, 50, 50));
+    QTreeWidgetItem *item = m_tree->findItem(block);
+    item->setText(0, QStringLiteral("Masthead"));
+    m_tree->slotItemRenamed(static_cast<CTListViewItem *>(item));
+    QCOMPARE(block->objectName(), QStringLiteral("Masthead"));
+    drawTextBlock(m_doc->page(2), QRect(10, 10, 50, 50));
+    QCOMPARE(m_tree->findItem(block)->text(0), QStringLiteral("Text Block"));
 }
 
 void tst_DocLayout::heldPagesAreDeletedTogether()
