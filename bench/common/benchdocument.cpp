@@ -11,6 +11,9 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <iterator>
 
@@ -136,6 +139,16 @@ double medianMs(std::vector<qint64> times)
         return 0;
     std::nth_element(times.begin(), times.begin() + qsizetype(times.size() / 2), times.end());
     return times[times.size() / 2] / 1e6;
+}
+
+void evictCaches()
+{
+    // Twice the last-level cache this machine reports, from 256 MB to 1 GB.
+    const size_t reported = 2 * size_t(std::max(0L, sysconf(_SC_LEVEL3_CACHE_SIZE)));
+    static std::vector<unsigned char> memory(
+            std::clamp(reported, size_t(256) << 20, size_t(1) << 30));
+    for (size_t i = 0; i < memory.size(); i += 64)
+        ++memory[i];
 }
 
 bool compareTimes(const char *what, double small, double large, double allowedRatio,

@@ -63,6 +63,10 @@ std::pair<double, double> alternatingMedians(Setup &small, Setup &large, void (S
     return {medianMs(std::move(smallTimes)), medianMs(std::move(largeTimes))};
 }
 
+// Writes over more memory than the processor's caches hold, so that what is timed next finds
+// none of its data there, whatever ran before it.
+void evictCaches();
+
 // Prints the two times (in the unit named) and their ratio; true when the large one is within
 // the allowed ratio.
 bool compareTimes(const char *what, double small, double large, double allowedRatio,

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sched.h>
+
 namespace {
 
 constexpr int answerTimeoutMs = 600000;
@@ -20,6 +22,16 @@ BenchWorker::BenchWorker(const QStringList &arguments) : m_process(std::make_uni
     if (!m_process->waitForStarted()) {
         m_failed = QStringLiteral("the worker did not start");
         return;
+    }
+    // Every worker of the bench runs on one processor, the one the bench started the first on:
+    // processors differ in how fast they reach memory (more so in a virtual machine), and a
+    // ratio of two workers' times would otherwise measure which processor each one got.
+    static const int processor = sched_getcpu();
+    if (processor >= 0) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor, &one);
+        sched_setaffinity(pid_t(m_process->processId()), sizeof(one), &one);
     }
     const QByteArray answer = readLine();
     if (answer != "ready" && m_failed.isEmpty())

@@ -2,8 +2,9 @@
 // other, and reads them back with the parser and the DTD check in turns, at least 5 samples each;
 // after each read of the large one it runs `xmllint --valid --noout` on its body. A sample of the
 // small file reads it ten times, so that both samples last about as long and meet the same load
-// of the machine; both files are larger than a processor's caches, which would otherwise favour
-// the small one.
+// of the machine. Every read, with the freeing of what it read, starts from caches that hold
+// none of its file: read back to back, the small file and its tree would stay in a large cache
+// and favour the small one.
 // Bounds, each checked on the medians (the exit status is 1 when one is missed):
 //   reading a megabyte of the large file takes at most 1.3 times as long as of the small one;
 //   reading the large file takes at most 0.8 times xmllint's time on it.
@@ -172,20 +173,25 @@ bool write(Size &size)
     return true;
 }
 
-// Reads the size's file; false when it fails.
+// Reads the size's file and frees what was read, each time from caches holding none of it, as
+// a file opened once would be; false when it fails.
 bool read(Size &size, const QString &dtd)
 {
-    QElapsedTimer timer;
-    timer.start();
+    qint64 ns = 0;
     for (int i = 0; i < size.repeats; ++i) {
-        CTOpen reader;
-        if (!reader.open(size.file, dtd)) {
-            std::fprintf(stderr, "read failed: %s\n",
-                         qPrintable(reader.parser()->errors().join(QLatin1Char('\n'))));
-            return false;
+        evictCaches();
+        QElapsedTimer timer;
+        timer.start();
+        {
+            CTOpen reader;
+            if (!reader.open(size.file, dtd)) {
+                std::fprintf(stderr, "read failed: %s\n",
+                             qPrintable(reader.parser()->errors().join(QLatin1Char('\n'))));
+                return false;
+            }
         }
+        ns += timer.nsecsElapsed();
     }
-    const qint64 ns = timer.nsecsElapsed();
     size.nsPerMB.push_back(qint64(ns / (size.repeats * size.bytes / 1e6)));
     size.ns.push_back(ns / size.repeats);
     return true;
