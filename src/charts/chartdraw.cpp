@@ -13,8 +13,11 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -184,6 +187,26 @@ private:
     std::vector<uchar> m_bytes;
     mutable std::vector<Edge> m_edges;
 };
+
+// Calls work with 0 .. count - 1, on as many threads as the machine runs at once (at most 8),
+// and returns when all are done.
+void inParallel(size_t count, const std::function<void(size_t)> &work)
+{
+    constexpr size_t perThread = 16; // fewer are not worth a thread
+    const size_t threads = std::min<size_t>(
+            {std::max(1U, std::thread::hardware_concurrency()), 8, count / perThread + 1});
+    std::atomic<size_t> next {0};
+    const auto run = [&] {
+        for (size_t k = next++; k < count; k = next++)
+            work(k);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t t = 1; t < threads; ++t)
+        helpers.emplace_back(run);
+    run();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
 
 QString labelText(double value, bool twoDecimals)
 {
@@ -358,6 +381,24 @@ void CTChartObject::drawBoxes(QPainter *painter)
         if (!hidden[i] && doubleArea(polygon) != 0 && faces[i].fill->gradient())
             inSight[i] = coverage.cover(polygon);
     }
+    // The pixels of the gradients in sight are worked out beforehand, several faces at once:
+    // each face's are its own, and they are written in turn below.
+    std::vector<CTGradientFieldEdit::ShownPixels> shown(faces.size());
+    std::vector<char> worked(faces.size());
+    std::vector<size_t> toWork;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        const CTGradientFieldEdit *gradient = faces[i].fill->gradient();
+        if (!hidden[i] && gradient && !inSight[i].isEmpty() && gradient->takesShownPixels(painter))
+            toWork.push_back(i);
+    }
+    const QRect picture = painter->device()
+            ? QRect(0, 0, painter->device()->width(), painter->device()->height())
+            : QRect();
+    inParallel(toWork.size(), [&](size_t k) {
+        const size_t i = toWork[k];
+        worked[i] = faces[i].fill->gradient()->shownPixels(faces[i].polygon, inSight[i], picture,
+                                                           &shown[i]);
+    });
     for (size_t i = 0; i < faces.size(); ++i) {
         const Face &face = faces[i];
         if (hidden[i])
@@ -368,8 +409,9 @@ void CTChartObject::drawBoxes(QPainter *painter)
         // switched off, after which the painter would take no new clip: each runs in a state of
         // its own.
         const CTGradientFieldEdit *gradient = face.fill->gradient();
-        const bool done = gradient
-                && (inSight[i].isEmpty() || gradient->fillShown(painter, face.polygon, inSight[i]));
+        const bool done = gradient && (inSight[i].isEmpty() || worked[i]);
+        if (worked[i])
+            CTGradientFieldEdit::putShownPixels(painter, shown[i]);
         if (!done && doubleArea(face.polygon) != 0) {
             painter->save();
             if (face.fill->pattern())

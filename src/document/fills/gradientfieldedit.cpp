@@ -191,7 +191,16 @@ void CTGradientFieldEdit::fillPolygon(QPainter *painter, const QPolygon &points,
 bool CTGradientFieldEdit::fillShown(QPainter *painter, const QPolygon &points,
                                     const QRegion &shown) const
 {
-    const QRect bounds = points.boundingRect();
+    ShownPixels pixels;
+    if (!takesShownPixels(painter)
+        || !shownPixels(points, shown, static_cast<QImage *>(painter->device())->rect(), &pixels))
+        return false;
+    putShownPixels(painter, pixels);
+    return true;
+}
+
+bool CTGradientFieldEdit::takesShownPixels(QPainter *painter) const
+{
     // The pixels go straight into the picture, as drawing the image through the clip would
     // put them, where that is plain copying.
     const QPaintEngine *engine = painter->paintEngine();
@@ -199,9 +208,9 @@ bool CTGradientFieldEdit::fillShown(QPainter *painter, const QPolygon &points,
     if (!engine || engine->type() != QPaintEngine::Raster || !device
         || device->devType() != QInternal::Image || !painter->deviceTransform().isIdentity()
         || !painter->worldTransform().isIdentity() || painter->opacity() != 1.0
-        || painter->compositionMode() != QPainter::CompositionMode_SourceOver || bounds.isEmpty())
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver)
         return false;
-    auto *picture = static_cast<QImage *>(device);
+    const auto *picture = static_cast<QImage *>(device);
     const QImage::Format format = picture->format();
     if (!picture->isDetached()
         || (format != QImage::Format_RGB32 && format != QImage::Format_ARGB32
@@ -212,15 +221,23 @@ bool CTGradientFieldEdit::fillShown(QPainter *painter, const QPolygon &points,
             if (const Gradient *c = m_cells[i][j].get();
                 c && (c->Style != 0 || c->Color_1.alpha() != 255 || c->Color_2.alpha() != 255))
                 return false;
-    const QRegion inImage = (shown & picture->rect() & bounds).translated(-bounds.topLeft());
+    return true;
+}
+
+bool CTGradientFieldEdit::shownPixels(const QPolygon &points, const QRegion &shown,
+                                      const QRect &picture, ShownPixels *out) const
+{
+    const QRect bounds = points.boundingRect();
+    if (bounds.isEmpty())
+        return false;
+    const QRegion inImage = (shown & picture & bounds).translated(-bounds.topLeft());
+    out->region = inImage.translated(bounds.topLeft());
+    out->pixels.clear();
     if (inImage.isEmpty())
         return true;
-    // Where no line reaches, the image would be white.
-    for (const QRect &r : inImage)
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            std::fill_n(reinterpret_cast<QRgb *>(picture->scanLine(y + bounds.top()))
-                                + (r.left() + bounds.left()),
-                        r.width(), qRgb(255, 255, 255));
+    // Where no line reaches, the picture would be white.
+    QImage face(bounds.size(), QImage::Format_RGB32);
+    face.fill(Qt::white);
     QImage mask(bounds.size(), QImage::Format_RGB32);
     const int right = bounds.width() - 1;
     const int bottom = bounds.height() - 1;
@@ -228,9 +245,25 @@ bool CTGradientFieldEdit::fillShown(QPainter *painter, const QPolygon &points,
         for (int j = 0; j < m_rows; ++j)
             if (const Gradient *c = m_cells[i][j].get(); c
                 && !c->drawLinearPixels(cellTarget(0, 0, right, bottom, i, j), inImage, &mask,
-                                        picture, bounds.topLeft()))
+                                        &face, QPoint(0, 0)))
                 return false;
+    for (const QRect &r : inImage)
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(face.constScanLine(y)) + r.left();
+            out->pixels.insert(out->pixels.end(), row, row + r.width());
+        }
     return true;
+}
+
+void CTGradientFieldEdit::putShownPixels(QPainter *painter, const ShownPixels &shown)
+{
+    auto *picture = static_cast<QImage *>(painter->device());
+    const QRgb *from = shown.pixels.data();
+    for (const QRect &r : shown.region)
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            std::copy_n(from, r.width(), reinterpret_cast<QRgb *>(picture->scanLine(y)) + r.left());
+            from += r.width();
+        }
 }
 
 void CTGradientFieldEdit::renderCache(QPainter *, int left, int top, int right, int bottom,

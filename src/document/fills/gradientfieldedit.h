@@ -5,9 +5,11 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class CTOpen;
 class CTXmlWriter;
@@ -66,6 +68,18 @@ public:
     // picture the painter draws on, its state left alone. False where that would not give the
     // same pixels; some may have been written then, which fillPolygon writes again.
     bool fillShown(QPainter *painter, const QPolygon &points, const QRegion &shown) const;
+    // fillShown in steps: whether the painter lets pixels be written straight into its picture;
+    // the pixels themselves, worked out apart from any painter (several faces may be worked
+    // out at once, each on a thread of its own); and their writing into the picture.
+    struct ShownPixels
+    {
+        QRegion region; // in the picture
+        std::vector<QRgb> pixels; // of the region's rectangles in order, row by row
+    };
+    bool takesShownPixels(QPainter *painter) const;
+    bool shownPixels(const QPolygon &points, const QRegion &shown, const QRect &picture,
+                     ShownPixels *out) const;
+    static void putShownPixels(QPainter *painter, const ShownPixels &shown);
     void renderCache(QPainter *painter, int left, int top, int right, int bottom, bool clip);
     const QImage &cache() const { return m_cache; }
 
