@@ -646,10 +646,13 @@ void CTDocument::writeElements(CTXmlWriter &writer)
 bool CTDocument::save(const QString &fileName, QString *error)
 {
     CTXmlWriter writer;
-    // Nothing looks at the elements once written: the tree need not grow to the whole document.
+    // Nothing looks at the elements once written: the tree need not grow to the whole document,
+    // nor the text, which goes to the file as it is made.
     writer.setReleaseClosedElements(true);
+    if (!writer.startFile(fileName, error))
+        return false;
     writeElements(writer);
-    if (!writer.writeFile(fileName, error))
+    if (!writer.finishFile(error))
         return false;
     m_modified = false;
     return true;

@@ -54,6 +54,9 @@ CTParserTreeItem *CTXmlWriter::addElement(std::unique_ptr<CTXmlElement> element)
 
 void CTXmlWriter::startLine()
 {
+    constexpr qsizetype passOnBytes = qsizetype(1) << 20;
+    if (m_file && m_text.size() >= passOnBytes)
+        passOn();
     m_text += '\n';
     ++m_lineCount;
 }
@@ -148,10 +151,10 @@ const QStringList &CTXmlWriter::lines() const
 {
     if (m_linesMade != m_lineCount) {
         m_lines.clear();
-        m_lines.reserve(m_lineCount);
+        m_lines.reserve(m_lineCount - m_linesPassed);
         // Lines hold no line feeds: text is cut at its line feeds before it comes here.
         qsizetype at = 1;
-        for (int i = 0; i < m_lineCount; ++i) {
+        for (int i = m_linesPassed; i < m_lineCount; ++i) {
             qsizetype end = m_text.indexOf('\n', at);
             if (end < 0)
                 end = m_text.size();
@@ -225,11 +228,57 @@ bool CTXmlWriter::uuencodeFile(const QString &fileName, QStringList &lines)
     return true;
 }
 
-bool CTXmlWriter::writeFile(const QString &fileName, QString *error) const
+QByteArray CTXmlWriter::prologueBytes()
 {
     QByteArray head;
     for (const char *line : prologue)
         head += '\n' + QByteArray(line);
+    return head;
+}
+
+bool CTXmlWriter::startFile(const QString &fileName, QString *error)
+{
+    m_file = std::make_unique<QSaveFile>(fileName);
+    m_fileFailed = false;
+    const QByteArray head = prologueBytes();
+    if (!m_file->open(QIODevice::WriteOnly) || m_file->write(head) != head.size()) {
+        if (error)
+            *error = m_file->errorString();
+        m_file.reset();
+        return false;
+    }
+    return true;
+}
+
+void CTXmlWriter::passOn()
+{
+    if (!m_fileFailed && m_file->write(m_text) != m_text.size())
+        m_fileFailed = true;
+    // The lines are gone from memory; resize keeps the room for the next ones.
+    m_linesPassed = m_lineCount;
+    m_linesMade = 0;
+    m_lines.clear();
+    m_text.resize(0);
+}
+
+bool CTXmlWriter::finishFile(QString *error)
+{
+    if (!m_file)
+        return false;
+    passOn();
+    const std::unique_ptr<QSaveFile> file = std::move(m_file);
+    if (m_fileFailed || !file->commit()) {
+        if (error)
+            *error = file->errorString();
+        file->cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+bool CTXmlWriter::writeFile(const QString &fileName, QString *error) const
+{
+    const QByteArray head = prologueBytes();
     QSaveFile file(fileName);
     const auto failed = [&file, error] {
         if (error)

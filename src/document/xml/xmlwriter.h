@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class QSaveFile;
+
 // Turns the elements handed to it into XML lines, one tag per line, indented by TABs. It mirrors
 // what it writes in an element tree, so that it knows the depth and whether an element it closes
 // has children. One writer serves one task: one document file or one copied block. The lines are
@@ -62,14 +64,23 @@ public:
     // lines, in ISO 8859-1. The target is replaced only when the file was written completely;
     // otherwise error, when given, says why.
     bool writeFile(const QString &fileName, QString *error = nullptr) const;
+    // The same file written as the lines are made, a megabyte at a time, rather than held whole
+    // in memory: startFile before the first element, finishFile after the last. lines() then
+    // holds only the lines not yet written.
+    bool startFile(const QString &fileName, QString *error = nullptr);
+    bool finishFile(QString *error = nullptr);
 
 private:
+    static QByteArray prologueBytes();
+    // Passes on what is written so far, but for the line being made, which may still change.
+    void passOn();
     void appendLine(QStringView line);
     void startLine();
     void appendText(QStringView text);
 
     QByteArray m_text; // each line after a line feed: the file without its prologue
     int m_lineCount = 0;
+    int m_linesPassed = 0; // of them, written to the file and gone from m_text
     mutable QStringList m_lines; // lines() as made last time
     mutable int m_linesMade = 0; // how many lines m_lines holds
     bool m_release = false;
@@ -77,6 +88,8 @@ private:
     // hold: it must not close as empty.
     const CTParserTreeItem *m_straightParent = nullptr;
     CTParserTree m_tree;
+    std::unique_ptr<QSaveFile> m_file; // between startFile and finishFile
+    bool m_fileFailed = false;
 };
 
 #endif

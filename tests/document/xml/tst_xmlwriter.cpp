@@ -70,6 +70,7 @@ private slots:
     void uuencodeUnreadable_data();
     void uuencodeUnreadable();
     void wholeFile();
+    void streamedFileIsTheWholeFile();
     void failedSaveKeepsPreviousFile_data();
     void failedSaveKeepsPreviousFile();
 };
@@ -317,17 +318,53 @@ void tst_XmlWriter::wholeFile()
     QCOMPARE(readAll(path), expected);
 }
 
+// Written as it is made, a megabyte at a time, the file holds what the whole text in memory
+// gives, also where an empty element closes on a line that begins a megabyte.
+void tst_XmlWriter::streamedFileIsTheWholeFile()
+{
+    QStringList script {"+Document Name=x", "+Section ID=1"};
+    const QString name(60, QLatin1Char('n'));
+    for (int i = 0; i < 40000; ++i)
+        script << QStringLiteral("+Page ID=%1 Name=%2").arg(i).arg(name) << "-";
+    script << "+Page ID=last"
+           << "text|a|b"
+           << "-"
+           << "-"
+           << "-";
+    QTemporaryDir dir;
+    CTXmlWriter whole;
+    const QStringList allLines = runScript(whole, script);
+    QVERIFY(whole.writeFile(dir.filePath("whole.xml")));
+    const QByteArray expected = readAll(dir.filePath("whole.xml"));
+    QVERIFY(expected.size() > 2 * (1 << 20));
+
+    CTXmlWriter streamed;
+    streamed.setReleaseClosedElements(true);
+    QVERIFY(streamed.startFile(dir.filePath("streamed.xml")));
+    // Only the lines still to be written are held, the last ones.
+    const QStringList held = runScript(streamed, script);
+    QVERIFY(!held.isEmpty() && held.size() < allLines.size());
+    QCOMPARE(held, allLines.mid(allLines.size() - held.size()));
+    QVERIFY(streamed.finishFile());
+    QCOMPARE(readAll(dir.filePath("streamed.xml")), expected);
+}
+
 void tst_XmlWriter::failedSaveKeepsPreviousFile_data()
 {
     QTest::addColumn<QString>("how");
-    QTest::newRow("folder does not exist") << "no folder";
-    QTest::newRow("target is a folder") << "folder";
-    QTest::newRow("read-only folder") << "read-only";
+    QTest::addColumn<bool>("streamed");
+    for (const bool streamed : {false, true}) {
+        const char *suffix = streamed ? ", written as made" : "";
+        QTest::addRow("folder does not exist%s", suffix) << "no folder" << streamed;
+        QTest::addRow("target is a folder%s", suffix) << "folder" << streamed;
+        QTest::addRow("read-only folder%s", suffix) << "read-only" << streamed;
+    }
 }
 
 void tst_XmlWriter::failedSaveKeepsPreviousFile()
 {
     QFETCH(QString, how);
+    QFETCH(bool, streamed);
     QTemporaryDir dir;
     QString path = dir.filePath("doc.xml");
     const QByteArray previous = "\n<Document>\n</Document>";
@@ -344,16 +381,26 @@ void tst_XmlWriter::failedSaveKeepsPreviousFile()
     }
 
     CTXmlWriter writer;
-    runScript(writer, {"+Document Name=new", "-"});
+    const QStringList script {"+Document Name=new", "-"};
     // Permissions do not stop root: save as an ordinary user then.
     const bool asRoot = how == "read-only" && geteuid() == 0;
     if (asRoot)
         QVERIFY(seteuid(65534) == 0);
-    const bool saved = writer.writeFile(path);
+    bool saved = false;
+    QString error;
+    if (streamed) {
+        saved = writer.startFile(path, &error);
+        runScript(writer, script);
+        saved = writer.finishFile(&error) && saved;
+    } else {
+        runScript(writer, script);
+        saved = writer.writeFile(path, &error);
+    }
     if (asRoot)
         QVERIFY(seteuid(0) == 0);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QVERIFY(!saved);
+    QVERIFY(!error.isEmpty());
     QCOMPARE(readAll(dir.filePath("doc.xml")), previous);
     if (how == "folder")
         QVERIFY(QFileInfo(path).isDir());
