@@ -65,8 +65,8 @@ public:
     void fillPolygon(QPainter *painter, const QPolygon &points, int dx = 0, int dy = 0,
                      const QRegion *shown = nullptr) const;
     // The pixels fillPolygon(painter, points, 0, 0, &shown) fills, written straight into the
-    // picture the painter draws on, its state left alone. False where that would not give the
-    // same pixels; some may have been written then, which fillPolygon writes again.
+    // picture the painter draws on, its state left alone. False, with nothing written, where that
+    // would not give the same pixels.
     bool fillShown(QPainter *painter, const QPolygon &points, const QRegion &shown) const;
     // fillShown in steps: whether the painter lets pixels be written straight into its picture;
     // the pixels themselves, worked out apart from any painter (several faces may be worked
