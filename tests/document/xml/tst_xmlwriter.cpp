@@ -5,6 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -49,6 +52,21 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// A document of about 3 MB: many empty elements with long attributes, and a text at the end.
+QStringList bigScript()
+{
+    QStringList script {"+Document Name=x", "+Section ID=1"};
+    const QString name(60, QLatin1Char('n'));
+    for (int i = 0; i < 40000; ++i)
+        script << QStringLiteral("+Page ID=%1 Name=%2").arg(i).arg(name) << "-";
+    script << "+Page ID=last"
+           << "text|a|b"
+           << "-"
+           << "-"
+           << "-";
+    return script;
+}
+
 } // namespace
 
 class tst_XmlWriter : public QObject
@@ -73,6 +91,8 @@ private slots:
     void streamedFileIsTheWholeFile();
     void failedSaveKeepsPreviousFile_data();
     void failedSaveKeepsPreviousFile();
+    void fileCutShortKeepsPreviousFile_data();
+    void fileCutShortKeepsPreviousFile();
 };
 
 void tst_XmlWriter::tags_data()
@@ -322,15 +342,7 @@ void tst_XmlWriter::wholeFile()
 // gives, also where an empty element closes on a line that begins a megabyte.
 void tst_XmlWriter::streamedFileIsTheWholeFile()
 {
-    QStringList script {"+Document Name=x", "+Section ID=1"};
-    const QString name(60, QLatin1Char('n'));
-    for (int i = 0; i < 40000; ++i)
-        script << QStringLiteral("+Page ID=%1 Name=%2").arg(i).arg(name) << "-";
-    script << "+Page ID=last"
-           << "text|a|b"
-           << "-"
-           << "-"
-           << "-";
+    const QStringList script = bigScript();
     QTemporaryDir dir;
     CTXmlWriter whole;
     const QStringList allLines = runScript(whole, script);
@@ -404,6 +416,50 @@ void tst_XmlWriter::failedSaveKeepsPreviousFile()
     QCOMPARE(readAll(dir.filePath("doc.xml")), previous);
     if (how == "folder")
         QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"doc.xml"});
+}
+
+void tst_XmlWriter::fileCutShortKeepsPreviousFile_data()
+{
+    QTest::addColumn<bool>("streamed");
+    QTest::newRow("written whole") << false;
+    QTest::newRow("written as made") << true;
+}
+
+// A disk that fills up halfway through the file (here a limit on the size of files the process
+// may write) fails the save and leaves the previous file as it was.
+void tst_XmlWriter::fileCutShortKeepsPreviousFile()
+{
+    QFETCH(bool, streamed);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("doc.xml");
+    const QByteArray previous = "\n<Document>\n</Document>";
+    QVERIFY(writeBytes(path, previous));
+    const QStringList script = bigScript();
+
+    rlimit old {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
+    rlimit limit = old;
+    limit.rlim_cur = 1 << 20;
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+    CTXmlWriter writer;
+    QString error;
+    bool saved = false;
+    if (streamed) {
+        saved = writer.startFile(path, &error);
+        runScript(writer, script);
+        saved = writer.finishFile(&error) && saved;
+    } else {
+        runScript(writer, script);
+        saved = writer.writeFile(path, &error);
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    QVERIFY(!saved);
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(readAll(path), previous);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"doc.xml"});
 }
 
