@@ -67,6 +67,19 @@ QStringList bigScript()
     return script;
 }
 
+// Runs the script and saves its file, written whole at the end or as it is made.
+bool saveScript(CTXmlWriter &writer, const QStringList &script, const QString &path, bool streamed,
+                QString *error)
+{
+    if (!streamed) {
+        runScript(writer, script);
+        return writer.writeFile(path, error);
+    }
+    const bool started = writer.startFile(path, error);
+    runScript(writer, script);
+    return writer.finishFile(error) && started;
+}
+
 } // namespace
 
 class tst_XmlWriter : public QObject
@@ -398,16 +411,8 @@ void tst_XmlWriter::failedSaveKeepsPreviousFile()
     const bool asRoot = how == "read-only" && geteuid() == 0;
     if (asRoot)
         QVERIFY(seteuid(65534) == 0);
-    bool saved = false;
     QString error;
-    if (streamed) {
-        saved = writer.startFile(path, &error);
-        runScript(writer, script);
-        saved = writer.finishFile(&error) && saved;
-    } else {
-        runScript(writer, script);
-        saved = writer.writeFile(path, &error);
-    }
+    const bool saved = saveScript(writer, script, path, streamed, &error);
     if (asRoot)
         QVERIFY(seteuid(0) == 0);
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -445,15 +450,7 @@ void tst_XmlWriter::fileCutShortKeepsPreviousFile()
     QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
     CTXmlWriter writer;
     QString error;
-    bool saved = false;
-    if (streamed) {
-        saved = writer.startFile(path, &error);
-        runScript(writer, script);
-        saved = writer.finishFile(&error) && saved;
-    } else {
-        runScript(writer, script);
-        saved = writer.writeFile(path, &error);
-    }
+    const bool saved = saveScript(writer, script, path, streamed, &error);
     setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
 
