@@ -5,7 +5,10 @@
 #include "app/processtable.h"
 #include "document/paths.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -18,6 +21,7 @@ namespace {
 constexpr QByteArrayView viewerName = "helpdeck";
 constexpr int reapTries = 200;
 constexpr useconds_t reapPause = 5000; // microseconds
+constexpr int reapInterval = 500; // milliseconds
 
 pid_t &viewerPid()
 {
@@ -30,6 +34,46 @@ pid_t &ownViewerPid()
 {
     static pid_t pid = 0;
     return pid;
+}
+
+// The programs this process started that have not been reaped yet.
+QList<pid_t> &startedChildren()
+{
+    static QList<pid_t> pids;
+    return pids;
+}
+
+// Only the known ids are waited for: a wait for any child would take QProcess's children from it.
+void reapEndedChildren()
+{
+    QList<pid_t> &pids = startedChildren();
+    for (qsizetype i = pids.size() - 1; i >= 0; --i) {
+        const pid_t pid = pids.at(i);
+        if (::waitpid(pid, nullptr, WNOHANG) == 0)
+            continue;
+        pids.removeAt(i);
+        if (ownViewerPid() == pid)
+            ownViewerPid() = 0;
+    }
+}
+
+// A closed viewer or browser would stay a zombie until the program ends: while any started
+// program is not reaped, a timer looks for those that ended.
+void watchChild(pid_t pid)
+{
+    static QPointer<QTimer> timer;
+    startedChildren().append(pid);
+    if (!timer && QCoreApplication::instance()) {
+        timer = new QTimer(QCoreApplication::instance());
+        timer->setInterval(reapInterval);
+        QObject::connect(timer, &QTimer::timeout, [] {
+            reapEndedChildren();
+            if (startedChildren().isEmpty())
+                timer->stop();
+        });
+    }
+    if (timer && !timer->isActive())
+        timer->start();
 }
 
 // Starts a program with the given arguments (the first one is its name) without waiting for it.
@@ -58,6 +102,7 @@ pid_t startProgram(const QString &program, const QStringList &arguments)
         ::execv(path.constData(), argv.data());
         ::_exit(127);
     }
+    watchChild(pid);
     return pid;
 }
 
@@ -66,6 +111,7 @@ pid_t startProgram(const QString &program, const QStringList &arguments)
 // that ended and was reaped may already belong to someone else.
 void stopOwnViewer()
 {
+    reapEndedChildren();
     const pid_t pid = ownViewerPid();
     ownViewerPid() = 0;
     if (pid <= 0 || ::waitpid(pid, nullptr, WNOHANG) != 0)
@@ -75,8 +121,10 @@ void stopOwnViewer()
     // Reaped, so that it no longer counts as a running viewer. The wait is bounded: with
     // SIGCHLD ignored there would be nothing to reap.
     for (int tries = 0; tries < reapTries; ++tries) {
-        if (::waitpid(pid, nullptr, WNOHANG) != 0)
+        if (::waitpid(pid, nullptr, WNOHANG) != 0) {
+            startedChildren().removeOne(pid);
             return;
+        }
         ::usleep(reapPause);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -46,6 +47,24 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// This process's children, ended ones that were not reaped included.
+QList<pid_t> childProcesses()
+{
+    QList<pid_t> found;
+    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        QFile file(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // "pid (name) state ppid ...": the name may hold blanks and brackets.
+        const QByteArray stat = file.readAll();
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        if (fields.value(1).toInt() == ::getpid())
+            found.append(entry.toInt());
+    }
+    return found;
+}
+
 } // namespace
 
 class tst_HelpLauncher : public QObject
@@ -59,6 +78,8 @@ private slots:
     void homePageMessages_data();
     void homePageMessages();
     void browserGetsHomePage();
+    void endedProgramIsReaped_data();
+    void endedProgramIsReaped();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -168,6 +189,31 @@ void tst_HelpLauncher::browserGetsHomePage()
     const QList<QByteArray> lines = file.readAll().trimmed().split('\n');
     QCOMPARE(lines.value(0), homePageAddress().toLatin1());
     QCOMPARE(lines.value(1).simplified(), QByteArray("SigBlk: 0000000000000000"));
+}
+
+void tst_HelpLauncher::endedProgramIsReaped_data()
+{
+    QTest::addColumn<bool>("viewer");
+    QTest::newRow("help viewer") << true;
+    QTest::newRow("browser") << false;
+}
+
+void tst_HelpLauncher::endedProgramIsReaped()
+{
+    QFETCH(bool, viewer);
+    // Ends at once, as a viewer or browser the user closes.
+    const QString program = viewer ? Paths::helpdeckProgram() : m_dir->filePath("bin/webview");
+    QVERIFY(writeFile(program, "#!/bin/sh\nexit 0\n"));
+    QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+    const QList<pid_t> before = childProcesses();
+    QVERIFY(viewer ? showHelpPage(QString()) : launchBrowser(program, QStringLiteral("webview")));
+    QList<pid_t> started = childProcesses();
+    for (pid_t pid : before)
+        started.removeAll(pid);
+    QCOMPARE(started.size(), 1);
+    // Gone from the process table, not left as a zombie while the program runs on.
+    QTRY_VERIFY_WITH_TIMEOUT(!QFileInfo::exists(QStringLiteral("/proc/%1").arg(started.first())),
+                             10000);
 }
 
 QTEST_MAIN(tst_HelpLauncher)
