@@ -142,6 +142,7 @@ bool CTDocument::initNewDocument(int docType, int columns, int rows, bool arrang
     endUpdate();
     setUndoEnabled(true);
     m_modified = false;
+    m_recordsAtStart = m_undoStack->recordCount();
     return true;
 }
 
@@ -583,10 +584,11 @@ void CTDocument::slotEndWrape()
 {
     // The layout's own notice must not count as a change after creation or reading, nor be
     // announced as one (the Save button follows the announcement); a change the user made
-    // before it does.
+    // before it does. Typed text announces itself only through this notice, so a change is
+    // seen by the undo record it made.
     const bool first = m_firstLayoutPending;
     m_firstLayoutPending = false;
-    if (!first || m_modified)
+    if (!first || m_modified || m_undoStack->recordCount() != m_recordsAtStart)
         documentChanged(BlockChanged);
     emit signalEndWrape();
 }
@@ -688,6 +690,7 @@ void CTDocument::readXml(CTOpen *reader)
     endUpdate();
     setUndoEnabled(true);
     m_modified = false;
+    m_recordsAtStart = m_undoStack->recordCount();
 }
 
 void CTDocument::readAttributes(CTOpen *reader, bool *oldFile, bool *any)

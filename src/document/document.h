@@ -211,6 +211,7 @@ private:
     QList<CTTextBlock *> m_chainHeads; // not owned
     std::unique_ptr<CTFindHistory> m_findHistory;
     bool m_firstLayoutPending = true;
+    int m_recordsAtStart = 0; // the undo stack's record count once made or read
 };
 
 #endif

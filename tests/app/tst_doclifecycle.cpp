@@ -17,6 +17,8 @@
 #include "document/units.h"
 #include "serverfolder.h"
 #include "text/editing/wordprocessor.h"
+#include "text/model/paragraph.h"
+#include "text/model/textcontainer.h"
 #include "views/bookview.h"
 #include "views/navigation/doclayout.h"
 #include "views/navigation/navbuttonsctrl.h"
@@ -125,6 +127,8 @@ private slots:
     void printedPageShowsWhatSticksOutOfIt();
     void pageSetupIsOneUndoStep_data();
     void pageSetupIsOneUndoStep();
+    void firstKeystrokeModifies_data();
+    void firstKeystrokeModifies();
 
 private:
     // File > New through the dialog hook; false when no document came of it.
@@ -916,6 +920,58 @@ void tst_DocLifeCycle::pageSetupIsOneUndoStep()
     document->undoStack()->slotUndo();
     QCOMPARE(pagesOf(*document), before);
     QCOMPARE(document->columns(), columns);
+}
+
+void tst_DocLifeCycle::firstKeystrokeModifies_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("reopened");
+    QTest::newRow("new text document") << 1 << false;
+    QTest::newRow("new newspaper") << 3 << false;
+    QTest::newRow("text document read from a file") << 1 << true;
+    QTest::newRow("newspaper read from a file") << 3 << true;
+}
+
+// However the document came up, the first letter typed into it makes it modified: Save is
+// offered and closing asks first.
+void tst_DocLifeCycle::firstKeystrokeModifies()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, reopened);
+    CTParvane window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(newDocument(window, kind));
+    if (reopened) {
+        m_answers.saveName = file(QStringLiteral("typed.pvd"));
+        window.slotFileSaveAs();
+        window.slotFileClose();
+        m_answers.openName = m_answers.saveName;
+        window.slotFileOpen();
+        QVERIFY(window.document());
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(!window.document()->isModified());
+    QVERIFY(!window.saveButton()->isEnabled());
+
+    CTDocumentView *view = window.documentView();
+    auto *block = qobject_cast<CTTextBlock *>(window.document()->page(1)->defaultBlock());
+    QVERIFY(block);
+    const QPoint inBlock = view->contentsToViewport(
+            (block->documentRect().topLeft() + QPoint(20, 10)) * view->zoom());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, inBlock);
+    QCoreApplication::processEvents();
+    QVERIFY(!window.document()->isModified());
+    QTest::keyClick(view, Qt::Key_A);
+    QCoreApplication::processEvents();
+    QCOMPARE(block->textContainer()->paragraphs().first()->text().left(1), QByteArray("a"));
+    QVERIFY(window.document()->isModified());
+    QVERIFY(window.saveButton()->isEnabled());
+
+    m_answers.prompt = 2;
+    window.slotFileClose();
+    QCOMPARE(m_prompts, QStringList {"Warning| The document was modified, do you want to save it?"});
 }
 
 QTEST_MAIN(tst_DocLifeCycle)

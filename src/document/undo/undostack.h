@@ -47,6 +47,10 @@ public:
     // Called by a frame's destructor: drops the frame from the history if it is there.
     void forgetFrame(CTUndoFrame *frame);
 
+    // Every record made while the stack lives, kept in a frame or not.
+    int recordCount() const { return m_recordCount; }
+    void countRecord() { ++m_recordCount; }
+
     int undoLevel() const { return m_level; }
     int frameCount() const { return int(m_frames.size()); }
     int doneCount() const { return m_done; }
@@ -90,6 +94,7 @@ private:
     QList<CTUndoFrame *> m_parkedFrames;
     QList<CTUndoSubFrame *> m_parkedRecords;
     bool m_replaying = false;
+    int m_recordCount = 0;
 };
 
 #endif

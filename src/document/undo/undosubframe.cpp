@@ -12,6 +12,7 @@ CTUndoSubFrame::CTUndoSubFrame(bool newFrame, const char *name)
         qWarning("CTUndoSubFrame: no current undo stack, the record is not kept");
         return;
     }
+    stack->countRecord();
     // A stack that keeps no frame (level 0, or while it replays) gets no frame at all.
     if (newFrame && stack->keepsNewFrames())
         (new CTUndoFrame(name))->append(this); // the stack owns the frame it was appended to

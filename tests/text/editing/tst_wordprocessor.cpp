@@ -84,6 +84,8 @@ private slots:
     void receiverMayKeepTheCaretHidden();
     void clickPlacesTheCaret();
     void shiftExtendsTheSelection();
+    void firstKeyModifiesTheDocument_data();
+    void firstKeyModifiesTheDocument();
 
 private:
     CTTextBlock *block() const { return m_fixture.block(); }
@@ -529,6 +531,30 @@ void tst_WordProcessor::shiftExtendsTheSelection()
     m_wp->blockKeyPress(&right, block());
     QVERIFY(!m_wp->hasSelection());
     QCOMPARE(bluePixels(block()), 0);
+}
+
+void tst_WordProcessor::firstKeyModifiesTheDocument_data()
+{
+    QTest::addColumn<bool>("laidOutFirst"); // entering the block lays it out first
+    QTest::addColumn<QByteArray>("keys");
+    QTest::newRow("a letter, block laid out on entering") << true << QByteArray("a");
+    QTest::newRow("a letter, first layout by the letter") << false << QByteArray("a");
+    QTest::newRow("return, first layout by the return") << false << QByteArray("\r");
+    QTest::newRow("tab, first layout by the tab") << false << QByteArray("\t");
+}
+
+// A fresh document is unmodified until the first key changes it, however its first layout came.
+void tst_WordProcessor::firstKeyModifiesTheDocument()
+{
+    QFETCH(bool, laidOutFirst);
+    QFETCH(QByteArray, keys);
+    QVERIFY(!m_document->isModified());
+    QCOMPARE(m_wp->activateBlock(block(), QPoint(0, 0), laidOutFirst), 0);
+    QVERIFY(!m_document->isModified());
+    QSignalSpy notices(m_document, &CTDocument::signalDocumentChanged);
+    press(keys);
+    QVERIFY(m_document->isModified());
+    QCOMPARE(notices.count(), 1); // the Save button follows the notice
 }
 
 QTEST_MAIN(tst_WordProcessor)
