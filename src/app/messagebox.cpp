@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -51,18 +53,45 @@ int oneButton(MessageBox::Icon icon, QWidget *parent, const QString &caption, co
     return MessageBox::ask(request);
 }
 
+// The program's main window, when it is on screen.
+QWidget *shownMainWindow()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible() && qobject_cast<QMainWindow *>(window))
+            return window;
+    }
+    return nullptr;
+}
+
+// Not while a popup or another modal window is up: it keeps the keyboard.
+void activate(QWidget *window)
+{
+    const QWidget *modal = QApplication::activeModalWidget();
+    if (window && window->isVisible() && !QApplication::activePopupWidget()
+        && (!modal || modal == window))
+        window->activateWindow();
+}
+
 } // namespace
 
 ActiveWindowReturn::ActiveWindowReturn(QWidget *parent) : m_window(QApplication::activeWindow())
 {
     if (!m_window && parent)
         m_window = parent->window();
+    if (!m_window)
+        m_window = shownMainWindow();
 }
 
 ActiveWindowReturn::~ActiveWindowReturn()
 {
-    if (m_window && m_window->isVisible() && QApplication::activeWindow() != m_window)
-        m_window->activateWindow();
+    if (!m_window)
+        return;
+    // Asked even when the toolkit still counts the window as active: the display may have moved
+    // the keyboard focus away with the modal window and says so only later. Asked once more when
+    // the caller has done what the answer started (a new document replaces the view).
+    activate(m_window);
+    QTimer::singleShot(0, m_window, [window = m_window] { activate(window); });
 }
 
 int MessageBox::ask(const Request &request)

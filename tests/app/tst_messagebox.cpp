@@ -1,12 +1,14 @@
 #include "app/messagebox.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -22,6 +24,8 @@ private slots:
     void splashWindowMakesWayForTheBox();
     void saveDialogAddsTheSuffixBeforeAsking_data();
     void saveDialogAddsTheSuffixBeforeAsking();
+    void mainWindowIsActiveAfterwards_data();
+    void mainWindowIsActiveAfterwards();
 
 private:
     // Presses the button with that text in the box that shows next.
@@ -117,6 +121,49 @@ void tst_MessageBox::saveDialogAddsTheSuffixBeforeAsking()
     QCOMPARE(!question.isEmpty(), asked);
     if (asked)
         QVERIFY2(question.contains(written), qPrintable(question));
+}
+
+void tst_MessageBox::mainWindowIsActiveAfterwards_data()
+{
+    QTest::addColumn<bool>("box"); // a message box, else a dialog
+    QTest::addColumn<bool>("activeBefore");
+    QTest::newRow("dialog without parent, nothing active before") << false << false;
+    QTest::newRow("box without parent, nothing active before") << true << false;
+    QTest::newRow("dialog without parent, main window active before") << false << true;
+}
+
+// On a display without a window manager nothing else activates a window: the main window's
+// shortcuts work after a modal window only if the program makes it active again, also when the
+// modal window had no parent and nothing was active when it came.
+void tst_MessageBox::mainWindowIsActiveAfterwards()
+{
+    QFETCH(bool, box);
+    QFETCH(bool, activeBefore);
+    QMainWindow window;
+    window.resize(200, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (activeBefore) {
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+    } else {
+        // The platform here activates what it shows: a passing window takes the activation.
+        {
+            QDialog gone;
+            gone.show();
+            QVERIFY(QTest::qWaitForWindowActive(&gone));
+        }
+        QTRY_VERIFY(!QApplication::activeWindow());
+    }
+    if (box) {
+        pressLater(QStringLiteral("OK"));
+        MessageBox::information(nullptr, QStringLiteral("Note"), QStringLiteral("Done."));
+    } else {
+        QDialog dialog;
+        QTimer::singleShot(0, &dialog, &QDialog::accept);
+        QCOMPARE(MessageBox::exec(&dialog), int(QDialog::Accepted));
+    }
+    QTRY_COMPARE(QApplication::activeWindow(), &window);
 }
 
 QTEST_MAIN(tst_MessageBox)
