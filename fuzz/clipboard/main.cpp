@@ -7,6 +7,8 @@
 #include "document/paths.h"
 #include "document/section.h"
 
+#include "../common/guiapp.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -25,7 +27,7 @@ void setUp()
     static QGuiApplication app(argc, argv); // blocks hold pixmaps
     Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DATA));
     Paths::setVarTmp(QDir::tempPath());
-    QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));
+    makeRunFolder();
 }
 
 } // namespace

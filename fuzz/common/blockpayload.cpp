@@ -8,7 +8,6 @@
 #include "document/page.h"
 #include "document/paths.h"
 
-#include <QCoreApplication>
 #include <QDir>
 
 void startBlockReadingApplication(const char *name)
@@ -16,7 +15,7 @@ void startBlockReadingApplication(const char *name)
     startQuietGuiApplication(name);
     Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DATA));
     Paths::setVarTmp(QDir::tempPath());
-    QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));
+    makeRunFolder();
 }
 
 CTObjectBlock *pasteObjectBlock(CTDocument &document, const QString &text)

@@ -1,6 +1,9 @@
 #include "guiapp.h"
 
+#include "document/paths.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QGuiApplication>
 
 namespace {
@@ -18,4 +21,14 @@ void startQuietGuiApplication(const char *name)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     static QGuiApplication app(argc, argv);
     qInstallMessageHandler(dropMessage);
+}
+
+void makeRunFolder()
+{
+    static const struct RunFolder
+    {
+        RunFolder() { QDir().mkpath(path); }
+        ~RunFolder() { QDir(path).removeRecursively(); }
+        const QString path = Paths::runFolder(QCoreApplication::applicationPid());
+    } folder;
 }

@@ -6,4 +6,8 @@
 // thousand. Call once, before the first input.
 void startQuietGuiApplication(const char *name);
 
+// Makes this process's run folder below the temporary folder the paths name, for the pictures a
+// document stores there, and removes it with what it holds when the target ends.
+void makeRunFolder();
+
 #endif

@@ -13,6 +13,8 @@
 #include "tables/table.h"
 #include "text/layout/wrapper.h"
 
+#include "../common/guiapp.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +43,7 @@ void setUp()
     // The shipped DTD of the source tree.
     Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DATA));
     Paths::setVarTmp(QDir::tempPath());
-    QDir().mkpath(Paths::runFolder(QCoreApplication::applicationPid()));
+    makeRunFolder();
     CTWrapper::instance();
 }
 

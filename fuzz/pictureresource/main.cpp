@@ -25,7 +25,7 @@ void setUp()
     startQuietGuiApplication("fuzz_pictureresource");
     Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DATA));
     Paths::setVarTmp(QDir::tempPath());
-    QDir().mkpath(CTPixmap::temporaryFolder());
+    makeRunFolder();
 }
 
 } // namespace
