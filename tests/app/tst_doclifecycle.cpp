@@ -971,7 +971,8 @@ void tst_DocLifeCycle::firstKeystrokeModifies()
 
     m_answers.prompt = 2;
     window.slotFileClose();
-    QCOMPARE(m_prompts, QStringList {"Warning| The document was modified, do you want to save it?"});
+    QCOMPARE(m_prompts,
+             QStringList {"Warning| The document was modified, do you want to save it?"});
 }
 
 QTEST_MAIN(tst_DocLifeCycle)
