@@ -688,8 +688,8 @@ void tst_TableCommands::cutTableGoesWithTheText()
         QCOMPARE(cell->textContainer()->plainText(), cellTexts[i] + QLatin1Char('\r'));
         QCOMPARE(cell->lines().size(), 1);
     }
-    QVERIFY(copy->cell(0, 1)->textContainer()->paragraphs().first()->titbits().first()->fontAttr()
-                    ->isBold());
+    const Paragraph *b1 = copy->cell(0, 1)->textContainer()->paragraphs().first();
+    QVERIFY(b1->titbits().first()->fontAttr()->isBold());
     QCOMPARE(drawn(), withTable);
     QVERIFY(m_window->saveDocument(path));
     QVERIFY(fileBytes(path).contains("Cell B1 text"));

@@ -1498,8 +1498,8 @@ CTTextPosition CTTextEditor::putContainer(CTTextContainer *container)
     // 4. The paragraphs after the first go into the chain whole, with their tables; a block
     // that cannot take Insert Table takes no table either.
     CTTextBlock *block = m_caret->block;
-    const bool takesTables = block->kind() == CTDocObject::KindTextBlock
-            && !block->isRightResizable();
+    const bool takesTables
+            = block->kind() == CTDocObject::KindTextBlock && !block->isRightResizable();
     std::vector<Paragraph *> anchoring;
     const Paragraph *first = container->paragraphs().first();
     for (Paragraph *q = first ? first->next : nullptr; q; q = q->next) {
