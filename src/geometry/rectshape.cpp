@@ -177,6 +177,9 @@ void CTRectShape::readXml(CTOpen *reader, bool)
     m_angle = attributeDouble(attributes, 6);
     if (std::abs(m_angle) > kTwoPi * 1000)
         normalizeAngle(m_angle); // an absurd stored angle must not reach single precision
+    // The outline was measured on the empty rectangle the shape was made with.
+    if (m_outline)
+        m_outline->invalidate();
     reader->children();
     reader->up();
 }

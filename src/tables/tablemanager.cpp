@@ -557,6 +557,48 @@ void CTTableManager::restoreTable()
         activateBlock(first->cell(0, 0));
 }
 
+void CTTableManager::leaveText()
+{
+    for (CTTable *p : std::as_const(m_parts)) {
+        CTTextBlock *host = p->hostBlock();
+        if (!host || host->childIndex(p) < 0)
+            continue;
+        CTTable::FlagsOff off(p, CTTable::RecordUndo);
+        p->detach(); // repaints where it was
+    }
+    restartFlow();
+}
+
+void CTTableManager::enterText(CTTextBlock *frame, Paragraph *paragraph)
+{
+    if (!frame || !paragraph)
+        return;
+    m_anchor.block = frame;
+    setParagraph(paragraph);
+    setFirstFrame(frame);
+    const CTTextContainer *chain = frame->textContainer();
+    for (CTTable *p : std::as_const(m_parts)) {
+        CTTextBlock *host = p->hostBlock();
+        if (host && host->childIndex(p) >= 0 && host->textContainer() == chain)
+            continue;
+        if (!host || host->textContainer() != chain)
+            host = frame;
+        p->setHostBlock(host);
+        // Cells read from a paste have never been laid out.
+        for (int r = 0; r < p->rows(); ++r) {
+            for (int c = 0; c < p->columns(); ++c) {
+                CTCell *cell = p->cell(r, c);
+                if (cell && cell->wrapState() >= 0)
+                    cell->rewrap(0, 0);
+            }
+        }
+        if (const QRect area = drawnArea(p); !area.isEmpty())
+            ViewHost::current()->repaintContents(area);
+    }
+    m_layoutDirty = true;
+    restartFlow();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Storage
 

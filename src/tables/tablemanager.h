@@ -88,6 +88,12 @@ public:
 
     void deleteTable();
     void restoreTable();
+    // The anchoring paragraph left the text with a range taken out (a cut): the parts leave
+    // their frames with it, keeping their hosts for the way back. Nothing is recorded.
+    void leaveText();
+    // The anchoring paragraph came into the text of the frame's chain (a paste, or a cut undone):
+    // the parts join the chain, back in their own frames where those belong to it.
+    void enterText(CTTextBlock *frame, Paragraph *paragraph);
     void relayout();
     void activateBlock(CTBlock *block);
 

@@ -97,6 +97,7 @@ private slots:
     void gridAndGuideOptions();
     void textCutAndPaste();
     void pastesPlainTextOfAnotherProgram();
+    void pastedTextBlockShowsAndTakesText();
     void showAllShowsTheTextSymbols_data();
     void showAllShowsTheTextSymbols();
 
@@ -483,6 +484,38 @@ void tst_EditCommands::pastesPlainTextOfAnotherProgram()
     QCOMPARE(m_window->activeTextBlock()->textContainer()->plainText(),
              QStringLiteral("xalpha\rbeta\r"));
     QCOMPARE(frameNames(m_window->document()->undoStack()).last(), QStringLiteral("Paste"));
+}
+
+// A text block copied with the select tool and pasted onto the page is laid out at once, like
+// the block it was copied from, and takes the caret and typing like any other.
+void tst_EditCommands::pastedTextBlockShowsAndTakesText()
+{
+    CTTextBlock *block = drawTextBlock(
+            m_page, QRect(m_page->rect().topLeft() + QPoint(80, 80), QSize(300, 100)));
+    m_window->documentView()->setActiveBlock(block);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    QVERIFY(wp && wp->isActive());
+    wp->setFontSize(20);
+    wp->pastePlainText(QStringLiteral("Block text here"));
+    QCOMPARE(block->lines().size(), 1);
+    selectWithTool({block});
+    m_window->slotEditCopy();
+    CTDocLayout::getDocLayout()->selectBlock(m_page);
+    m_window->slotEditPaste();
+    auto *pasted = dynamic_cast<CTTextBlock *>(m_page->blocks().last());
+    QVERIFY(pasted && pasted != block);
+    QCOMPARE(pasted->documentRect(), block->documentRect().translated(10, 10));
+    QCOMPARE(pasted->lines().size(), 1);
+    QCOMPARE(pasted->textHeight(), block->textHeight());
+
+    m_window->slotEditObject();
+    QCOMPARE(m_window->activeTextBlock(), pasted);
+    QCOMPARE(wp->caret().block, pasted);
+    QCOMPARE(wp->fontAttr()->pointSize, 20);
+    wp->typeCharacter('X', true);
+    QCOMPARE(pasted->textContainer()->plainText(), QStringLiteral("XBlock text here\r"));
+    QCOMPARE(block->textContainer()->plainText(), QStringLiteral("Block text here\r"));
+    QCOMPARE(pasted->textHeight(), block->textHeight() + 1);
 }
 
 void tst_EditCommands::showAllShowsTheTextSymbols_data()

@@ -106,6 +106,7 @@ private slots:
     void savedAndReopened();
     void overhangDrawnAsLaidOut_data();
     void overhangDrawnAsLaidOut();
+    void cutTableGoesWithTheText();
 
 private:
     CTTextBlock *pageBlock() const
@@ -609,6 +610,116 @@ void tst_TableCommands::overhangDrawnAsLaidOut()
         QVERIFY(beside.contains(onScreen));
         QCOMPARE(view->backBuffer().pixelColor(onScreen), QColor(Qt::black));
     }
+}
+
+// A cut over the paragraph that anchors a table takes the table along, off the screen and out
+// of the document; a paste brings it back with its cells' text and formatting, drawn as before.
+void tst_TableCommands::cutTableGoesWithTheText()
+{
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    for (char c : QByteArray("Paragraph above"))
+        wp->typeCharacter(c, true);
+    CTTable *part = insertTable(3, 3);
+    QVERIFY(part);
+    const QStringList cellTexts {"Cell A1", "Cell B1 text", "", "", "", "C2"};
+    for (int i = 0; i < cellTexts.size(); ++i) {
+        m_window->documentView()->setActiveBlock(part->cell(i / 3, i % 3));
+        wp->setBold(i == 1);
+        for (QChar c : cellTexts[i])
+            wp->typeCharacter(c.toLatin1(), true);
+    }
+    m_window->documentView()->setActiveBlock(pageBlock());
+    wp->moveTextEnd();
+    for (char c : QByteArray("Text below the table"))
+        wp->typeCharacter(c, true);
+    const QString text = pageBlock()->textContainer()->plainText();
+
+    CTDocumentView *view = m_window->documentView();
+    const QRect table = part->documentRect();
+    // At 100 %; the caret in the line below the table is drawn just beneath it.
+    QCOMPARE(view->zoom(), 1.0);
+    const QRect onScreen = table.translated(view->contentsToViewport(QPoint(0, 0)));
+    // Where the table is drawn, after the repaints the change asked for; the same as a
+    // repaint of everything.
+    const auto drawn = [view, onScreen]() -> QImage {
+        view->viewport()->repaint();
+        const QImage changed = view->backBuffer().copy(onScreen);
+        view->slotRepaintViewport();
+        view->viewport()->repaint();
+        const QImage whole = view->backBuffer().copy(onScreen);
+        return changed == whole ? whole : QImage();
+    };
+    const QImage withTable = drawn();
+    QVERIFY(!withTable.isNull());
+    QImage blank = withTable;
+    blank.fill(Qt::white); // the page
+    QVERIFY(withTable != blank);
+
+    // From the first paragraph's start into the table's paragraph.
+    CTTextPosition at = wp->caret();
+    at.setTextOffset(0);
+    at.updateIndexes();
+    at.locate();
+    wp->setAnchor(at);
+    at.setTextOffset(20);
+    at.updateIndexes();
+    at.locate();
+    wp->setCaret(at);
+    wp->setSelectionFlag(true);
+    m_window->slotEditCut();
+    QCOMPARE(pageBlock()->textContainer()->plainText(), text.mid(20));
+    QCOMPARE(pageBlock()->childIndex(part), -1);
+    QCOMPARE(drawn(), blank);
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("cut.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    QVERIFY(!fileBytes(path).contains("TableManager"));
+
+    wp->moveTextStart();
+    m_window->slotEditPaste();
+    QCOMPARE(pageBlock()->textContainer()->plainText(), text);
+    CTTableManager *pasted = pageBlock()->textContainer()->paragraphs().last()->tableManager();
+    QVERIFY(pasted);
+    QCOMPARE(pasted->partCount(), 1);
+    CTTable *copy = pasted->part(0);
+    QCOMPARE(copy->hostBlock(), pageBlock());
+    QCOMPARE(pageBlock()->children(), QList<CTBlock *> {copy});
+    for (int i = 0; i < cellTexts.size(); ++i) {
+        CTCell *cell = copy->cell(i / 3, i % 3);
+        QCOMPARE(cell->textContainer()->plainText(), cellTexts[i] + QLatin1Char('\r'));
+        QCOMPARE(cell->lines().size(), 1);
+    }
+    const Paragraph *b1 = copy->cell(0, 1)->textContainer()->paragraphs().first();
+    QVERIFY(b1->titbits().first()->fontAttr()->isBold());
+    QCOMPARE(drawn(), withTable);
+    QVERIFY(m_window->saveDocument(path));
+    QVERIFY(fileBytes(path).contains("Cell B1 text"));
+
+    stack()->undo(0);
+    QCOMPARE(pageBlock()->textContainer()->plainText(), text.mid(20));
+    QVERIFY(pageBlock()->children().isEmpty());
+    QCOMPARE(drawn(), blank);
+    stack()->undo(0);
+    QCOMPARE(pageBlock()->textContainer()->plainText(), text);
+    QCOMPARE(pageBlock()->children(), QList<CTBlock *> {part});
+    QCOMPARE(drawn(), withTable);
+    stack()->redo(0);
+    QVERIFY(pageBlock()->children().isEmpty());
+    QCOMPARE(drawn(), blank);
+    stack()->redo(0);
+    QCOMPARE(pageBlock()->children(), QList<CTBlock *> {copy});
+    QCOMPARE(drawn(), withTable);
+    QFile::remove(path);
+
+    // A cell takes the text but, as Insert Table, no table.
+    wp->selectAll();
+    m_window->slotEditCopy();
+    CTCell *cell = copy->cell(1, 1);
+    m_window->documentView()->setActiveBlock(cell);
+    m_window->slotEditPaste();
+    QCOMPARE(cell->textContainer()->plainText(), text);
+    QVERIFY(cell->children().isEmpty());
+    for (const Paragraph *p : cell->textContainer()->paragraphs())
+        QVERIFY(!p->tableManager());
 }
 
 QTEST_MAIN(tst_TableCommands)

@@ -5,6 +5,7 @@
 #include "geometry/node.h"
 #include "geometry/rectshape.h"
 #include "geometry/shape.h"
+#include "geometry/shapeoutline.h"
 
 #include <QTest>
 
@@ -225,6 +226,12 @@ void tst_OutlineStorage::rectShapeRoundTrip()
     QCOMPARE(read.center(), QPoint(60, 45));
     QCOMPARE(read.angle(), angle);
     QCOMPARE(read.polygon(), shape.polygon());
+    // Text lines go where they go in the written shape.
+    CTShapeOutline written(&shape);
+    QVERIFY(read.outline());
+    QCOMPARE(read.outline()->bounds(), written.bounds());
+    QCOMPARE(read.outline()->lineRect(1, 13, 10), written.lineRect(1, 13, 10));
+    QVERIFY(read.outline()->lineRect(1, 13, 10).width() > 0);
 }
 
 void tst_OutlineStorage::rectShapeReadsCornersAsStored()

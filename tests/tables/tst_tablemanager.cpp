@@ -145,6 +145,8 @@ private slots:
     void deleteAndUndoRestoreSameParts();
     void undoInsertTable();
     void backspaceDeletesTable();
+    void selectionOverTheTable_data();
+    void selectionOverTheTable();
     void savedTwiceIsIdentical();
     void partBeyondItsPageIsNoDesktopBlock();
     void addRowsGoToLastPart();
@@ -499,6 +501,85 @@ void tst_TableManager::backspaceDeletesTable()
     QVERIFY(!f.frames[0]->textContainer()->paragraphs().first()->tableManager());
     QVERIFY(part && f.frames[0]->childIndex(part) < 0);
     QVERIFY(f.undoFrames().contains("Delete Table"));
+}
+
+void tst_TableManager::selectionOverTheTable_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("left"); // the text afterwards
+    QTest::addColumn<bool>("tableStays");
+    // "ab", the table, "cd": the table is anchored in the paragraph "cd".
+    QTest::newRow("cut over the anchoring paragraph") << "cut" << 0 << 4 << "d\r" << false;
+    QTest::newRow("cut of the paragraph end above") << "cut" << 1 << 3 << "acd\r" << false;
+    QTest::newRow("cut after the table") << "cut" << 3 << 4 << "ab\rd\r" << true;
+    QTest::newRow("bold over the table") << "bold" << 0 << 4 << "ab\rcd\r" << true;
+}
+
+// A table goes with the paragraph that anchors it when a selection takes that paragraph out,
+// and comes back with it on undo; put back in (bold), it stays in its frames.
+void tst_TableManager::selectionOverTheTable()
+{
+    QFETCH(QString, action);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, left);
+    QFETCH(bool, tableStays);
+    ChainFixture f(stackedFrames(2, smallFrame));
+    CTWordProcessor *wp = f.wp;
+    wp->typeCharacter('a', true);
+    wp->typeCharacter('b', true);
+    CTTableManager *m = f.insert(8, 3);
+    QVERIFY(m);
+    QCOMPARE(f.partFrames(m), (QList<int> {0, 1}));
+    QList<QPointer<CTTable>> parts {m->part(0), m->part(1)};
+    const QList<CTCell *> cells = f.cellsOf(m);
+    QVERIFY(f.wp->activateBlock(f.frames[0], QPoint(0, 0), true) == 0);
+    wp->moveTextEnd();
+    wp->typeCharacter('c', true);
+    wp->typeCharacter('d', true);
+    CTTextContainer *text = f.frames[0]->textContainer();
+    QCOMPARE(text->plainText(), QStringLiteral("ab\rcd\r"));
+
+    const auto select = [&] {
+        CTTextPosition at = wp->caret();
+        at.setTextOffset(from);
+        at.updateIndexes();
+        at.locate();
+        wp->setAnchor(at);
+        at.setTextOffset(to);
+        at.updateIndexes();
+        at.locate();
+        wp->setCaret(at);
+        wp->setSelectionFlag(true);
+    };
+    const auto tableIn = [&](bool in) {
+        for (int i = 0; i < parts.size(); ++i) {
+            if (!parts[i])
+                return false;
+            const int frame = f.frames[i]->childIndex(parts[i]) >= 0 ? i : -1;
+            if (frame != (in ? i : -1) || parts[i]->hostBlock() != f.frames[i])
+                return false;
+        }
+        return f.cellsOf(m) == cells;
+    };
+    select();
+    if (action == "cut")
+        wp->cutSelection();
+    else
+        wp->setBold(true);
+    QCOMPARE(text->plainText(), left);
+    QVERIFY(tableIn(tableStays));
+    f.document->undoStack()->slotUndo();
+    QCOMPARE(text->plainText(), QStringLiteral("ab\rcd\r"));
+    QVERIFY(tableIn(true));
+    QCOMPARE(f.anchorParagraph()->tableManager(), m);
+    QCOMPARE(m->paragraph(), f.anchorParagraph());
+    QCOMPARE(f.frameRows(m), (QList<int> {4, 4}));
+    f.document->undoStack()->slotRedo();
+    QCOMPARE(text->plainText(), left);
+    QVERIFY(tableIn(tableStays));
 }
 
 void tst_TableManager::savedTwiceIsIdentical()

@@ -2,6 +2,7 @@
 
 #include "document/blocks/textblock.h"
 #include "geometry/shapeoutline.h"
+#include "tables/tablemanager.h"
 #include "text/model/dropcapsstyle.h"
 #include "text/model/inlineblock.h"
 #include "text/model/paragraph.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -1377,7 +1379,15 @@ void CTTextEditor::replaceText(CTTextPosition *position, int count, const QByteA
 std::unique_ptr<CTTextContainer> CTTextEditor::takeSelection()
 {
     CTTextContainer *container = m_caret->block ? m_caret->block->textContainer() : nullptr;
-    return container ? takeSelectionFrom(container) : nullptr;
+    if (!container)
+        return nullptr;
+    std::unique_ptr<CTTextContainer> taken = takeSelectionFrom(container);
+    // A table goes with the paragraph that anchors it.
+    for (Paragraph *p : taken->paragraphs()) {
+        if (CTTableManager *manager = p->tableManager())
+            manager->leaveText();
+    }
+    return taken;
 }
 
 namespace {
@@ -1485,8 +1495,24 @@ CTTextPosition CTTextEditor::putContainer(CTTextContainer *container)
     // 3.
     splitWordAt(m_caret);
     splitRunAt(m_caret);
-    // 4.
+    // 4. The paragraphs after the first go into the chain whole, with their tables; a block
+    // that cannot take Insert Table takes no table either.
+    CTTextBlock *block = m_caret->block;
+    const bool takesTables
+            = block->kind() == CTDocObject::KindTextBlock && !block->isRightResizable();
+    std::vector<Paragraph *> anchoring;
+    const Paragraph *first = container->paragraphs().first();
+    for (Paragraph *q = first ? first->next : nullptr; q; q = q->next) {
+        if (!q->tableManager())
+            continue;
+        if (takesTables)
+            anchoring.push_back(q);
+        else
+            q->setTableManager(nullptr);
+    }
     CTTextPosition end = own->insertContainer(*m_caret, container);
+    for (Paragraph *q : anchoring)
+        q->tableManager()->enterText(block, q);
     end.block = m_caret->block;
     end.paragraphList = &own->paragraphs();
     end.updateIndexes();
