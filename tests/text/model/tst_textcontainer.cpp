@@ -291,8 +291,8 @@ void tst_TextContainer::unplacedDropCapReadIntoText_data()
                           << QByteArray();
     QTest::newRow("inside") << int(DropCapsStyle::Inside) << QStringLiteral("he quick\r")
                             << QByteArray("T");
-    QTest::newRow("in the margin") << int(DropCapsStyle::Outside) << QStringLiteral("he quick\r")
-                                   << QByteArray("T");
+    QTest::newRow("in the margin")
+            << int(DropCapsStyle::Outside) << QStringLiteral("he quick\r") << QByteArray("T");
 }
 
 // A file written after its drop cap was switched off holds the letter in the drop cap: it is
