@@ -11,6 +11,10 @@
 #include "text/editing/carette.h"
 #include "text/editing/wordprocessor.h"
 #include "text/layout/wrapper.h"
+#include "text/model/dropcapsstyle.h"
+#include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
+#include "text/model/textcontainer.h"
 #include "tools/agent.h"
 #include "views/rasterop.h"
 #include "views/ruler/ruler.h"
@@ -78,6 +82,8 @@ private slots:
     void paintingOrderShowsAtOnce();
     void blockReachingIntoTheNextPage_data();
     void blockReachingIntoTheNextPage();
+    void paragraphChangeShowsAtOnce_data();
+    void paragraphChangeShowsAtOnce();
 
 private:
     // Lets the pending repaints happen, as the event loop would.
@@ -493,6 +499,82 @@ void tst_DocumentView::blockReachingIntoTheNextPage()
     freshPicture();
     const QPoint at = m_view->contentsToViewport(inNextPage * m_view->zoom());
     QCOMPARE(m_view->backBuffer().pixelColor(at), QColor(Qt::red));
+}
+
+void tst_DocumentView::paragraphChangeShowsAtOnce_data()
+{
+    // How the text came, and what changes: t a typed text, o a text as opened (laid out, no
+    // change yet); m the top margin only (the lines keep their heights and move down), l the
+    // left margin, d a drop cap, s the top margin of two selected paragraphs.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("top margin, typed text") << "tm" << 100;
+    QTest::newRow("top margin at 150 %") << "tm" << 150;
+    QTest::newRow("top margin, first change of an opened text") << "om" << 100;
+    QTest::newRow("left margin") << "tl" << 100;
+    QTest::newRow("drop cap") << "td" << 100;
+    QTest::newRow("top margin of a selection") << "ts" << 100;
+}
+
+// A paragraph moved by a change of its style is shown where it went once the view has
+// repainted what it was asked to, with nothing of it left where it was.
+void tst_DocumentView::paragraphChangeShowsAtOnce()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, zoom);
+    m_view->setZoom(zoom);
+    CTWordProcessor *wp = CTWordProcessor::install(m_doc.get());
+    CTTextBlock *block = defaultBlocks(*m_doc).value(0);
+    QVERIFY(block);
+    m_view->setContentsPos(0, 0);
+    if (steps.startsWith(u'o')) {
+        block->textContainer()->appendPlainText(QStringLiteral("An opened text\rand more\r"));
+        block->textContainer()->measureAll();
+        block->resetFlowState();
+        block->setWrapState(0, 1);
+        block->rewrap(0, 0);
+    }
+    m_view->setActiveBlock(nullptr);
+    m_view->setActiveBlock(block);
+    QVERIFY(wp->isActive());
+    if (steps.startsWith(u't')) {
+        QTest::keyClicks(m_view.get(), QStringLiteral("A typed paragraph"));
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTest::keyClicks(m_view.get(), QStringLiteral("and another"));
+    }
+    settle();
+    freshPicture();
+    const QImage before = m_view->backBuffer().copy();
+    ParagraphStyle style(*wp->caret().paragraph->style());
+    for (const QChar step : steps.mid(1)) {
+        switch (step.toLatin1()) {
+        case 'm':
+            style.margins()->Top = 20;
+            wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+            break;
+        case 'l':
+            style.margins()->Left = 30;
+            wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+            break;
+        case 'd':
+            style.dropCaps()->setPosition(DropCapsStyle::Inside, false);
+            style.dropCaps()->setCharacterCount(1, false);
+            wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+            break;
+        case 's': {
+            wp->selectAll();
+            style.margins()->Top = 20;
+            const long masks[2] = {ParagraphStyle::MarginsBit, 0};
+            wp->setSelectionParagraphStyle(&style, masks);
+            break;
+        }
+        }
+    }
+    settle();
+    wp->carette()->hide();
+    const QImage shown = m_view->backBuffer().copy();
+    QVERIFY(shown != before);
+    QCOMPARE(shown, freshPicture());
 }
 
 QTEST_MAIN(tst_DocumentView)

@@ -1633,8 +1633,8 @@ void CTTextEditor::dropCapSize(CTTextPosition *position)
     if (!p || p->dropCapText().isEmpty())
         return;
     const ParagraphStyle *style = p->style();
-    const int h
-            = CTRunMetrics(position->run ? position->run->attributes.get() : nullptr).height() - 1;
+    // From the capital's own font: wherever the caret stands, the drop cap keeps its size.
+    const int h = CTRunMetrics(&p->dropCapFont()).height() - 1;
     int extra = 0;
     switch (style->LineSpaceType) {
     case ParagraphStyle::OneAndHalf:

@@ -100,6 +100,9 @@ public:
 
     // Whether the paragraph's style asks for a drop cap.
     static bool dropCapsOn(const Paragraph *paragraph);
+    // The paragraph's end character takes the attributes, in a run of its own unless its
+    // neighbour has them; the caret is not moved.
+    void setParagraphEndAttributes(Paragraph *paragraph, const FontAttr &attributes);
 
 private:
     // Runs the operation with the position in the caret's place.
@@ -119,7 +122,6 @@ private:
     void joinWordWithNext(CTTextPosition *position);
     void joinRunWithNext(CTTextPosition *position);
     void wordMetrics();
-    void setParagraphEndAttributes(Paragraph *paragraph, const FontAttr &attributes);
     void toBlockStart(CTTextBlock *block);
     // The hit test on the caret block's line of that index, r units right of the line's start.
     void hitLine(int index, int r, bool passEndSymbol);

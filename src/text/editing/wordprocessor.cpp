@@ -8,6 +8,7 @@
 #include "text/editing/textclipboard.h"
 #include "text/editing/texteditor.h"
 #include "text/editing/undocutpaste.h"
+#include "text/editing/undoparagraphend.h"
 #include "text/editing/undoparagraphstyle.h"
 #include "text/editing/undotyping.h"
 #include "text/layout/textpainter.h"
@@ -1152,6 +1153,15 @@ void CTWordProcessor::applyFontAttr(const FontAttr &attributes, long mask)
     m_caret.updateIndexes();
     m_anchor.updateIndexes();
     removal->setCaretAndAnchor(m_caret, m_anchor);
+    // A paragraph's whole text takes its end character along (a select-all reaches no further
+    // than before the text's last one): what is typed there and the last line's height follow.
+    const CTTextPosition &later = m_anchor < m_caret ? m_caret : m_anchor;
+    const CTTextPosition &earlier = m_anchor < m_caret ? m_anchor : m_caret;
+    const Titbit *end = later.paragraph ? later.paragraph->titbits().last() : nullptr;
+    const bool wholeParagraph = end && later.run == end && later.charInRun == end->count - 1
+            && end->fontAttr()
+            && (earlier.paragraph != later.paragraph || earlier.isAtParagraphStart());
+    const FontAttr endBefore = wholeParagraph ? *end->fontAttr() : FontAttr();
     std::unique_ptr<CTTextContainer> taken = m_editor->takeSelection();
     if (!taken)
         return;
@@ -1166,6 +1176,13 @@ void CTWordProcessor::applyFontAttr(const FontAttr &attributes, long mask)
     changed->applyFontAttr(attributes, quint16(mask));
     changed->measureAll();
     changed->mergeAllRuns();
+    if (wholeParagraph) {
+        FontAttr endAfter = endBefore;
+        endAfter.merge(&attributes, quint16(mask));
+        (new CTUndoParagraphEnd(false, "Font Attributes", m_caret, endBefore, endAfter))
+                ->redo(); // its frame owns it
+        m_anchor = m_caret;
+    }
     // 3.
     auto *insertion = new CTUndoCutPaste(false, "Font Attributes",
                                          CTUndoCutPaste::Insertion); // its frame owns it
@@ -1309,8 +1326,10 @@ void CTWordProcessor::syncDropCap(const CTTextPosition *position)
     Paragraph *p = at.paragraph;
     if (!p)
         return;
+    // The dialog writes a count of one whatever the placement: with no placement the letter
+    // would stay in the drop cap, shown nowhere.
     const DropCapsStyle *caps = p->style()->dropCaps();
-    if (caps && caps->CharacterCount != 0) {
+    if (caps && caps->CharacterCount != 0 && CTTextEditor::dropCapsOn(p)) {
         if (p->hasDropCap())
             m_editor->dropCapSize(&at);
         else

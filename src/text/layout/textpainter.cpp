@@ -263,12 +263,14 @@ void CTTextPainter::drawTabLeader(QPainter *painter, const CTTextLine &line,
     if (stop->FillType == 1) {
         if (stop->LineType == 0)
             return;
-        QPen pen = painter->pen();
-        const QPen saved = pen;
-        pen.setStyle(stop->LineType == 1           ? Qt::DotLine
-                             : stop->LineType == 3 ? Qt::DashLine
-                                                   : Qt::SolidLine);
-        painter->setPen(pen);
+        const QPen saved = painter->pen();
+        // One unit of the document wide, not one device pixel: a printer's pixels are too small
+        // to show the dots and dashes of a pattern measured in them.
+        painter->setPen(QPen(saved.color(), 1,
+                             stop->LineType == 1           ? Qt::DotLine
+                                     : stop->LineType == 3 ? Qt::DashLine
+                                                           : Qt::SolidLine,
+                             Qt::FlatCap));
         if (stop->LinePosition == 1)
             painter->drawLine(x, baseline, x + gap, baseline);
         else

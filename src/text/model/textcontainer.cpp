@@ -7,6 +7,7 @@
 #include "document/xml/xmltext.h"
 #include "document/xml/xmlwriter.h"
 #include "tables/tablemanager.h"
+#include "text/model/dropcapsstyle.h"
 #include "text/model/inlineblock.h"
 #include "text/model/paragraphstyle.h"
 #include "text/model/runmetrics.h"
@@ -116,6 +117,26 @@ struct WordSums
         descent = std::max(descent, metrics.descent());
     }
 };
+
+// A drop cap with no placement is drawn nowhere: its letters go back to the front of the text,
+// where a file written after the drop cap was switched off still holds them.
+void restoreUnplacedDropCap(Paragraph *paragraph)
+{
+    const DropCapsStyle *caps = paragraph->style()->dropCaps();
+    Titbit *first = paragraph->titbits().first();
+    if (paragraph->dropCapText().isEmpty() || !first || !first->fontAttr()
+        || (caps && caps->Position != DropCapsStyle::None))
+        return;
+    QByteArray letters;
+    for (const char c : paragraph->dropCapText()) {
+        if (specialKind(c) == Word::Ordinary)
+            letters += c;
+    }
+    first->text.prepend(letters);
+    first->count += int(letters.size());
+    paragraph->setDropCapText(QByteArray());
+    paragraph->setHasDropCap(false);
+}
 
 } // namespace
 
@@ -577,6 +598,11 @@ void CTTextContainer::readXml(CTOpen *reader, bool)
         Paragraph *paragraph = m_paragraphs.append(std::make_unique<Paragraph>(false));
         readParagraph(reader, paragraph);
         trimRunTexts(paragraph);
+        restoreUnplacedDropCap(paragraph);
+        // A file keeps no font for the capital: it was taken from the text it heads.
+        if (!paragraph->dropCapText().isEmpty() && paragraph->titbits().first()
+            && paragraph->titbits().first()->fontAttr())
+            paragraph->dropCapFont() = *paragraph->titbits().first()->fontAttr();
         // Words that do not cut the text as the editor would are made anew from it.
         if (!wordsMatchText(paragraph))
             paragraph->rebuildWords();

@@ -6,8 +6,10 @@
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
 #include "text/model/dropcapsstyle.h"
+#include "text/model/metricssource.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
+#include "text/model/runmetrics.h"
 #include "text/model/textcontainer.h"
 #include "wordprocessorfixture.h"
 
@@ -51,6 +53,36 @@ void apply(CTWordProcessor *wp, int setter)
     }
 }
 
+// Heights that follow the point size, so that a drop cap sized from the wrong run shows.
+class SizedMetricsSource : public CTMetricsSource
+{
+public:
+    std::shared_ptr<const CTFontFace> face(const QFont &font) override
+    {
+        auto face = std::make_shared<CTFontFace>();
+        face->ascent = font.pixelSize();
+        face->descent = font.pixelSize() / 4;
+        face->widths.fill(font.pixelSize() / 2);
+        return face;
+    }
+};
+
+// Every paragraph from the caret's (or the selection's first) on gets a drop cap placed so,
+// as the drop caps dialog writes it: one character, whatever the placement.
+void placeDropCaps(CTWordProcessor *wp, qint32 position, bool selection)
+{
+    ParagraphStyle style(*wp->caret().paragraph->style());
+    style.dropCaps()->setPosition(position, false);
+    style.dropCaps()->setCharacterCount(1, false);
+    if (!selection) {
+        wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+        return;
+    }
+    const long masks[2] = {ParagraphStyle::DropCapsBit,
+                           DropCapsStyle::PositionBit | DropCapsStyle::CharacterCountBit};
+    wp->setSelectionParagraphStyle(&style, masks);
+}
+
 } // namespace
 
 class tst_TextFormatting : public QObject
@@ -72,6 +104,12 @@ private slots:
     void paragraphStyleByMask_data();
     void paragraphStyleByMask();
     void boldOverADropCap();
+    void dropCapSwitchedOff_data();
+    void dropCapSwitchedOff();
+    void dropCapHeightWhereverTheCaret_data();
+    void dropCapHeightWhereverTheCaret();
+    void wholeParagraphTakesItsEnd_data();
+    void wholeParagraphTakesItsEnd();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -368,6 +406,135 @@ void tst_TextFormatting::boldOverADropCap()
     stack->slotRedo();
     QVERIFY(attributesAt(3).isBold());
     QCOMPARE(p->dropCapText(), QByteArray("d"));
+}
+
+void tst_TextFormatting::dropCapSwitchedOff_data()
+{
+    QTest::addColumn<bool>("selection");
+    QTest::addColumn<QString>("dropped");
+    QTest::newRow("caret in the paragraph") << false << QStringLiteral("he quick\rSecond\r");
+    QTest::newRow("both paragraphs selected") << true << QStringLiteral("he quick\recond\r");
+}
+
+// None takes the drop cap away and gives its letter back to the text; undo and redo follow.
+void tst_TextFormatting::dropCapSwitchedOff()
+{
+    QFETCH(bool, selection);
+    QFETCH(QString, dropped);
+    const QString text = QStringLiteral("The quick\rSecond\r");
+    QVERIFY(m_fixture.start(text, 4));
+    CTWordProcessor *wp = m_fixture.wp();
+    if (selection)
+        wp->selectAll();
+    placeDropCaps(wp, DropCapsStyle::Inside, selection);
+    QCOMPARE(m_fixture.text(), dropped);
+    QCOMPARE(paragraph(0)->dropCapText(), QByteArray("T"));
+    if (selection)
+        wp->selectAll();
+
+    placeDropCaps(wp, DropCapsStyle::None, selection);
+
+    QCOMPARE(m_fixture.text(), text);
+    for (const int k : {0, 1}) {
+        QVERIFY(!paragraph(k)->hasDropCap());
+        QVERIFY(paragraph(k)->dropCapText().isEmpty());
+    }
+    CTUndoStack *stack = m_fixture.undoStack();
+    stack->slotUndo();
+    QCOMPARE(m_fixture.text(), dropped);
+    QCOMPARE(paragraph(0)->dropCapText(), QByteArray("T"));
+    stack->slotRedo();
+    QCOMPARE(m_fixture.text(), text);
+}
+
+void tst_TextFormatting::dropCapHeightWhereverTheCaret_data()
+{
+    QTest::addColumn<int>("from"); // where the style is applied again: from == to is the caret
+    QTest::addColumn<int>("to");
+    // "rop a cap\r" after its drop cap.
+    QTest::newRow("caret at the text's end") << 9 << 9;
+    QTest::newRow("caret in the text") << 3 << 3;
+    QTest::newRow("text selected") << 0 << 9;
+}
+
+// Typed at 20 points, the paragraph's end keeps the 12 of a new text: the drop cap is sized
+// from its capital all the same, whatever the caret stands on when the style is applied again.
+void tst_TextFormatting::dropCapHeightWhereverTheCaret()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    SizedMetricsSource sized;
+    CTMetricsSource::setCurrent(&sized);
+    QVERIFY(m_fixture.start(QString(), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    wp->setFontSize(20);
+    for (const QChar c : QStringLiteral("Drop a cap")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(c));
+        wp->blockKeyPress(&key, m_fixture.block());
+    }
+    placeDropCaps(wp, DropCapsStyle::Inside, false);
+    FontAttr typed;
+    typed.pointSize = 20;
+    const int expected = 2 * (CTRunMetrics(&typed).height() - 1);
+    QCOMPARE(paragraph(0)->dropCapRect().height(), expected);
+    m_fixture.select(from, to);
+
+    ParagraphStyle style(*paragraph(0)->style());
+    style.margins()->Top = 20;
+    if (from == to) {
+        wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+    } else {
+        const long masks[2] = {ParagraphStyle::MarginsBit, 0};
+        wp->setSelectionParagraphStyle(&style, masks);
+    }
+
+    const int height = paragraph(0)->dropCapRect().height();
+    CTMetricsSource::setCurrent(nullptr);
+    QCOMPARE(height, expected);
+}
+
+void tst_TextFormatting::wholeParagraphTakesItsEnd_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("paragraph"); // whose end is looked at
+    QTest::addColumn<bool>("taken");
+    // "one\rtwo\r": the ends are characters 3 and 7.
+    QTest::newRow("last paragraph's whole text") << 4 << 7 << 1 << true;
+    QTest::newRow("selected backwards") << 7 << 4 << 1 << true;
+    QTest::newRow("from the paragraph before") << 1 << 7 << 1 << true;
+    QTest::newRow("first paragraph's whole text") << 0 << 3 << 0 << true;
+    QTest::newRow("the text's end without its start") << 5 << 7 << 1 << false;
+    QTest::newRow("the paragraph's start without its end") << 4 << 6 << 1 << false;
+}
+
+// A font given to a paragraph's whole text is its end's font too; undo and redo take it along.
+void tst_TextFormatting::wholeParagraphTakesItsEnd()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, paragraph);
+    QFETCH(bool, taken);
+    QVERIFY(m_fixture.start(QStringLiteral("one\rtwo\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    const int end = paragraph == 0 ? 3 : 7;
+    const int before = attributesAt(end).pointSize;
+    m_fixture.select(from, to);
+
+    wp->setFontSize(40);
+
+    QCOMPARE(m_fixture.text(), QStringLiteral("one\rtwo\r"));
+    QCOMPARE(attributesAt(end).pointSize, taken ? 40 : before);
+    QCOMPARE(attributesAt(std::min(from, to)).pointSize, 40);
+    QVERIFY(wp->hasSelection());
+    CTUndoStack *stack = m_fixture.undoStack();
+    stack->slotUndo();
+    QCOMPARE(m_fixture.text(), QStringLiteral("one\rtwo\r"));
+    QCOMPARE(attributesAt(end).pointSize, before);
+    QCOMPARE(attributesAt(std::min(from, to)).pointSize, before);
+    stack->slotRedo();
+    QCOMPARE(attributesAt(end).pointSize, taken ? 40 : before);
+    QCOMPARE(attributesAt(std::max(from, to) - 1).pointSize, 40);
 }
 
 QTEST_MAIN(tst_TextFormatting)

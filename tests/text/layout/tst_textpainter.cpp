@@ -9,6 +9,7 @@
 #include "text/model/tabstyle.h"
 #include "text/model/textcontainer.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QTest>
 
@@ -37,6 +38,34 @@ QList<QPoint> positionsOf(const RecordingPaintDevice &device, const QString &tex
 
 const QString pilcrow = QString(QChar(182));
 
+// Whether each document unit from..to-1 along a line has ink, the block painted at the scale
+// (a printer's resolution): "#" or "."; across is the span of units beside the line looked at.
+QString inkAlong(CTTextBlock *block, int scale, Qt::Orientation along, int from, int to,
+                 int acrossFrom, int acrossTo)
+{
+    QImage image(420 * scale, 40 * scale, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.scale(scale, scale);
+        CTTextPainter *painter = CTTextPainter::instance();
+        painter->setBlock(block, block->wrapState());
+        painter->paintBlock(&p, block, block->wrapState(), 0);
+    }
+    QString ink;
+    for (int u = from; u < to; ++u) {
+        bool any = false;
+        for (int a = acrossFrom * scale; a < acrossTo * scale && !any; ++a) {
+            for (int k = u * scale; k < (u + 1) * scale && !any; ++k) {
+                const QPoint at = along == Qt::Horizontal ? QPoint(k, a) : QPoint(a, k);
+                any = qGray(image.pixel(at)) < 128;
+            }
+        }
+        ink += any ? u'#' : u'.';
+    }
+    return ink;
+}
+
 } // namespace
 
 class tst_TextPainter : public QObject
@@ -56,6 +85,8 @@ private slots:
     void dropCapOnceWhereParagraphBegins();
     void tabLeader_data();
     void tabLeader();
+    void tabLeaderAtAnyScale_data();
+    void tabLeaderAtAnyScale();
 
 private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3: the first baseline is at 11.
@@ -266,6 +297,41 @@ void tst_TextPainter::tabLeader()
     QCOMPARE(dots.first(), QPoint(2, 11));
     QVERIFY(dots.last().x() + step <= 152);
     QVERIFY(dots.last().x() + 2 * step > 152);
+}
+
+void tst_TextPainter::tabLeaderAtAnyScale_data()
+{
+    QTest::addColumn<int>("lineType");
+    QTest::addColumn<int>("linePosition");
+    QTest::addColumn<bool>("broken"); // the line has gaps
+
+    QTest::newRow("dotted along the baseline") << 1 << 1 << true;
+    QTest::newRow("dashed along the baseline") << 3 << 1 << true;
+    QTest::newRow("solid along the baseline") << 2 << 1 << false;
+    QTest::newRow("dotted upright") << 1 << 0 << true;
+}
+
+// A printer paints at many device pixels to the unit: its leader is the screen's, grown.
+void tst_TextPainter::tabLeaderAtAnyScale()
+{
+    QFETCH(int, lineType);
+    QFETCH(int, linePosition);
+    QFETCH(bool, broken);
+    LayoutChain chain({QRect(0, 0, 400, 300)});
+    chain.setText({QStringLiteral("\tabcde\r")});
+    chain.style(0).tabs()->addTab(200, 1, QChar(), 1, lineType, linePosition, 0);
+    chain.layout();
+    // The gap runs from 2 to 152, the baseline is 11, the line 14 high.
+    const bool along = linePosition == 1;
+    const Qt::Orientation orientation = along ? Qt::Horizontal : Qt::Vertical;
+    const int from = along ? 2 : 1;
+    const int to = along ? 152 : 15;
+    const int acrossFrom = along ? 9 : 150;
+    const int acrossTo = along ? 14 : 152;
+    const QString screen = inkAlong(chain.block(0), 1, orientation, from, to, acrossFrom, acrossTo);
+    QVERIFY(screen.count(u'#') > 3);
+    QCOMPARE(screen.contains(u'.'), broken);
+    QCOMPARE(inkAlong(chain.block(0), 4, orientation, from, to, acrossFrom, acrossTo), screen);
 }
 
 QTEST_MAIN(tst_TextPainter)

@@ -98,6 +98,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void dropCapSurvives();
+    void unplacedDropCapReadIntoText_data();
+    void unplacedDropCapReadIntoText();
     void readerRepairs_data();
     void readerRepairs();
     void dropCapSizeHeld_data();
@@ -258,6 +260,7 @@ void tst_TextContainer::dropCapSurvives()
 {
     CTTextContainer source(nullptr, true);
     Paragraph *p = source.paragraphs().first();
+    p->style()->dropCaps()->setPosition(DropCapsStyle::Inside, false);
     p->setTableId(4000000000u);
     p->setHasDropCap(true);
     p->dropCapRect().setSize(QSize(30, 20));
@@ -277,6 +280,50 @@ void tst_TextContainer::dropCapSurvives()
         QVERIFY(readBack(source, again));
         QCOMPARE(again.paragraphs().first()->dropCapText(), text);
     }
+}
+
+void tst_TextContainer::unplacedDropCapReadIntoText_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("dropCap");
+    QTest::newRow("none") << int(DropCapsStyle::None) << QStringLiteral("The quick\r")
+                          << QByteArray();
+    QTest::newRow("inside") << int(DropCapsStyle::Inside) << QStringLiteral("he quick\r")
+                            << QByteArray("T");
+    QTest::newRow("in the margin")
+            << int(DropCapsStyle::Outside) << QStringLiteral("he quick\r") << QByteArray("T");
+}
+
+// A file written after its drop cap was switched off holds the letter in the drop cap: it is
+// read back into the text, in the font of the text it heads; a placed drop cap takes that font.
+void tst_TextContainer::unplacedDropCapReadIntoText()
+{
+    QFETCH(int, position);
+    QFETCH(QString, text);
+    QFETCH(QByteArray, dropCap);
+    CTTextContainer source(nullptr, false);
+    source.appendPlainText(QStringLiteral("he quick\r"));
+    Paragraph *p = source.paragraphs().first();
+    p->style()->dropCaps()->setPosition(position, false);
+    p->style()->dropCaps()->setCharacterCount(1, false);
+    p->setHasDropCap(true);
+    p->setDropCapText("T");
+    p->dropCapRect().setSize(QSize(28, 45));
+    p->titbits().first()->fontAttr()->pointSize = 20;
+    CTTextContainer read(nullptr, false);
+    QVERIFY(readBack(source, read));
+    QCOMPARE(read.plainText().left(text.size()), text);
+    const Paragraph *r = read.paragraphs().first();
+    QCOMPARE(r->dropCapText(), dropCap);
+    QCOMPARE(r->hasDropCap(), !dropCap.isEmpty());
+    QCOMPARE(wordLayout(read).section(QStringLiteral(" | "), 0, 0),
+             dropCap.isEmpty() ? QStringLiteral("0:4 0:5 -3:1") : QStringLiteral("0:3 0:5 -3:1"));
+    QCOMPARE(r->titbits().first()->fontAttr()->pointSize, 20);
+    if (!dropCap.isEmpty())
+        QCOMPARE(r->dropCapFont().pointSize, 20);
+    for (const Titbit *run : r->titbits())
+        QVERIFY(run->width > 0 || run->text == "\r");
 }
 
 void tst_TextContainer::readerRepairs_data()
