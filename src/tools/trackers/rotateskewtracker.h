@@ -22,6 +22,7 @@ public:
     // The rotation centre.
     QPoint center() const override { return m_centre; }
     bool mousePress(QMouseEvent *event, QPoint p) override;
+    QPoint adjustPoint(QPoint p, bool proportional) override;
     void mouseDrag(QMouseEvent *event, QPoint p) override;
     bool mouseRelease(QMouseEvent *event, QPoint p) override;
     int hitTest(QPoint p) override;
