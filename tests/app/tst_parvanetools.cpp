@@ -19,6 +19,7 @@
 #include "tools/nodes/nodetracker.h"
 #include "tools/select.h"
 #include "views/documentview.h"
+#include "views/navigation/doclayout.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
@@ -50,6 +51,7 @@ private slots:
     void drawingEnds_data();
     void drawingEnds();
     void undoEndsSelectTool();
+    void undoClearsTheLayoutTreesSelection();
     void toolBarFollowsSelection();
     void objectBarPlaceholder();
     void nodeToolButtons();
@@ -194,6 +196,35 @@ void tst_ParvaneTools::undoEndsSelectTool()
     QCOMPARE(m_window->documentView()->getAgent(), nullptr);
     for (CTDockToolButton *button : m_window->mainBarButtons())
         QVERIFY(!button->isOn());
+}
+
+// The page shows no selection once an undo ended the tool: neither does the layout tree.
+void tst_ParvaneTools::undoClearsTheLayoutTreesSelection()
+{
+    for (int x : {100, 200}) {
+        m_window->slotDrawImageBlock(0);
+        dragOnPage(QPoint(x, 100), QPoint(x + 50, 150));
+    }
+    m_window->slotControlSel(); // off after the drawing
+    m_window->slotControlSel();
+    QVERIFY(selectTool());
+    dragOnPage(QPoint(80, 80), QPoint(300, 200)); // a rubber band round both
+    QCOMPARE(selectTool()->selectedBlocks().size(), 2);
+    const QList<CTBlock *> blocks = selectTool()->selectedBlocks();
+    CTDocLayout *tree = CTDocLayout::getDocLayout();
+    QVERIFY(tree);
+    auto highlighted = [&] {
+        int rows = 0;
+        for (CTBlock *block : blocks)
+            if (QTreeWidgetItem *item = tree->findItem(block); item && item->isSelected())
+                ++rows;
+        return rows;
+    };
+    QCOMPARE(highlighted(), 2);
+    selectTool()->alignBlocks(2, 1, 0);
+    m_window->document()->undoStack()->undo(0);
+    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
+    QCOMPARE(highlighted(), 0);
 }
 
 void tst_ParvaneTools::toolBarFollowsSelection()
