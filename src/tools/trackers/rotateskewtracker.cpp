@@ -81,6 +81,14 @@ void CTRotateSkewTracker::resizeFrame(int dw, int dh)
     });
 }
 
+void CTRotateSkewTracker::setFrame(const CTPrlgramm &frame)
+{
+    redrawAround([&] {
+        m_frame = frame;
+        m_centre = m_frame.center();
+    });
+}
+
 bool CTRotateSkewTracker::mousePress(QMouseEvent *event, QPoint p)
 {
     if (!CTTracker::mousePress(event, p))

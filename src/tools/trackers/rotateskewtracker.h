@@ -19,6 +19,8 @@ public:
     void drawOutlines(QPainter *painter) override;
     void moveFrame(int dx, int dy) override;
     void resizeFrame(int dw, int dh) override;
+    // The rotation centre goes back to the middle of the new frame.
+    void setFrame(const CTPrlgramm &frame) override;
     // The rotation centre.
     QPoint center() const override { return m_centre; }
     bool mousePress(QMouseEvent *event, QPoint p) override;
