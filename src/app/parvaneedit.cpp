@@ -284,7 +284,8 @@ void CTParvane::slotEditSelectAll()
         // What the view does not show cannot be seen selected, nor may its place enter the
         // frame round what is.
         if (m_view)
-            blocks.removeIf([this](const CTBlock *block) { return !m_view->showsPage(block->page()); });
+            blocks.removeIf(
+                    [this](const CTBlock *block) { return !m_view->showsPage(block->page()); });
         if (!blocks.isEmpty())
             select->setSelection(blocks, true);
         return;

@@ -439,11 +439,11 @@ void CTSelect::flip(bool horizontal)
     // rectangle that no longer hugs it.
     const CTPrlgramm shown = m_tracker->frame();
     auto turned = [&](QPoint p) { return frame.scalePoint(p, sx, sy) + shift; };
-    const CTPrlgramm flipped
-            = horizontal ? CTPrlgramm(turned(shown.topRight()), turned(shown.topLeft()),
-                                      turned(shown.bottomRight()))
-                         : CTPrlgramm(turned(shown.bottomLeft()), turned(shown.bottomRight()),
-                                      turned(shown.topLeft()));
+    const CTPrlgramm flipped = horizontal
+            ? CTPrlgramm(turned(shown.topRight()), turned(shown.topLeft()),
+                         turned(shown.bottomRight()))
+            : CTPrlgramm(turned(shown.bottomLeft()), turned(shown.bottomRight()),
+                         turned(shown.topLeft()));
     resizeSelection(frame, sx, sy, shift, horizontal ? "Flip horizontally" : "Flip vertically");
     updateTrackers(false, true);
     m_tracker->setFrame(flipped);

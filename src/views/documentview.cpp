@@ -646,9 +646,9 @@ void CTDocumentView::redrawGuides(const QRegion &region)
     painter->setWindow(0, 0, m_layoutWidth, m_layoutHeight);
     painter->setViewport(QRect(contentsToViewport(QPoint(0, 0)),
                                QSize(int(m_layoutWidth * m_zoom), int(m_layoutHeight * m_zoom))));
-    GuideTool::drawSolid(guides, painter.get(),
-                         scaleRect(QRect(viewportToContents(bounds.topLeft()), bounds.size()),
-                                   m_zoom));
+    GuideTool::drawSolid(
+            guides, painter.get(),
+            scaleRect(QRect(viewportToContents(bounds.topLeft()), bounds.size()), m_zoom));
 }
 
 void CTDocumentView::renderArea(const QRect &area, QPaintEvent *event)

@@ -294,11 +294,11 @@ void tst_EditCommands::selectAllInABookTakesTheShownPages()
     CTDocument *document = m_window->document();
     QCOMPARE(document->pageCount(), 2);
     QCOMPARE(document->page(1)->rect().topLeft(), document->page(2)->rect().topLeft());
-    auto *hidden = CTObjectBlock::createForImage(document->page(1), testImage(30, 20),
-                                                 QPoint(60, 60));
+    auto *hidden
+            = CTObjectBlock::createForImage(document->page(1), testImage(30, 20), QPoint(60, 60));
     document->page(1)->insertBlock(hidden, true);
-    auto *shown = CTObjectBlock::createForImage(document->page(2), testImage(30, 20),
-                                                QPoint(200, 200));
+    auto *shown
+            = CTObjectBlock::createForImage(document->page(2), testImage(30, 20), QPoint(200, 200));
     document->page(2)->insertBlock(shown, true);
     view->navPagesCtrl()->slotGoto(2);
     QCOMPARE(view->currentPage(), document->page(2));
