@@ -280,7 +280,12 @@ void CTParvane::slotEditSelectAll()
     if (!m_document)
         return;
     if (CTSelect *select = activeSelectTool()) {
-        const QList<CTBlock *> blocks = m_document->userBlocks();
+        QList<CTBlock *> blocks = m_document->userBlocks();
+        // What the view does not show cannot be seen selected, nor may its place enter the
+        // frame round what is.
+        if (m_view)
+            blocks.removeIf(
+                    [this](const CTBlock *block) { return !m_view->showsPage(block->page()); });
         if (!blocks.isEmpty())
             select->setSelection(blocks, true);
         return;

@@ -48,6 +48,12 @@ CTSelect::CTSelect(CTDocumentView *view) : m_view(view)
 CTSelect::~CTSelect()
 {
     deleteOverlays();
+    // The page shows no selection once the tool is gone (after an undo, another tool): nor
+    // does the layout panel.
+    if (!m_selection.isEmpty()) {
+        m_selection.clear();
+        mirrorToPanel(true);
+    }
     if (m_view && m_view->viewport())
         m_view->viewport()->setMouseTracking(m_savedMouseTracking);
     emptyToolBar();

@@ -433,9 +433,21 @@ void CTSelect::flip(bool horizontal)
                                              : m_tracker->frame();
     const QPoint shift = horizontal ? QPoint(roundHalfAwayFromZero(frame.width() - 1), 0)
                                     : QPoint(0, roundHalfAwayFromZero(frame.height() - 1));
-    resizeSelection(frame, horizontal ? -1.0 : 1.0, horizontal ? 1.0 : -1.0, shift,
-                    horizontal ? "Flip horizontally" : "Flip vertically");
+    const double sx = horizontal ? -1.0 : 1.0;
+    const double sy = horizontal ? 1.0 : -1.0;
+    // The frame shown turns over with the blocks; one made anew round a skewed shape would be a
+    // rectangle that no longer hugs it.
+    const CTPrlgramm shown = m_tracker->frame();
+    auto turned = [&](QPoint p) { return frame.scalePoint(p, sx, sy) + shift; };
+    const CTPrlgramm flipped = horizontal
+            ? CTPrlgramm(turned(shown.topRight()), turned(shown.topLeft()),
+                         turned(shown.bottomRight()))
+            : CTPrlgramm(turned(shown.bottomLeft()), turned(shown.bottomRight()),
+                         turned(shown.topLeft()));
+    resizeSelection(frame, sx, sy, shift, horizontal ? "Flip horizontally" : "Flip vertically");
     updateTrackers(false, true);
+    m_tracker->setFrame(flipped);
+    updateToolBar();
     repaintUnion(oldArea);
 }
 

@@ -30,6 +30,7 @@ public:
     // A page lying under a shown one is not visible, whatever its place.
     bool isPageVisible(const CTPage *page) override;
     bool paintsDesktopBlock(CTBlock *block) override;
+    bool showsPage(const CTPage *page) const override { return isShownPage(page); }
 
     int currentPageNumber() const { return m_currentPageNumber; }
     // -1 when no page faces the current one.

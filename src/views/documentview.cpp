@@ -626,8 +626,29 @@ void CTDocumentView::paintEvent(QPaintEvent *event)
         for (const QRect &r : stale)
             renderArea(r, event);
         m_dirty -= stale;
+        redrawGuides(event->region());
     }
     m_buffer.paint(event);
+}
+
+void CTDocumentView::redrawGuides(const QRegion &region)
+{
+    // A render puts the guides over the tool's feedback, while feedback drawn or erased straight
+    // onto the picture inverts them: drawn over again, they stay whole whatever came and went.
+    CTGuides *guides = m_document->guides();
+    const QRect bounds = region.boundingRect() & viewport()->rect();
+    if (!guides || guides->isEmpty() || bounds.isEmpty())
+        return;
+    auto painter = m_buffer.paintEventPainter();
+    if (!painter)
+        return;
+    painter->setClipRegion(region);
+    painter->setWindow(0, 0, m_layoutWidth, m_layoutHeight);
+    painter->setViewport(QRect(contentsToViewport(QPoint(0, 0)),
+                               QSize(int(m_layoutWidth * m_zoom), int(m_layoutHeight * m_zoom))));
+    GuideTool::drawSolid(
+            guides, painter.get(),
+            scaleRect(QRect(viewportToContents(bounds.topLeft()), bounds.size()), m_zoom));
 }
 
 void CTDocumentView::renderArea(const QRect &area, QPaintEvent *event)

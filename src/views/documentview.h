@@ -74,6 +74,9 @@ public:
     // A new list owned by the caller: each page's blocks last first, then the desktop's.
     virtual QList<CTBlock *> *blocksInRect(const QRect &rect);
     virtual bool isPageVisible(const CTPage *page);
+    // Whether the view lays the page out at all, scrolled into sight or not; a book shows one
+    // spread at a time, its other pages lying where the shown ones are.
+    virtual bool showsPage(const CTPage *page) const { return page != nullptr; }
 
     // Mapping.
     QRect pageScreenRect(const CTPage *page) const;
@@ -181,6 +184,7 @@ private:
     // Renders the area (viewport pixels) into the picture: pages, desktop blocks, the tool's
     // overlay and the guides.
     void renderArea(const QRect &area, QPaintEvent *event);
+    void redrawGuides(const QRegion &region);
     void redrawCaret(QPainter *painter, const QRect &area);
     void invalidate(const QRect &viewportRect);
     std::unique_ptr<QPainter> mappedPainter(const QRect &window, const QRect &target);

@@ -6,6 +6,7 @@
 #include "app/parvane.h"
 #include "app/parvaneview.h"
 #include "app/widgets/spinbox.h"
+#include "arttext/arttext.h"
 #include "document/blocks/block.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
@@ -15,6 +16,7 @@
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
 #include "document/units.h"
+#include "geometry/shape.h"
 #include "serverfolder.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/paragraph.h"
@@ -125,6 +127,7 @@ private slots:
     void printedPageShowsNoScreenMarks_data();
     void printedPageShowsNoScreenMarks();
     void printedPageShowsWhatSticksOutOfIt();
+    void printedPageShowsNoArtTextHandle();
     void pageSetupIsOneUndoStep_data();
     void pageSetupIsOneUndoStep();
     void firstKeystrokeModifies_data();
@@ -860,6 +863,33 @@ void tst_DocLifeCycle::printedPageShowsWhatSticksOutOfIt()
     carried->moveIntoBlock(frame, false);
     QCOMPARE(carried->parentBlock(), frame);
     QCOMPARE(printed(*page).pixelColor(140, page->height() - 60), QColor(Qt::red));
+}
+
+// The shadow handle of an art text being edited is for the screen: a sheet shows the art text as
+// it is when not edited.
+void tst_DocLifeCycle::printedPageShowsNoArtTextHandle()
+{
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    CTPage *page = window.document()->page(1);
+    auto *block = new CTObjectBlock(
+            std::make_unique<CTShape>(QPoint(100, 100), QPoint(300, 200), true), page, 0);
+    page->insertBlock(block, true);
+    auto *art = new CTArtText(block);
+    art->text = QStringLiteral("ArtText");
+    art->fontFile = QStringLiteral(SYSTEM_TTF);
+    art->flags = CTArtText::AdjustableShadow;
+    block->insertArtText(art, false);
+    art->outline = block->outline();
+    const QImage plain = printed(*page);
+    window.documentView()->setActiveBlock(block);
+    QVERIFY(art->active);
+    // The screen's picture of the block, handle and all, is made first.
+    QImage screen(page->width(), page->height(), QImage::Format_RGB32);
+    QPainter painter(&screen);
+    page->drawBlocks(QRect(0, 0, page->width(), page->height()), &painter);
+    painter.end();
+    QCOMPARE(printed(*page), plain);
 }
 
 void tst_DocLifeCycle::pageSetupIsOneUndoStep_data()

@@ -22,8 +22,10 @@
 #include "tools/guides/gridoptdlg.h"
 #include "tools/guides/guidelinesopt.h"
 #include "tools/select.h"
+#include "views/bookview.h"
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"
+#include "views/navigation/navpagesctrl.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -88,6 +90,7 @@ private slots:
     void cutRemovesWithUndo();
     void deleteRemovesTheSelection();
     void selectAll();
+    void selectAllInABookTakesTheShownPages();
     void pastesForeignPicture();
     void pictureBlockFromAnotherDocumentKeepsItsPicture();
     void otherInstancesMarkIsNotAnnounced();
@@ -114,6 +117,7 @@ private:
     std::unique_ptr<CTParvane> m_window;
     CTPage *m_page = nullptr;
     QStringList m_messages;
+    int m_docType = 0; // of File > New: 0 text document, 1 book
 };
 
 void tst_EditCommands::initTestCase()
@@ -132,11 +136,11 @@ void tst_EditCommands::init()
         m_messages.append(request.caption + QLatin1Char('|') + request.text);
         return 0;
     });
-    MessageBox::setDialogHook([](QDialog *dialog) {
+    MessageBox::setDialogHook([this](QDialog *dialog) {
         auto *newFile = qobject_cast<CTNewFileDlg *>(dialog);
         if (!newFile)
             return int(QDialog::Rejected);
-        newFile->slotSetDocType(0);
+        newFile->slotSetDocType(m_docType);
         spinBoxAt(newFile, QPoint(110, 260))->setValue(2);
         newFile->slotOnOK();
         return newFile->result();
@@ -278,6 +282,43 @@ void tst_EditCommands::selectAll()
     CTObjectBlock *b = pictureBlock(QPoint(200, 100), QSize(30, 20));
     m_window->slotEditSelectAll();
     QCOMPARE(select->selectedBlocks(), (QList<CTBlock *> {a, b}));
+}
+
+// A book shows a spread at a time, its other pages lying where the shown ones are: Select All
+// takes the blocks in sight, and its frame keeps off the place of a block on a hidden page.
+void tst_EditCommands::selectAllInABookTakesTheShownPages()
+{
+    m_docType = 1;
+    m_window->slotFileNew();
+    auto *view = qobject_cast<CTBookView *>(m_window->documentView());
+    QVERIFY(view);
+    CTDocument *document = m_window->document();
+    QCOMPARE(document->pageCount(), 2);
+    QCOMPARE(document->page(1)->rect().topLeft(), document->page(2)->rect().topLeft());
+    auto *hidden
+            = CTObjectBlock::createForImage(document->page(1), testImage(30, 20), QPoint(60, 60));
+    document->page(1)->insertBlock(hidden, true);
+    auto *shown
+            = CTObjectBlock::createForImage(document->page(2), testImage(30, 20), QPoint(200, 200));
+    document->page(2)->insertBlock(shown, true);
+    view->navPagesCtrl()->slotGoto(2);
+    QCOMPARE(view->currentPage(), document->page(2));
+    m_window->slotControlSel();
+    auto *select = dynamic_cast<CTSelect *>(view->getAgent());
+    QVERIFY(select);
+    view->slotRepaintViewport();
+    QCoreApplication::processEvents();
+    view->viewport()->repaint();
+    // Where the hidden block would be, with room for handles round it.
+    const QRect place = hidden->documentRect().adjusted(-12, -12, 12, 12);
+    const QRect onScreen(view->contentsToViewport(place.topLeft() * view->zoom()),
+                         place.size() * view->zoom());
+    const QImage before = view->backBuffer().copy(onScreen);
+    m_window->slotEditSelectAll();
+    QCOMPARE(select->selectedBlocks(), QList<CTBlock *> {shown});
+    QCoreApplication::processEvents();
+    view->viewport()->repaint();
+    QCOMPARE(view->backBuffer().copy(onScreen), before);
 }
 
 void tst_EditCommands::pastesForeignPicture()

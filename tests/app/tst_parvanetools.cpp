@@ -12,17 +12,22 @@
 #include "document/undo/undostack.h"
 #include "geometry/gshape.h"
 #include "geometry/node.h"
+#include "geometry/prlgramm.h"
 #include "geometry/shape.h"
 #include "serverfolder.h"
 #include "tools/draw.h"
 #include "tools/nodes/nodeselect.h"
 #include "tools/nodes/nodetracker.h"
 #include "tools/select.h"
+#include "tools/trackers/tracker.h"
 #include "views/documentview.h"
+#include "views/navigation/doclayout.h"
 
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QTest>
+
+#include <climits>
 
 namespace {
 
@@ -50,6 +55,9 @@ private slots:
     void drawingEnds_data();
     void drawingEnds();
     void undoEndsSelectTool();
+    void undoClearsTheLayoutTreesSelection();
+    void flipsTurnTheFrameOverWithTheShape_data();
+    void flipsTurnTheFrameOverWithTheShape();
     void toolBarFollowsSelection();
     void objectBarPlaceholder();
     void nodeToolButtons();
@@ -194,6 +202,84 @@ void tst_ParvaneTools::undoEndsSelectTool()
     QCOMPARE(m_window->documentView()->getAgent(), nullptr);
     for (CTDockToolButton *button : m_window->mainBarButtons())
         QVERIFY(!button->isOn());
+}
+
+// The page shows no selection once an undo ended the tool: neither does the layout tree.
+void tst_ParvaneTools::undoClearsTheLayoutTreesSelection()
+{
+    for (int x : {100, 200}) {
+        m_window->slotDrawImageBlock(0);
+        dragOnPage(QPoint(x, 100), QPoint(x + 50, 150));
+    }
+    m_window->slotControlSel(); // off after the drawing
+    m_window->slotControlSel();
+    QVERIFY(selectTool());
+    dragOnPage(QPoint(80, 80), QPoint(300, 200)); // a rubber band round both
+    QCOMPARE(selectTool()->selectedBlocks().size(), 2);
+    const QList<CTBlock *> blocks = selectTool()->selectedBlocks();
+    CTDocLayout *tree = CTDocLayout::getDocLayout();
+    QVERIFY(tree);
+    auto highlighted = [&] {
+        int rows = 0;
+        for (CTBlock *block : blocks)
+            if (QTreeWidgetItem *item = tree->findItem(block); item && item->isSelected())
+                ++rows;
+        return rows;
+    };
+    QCOMPARE(highlighted(), 2);
+    selectTool()->alignBlocks(2, 1, 0);
+    m_window->document()->undoStack()->undo(0);
+    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
+    QCOMPARE(highlighted(), 0);
+}
+
+void tst_ParvaneTools::flipsTurnTheFrameOverWithTheShape_data()
+{
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<bool>("vertical");
+    QTest::newRow("horizontally") << true << false;
+    QTest::newRow("vertically") << false << true;
+    QTest::newRow("both ways") << true << true;
+}
+
+// A turned and skewed block keeps a frame that hugs it through flips: its size stays and its
+// corners stay on the shape's corners.
+void tst_ParvaneTools::flipsTurnTheFrameOverWithTheShape()
+{
+    QFETCH(bool, horizontal);
+    QFETCH(bool, vertical);
+    m_window->slotDrawImageBlock(0);
+    dragOnPage(QPoint(100, 100), QPoint(280, 246));
+    CTSelect *select = selectTool();
+    QVERIFY(select);
+    CTBlock *block = select->selectedBlock();
+    QVERIFY(block);
+    select->slotSetRotate(32);
+    auto *changeSelect = qobject_cast<CTDockToolButton *>(select->toolBar()->findWidget(2));
+    QVERIFY(changeSelect);
+    changeSelect->toggle();
+    select->slotChangeSelect();
+    QCOMPARE(select->mode(), int(CTSelect::RotateSkew));
+    const QPoint origin = m_window->document()->page(1)->rect().topLeft();
+    const QPoint rightEdge = select->tracker()->frame().handlePoints(8).at(5) - origin;
+    dragOnPage(rightEdge, rightEdge + QPoint(0, 30));
+    const CTPrlgramm before = select->tracker()->frame();
+    QVERIFY(std::abs(before.skew()) > 0.1);
+    if (horizontal)
+        select->slotFlipHor();
+    if (vertical)
+        select->slotFlipVer();
+    const CTPrlgramm after = select->tracker()->frame();
+    QVERIFY(std::abs(after.width() - before.width()) <= 1.0);
+    QVERIFY(std::abs(after.height() - before.height()) <= 1.0);
+    const QPolygon outline = block->documentShape()->polygon();
+    for (const QPoint corner :
+         {after.topLeft(), after.topRight(), after.bottomRight(), after.bottomLeft()}) {
+        int nearest = INT_MAX;
+        for (const QPoint p : outline)
+            nearest = std::min(nearest, (p - corner).manhattanLength());
+        QVERIFY2(nearest <= 3, qPrintable(QString::number(nearest)));
+    }
 }
 
 void tst_ParvaneTools::toolBarFollowsSelection()

@@ -3,6 +3,7 @@
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
+#include "document/guides.h"
 #include "document/page.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
@@ -63,6 +64,7 @@ private slots:
     void alignLeftToPage();
     void feedbackDrawnTwiceLeavesPicture_data();
     void feedbackDrawnTwiceLeavesPicture();
+    void handlesErasedOffAGuideLeaveIt();
 
 private:
     CTSelect *installSelect();
@@ -357,6 +359,24 @@ void tst_Select::feedbackDrawnTwiceLeavesPicture()
     moveResize.draw(painter.get());
     rotateSkew.draw(painter.get());
     anchor.draw(painter.get());
+}
+
+// The guides lie over the handles in a render; handles erased after one leave the guide whole,
+// not inverted where they were.
+void tst_Select::handlesErasedOffAGuideLeaveIt()
+{
+    CTObjectBlock *a = f->objectBlock(QRect(100, 100, 51, 51));
+    CTObjectBlock *b = f->objectBlock(QRect(200, 100, 51, 51));
+    // Through the top row of handles, twice the handle size above the blocks.
+    QVERIFY(f->document()->guides()->addGuide(0, 100 - 8, QColor(Qt::blue)));
+    CTSelect *select = installSelect();
+    select->selectBlock(a, true);
+    f->view()->slotRepaintViewport();
+    f->picture();
+    select->selectBlock(b, true);
+    const QImage shown = f->picture();
+    f->view()->slotRepaintViewport();
+    QCOMPARE(shown, f->picture());
 }
 
 QTEST_MAIN(tst_Select)

@@ -26,10 +26,12 @@
 #include "geometry/shape.h"
 #include "pictures/pixmap.h"
 #include "pictures/stretch.h"
+#include "text/layout/textpainter.h"
 
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScopedValueRollback>
 
 namespace {
 
@@ -343,6 +345,17 @@ void CTObjectBlock::renderCache(QPainter *painter)
 
 void CTObjectBlock::drawContents(QPainter *painter, const QRect &)
 {
+    // The cached picture carries an active art text's handle, which is for the screen: a sheet
+    // gets a picture of its own without it.
+    CTArtText *art = artText();
+    const CTTextPainter *text = CTTextPainter::instance();
+    if (art && art->active && text && text->printing()) {
+        QScopedValueRollback inactive(art->active, false);
+        const QPixmap printed = art->renderPixmap(painter, outline());
+        if (!printed.isNull())
+            painter->drawPixmap(0, 0, printed);
+        return;
+    }
     if (m_cachedPicture.isNull())
         renderCache(painter);
     if (!m_cachedPicture.isNull())

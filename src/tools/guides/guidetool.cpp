@@ -106,7 +106,15 @@ std::optional<int> snapAxis(const CTGuides *guides, int orientation, int value)
 
 } // namespace
 
-void GuideTool::draw(CTGuides *guides, QPainter *painter, const QRect &area)
+namespace {
+
+bool crossesArea(int orientation, int absolute, const QRect &area)
+{
+    return orientation == 1 ? absolute >= area.left() && absolute <= area.right()
+                            : absolute >= area.top() && absolute <= area.bottom();
+}
+
+void drawGuides(CTGuides *guides, QPainter *painter, const QRect &area, bool rubberLines)
 {
     CTDocumentView *view = CTDocumentView::current();
     if (!painter || !view)
@@ -117,12 +125,11 @@ void GuideTool::draw(CTGuides *guides, QPainter *painter, const QRect &area)
     for (const auto &g : guides->guideList()) {
         const bool vertical = g->orientation == 1;
         const int absolute = g->position + (vertical ? o.x() : o.y());
-        const bool inside = vertical ? absolute >= area.left() && absolute <= area.right()
-                                     : absolute >= area.top() && absolute <= area.bottom();
-        if (!inside)
+        if (!crossesArea(g->orientation, absolute, area))
             continue;
         if (g.get() == guides->currentGuide()) {
-            drawRubberLine(painter, g->orientation, absolute);
+            if (rubberLines)
+                drawRubberLine(painter, g->orientation, absolute);
             continue;
         }
         painter->setPen(QPen(g->color, 1));
@@ -131,16 +138,26 @@ void GuideTool::draw(CTGuides *guides, QPainter *painter, const QRect &area)
         else
             painter->drawLine(0, absolute, visible.right(), absolute);
     }
-    if (guides->newGuidePosition() != -1000
+    if (rubberLines && guides->newGuidePosition() != -1000
         && (guides->newGuideOrientation() == 0 || guides->newGuideOrientation() == 1)) {
         const bool vertical = guides->newGuideOrientation() == 1;
         const int absolute = guides->newGuidePosition() + (vertical ? o.x() : o.y());
-        const bool inside = vertical ? absolute >= area.left() && absolute <= area.right()
-                                     : absolute >= area.top() && absolute <= area.bottom();
-        if (inside)
+        if (crossesArea(guides->newGuideOrientation(), absolute, area))
             drawRubberLine(painter, guides->newGuideOrientation(), absolute);
     }
     painter->restore();
+}
+
+} // namespace
+
+void GuideTool::draw(CTGuides *guides, QPainter *painter, const QRect &area)
+{
+    drawGuides(guides, painter, area, true);
+}
+
+void GuideTool::drawSolid(CTGuides *guides, QPainter *painter, const QRect &area)
+{
+    drawGuides(guides, painter, area, false);
 }
 
 void GuideTool::repaintGuide(int orientation, int position)

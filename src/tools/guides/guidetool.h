@@ -24,6 +24,9 @@ bool mouseMove(CTGuides *guides, QMouseEvent *event);
 bool mouseRelease(CTGuides *guides, QMouseEvent *event);
 // Draws the guides that fall into the area (document units) with the view's contents painter.
 void draw(CTGuides *guides, QPainter *painter, const QRect &area);
+// Draws the guides' solid lines once more, over feedback drawn straight onto the picture; the
+// rubber lines of a guide being dragged are left as they are.
+void drawSolid(CTGuides *guides, QPainter *painter, const QRect &area);
 
 // Asks the view to repaint the band of a line one unit to either side.
 void repaintGuide(int orientation, int position);

@@ -81,9 +81,29 @@ void CTRotateSkewTracker::resizeFrame(int dw, int dh)
     });
 }
 
+void CTRotateSkewTracker::setFrame(const CTPrlgramm &frame)
+{
+    redrawAround([&] {
+        m_frame = frame;
+        m_centre = m_frame.center();
+    });
+}
+
 bool CTRotateSkewTracker::mousePress(QMouseEvent *event, QPoint p)
 {
-    return CTTracker::mousePress(event, p);
+    if (!CTTracker::mousePress(event, p))
+        return false;
+    m_pressPoint = p;
+    return true;
+}
+
+QPoint CTRotateSkewTracker::adjustPoint(QPoint p, bool proportional)
+{
+    // A corner turns by the angle the pointer swept about the centre, from where it took the
+    // handle: moving it by the handle margin would bend that angle.
+    if (m_activeHandle >= 0 && m_activeHandle <= 3)
+        return p;
+    return CTTracker::adjustPoint(p, proportional);
 }
 
 int CTRotateSkewTracker::hitTest(QPoint p)
@@ -144,7 +164,9 @@ bool CTRotateSkewTracker::mouseRelease(QMouseEvent *, QPoint p)
 {
     if (!m_dragging)
         return false;
-    apply(adjustPoint(p, false));
+    // What the last step showed: when the view scrolled under a still pointer since, the
+    // release's point moved with the scroll, not with the hand.
+    apply(adjustPoint(m_lastPoint, false));
     setHandleCursor(p);
     m_dragging = false;
     clearPreviews();
@@ -160,22 +182,10 @@ bool CTRotateSkewTracker::mouseRelease(QMouseEvent *, QPoint p)
 
 double CTRotateSkewTracker::rotationFor(QPoint target) const
 {
-    QPoint corner;
-    switch (m_activeHandle) {
-    case 0:
-        corner = m_frame.topLeft();
-        break;
-    case 1:
-        corner = m_frame.topRight();
-        break;
-    case 2:
-        corner = m_frame.bottomRight();
-        break;
-    default:
-        corner = m_frame.bottomLeft();
-        break;
-    }
-    return vectorAngle(target, m_centre) - vectorAngle(corner, m_centre);
+    QPoint from = m_pressPoint;
+    if (from == m_centre) // no direction to start from: the handle's own
+        from = handlePoints().at(m_activeHandle);
+    return vectorAngle(target, m_centre) - vectorAngle(from, m_centre);
 }
 
 CTRotateSkewTracker::Shear CTRotateSkewTracker::shearFor(QPoint target) const

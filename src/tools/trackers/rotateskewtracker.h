@@ -19,9 +19,12 @@ public:
     void drawOutlines(QPainter *painter) override;
     void moveFrame(int dx, int dy) override;
     void resizeFrame(int dw, int dh) override;
+    // The rotation centre goes back to the middle of the new frame.
+    void setFrame(const CTPrlgramm &frame) override;
     // The rotation centre.
     QPoint center() const override { return m_centre; }
     bool mousePress(QMouseEvent *event, QPoint p) override;
+    QPoint adjustPoint(QPoint p, bool proportional) override;
     void mouseDrag(QMouseEvent *event, QPoint p) override;
     bool mouseRelease(QMouseEvent *event, QPoint p) override;
     int hitTest(QPoint p) override;

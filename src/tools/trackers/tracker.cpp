@@ -118,6 +118,11 @@ void CTTracker::resizeFrame(int dw, int dh)
     redrawAround([&] { m_frame.resizeBy(dw, dh); });
 }
 
+void CTTracker::setFrame(const CTPrlgramm &frame)
+{
+    redrawAround([&] { m_frame = frame; });
+}
+
 QPoint CTTracker::center() const { return m_frame.center(); }
 
 bool CTTracker::mousePress(QMouseEvent *, QPoint p)

@@ -39,6 +39,8 @@ public:
     virtual void rotateFrame(QPoint centre, double angle);
     virtual void moveFrame(int dx, int dy);
     virtual void resizeFrame(int dw, int dh);
+    // Erases the tracker, takes the frame given, draws it again.
+    virtual void setFrame(const CTPrlgramm &frame);
     virtual QPoint center() const;
     virtual bool mousePress(QMouseEvent *event, QPoint p);
     virtual void mouseDrag(QMouseEvent *event, QPoint p);
