@@ -171,8 +171,7 @@ int main(int argc, char **argv)
             growths.push_back(sample[1] / (sample[0] / repeats[0]));
     }
     for (int k = 0; k < 2; ++k) {
-        const std::vector<double> warm(plays[k].begin() + warmRounds * repeats[k],
-                                       plays[k].end());
+        const std::vector<double> warm(plays[k].begin() + warmRounds * repeats[k], plays[k].end());
         std::printf("%6d records: decode and play, first %8.1f ms, median of %zu %8.1f ms\n",
                     records[k], plays[k].front(), warm.size(), median(warm));
     }

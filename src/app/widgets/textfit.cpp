@@ -34,7 +34,9 @@ int labelTextRoom(const QLabel *label)
 {
     int indent = label->indent();
     if (indent < 0)
-        indent = label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 : 0;
+        indent = label->frameWidth() > 0
+                ? label->fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2
+                : 0;
     return label->contentsRect().width() - 2 * label->margin() - indent;
 }
 

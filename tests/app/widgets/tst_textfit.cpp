@@ -89,15 +89,14 @@ void tst_TextFit::textsShowWhole_data()
     row("table properties", [] { return new CTPropertiesDlg(nullptr); });
     row("table count", [] { return new CTCountDlg(nullptr); });
     row("Insert Table", [] { return new CTInsertDlg(nullptr); });
-    row("Drop Cap", [this] {
-        return new CTDropCapsDlg(nullptr, "dropcaps", &m_dropCaps[0], &m_dropCaps[1]);
-    });
-    row("Margins", [this] {
-        return new CTMarginsDlg(nullptr, "margins", &m_margins[0], &m_margins[1]);
-    });
+    row("Drop Cap",
+        [this] { return new CTDropCapsDlg(nullptr, "dropcaps", &m_dropCaps[0], &m_dropCaps[1]); });
+    row("Margins",
+        [this] { return new CTMarginsDlg(nullptr, "margins", &m_margins[0], &m_margins[1]); });
     row("Paragraph", [this] { return new CTParagraphDlg(nullptr, "paragraph", &m_paragraph); });
     row("Tabs", [this] { return new CTTabDlg(nullptr, "tabs", &m_tabs[0], &m_tabs[1]); });
-    row("Font", [this] { return new CTFontStyleDlg(nullptr, "font", &m_fonts[0], &m_fonts[1], 0); });
+    row("Font",
+        [this] { return new CTFontStyleDlg(nullptr, "font", &m_fonts[0], &m_fonts[1], 0); });
     row("Find and Replace", [this] {
         return new CTFindReplaceDlg(nullptr, "find", QStringLiteral("Find"), &m_history);
     });

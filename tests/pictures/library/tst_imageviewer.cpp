@@ -15,12 +15,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
-#include <QScopeGuard>
-#include <QStyle>
 
 namespace {
 
@@ -284,7 +284,8 @@ void tst_ImageViewer::newFolderFieldShowsItsEdges()
                             {field.center().x(), field.bottom()},
                             {field.right(), field.center().y()}};
     for (const QPoint &edge : edges)
-        QVERIFY2(shown.pixel(edge) != ground, qPrintable(QStringLiteral("%1, %2").arg(edge.x()).arg(edge.y())));
+        QVERIFY2(shown.pixel(edge) != ground,
+                 qPrintable(QStringLiteral("%1, %2").arg(edge.x()).arg(edge.y())));
 }
 
 void tst_ImageViewer::addsFilesToAFolder()
