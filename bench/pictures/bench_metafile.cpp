@@ -1,9 +1,12 @@
 // Metafile decoding and playback speed: a generated placeable metafile of lines, polylines,
 // rectangles and ellipses, with pens and brushes created, selected and deleted, decoded and
-// played at its natural size at 72 dpi, at 10,000 and at 100,000 records in turns onto one
-// canvas of that size (only the decoding and playing are timed). Printed for
-// each size: the first (cold) play and the median of the plays; the median at 100,000 records
-// must stay within 11 times that at 10,000. Then the 100,000-record file decoded and played by a
+// played at its natural size at 72 dpi onto one canvas of that size (only the decoding and
+// playing are timed, in processor time of the bench's thread, so that time the machine gives to
+// other programs does not count). The 10,000-record file is played ten times for each play of
+// the 100,000-record file, so that both samples hold as many records and take about as long, and
+// the samples alternate; each pair gives a growth, the large play's time over a tenth of the
+// small ones'. Printed for each size: the first (cold) play and the median of the plays; the
+// median growth must stay within 11. Then the 100,000-record file decoded and played by a
 // process of its own from start to exit, beside wmf2gd (Debian's libwmf-bin, when installed)
 // converting it with its progress output discarded: the median of ours must not exceed wmf2gd's.
 // Usage: bench_metafile [runs]   (default 7); a run with "--play <file>" plays one file and exits
@@ -23,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -80,6 +84,14 @@ bool play(const QString &path)
     return true;
 }
 
+// Processor time of the calling thread, in milliseconds.
+double threadMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
 // Milliseconds of decoding the file and playing it onto the canvas, which is cleared first;
 // -1 when the file does not decode to a picture of the canvas's size. Clearing the canvas and
 // freeing the picture are left out of the time.
@@ -88,12 +100,11 @@ double timedPlay(const QString &path, QImage &canvas)
     canvas.fill(Qt::white);
     CTMetafileAction picture;
     QPainter painter(&canvas);
-    QElapsedTimer timer;
-    timer.start();
+    const double start = threadMilliseconds();
     if (!picture.load(path) || picture.naturalSize(dpi) != canvas.size()
         || !picture.play(&painter, QRect(), dpi))
         return -1;
-    return timer.nsecsElapsed() / 1e6;
+    return threadMilliseconds() - start;
 }
 
 // Milliseconds of a process from its start to its exit, its output discarded; -1 when it did
@@ -134,28 +145,40 @@ int main(int argc, char **argv)
         }
     }
 
+    // plays[k] holds every play of file k; a sample is the sum of `repeats` plays in a row.
+    // The first rounds fault in the memory of the large picture's records (the allocator maps
+    // fresh pages for it, then grows its heap to hold it again): they give the cold plays and
+    // no growth.
+    constexpr int repeats[2] = {10, 1};
+    constexpr int warmRounds = 2;
     QImage canvas(pageSize(), QImage::Format_RGB32);
     std::vector<double> plays[2];
-    for (int i = 0; i < runs; ++i) {
-        for (int k = 0; k < 2; ++k)
-            plays[k].push_back(timedPlay(paths[k], canvas));
-    }
-    for (const auto &times : plays) {
-        if (*std::min_element(times.begin(), times.end()) < 0) {
-            std::fprintf(stderr, "the generated metafile does not decode\n");
-            return 1;
+    std::vector<double> growths;
+    for (int i = 0; i < warmRounds + runs; ++i) {
+        double sample[2] = {0, 0};
+        for (int k = 0; k < 2; ++k) {
+            for (int r = 0; r < repeats[k]; ++r) {
+                const double time = timedPlay(paths[k], canvas);
+                if (time < 0) {
+                    std::fprintf(stderr, "the generated metafile does not decode\n");
+                    return 1;
+                }
+                plays[k].push_back(time);
+                sample[k] += time;
+            }
         }
+        if (i >= warmRounds)
+            growths.push_back(sample[1] / (sample[0] / repeats[0]));
     }
-    double medians[2];
     for (int k = 0; k < 2; ++k) {
-        medians[k] = median(plays[k]);
-        std::printf("%6d records: decode and play, first %8.1f ms, median of %d %8.1f ms\n",
-                    records[k], plays[k].front(), runs, medians[k]);
+        const std::vector<double> warm(plays[k].begin() + warmRounds * repeats[k], plays[k].end());
+        std::printf("%6d records: decode and play, first %8.1f ms, median of %zu %8.1f ms\n",
+                    records[k], plays[k].front(), warm.size(), median(warm));
     }
-    const double growth = medians[1] / medians[0];
+    const double growth = median(growths);
     bool ok = growth <= linearBound;
-    std::printf("100,000 / 10,000 records: %.2f (at most %.0f)  %s\n", growth, linearBound,
-                ok ? "ok" : "TOO SLOW");
+    std::printf("100,000 / 10,000 records: %.2f, median of %d (at most %.0f)  %s\n", growth, runs,
+                linearBound, ok ? "ok" : "TOO SLOW");
 
     const QString converter = QStandardPaths::findExecutable(QStringLiteral("wmf2gd"));
     if (converter.isEmpty()) {

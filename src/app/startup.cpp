@@ -45,6 +45,18 @@ std::unique_ptr<QLabel> showSplash()
 
 } // namespace
 
+void setProgramLook()
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+    // 12 points as the 75-dpi displays gave them, 12 pixels: the dialogs' fixed layouts are
+    // made for that size, and a 12-point font on today's displays would not fit their labels.
+    QFont font(QStringLiteral("helvetica"));
+    font.setPixelSize(12);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    QApplication::setFont(font);
+}
+
 void showMainWindow(QWidget *window)
 {
     window->show();
@@ -56,14 +68,7 @@ int runParvane(int argc, char **argv, const std::function<void()> &beforeEventLo
     // Before the toolkit starts threads that could take the server's answer.
     CTClipboardClient::blockServerSignals();
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    // 12 points as the 75-dpi displays gave them, 12 pixels: the dialogs' fixed layouts are
-    // made for that size, and a 12-point font on today's displays would not fit their labels.
-    QFont font(QStringLiteral("helvetica"));
-    font.setPixelSize(12);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    QApplication::setFont(font);
+    setProgramLook();
 
     std::unique_ptr<QLabel> splash = showSplash();
 

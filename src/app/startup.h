@@ -10,6 +10,9 @@ class QWidget;
 // beforeEventLoop runs once the main window is shown (tests drive the run from there).
 int runParvane(int argc, char **argv, const std::function<void()> &beforeEventLoop = {});
 
+// The style and the font the dialogs' fixed layouts are made for.
+void setProgramLook();
+
 // Shows the window and makes it the active one. A display without a window manager activates
 // no window by itself, and until something does, none of the window's shortcuts works.
 void showMainWindow(QWidget *window);

@@ -2,6 +2,7 @@
 
 #include "app/helplauncher.h"
 #include "app/parvane.h"
+#include "app/widgets/textfit.h"
 #include "arttext/arttext.h"
 #include "arttext/arttextpictures.h"
 #include "colour/pickers/colordialog.h"
@@ -194,6 +195,7 @@ CTArtDlg::CTArtDlg(QWidget *parent, const char *name)
     // The spin boxes are connected once their ranges are set.
     connect(widthSpinBox, &QSpinBox::valueChanged, this, &CTArtDlg::slotW_width);
     connect(distanceSpinBox, &QSpinBox::valueChanged, this, &CTArtDlg::slotW_distance);
+    growControlsToShowText(this);
 }
 
 CTArtDlg::~CTArtDlg() { setFillPicture(nullptr); }

@@ -470,23 +470,22 @@ void CTCal_Wizard::slotChangeYear1(int index)
     slotM_oncheck_clm();
 }
 
-void CTCal_Wizard::scaleTitleTops(unsigned before, unsigned after)
+void CTCal_Wizard::scaleTitles(bool vertical, unsigned before, unsigned after)
 {
-    for (QRect *r : {&preview.monthTitleRect, &preview.yearTitleRect}) {
-        int top = int(qint64(std::max(0, r->top())) * before / after);
-        top = std::min(top, preview.LURD[3] - r->height());
-        top = std::max(top, preview.LURD[1]);
-        r->moveTop(top);
-    }
-}
-
-void CTCal_Wizard::scaleTitleLefts(unsigned before, unsigned after)
-{
-    for (QRect *r : {&preview.monthTitleRect, &preview.yearTitleRect}) {
-        int left = truncateToInt(double(r->left()) * before / after);
-        left = std::min(left, preview.LURD[2] - r->width());
-        left = std::max(left, preview.LURD[0]);
-        r->moveLeft(left);
+    QRect *titles[2] = {&preview.monthTitleRect, &preview.yearTitleRect};
+    for (int i = 0; i < 2; ++i) {
+        QRect *r = titles[i];
+        ScaledEdge &edge = vertical ? m_titleTops[i] : m_titleLefts[i];
+        const int at = vertical ? r->top() : r->left();
+        if (at != edge.shown)
+            edge.timesCount = qint64(std::max(0, at)) * before;
+        const int low = vertical ? preview.LURD[1] : preview.LURD[0];
+        const int high = vertical ? preview.LURD[3] - r->height() : preview.LURD[2] - r->width();
+        edge.shown = int(std::clamp<qint64>(edge.timesCount / after, low, std::max(low, high)));
+        if (vertical)
+            r->moveTop(edge.shown);
+        else
+            r->moveLeft(edge.shown);
     }
 }
 
@@ -501,7 +500,7 @@ void CTCal_Wizard::slotM_count_row(const QString &text)
     // A minus sign and a digit fit the field: no rows at all, which means one.
     const unsigned count = unsigned(std::max(1, value));
     rows->setText(wizardNumber(int(count)));
-    scaleTitleTops(preview.Row, count);
+    scaleTitles(true, preview.Row, count);
     preview.Row = count;
     slotM_oncheck_clm();
 }
@@ -516,7 +515,7 @@ void CTCal_Wizard::slotCountCol(const QString &text)
     }
     const unsigned count = unsigned(std::max(1, value));
     columns->setText(wizardNumber(int(count)));
-    scaleTitleLefts(preview.Column, count);
+    scaleTitles(false, preview.Column, count);
     preview.Column = count;
     slotM_oncheck_clm();
 }

@@ -132,13 +132,22 @@ private:
     QSize monthSampleSize() const;
     QSize yearSampleSize() const;
     void keepOnSheet(QRect &rect) const;
-    // Moves the titles after the number of rows or columns changed.
-    void scaleTitleTops(unsigned before, unsigned after);
-    void scaleTitleLefts(unsigned before, unsigned after);
+    // Moves the titles after the number of rows (vertical) or columns changed.
+    void scaleTitles(bool vertical, unsigned before, unsigned after);
     void releaseChosenPictures();
     void accepting();
 
     double m_scale = 1.0; // k: preview units per sheet pixel
+    // A title's top or left edge times the row or column count it was placed for, so that 99
+    // rows and back to one leave the title where it was; `shown` is the edge it was given, and
+    // a title moved since starts again from where it stands.
+    struct ScaledEdge
+    {
+        qint64 timesCount = 0;
+        int shown = -1;
+    };
+    ScaledEdge m_titleTops[2];
+    ScaledEdge m_titleLefts[2];
     std::unique_ptr<QImage> m_previewSheet;
 };
 

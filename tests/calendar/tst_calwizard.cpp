@@ -70,6 +70,8 @@ private slots:
     void newCalendarPreview();
     void rowsField_data();
     void rowsField();
+    void titlesComeBack_data();
+    void titlesComeBack();
     void pageCount();
     void fromYearsAroundTheStart();
     void cancelAfterNextChangesNothing();
@@ -203,6 +205,39 @@ void tst_CalWizard::rowsField()
     QCOMPARE(wizard.preview.Row, rows);
     wizard.columns->setText(typed);
     QCOMPARE(wizard.columns->text(), typed == QLatin1String("x") ? QStringLiteral("1") : shown);
+}
+
+void tst_CalWizard::titlesComeBack_data()
+{
+    QTest::addColumn<bool>("rowsField");
+    QTest::addColumn<QStringList>("typed");
+    QTest::newRow("rows to 99 and back") << true << QStringList {"9", "99", "1"};
+    QTest::newRow("columns to 99 and back") << false << QStringList {"9", "99", "1"};
+    QTest::newRow("rows by 3 and 7") << true << QStringList {"3", "7", "1"};
+}
+
+// Many rows or columns and back to one leave the titles where a new wizard puts them.
+void tst_CalWizard::titlesComeBack()
+{
+    QFETCH(bool, rowsField);
+    QFETCH(QStringList, typed);
+    CTCalendarSettings target;
+    target.LURD = {0, 0, 600, 400};
+    target.CurrentDate = target.ToDate = QDate(2024, 1, 1);
+    CTCal_Wizard wizard(&target, &m_parent);
+    const QRect month = wizard.preview.monthTitleRect;
+    const QRect year = wizard.preview.yearTitleRect;
+    QLineEdit *field = rowsField ? wizard.rows : wizard.columns;
+    for (const QString &text : typed)
+        field->setText(text);
+    QCOMPARE(wizard.preview.monthTitleRect, month);
+    QCOMPARE(wizard.preview.yearTitleRect, year);
+
+    // A title placed by hand goes on from where it was put.
+    QRect &moved = wizard.preview.yearTitleRect;
+    moved.moveTo(101, 101);
+    field->setText(QStringLiteral("2"));
+    QCOMPARE(rowsField ? moved.top() : moved.left(), 50);
 }
 
 void tst_CalWizard::pageCount()

@@ -1107,6 +1107,12 @@ void CTImageViewer::askNewFolderName(const QPoint &position)
     window->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_nameEdit = new QLineEdit(window);
     m_nameEdit->setGeometry(20, 30, 220, 30);
+    // The field's sunken frame lights its lower and right edges in the light colour, which
+    // would vanish into the window's ground.
+    QPalette fieldPalette = palette;
+    fieldPalette.setColor(QPalette::Light, palette.color(QPalette::Mid));
+    fieldPalette.setColor(QPalette::Midlight, palette.color(QPalette::Button));
+    m_nameEdit->setPalette(fieldPalette);
     m_nameEdit->clear();
     connect(m_nameEdit, &QLineEdit::returnPressed, this, &CTImageViewer::SlotSetNewFolderName);
     m_nameWindow = window;

@@ -1,6 +1,7 @@
 #include "tools/guides/guidelinesopt.h"
 
 #include "app/helplauncher.h"
+#include "app/widgets/textfit.h"
 #include "colour/pickers/colordialog.h"
 #include "tools/guides/fixedform.h"
 
@@ -39,6 +40,7 @@ CTGuideLinesOpt::CTGuideLinesOpt(QWidget *parent, const char *name) : QDialog(pa
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, &CTGuideLinesOpt::slotHelp);
+    growControlsToShowText(this);
 }
 
 void CTGuideLinesOpt::setOptions(bool snap, int distance, const QColor &color)

@@ -7,6 +7,26 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+// QIntValidator lets a number above its top stand while it has no more digits than the top,
+// as if it could still come into range; from 0 up, more digits only make it larger.
+class InsertPagesValidator : public QIntValidator
+{
+public:
+    InsertPagesValidator(int top, QObject *parent) : QIntValidator(0, top, parent) { }
+
+    State validate(QString &input, int &position) const override
+    {
+        const State state = QIntValidator::validate(input, position);
+        bool number = false;
+        const int value = input.toInt(&number);
+        return state == Intermediate && number && value > top() ? Invalid : state;
+    }
+};
+
+} // namespace
+
 CTInsertPagesDlg::CTInsertPagesDlg(int maximum, int after, int count, bool insertMode,
                                    QWidget *parent, const char *name)
     : QDialog(parent), m_maximum(maximum), m_after(after), m_count(count), m_insertMode(insertMode)
@@ -21,10 +41,10 @@ CTInsertPagesDlg::CTInsertPagesDlg(int maximum, int after, int count, bool inser
     (new QLabel(QStringLiteral("Count :"), this))->setGeometry(10, 40, 50, 20);
     m_afterField = new QLineEdit(QString::number(after), this);
     m_afterField->setGeometry(70, 10, 140, 20);
-    m_afterField->setValidator(new QIntValidator(0, maximum, m_afterField));
+    m_afterField->setValidator(new InsertPagesValidator(maximum, m_afterField));
     m_countField = new QLineEdit(QString::number(count), this);
     m_countField->setGeometry(70, 40, 140, 20);
-    m_countField->setValidator(new QIntValidator(0, 100, m_countField));
+    m_countField->setValidator(new InsertPagesValidator(100, m_countField));
 
     const int shift = insertMode ? 0 : 65;
     auto *ok = new QPushButton(QStringLiteral("OK"), this);

@@ -1,4 +1,5 @@
 #include "app/messagebox.h"
+#include "app/startup.h"
 #include "document/itemlist.h"
 #include "document/paths.h"
 #include "pictures/imageresource.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -69,6 +72,7 @@ private slots:
     void detailViewReadsInNameOrder();
     void newFolderIsCreated_data();
     void newFolderIsCreated();
+    void newFolderFieldShowsItsEdges();
     void addsFilesToAFolder();
     void renamesAPicture_data();
     void renamesAPicture();
@@ -256,6 +260,32 @@ void tst_ImageViewer::newFolderIsCreated()
     QCOMPARE(iconTexts(viewer).contains(name), created || name == QLatin1String("Animals"));
     QCOMPARE(m_boxes.isEmpty() ? QString() : m_boxes.constFirst().text, message);
     QVERIFY(!viewer.folderNameWindow());
+}
+
+// In the program's look, the name field's lower and right edges stand out from the window's
+// light ground as its upper and left ones do.
+void tst_ImageViewer::newFolderFieldShowsItsEdges()
+{
+    const QFont font = QApplication::font();
+    const QString style = QApplication::style()->name();
+    const auto restore = qScopeGuard([&] {
+        QApplication::setStyle(style);
+        QApplication::setFont(font);
+    });
+    setProgramLook();
+    CTImageViewer viewer;
+    viewer.SlotOpenSelectedFolder(viewer.iconView()->item(0));
+    QVERIFY(viewer.folderNameWindow());
+    const QImage shown = viewer.folderNameWindow()->grab().toImage();
+    const QRect field = viewer.folderNameEdit()->geometry();
+    const QRgb ground = shown.pixel(field.left() - 5, field.center().y());
+    const QPoint edges[] = {{field.center().x(), field.top()},
+                            {field.left(), field.center().y()},
+                            {field.center().x(), field.bottom()},
+                            {field.right(), field.center().y()}};
+    for (const QPoint &edge : edges)
+        QVERIFY2(shown.pixel(edge) != ground,
+                 qPrintable(QStringLiteral("%1, %2").arg(edge.x()).arg(edge.y())));
 }
 
 void tst_ImageViewer::addsFilesToAFolder()

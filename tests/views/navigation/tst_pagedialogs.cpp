@@ -12,6 +12,8 @@ class tst_PageDialogs : public QObject
 private slots:
     void insertDialogCloses_data();
     void insertDialogCloses();
+    void typingHoldsTheRange_data();
+    void typingHoldsTheRange();
     void buttonsByMode_data();
     void buttonsByMode();
     void renamePreview_data();
@@ -62,6 +64,37 @@ void tst_PageDialogs::insertDialogCloses()
     // Cancel always closes.
     dialog.reject();
     QVERIFY(!dialog.isVisible());
+}
+
+void tst_PageDialogs::typingHoldsTheRange_data()
+{
+    QTest::addColumn<bool>("countField");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("count at its top") << true << "100"
+                                      << "100";
+    QTest::newRow("count of three nines") << true << "999"
+                                          << "99";
+    QTest::newRow("count past its top") << true << "150"
+                                        << "15";
+    QTest::newRow("after at the maximum") << false << "5"
+                                          << "5";
+    QTest::newRow("after past the maximum") << false << "69"
+                                            << "";
+    QTest::newRow("negative after") << false << "-3"
+                                    << "3";
+}
+
+void tst_PageDialogs::typingHoldsTheRange()
+{
+    QFETCH(bool, countField);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    CTInsertPagesDlg dialog(5, 1, 1, true, nullptr, nullptr);
+    QLineEdit *field = countField ? dialog.countField() : dialog.afterField();
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QCOMPARE(field->text(), shown);
 }
 
 void tst_PageDialogs::buttonsByMode_data()
