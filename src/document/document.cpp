@@ -793,8 +793,9 @@ void CTDocument::convertOldUnits()
 
 void CTDocument::resolveTextLinks()
 {
-    // Resolving lays chains out, which may queue nothing new; take the queue first all the same.
-    const QList<CTTextBlock *> heads = std::exchange(m_chainHeads, {});
-    for (CTTextBlock *head : heads)
-        head->resolveNextLink();
+    // One head at a time from the queue itself: a chain laid out may end a head still waiting.
+    while (!m_chainHeads.isEmpty()) {
+        if (const QPointer<CTTextBlock> head = m_chainHeads.takeFirst())
+            head->resolveNextLink();
+    }
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -147,7 +148,7 @@ public:
     CTFindHistory *findHistory() const { return m_findHistory.get(); }
     CTImageResourceList *images() const { return m_images.get(); }
     CTItemList *itemList() const { return m_itemList.get(); }
-    QList<CTTextBlock *> &chainHeads() { return m_chainHeads; }
+    QList<QPointer<CTTextBlock>> &chainHeads() { return m_chainHeads; }
     void connectSignals();
 
     // Storage. writeXml returns the writer's lines, or null for a null writer; it leaves the
@@ -208,7 +209,9 @@ private:
     std::unique_ptr<CTGridSettings> m_gridSettings;
     std::unique_ptr<CTGuides> m_guides;
     std::unique_ptr<CTImageResourceList> m_images;
-    QList<CTTextBlock *> m_chainHeads; // not owned
+    // Laying one chain out may end a block queued here (a table part left empty): such a
+    // block leaves the queue with its end.
+    QList<QPointer<CTTextBlock>> m_chainHeads; // not owned
     std::unique_ptr<CTFindHistory> m_findHistory;
     bool m_firstLayoutPending = true;
     int m_recordsAtStart = 0; // the undo stack's record count once made or read

@@ -11,6 +11,7 @@
 #include <QTransform>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -63,19 +64,55 @@ QImage framedCanvas(const QImage &picture, QSize size, QPoint at, QSizeF frame)
 
 CTStretch::CTStretch() = default;
 
+void CTStretch::setPart(const QRect &part, double factor)
+{
+    m_part = part;
+    m_partFactor = factor;
+}
+
+QImage CTStretch::partCanvas() const
+{
+    const QSize size(std::max(1, int(std::ceil(m_part.width() * m_partFactor))),
+                     std::max(1, int(std::ceil(m_part.height() * m_partFactor))));
+    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    return canvas;
+}
+
+void CTStretch::beginPart(QPainter &painter, const CTGShape *shape) const
+{
+    painter.scale(double(painter.device()->width()) / m_part.width(),
+                  double(painter.device()->height()) / m_part.height());
+    painter.translate(-m_part.topLeft());
+    painter.setClipRegion(shape->outline()->region() & m_part);
+    painter.fillRect(m_part, Qt::white);
+}
+
 QPixmap CTStretch::clip(const CTGShape *shape, const QImage &picture, int x, int y) const
 {
     if (!shape || !shape->outline())
         return QPixmap();
+    if (!m_part.isNull()) {
+        QImage part = partCanvas();
+        QPainter painter(&part);
+        beginPart(painter, shape);
+        painter.drawImage(-x, -y, picture);
+        painter.end();
+        return QPixmap::fromImage(part);
+    }
     return shape->outline()->maskedPixmap(QPixmap::fromImage(picture), x, y);
 }
 
-QPixmap CTStretch::scale(const CTGShape *shape, const QImage &picture) const
+QTransform CTStretch::Fit::map(QSize size) const
 {
-    if (!shape || !shape->outline() || picture.isNull())
-        return QPixmap();
+    return QTransform(double(u.x()) / size.width(), double(u.y()) / size.width(),
+                      double(v.x() - u.x()) / size.height(), double(v.y() - u.y()) / size.height(),
+                      0, 0);
+}
+
+bool CTStretch::fitToFrame(const CTGShape *shape, const QImage &picture, Fit *fit) const
+{
     // 1-3. The frame of the outline's rotation and its corners in outline order.
-    const QRect r = shape->boundingRect();
     const CTPrlgramm frame(shape->polygon(), 0, shape->angle());
     QPoint tl = frame.topLeft();
     QPoint tr = frame.topRight();
@@ -91,22 +128,52 @@ QPixmap CTStretch::scale(const CTGShape *shape, const QImage &picture) const
     const float sw = float(picture.width());
     const float sh = float(picture.height());
     if (!(fw > 0) || !(fh > 0))
-        return QPixmap();
+        return false;
     const bool wider = sw / sh < fw / fh;
-    int kw = wider ? int(fw * (sh / fh)) : picture.width();
-    int kh = wider ? picture.height() : int(fh * (sw / fw));
+    const int kw = wider ? int(fw * (sh / fh)) : picture.width();
+    const int kh = wider ? picture.height() : int(fh * (sw / fw));
     if (kw <= 0 || kh <= 0)
+        return false;
+    // 6. The picture centred in the added width or height.
+    fit->canvas = QSize(kw, kh);
+    fit->at = QPoint(wider ? int((kw - sw) * 0.5f) : 0, wider ? 0 : int((kh - sh) * 0.5f));
+    fit->corner = tl;
+    fit->u = tr - tl;
+    fit->v = br - tl;
+    fit->frame = QSizeF(fw, fh);
+    return true;
+}
+
+QPixmap CTStretch::scale(const CTGShape *shape, const QImage &picture) const
+{
+    if (!shape || !shape->outline() || picture.isNull())
         return QPixmap();
-    // 6. The picture centred in the added width or height, on white.
-    const QPoint at(wider ? int((kw - sw) * 0.5f) : 0, wider ? 0 : int((kh - sh) * 0.5f));
-    QImage canvas = framedCanvas(picture, QSize(kw, kh), at, QSizeF(fw, fh));
-    kw = canvas.width();
-    kh = canvas.height();
+    Fit fit;
+    if (!fitToFrame(shape, picture, &fit))
+        return QPixmap();
+    const QRect r = shape->boundingRect();
+    const QPoint tl = fit.corner;
+    if (!m_part.isNull()) {
+        // The picture straight onto the part: a canvas of the frame's aspect may be as large
+        // as the frame.
+        const QTransform map = fit.map(fit.canvas);
+        if (!map.isInvertible())
+            return QPixmap();
+        QImage part = partCanvas();
+        QPainter painter(&part);
+        beginPart(painter, shape);
+        painter.setWorldTransform(
+                map * QTransform::fromTranslate(tl.x() - r.left(), tl.y() - r.top()), true);
+        painter.drawImage(fit.at, picture);
+        painter.end();
+        return QPixmap::fromImage(part);
+    }
+    // 6. On white.
+    const QImage canvas = framedCanvas(picture, fit.canvas, fit.at, fit.frame);
+    const int kw = canvas.width();
+    const int kh = canvas.height();
     // 7. The map of the canvas onto the frame.
-    const QPoint u = tr - tl;
-    const QPoint v = br - tl;
-    const QTransform map(double(u.x()) / kw, double(u.y()) / kw, double(v.x() - u.x()) / kh,
-                         double(v.y() - u.y()) / kh, 0, 0);
+    const QTransform map = fit.map(canvas.size());
     if (!map.isInvertible())
         return QPixmap();
     // 8-9. The transformed canvas placed so that its origin lands on the frame's corner.
@@ -153,10 +220,13 @@ QPixmap CTStretch::stretch(CTGShape *shape, const QImage &picture)
             sourceAt(i, j) = QPoint(i * w / m_columns, j * h / m_rows);
     }
     // 10. A canvas cleared to white: no triangle may leave stale pixels inside the outline.
-    QImage canvas(r.size(), QImage::Format_RGB32);
-    canvas.fill(Qt::white);
+    QImage canvas = m_part.isNull() ? QImage(r.size(), QImage::Format_RGB32) : partCanvas();
+    if (m_part.isNull())
+        canvas.fill(Qt::white);
     {
         QPainter painter(&canvas);
+        if (!m_part.isNull())
+            beginPart(painter, shape);
         // 11-12.
         for (int i = 0; i < m_columns; ++i) {
             for (int j = 0; j < m_rows; ++j)
@@ -173,6 +243,8 @@ QPixmap CTStretch::stretch(CTGShape *shape, const QImage &picture)
         }
     }
     // 14.
+    if (!m_part.isNull())
+        return QPixmap::fromImage(canvas);
     return shape->outline()->maskedPixmap(QPixmap::fromImage(canvas), 0, 0);
 }
 
@@ -380,26 +452,40 @@ void CTStretch::drawCellTriangle(QPainter &painter, int i, int j, int q)
                              (double(t1.y()) * s2.y() - double(t2.y()) * s1.y()) / det,
                              (double(t2.x()) * s1.x() - double(t1.x()) * s2.x()) / det,
                              (double(t2.y()) * s1.x() - double(t1.y()) * s2.x()) / det, 0, 0);
-        // A folded mesh can ask for a window larger than the canvas: it would draw nothing.
         const QRect mapped = map.mapRect(QRect(0, 0, ww, wh));
         const QSize limit = m_workPixmap.size() * 4 + QSize(ww, wh) * 4;
-        if (mapped.width() <= limit.width() + 4 * painter.device()->width()
-            && mapped.height() <= limit.height() + 4 * painter.device()->height()) {
+        const QPolygon triangle({targets[q][0], targets[q][1], centre});
+        // A folded mesh can ask for a window larger than the canvas: it would draw nothing.
+        const bool fits = mapped.width() <= limit.width() + 4 * painter.device()->width()
+                && mapped.height() <= limit.height() + 4 * painter.device()->height();
+        const bool seen = m_part.isNull() || triangle.boundingRect().intersects(m_part);
+        // Qt's raster painter would take the next triangle's clip as switched off after
+        // setClipping(false): each triangle gets a painter state of its own.
+        if (seen && fits) {
             // 4. The transformed window with the source centre on the destination centre,
             // clipped to the triangle.
             const QImage transformed = window.transformed(map);
             const QPointF landed
                     = QImage::trueMatrix(map, ww, wh).map(QPointF(sourceCentre - windowOrigin));
-            // Qt's raster painter would take the next triangle's clip as switched off after
-            // setClipping(false): each triangle gets a painter state of its own.
             painter.save();
-            painter.setClipRegion(
-                    QRegion(QPolygon({targets[q][0], targets[q][1], centre}), Qt::WindingFill));
+            painter.setClipRegion(QRegion(triangle, Qt::WindingFill),
+                                  m_part.isNull() ? Qt::ReplaceClip : Qt::IntersectClip);
             painter.drawImage(centre
                                       - QPoint(roundHalfAwayFromZero(landed.x()),
                                                roundHalfAwayFromZero(landed.y())),
                               transformed);
             painter.setClipping(false);
+            painter.restore();
+        } else if (seen && !m_part.isNull()) {
+            // A triangle of a large outline, through the painter, which visits only what
+            // lies in the part.
+            const QPoint from = sourceCentre - windowOrigin;
+            painter.save();
+            painter.setClipRegion(QRegion(triangle, Qt::WindingFill), Qt::IntersectClip);
+            painter.setWorldTransform(QTransform::fromTranslate(-from.x(), -from.y()) * map
+                                      * QTransform::fromTranslate(centre.x(), centre.y())
+                                      * painter.worldTransform());
+            painter.drawImage(0, 0, window);
             painter.restore();
         }
     }

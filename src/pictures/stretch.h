@@ -16,6 +16,11 @@ class CTStretch
 public:
     CTStretch();
 
+    // Makes the three fittings below draw only `part` of the outline's bounding rectangle (in
+    // its coordinates), at `factor` of its size and transparent outside the outline: what they
+    // cost then grows with the part rather than with the outline.
+    void setPart(const QRect &part, double factor);
+
     // The picture with its pixel (x, y) at the outline's top-left corner.
     QPixmap clip(const CTGShape *shape, const QImage &picture, int x, int y) const;
     // The picture fitted into the outline's rotated frame, its aspect kept on a white canvas.
@@ -62,6 +67,23 @@ private:
         QPoint p, q, po, qo;
     };
 
+    // The canvas scale() fits into the outline's frame: the picture's resolution at the frame's
+    // aspect, the picture centred in it.
+    struct Fit
+    {
+        QSize canvas;
+        QPoint at; // the picture's place on the canvas
+        QPoint corner; // where the canvas's origin lands
+        QPoint u, v; // the frame's top side and diagonal from there
+        QSizeF frame;
+        // The map of a canvas of the size onto the frame, about the corner.
+        QTransform map(QSize size) const;
+    };
+    bool fitToFrame(const CTGShape *shape, const QImage &picture, Fit *fit) const;
+    // A transparent image of the part with its painter on outline coordinates, clipped to the
+    // outline and white inside it.
+    QImage partCanvas() const;
+    void beginPart(QPainter &painter, const CTGShape *shape) const;
     bool copyOutline(CTGShape *shape);
     void buildMesh();
     void placeSide(Side side, int firstNode);
@@ -76,6 +98,8 @@ private:
     QPoint &sourceAt(int i, int j) { return m_sourceGrid[i][j]; }
     QPoint segmentPoint(const Segment &s, float t) const;
 
+    QRect m_part; // null: the whole outline
+    double m_partFactor = 1;
     QImage m_workPixmap;
     CTGShape *m_shape = nullptr;
     int m_nodeCount = 0;

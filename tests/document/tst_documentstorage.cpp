@@ -20,6 +20,7 @@
 #include "pictures/pixmap.h"
 #include "text/model/paragraphstyle.h"
 #include "text/model/tabstyle.h"
+#include "text/layout/wrapper.h"
 #include "text/model/textcontainer.h"
 
 #include "blocks/testeditors.h"
@@ -52,6 +53,53 @@ QStringList sectionLines(int id)
 }
 
 QString textOf(CTTextBlock *block) { return block->textContainer()->plainText(); }
+
+// A text block holding a table of two parts, each with text of its own: laying the first part
+// out takes every row, which ends the second part.
+QStringList tableBlockLines(int nextId)
+{
+    const QString table = QStringLiteral(
+            "<Table Rows=\"4\" Columns=\"3\" Top=\"0\" Left=\"0\" Space=\"0\" Status=\"0\" "
+            "AutoFit=\"0\" AutoUpdateFlags=\"511\" YScale=\"0.25,0.25,0.25,0.25\" "
+            "XScale=\"0.333333,0.333333,0.333333\">");
+    const auto textBlock = [](int id, int flags, bool paragraph) {
+        QStringList lines {QStringLiteral("<TextBlock ID=\"%1\" PrevID=\"0\" NextID=\"0\" "
+                                          "Flags=\"%2\" BkgColor=\"#ffffff\">")
+                                   .arg(id)
+                                   .arg(flags),
+                           QStringLiteral("<TextContainer>")};
+        if (paragraph)
+            lines << QStringLiteral("<Paragraph TableID=\"0\" DropCapData=\"1,1,0,\">")
+                  << QStringLiteral("</Paragraph>");
+        return lines << QStringLiteral("</TextContainer>") << QStringLiteral("</TextBlock>");
+    };
+    const auto cell = [&](int id, int height, const char *sides, bool paragraph) {
+        return QStringList {QStringLiteral("<Cell RealWidth=\"50\" RealHeight=\"%1\" "
+                                           "HeightBehavior=\"40\" Sides=\"%2\">")
+                                    .arg(height)
+                                    .arg(QLatin1String(sides))}
+                + textBlock(id, 66, paragraph) + QStringList {QStringLiteral("</Cell>")};
+    };
+    QStringList lines {
+            QStringLiteral("<TextBlock ID=\"3\" PrevID=\"0\" NextID=\"%1\" Flags=\"14\" "
+                           "BkgColor=\"#ffffff\">")
+                    .arg(nextId),
+            QStringLiteral("<RectShape cX=\"200\" cY=\"100\" topLeftX=\"0\" topLeftY=\"0\" "
+                           "botRightX=\"399\" botRightY=\"199\" angle=\"0\" />"),
+            QStringLiteral("<TextContainer>"),
+            QStringLiteral("<Paragraph TableID=\"0\" DropCapData=\"1,1,0,\">"),
+            QStringLiteral("<TableManager>"), table};
+    lines += textBlock(101, 2, true);
+    lines += cell(102, 40, "1,1,0,0", false);
+    lines += cell(104, 80, "1,1,1,1", true);
+    lines += cell(113, 40, "1,0,1,1", true);
+    lines << QStringLiteral("</Table>") << table;
+    lines += textBlock(201, 2, false);
+    lines << QStringLiteral("</Table>") << QStringLiteral("</TableManager>")
+          << QStringLiteral("</Paragraph>") << QStringLiteral("</TextContainer>")
+          << QStringLiteral("</TextBlock>");
+    return lines;
+}
 
 int ellipseType()
 {
@@ -123,6 +171,8 @@ private slots:
     void failedSaveKeepsDocumentAndFile_data();
     void failedSaveKeepsDocumentAndFile();
     void everyKindOfObjectRoundTrips();
+    void blockEndedWhileLinkingIsNotCalled_data();
+    void blockEndedWhileLinkingIsNotCalled();
 
 private:
     DocumentEnvironment m_environment;
@@ -440,3 +490,51 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
 
 QTEST_MAIN(tst_DocumentStorage)
 #include "tst_documentstorage.moc"
+
+void tst_DocumentStorage::blockEndedWhileLinkingIsNotCalled_data()
+{
+    QTest::addColumn<bool>("pasted");
+    QTest::addColumn<int>("nextId");
+    QTest::newRow("read, the part queued as a chain's head") << false << 0;
+    QTest::newRow("read, the part named as the next block") << false << 201;
+    QTest::newRow("pasted, the part queued as a chain's head") << true << 0;
+    QTest::newRow("pasted, the part named as the next block") << true << 201;
+}
+
+// A table part that the layout ends while the chains are linked is neither linked nor laid out
+// after its end; the rest reads and saves.
+void tst_DocumentStorage::blockEndedWhileLinkingIsNotCalled()
+{
+    QFETCH(bool, pasted);
+    QFETCH(int, nextId);
+    // The text layout is there, as in the program: it is what ends the part.
+    CTWrapper::instance();
+    const QStringList block = tableBlockLines(nextId);
+    std::unique_ptr<CTDocument> doc;
+    CTTextBlock *read = nullptr;
+    if (pasted) {
+        doc = newTextDocument(1);
+        auto *b = new CTTextBlock(doc->page(1), 0);
+        doc->page(1)->insertBlock(b, true);
+        b->pasteFromText(CTTextBlock::packLines(block));
+        read = b;
+    } else {
+        const QString file = m_environment.path(QStringLiteral("parts.xml"));
+        QStringList lines {documentHead.arg(QStringLiteral("Version=\"1\" ")).arg(0)};
+        lines << QStringLiteral("<Section ID=\"1\" PageSize=\"Letter\" Orientation=\"Portrait\" "
+                                "Width=\"638\" Height=\"825\" DoubleSided=\"0\">")
+              << QStringLiteral("<Page ID=\"2\" TopMargin=\"38\" BottomMargin=\"38\" "
+                                "LeftMargin=\"38\" RightMargin=\"38\">");
+        lines += block;
+        lines << QStringLiteral("</Page>") << QStringLiteral("</Section>")
+              << QStringLiteral("</Document>");
+        QVERIFY(writeDocumentFile(file, lines));
+        doc = readDocument(file);
+        QVERIFY(doc);
+        read = qobject_cast<CTTextBlock *>(doc->itemList()->find(3));
+    }
+    QVERIFY(read);
+    QVERIFY(read->textContainer());
+    QVERIFY(doc->chainHeads().isEmpty());
+    QVERIFY(doc->save(m_environment.path(QStringLiteral("saved.xml"))));
+}

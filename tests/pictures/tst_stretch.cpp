@@ -80,6 +80,8 @@ private slots:
     void stretchFallsBackToScale();
     void stretchedPictureStaysWhole_data();
     void stretchedPictureStaysWhole();
+    void partMatchesTheWhole_data();
+    void partMatchesTheWhole();
 };
 
 void tst_Stretch::scaleLetterboxes_data()
@@ -332,3 +334,58 @@ void tst_Stretch::stretchedPictureStaysWhole()
 
 QTEST_MAIN(tst_Stretch)
 #include "tst_stretch.moc"
+
+void tst_Stretch::partMatchesTheWhole_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("turn");
+    QTest::addColumn<QRect>("part");
+    for (int mode = 0; mode < 3; ++mode) {
+        const char *name = mode == 0 ? "clip" : mode == 1 ? "scale" : "stretch";
+        QTest::addRow("%s, middle", name) << mode << 0.0 << QRect(30, 40, 50, 60);
+        QTest::addRow("%s, across the edge", name) << mode << 0.0 << QRect(-10, 90, 60, 40);
+        QTest::addRow("%s, turned", name) << mode << std::numbers::pi / 7 << QRect(40, 50, 80, 70);
+    }
+}
+
+// Drawing part of an outline gives the pixels of that part of the whole, transparent outside
+// the outline alike.
+void tst_Stretch::partMatchesTheWhole()
+{
+    QFETCH(int, mode);
+    QFETCH(double, turn);
+    QFETCH(QRect, part);
+    CTShape shape(QPoint(0, 0), QPoint(120, 150), true);
+    if (turn != 0) {
+        shape.rotate(QPoint(60, 75), turn);
+        shape.outline()->invalidate();
+    }
+    const QImage picture = quarters(90, 100);
+    const auto draw = [&](CTStretch &stretch) {
+        if (mode == 0)
+            return stretch.clip(&shape, picture, 5, 7).toImage();
+        if (mode == 1)
+            return stretch.scale(&shape, picture).toImage();
+        return stretch.stretch(&shape, picture).toImage();
+    };
+    CTStretch whole;
+    const QImage all = draw(whole);
+    CTStretch some;
+    some.setPart(part, 1);
+    const QImage seen = draw(some);
+    QCOMPARE(seen.size(), part.size());
+    int differing = 0;
+    int shown = 0;
+    for (int y = 0; y < part.height(); ++y) {
+        for (int x = 0; x < part.width(); ++x) {
+            const QPoint p = part.topLeft() + QPoint(x, y);
+            const QRgb expected = all.valid(p) ? all.pixel(p) : 0;
+            const QRgb got = seen.pixel(x, y);
+            const bool same = qAlpha(expected) == 0 ? qAlpha(got) == 0 : got == expected;
+            differing += same ? 0 : 1;
+            shown += qAlpha(got) ? 1 : 0;
+        }
+    }
+    QCOMPARE(differing, 0);
+    QVERIFY(shown > part.width() * part.height() / 2);
+}

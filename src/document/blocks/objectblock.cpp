@@ -13,6 +13,7 @@
 #include "document/fills/fillxml.h"
 #include "document/fills/gradient.h"
 #include "document/fills/gradientfieldedit.h"
+#include "document/page.h"
 #include "document/paths.h"
 #include "document/viewhost.h"
 #include "document/xml/dtd.h"
@@ -33,7 +34,56 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
+
+// A block larger than its page (a Letter page without one) gets a picture of the part that
+// can be seen, at no finer than the painter's device, rather than one of its whole size: a file
+// may ask for any size, and more than a page is never seen at once.
+qint64 wholePictureArea(const CTBlock *block)
+{
+    const CTPage *page = block->page();
+    const qint64 area = page ? qint64(page->width()) * page->height() : 0;
+    return area > 0 ? area : qint64(638) * 825;
+}
+
+// The size a picture fitted into a block of the size is asked for at: at most the area a block
+// drawn whole may have.
+QSize askedPictureSize(QSize block, qint64 largest)
+{
+    const qint64 area = qint64(block.width()) * block.height();
+    if (area <= largest)
+        return block;
+    const double shrink = std::sqrt(double(largest) / double(area));
+    return QSize(std::max(1, int(block.width() * shrink)),
+                 std::max(1, int(block.height() * shrink)));
+}
+
+// The part of a block (in its coordinates, from the painter's position at its top-left) that
+// the painter reaches within the area to draw.
+QRect seenPart(QPainter *painter, const QRect &block, const QRect &area)
+{
+    QRect seen = block & area;
+    if (const QPaintDevice *device = painter->device()) {
+        bool invertible = false;
+        const QTransform back = painter->combinedTransform().inverted(&invertible);
+        if (invertible)
+            seen &= back.mapRect(QRectF(0, 0, device->width(), device->height())).toAlignedRect();
+    }
+    if (painter->hasClipping())
+        seen &= painter->clipBoundingRect().toAlignedRect();
+    return seen;
+}
+
+// Device pixels per block unit, at most 1: a picture finer than the device shows nothing more.
+double deviceFactor(const QPainter *painter)
+{
+    const QTransform t = painter->combinedTransform();
+    const double scale = std::max(std::hypot(t.m11(), t.m12()), std::hypot(t.m21(), t.m22()));
+    return scale > 0 ? std::min(1.0, scale) : 1.0;
+}
 
 const char *removeName(int heldKind)
 {
@@ -302,21 +352,24 @@ void CTObjectBlock::slotStretch() { setPictureMode(Stretch, false); }
 // ---------------------------------------------------------------------------------------------
 // Drawing and geometry
 
-void CTObjectBlock::renderCache(QPainter *painter)
+void CTObjectBlock::renderCache(QPainter *painter, const QRect &part, double factor)
 {
     CTGShape *shape = outline();
     if (!shape)
         return;
     const QRect r = boundingRect();
     CTStretch stretch;
+    if (!part.isNull())
+        stretch.setPart(part, factor);
     switch (m_heldKind) {
     case Picture: {
         CTPixmap *p = picture();
         if (!p)
             return;
         const bool clip = m_pictureMode == Clip;
-        const QImage *display
-                = clip ? p->scaledPixmap(0, 0, true) : p->scaledPixmap(r.width(), r.height(), true);
+        const QSize asked = askedPictureSize(r.size(), wholePictureArea(this));
+        const QImage *display = clip ? p->scaledPixmap(0, 0, true)
+                                     : p->scaledPixmap(asked.width(), asked.height(), true);
         if (!display)
             return;
         if (clip)
@@ -343,7 +396,7 @@ void CTObjectBlock::renderCache(QPainter *painter)
     }
 }
 
-void CTObjectBlock::drawContents(QPainter *painter, const QRect &)
+void CTObjectBlock::drawContents(QPainter *painter, const QRect &rect)
 {
     // The cached picture carries an active art text's handle, which is for the screen: a sheet
     // gets a picture of its own without it.
@@ -356,10 +409,30 @@ void CTObjectBlock::drawContents(QPainter *painter, const QRect &)
             painter->drawPixmap(0, 0, printed);
         return;
     }
-    if (m_cachedPicture.isNull())
-        renderCache(painter);
+    const QRect bounds = boundingRect();
+    const QRect block(QPoint(0, 0), bounds.size());
+    // Art text draws itself at its own size.
+    if (m_heldKind == ArtText || qint64(block.width()) * block.height() <= wholePictureArea(this)) {
+        if (m_cachedPicture.isNull() || !m_cachedPart.isNull()) {
+            m_cachedPart = QRect();
+            renderCache(painter, QRect(), 1);
+        }
+        if (!m_cachedPicture.isNull())
+            painter->drawPixmap(0, 0, m_cachedPicture);
+        return;
+    }
+    const QRect part = seenPart(painter, block, rect.translated(-bounds.topLeft()));
+    if (part.isEmpty())
+        return;
+    const double factor = deviceFactor(painter);
+    if (m_cachedPicture.isNull() || m_cachedPart.isNull() || !m_cachedPart.contains(part)
+        || m_cachedFactor != factor) {
+        m_cachedPart = part;
+        m_cachedFactor = factor;
+        renderCache(painter, part, factor);
+    }
     if (!m_cachedPicture.isNull())
-        painter->drawPixmap(0, 0, m_cachedPicture);
+        painter->drawPixmap(QRectF(m_cachedPart), m_cachedPicture, QRectF(m_cachedPicture.rect()));
 }
 
 CTBlock *CTObjectBlock::blockAt(int x, int y) { return contains(QPoint(x, y)) ? this : nullptr; }

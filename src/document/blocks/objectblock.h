@@ -115,7 +115,8 @@ private:
     void returnHeldPictureUses();
     // Makes the object the held one; the previous one is the caller's (or a record's).
     void hold(int kind, QObject *object);
-    void renderCache(QPainter *painter);
+    // With a part (in block coordinates) only that part is made, at factor of its size.
+    void renderCache(QPainter *painter, const QRect &part, double factor);
     // The dotted frame of a clipped picture, shifted by delta; drawn twice it is gone.
     void drawPictureFrame(QPainter *painter, QPoint delta);
     bool isClippedPicture() const;
@@ -123,6 +124,9 @@ private:
 
     int m_pictureMode = Clip;
     QPixmap m_cachedPicture;
+    // What the cached picture shows of a large block; null when it shows the whole block.
+    QRect m_cachedPart;
+    double m_cachedFactor = 1;
     int m_heldKind = Nothing;
     QPoint m_pictureOffset;
     QPoint m_pressPoint;

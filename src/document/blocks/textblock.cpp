@@ -26,14 +26,17 @@
 
 #include <QHash>
 #include <QMenu>
+#include <QPointer>
 
 // What a paste collects while its blocks read themselves: the identifiers the payload stored
 // with the ones the blocks got instead, and the chains the payload carries.
 struct CTTextBlock::PasteContext
 {
     QHash<unsigned int, unsigned int> ids;
-    QList<CTTextBlock *> blocks;
-    QList<CTTextBlock *> heads;
+    // A block read may end before the links are made (a table part left empty): it leaves
+    // these with its end.
+    QList<QPointer<CTTextBlock>> blocks;
+    QList<QPointer<CTTextBlock>> heads;
 };
 
 CTTextBlock::PasteContext *CTTextBlock::s_paste = nullptr;
@@ -340,21 +343,29 @@ void CTTextBlock::detach(bool layout)
 
 void CTTextBlock::resolveNextLink()
 {
-    CTTextBlock *tail = this;
+    // Laying a block out may end a table part, this block or the one just linked among them:
+    // the chain ends with it.
+    const QPointer<CTTextBlock> self = this;
+    QPointer<CTTextBlock> tail = this;
     CTItemList *items = CTItemList::current();
-    while (tail->m_nextId != 0 && items) {
-        CTTextBlock *b = textBlockOf(items->find(tail->m_nextId));
+    while (tail && tail->m_nextId != 0 && items) {
+        const QPointer<CTTextBlock> b = textBlockOf(items->find(tail->m_nextId));
         // A NextID naming nothing, a block of this chain (itself included) ends the chain.
         const bool inChain = b && m_container && b->m_container == m_container
                 && (b->m_prev || m_container->firstBlock() == b);
         if (!b || inChain)
             break;
         b->unlink(true);
+        if (!self || !b)
+            return;
         splice(b, m_container->lastBlock(), nullptr);
-        b->rewrap(0, 0);
         tail = b;
+        b->rewrap(0, 0);
+        if (!self)
+            return;
     }
-    tail->rewrap(0, 0);
+    if (tail)
+        tail->rewrap(0, 0);
 }
 
 void CTTextBlock::splitChainAfter()
@@ -869,9 +880,13 @@ void CTTextBlock::relinkPasted(PasteContext &context)
     // Links inside the payload follow the fresh identifiers; links to blocks outside it would
     // reach into the chain of the original, so they end here.
     for (CTTextBlock *b : std::as_const(context.blocks)) {
+        if (!b)
+            continue;
         b->m_prevId = context.ids.value(b->m_prevId, 0);
         b->m_nextId = context.ids.value(b->m_nextId, 0);
     }
-    for (CTTextBlock *head : std::as_const(context.heads))
-        head->resolveNextLink();
+    while (!context.heads.isEmpty()) {
+        if (const QPointer<CTTextBlock> head = context.heads.takeFirst())
+            head->resolveNextLink();
+    }
 }

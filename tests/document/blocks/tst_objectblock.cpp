@@ -73,6 +73,8 @@ private slots:
     void unreadablePayloadIsNotKept_data();
     void unreadablePayloadIsNotKept();
     void drawsClippedPicture();
+    void largeBlockDrawsWhatCanBeSeen_data();
+    void largeBlockDrawsWhatCanBeSeen();
     void everyAutoShapeSurvivesTheFile();
 
 private:
@@ -505,6 +507,61 @@ void tst_ObjectBlock::drawsClippedPicture()
     QCOMPARE(target.pixelColor(24, 12), QColor(Qt::blue));
     QCOMPARE(target.pixelColor(4, 3), QColor(Qt::white));
     QCOMPARE(target.pixelColor(25, 12), QColor(Qt::white));
+}
+
+void tst_ObjectBlock::largeBlockDrawsWhatCanBeSeen_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<double>("zoom");
+    QTest::addColumn<QPoint>("shown"); // the block's point at the target's top-left
+    QTest::addColumn<QPoint>("blue"); // target points expected blue and white, if any
+    QTest::addColumn<QPoint>("white");
+    const int picture = CTObjectBlock::Picture;
+    const QPoint none(-1, -1);
+    // The 20 x 10 picture lies at the block's top-left corner.
+    QTest::newRow("clipped picture")
+            << picture << 0 << 1.0 << QPoint(0, 0) << QPoint(19, 9) << QPoint(20, 10);
+    // Fitted across the block's width: 300 x 150 from y 9915 on.
+    QTest::newRow("scaled picture")
+            << picture << 1 << 1.0 << QPoint(50, 9900) << QPoint(100, 30) << QPoint(100, 5);
+    QTest::newRow("scaled picture, zoomed out")
+            << picture << 1 << 0.25 << QPoint(0, 9600) << QPoint(40, 100) << QPoint(40, 70);
+    QTest::newRow("stretched picture")
+            << picture << 2 << 1.0 << QPoint(50, 5000) << QPoint(100, 100) << none;
+    QTest::newRow("calendar") << int(CTObjectBlock::Calendar) << 0 << 1.0 << QPoint(0, 100) << none
+                              << none;
+}
+
+// A block far larger than its page costs what the target shows of it, not what it measures,
+// and shows there what the whole would.
+void tst_ObjectBlock::largeBlockDrawsWhatCanBeSeen()
+{
+    QFETCH(int, kind);
+    QFETCH(int, mode);
+    QFETCH(double, zoom);
+    QFETCH(QPoint, shown);
+    QFETCH(QPoint, blue);
+    QFETCH(QPoint, white);
+    auto *block = new CTObjectBlock(
+            std::make_unique<CTShape>(QPoint(100, 200), QPoint(400, 20200), true), m_page, 0);
+    m_page->insertBlock(block, true);
+    hold(block, kind);
+    block->setPictureMode(mode, true);
+    QImage target(200, 200, QImage::Format_ARGB32);
+    target.fill(Qt::white);
+    QPainter painter(&target);
+    painter.scale(zoom, zoom);
+    painter.translate(-shown);
+    block->drawContents(&painter, block->boundingRect());
+    painter.end();
+    const QSize cached = block->cachedPicture().size();
+    QVERIFY2(!cached.isEmpty() && cached.width() <= 200 && cached.height() <= 200,
+             qPrintable(QStringLiteral("%1 x %2").arg(cached.width()).arg(cached.height())));
+    if (blue.x() >= 0)
+        QCOMPARE(target.pixelColor(blue), QColor(Qt::blue));
+    if (white.x() >= 0)
+        QCOMPARE(target.pixelColor(white), QColor(Qt::white));
 }
 
 // Each type of the catalogue as an object block's outline, its handles dragged, comes back from
