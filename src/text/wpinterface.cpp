@@ -270,8 +270,9 @@ void CTWPInterface::showAlignment()
     CTParvane *window = CTParvane::instance();
     if (!bar || !wp || !window || !bar->findWidget(alignLeftId))
         return;
+    // Without a selection the anchor stays wherever the last one began.
     CTTextPosition reference = wp->caret();
-    const bool selected = wp->anchor() != reference;
+    const bool selected = wp->hasSelection();
     if (selected && wp->anchor() < reference)
         reference.prev();
     if (!reference.paragraph || !reference.paragraph->style())

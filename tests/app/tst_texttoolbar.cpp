@@ -259,8 +259,9 @@ void tst_TextToolBar::alignmentFollowsTheCaretsParagraph_data()
     QTest::newRow("Replace All joining the paragraphs") << "replace all" << 1;
 }
 
-// "ab" right-aligned, "cd" left-aligned, the caret in "cd": whatever moves the caret or
-// changes its paragraph, the alignment buttons show that paragraph's alignment.
+// "ab" right-aligned, "cd" left-aligned, all selected, then a click into "cd" (which leaves the
+// anchor where the selection began): whatever moves the caret or changes its paragraph, the
+// alignment buttons show that paragraph's alignment.
 void tst_TextToolBar::alignmentFollowsTheCaretsParagraph()
 {
     QFETCH(QString, change);
@@ -269,7 +270,11 @@ void tst_TextToolBar::alignmentFollowsTheCaretsParagraph()
     QVERIFY(wp);
     key(Qt::Key_Home, Qt::ControlModifier);
     button(18070)->click();
-    key(Qt::Key_End, Qt::ControlModifier);
+    key(Qt::Key_A, Qt::ControlModifier);
+    CTTextBlock *block = m_window->activeTextBlock();
+    QCOMPARE(block->lines().size(), 2);
+    wp->blockMousePress(nullptr, 12, block->lines().at(1).y + 1, block);
+    QVERIFY(!wp->hasSelection());
     QVERIFY(button(18060)->isOn());
 
     const auto press = [](QDialog *dialog, const QString &text) {
