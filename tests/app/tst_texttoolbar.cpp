@@ -7,8 +7,6 @@
 #include "document/document.h"
 #include "document/undo/undohost.h"
 #include "mainwindowfixture.h"
-#include "text/dialogs/findreplacedlg.h"
-#include "text/dialogs/paragraphdlg.h"
 #include "text/dialogs/fontstyledlg.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/fontattr.h"

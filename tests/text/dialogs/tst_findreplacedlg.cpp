@@ -35,8 +35,6 @@ private slots:
     void opensWithTheCursorInFindWhat();
     void buttonsFollowPageAndText_data();
     void buttonsFollowPageAndText();
-    void returnInFindWhatFindsNext_data();
-    void returnInFindWhatFindsNext();
     void unescaped_data();
     void unescaped();
     void historyFillsAndGrows();
@@ -151,7 +149,8 @@ void tst_FindReplaceDlg::opensWithTheCursorInFindWhat_data()
     QTest::newRow("replace") << "Replace" << 1;
 }
 
-// What the user types as the dialog opens goes into the page's "Find What", over its text.
+// What the user types as the dialog opens goes into the page's "Find What", over its text, and
+// Return there finds the next occurrence.
 void tst_FindReplaceDlg::opensWithTheCursorInFindWhat()
 {
     QFETCH(QString, page);
@@ -171,32 +170,6 @@ void tst_FindReplaceDlg::opensWithTheCursorInFindWhat()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("an"));
     QCOMPARE(find->currentText(), QStringLiteral("an"));
     QVERIFY(button(dialog.get(), QStringLiteral("Find Next"))->isEnabled());
-}
-
-void tst_FindReplaceDlg::returnInFindWhatFindsNext_data()
-{
-    QTest::addColumn<QString>("page");
-    QTest::addColumn<int>("index");
-
-    QTest::newRow("find") << "Find" << 0;
-    QTest::newRow("replace") << "Replace" << 1;
-}
-
-void tst_FindReplaceDlg::returnInFindWhatFindsNext()
-{
-    QFETCH(QString, page);
-    QFETCH(int, index);
-
-    setStoryText(block(), QStringLiteral("banana\r"));
-    QVERIFY(editAt(m_wp, block(), 0));
-    auto dialog = open(page);
-    dialog->show();
-    dialog->activateWindow();
-    if (!QTest::qWaitForWindowActive(dialog.get()))
-        QSKIP("the platform does not activate windows");
-    QComboBox *find = findCombo(dialog.get(), index);
-    QVERIFY(find->hasFocus());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("an"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QCOMPARE(selection(), qMakePair(1, 3));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

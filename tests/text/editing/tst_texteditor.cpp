@@ -473,20 +473,17 @@ void tst_TextEditor::endThenUpAndDownKeepToTheRows()
     CTTextEditor editor(&caret, &anchor);
     const auto drawnInside = [&] { return lines[caret.lineIndex].x + caret.xInLine <= 100; };
 
-    // The rows hold the characters 0-9, 10-19 and 20-24.
-    editor.lineEnd(shift);
-    QCOMPARE(caret.lineIndex, 0);
-    QVERIFY(caret.textOffset() >= 8 && caret.textOffset() <= 10);
-    QVERIFY(drawnInside());
-    editor.lineDown();
-    QCOMPARE(caret.lineIndex, 1);
-    QVERIFY(caret.textOffset() >= 10 && caret.textOffset() <= 20);
-    editor.lineEnd(shift);
-    QCOMPARE(caret.lineIndex, 1);
-    QVERIFY(caret.textOffset() >= 18 && caret.textOffset() <= 20);
-    QVERIFY(drawnInside());
-    editor.lineDown();
-    QCOMPARE(caret.lineIndex, 2);
+    // The rows end before the characters 10 and 20; End stays before or after the blank.
+    for (const int row : {0, 1}) {
+        const int end = 10 * (row + 1);
+        editor.lineEnd(shift);
+        QCOMPARE(caret.lineIndex, row);
+        QVERIFY2(caret.textOffset() >= end - 1 && caret.textOffset() <= end,
+                 qPrintable(QString::number(caret.textOffset())));
+        QVERIFY(drawnInside());
+        editor.lineDown();
+        QCOMPARE(caret.lineIndex, row + 1);
+    }
     editor.lineUp();
     QCOMPARE(caret.lineIndex, 1);
     editor.lineEnd(shift);
