@@ -107,6 +107,15 @@ void showFamily(QComboBox *combo, const QString &family)
     combo->setCurrentIndex(int(row));
 }
 
+bool anyAlignmentOn(const CTDockBar *bar)
+{
+    for (int id : {alignLeftId, alignRightId, alignCenterId, justifyId}) {
+        if (isButtonOn(bar, id))
+            return true;
+    }
+    return false;
+}
+
 int alignmentButtonId(int alignment)
 {
     static constexpr int ids[] = {alignLeftId, alignRightId, alignCenterId, justifyId};
@@ -122,6 +131,9 @@ CTWPInterface::CTWPInterface()
                 &CTWPInterface::updateButtonViews);
         connect(wp, &CTWordProcessor::signalPopupMenue, this, &CTWPInterface::popupMenu);
         connect(wp, &CTWordProcessor::signalSelectMask, this, &CTWPInterface::setSelectMask);
+        // A paragraph style set, text replaced or undone moves the caret or changes its
+        // paragraph without a button update of its own; each shows the caret afterwards.
+        connect(wp, &CTWordProcessor::SelectionChanged, this, &CTWPInterface::showAlignment);
     }
     if (CTParvane *window = CTParvane::instance()) {
         if (CTDocColorViewer *swatches = window->colorViewer())
@@ -219,8 +231,7 @@ void CTWPInterface::setSelectMask(long mask)
         // No alignment: the window's exclusive set lets go of its button.
         if (window)
             window->slotAlignCainged(-1);
-    } else if (!isButtonOn(bar, alignLeftId) && !isButtonOn(bar, alignRightId)
-               && !isButtonOn(bar, alignCenterId) && !isButtonOn(bar, justifyId)) {
+    } else if (!anyAlignmentOn(bar)) {
         if (window)
             window->slotAlignCainged(alignment);
     }
@@ -250,6 +261,30 @@ void CTWPInterface::setSelectMask(long mask)
         emit colorChanging(0, attr->color);
     if (mask & BaseAttr::BackgroundBit)
         emit colorChanging(3, attr->background);
+}
+
+void CTWPInterface::showAlignment()
+{
+    CTDockBar *bar = objectBar();
+    CTWordProcessor *wp = CTWordProcessor::current();
+    CTParvane *window = CTParvane::instance();
+    if (!bar || !wp || !window || !bar->findWidget(alignLeftId))
+        return;
+    // Without a selection the anchor stays wherever the last one began.
+    CTTextPosition reference = wp->caret();
+    const bool selected = wp->hasSelection();
+    if (selected && wp->anchor() < reference)
+        reference.prev();
+    if (!reference.paragraph || !reference.paragraph->style())
+        return;
+    const int alignment = selected && (wp->selectionFontMask() & 0x40000)
+            ? -1
+            : reference.paragraph->style()->Align;
+    const int id = alignmentButtonId(alignment);
+    if (id ? isButtonOn(bar, id) : !anyAlignmentOn(bar))
+        return;
+    s_lastAlignment = alignment;
+    window->slotAlignCainged(alignment);
 }
 
 void CTWPInterface::fillPopupMenu(QMenu *menu) const

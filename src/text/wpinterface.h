@@ -32,6 +32,9 @@ public slots:
     // After a selection repaint: the tool bar shows the reference character's attributes, and
     // nothing for the values the mask calls mixed.
     void setSelectMask(long mask);
+    // Whenever the caret is shown or the selection changes: the alignment buttons show the
+    // caret's paragraph's alignment, or the one the selected paragraphs share.
+    void showAlignment();
 
 signals:
     // A text colour to show: 0 the text colour, 3 the text background.

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyleFactory>
 
@@ -882,10 +883,14 @@ void CTDocumentView::mousePressEvent(QMouseEvent *event)
             break;
         if (!m_cursorOverridden) {
             CTBlock *block = blockAt(p);
-            if (!block)
+            if (!block) {
                 setActiveBlock(nullptr);
-            else if (!isHeaderOrFooter(block))
+            } else if (!isHeaderOrFooter(block)) {
+                // Entering shows the caret on the block's first character; following it
+                // there would scroll the pressed point away before the press places the caret.
+                const QScopedValueRollback entering(m_enteringByPress, true);
                 setActiveBlock(block);
+            }
         }
         if (m_activeBlock) {
             const QPoint r = relativeTo(m_activeBlock, p);
@@ -1043,10 +1048,13 @@ void CTDocumentView::slotCarettePosChanged(CTTextBlock *block, QPoint top, QPoin
         m_activeBlock = block;
     const QPoint o = block->documentRect().topLeft();
     const QRect seen = getVisibleRect();
-    if (!seen.contains(o + top))
-        ensureBlockVisible(block, top.x(), top.y());
-    else if (!seen.contains(o + bottom))
-        ensureBlockVisible(block, bottom.x(), bottom.y());
+    // Entered by a press, the caret goes next to where it was pressed, which is in view.
+    if (!m_enteringByPress) {
+        if (!seen.contains(o + top))
+            ensureBlockVisible(block, top.x(), top.y());
+        else if (!seen.contains(o + bottom))
+            ensureBlockVisible(block, bottom.x(), bottom.y());
+    }
     const auto underCaret = [&](QPoint q) {
         const QPoint c(int((o + q).x() * m_zoom), int((o + q).y() * m_zoom));
         return blockAt(contentsToViewport(c));

@@ -204,6 +204,7 @@ private:
     bool m_buttonHeld = false;
     bool m_cursorOverridden = false;
     bool m_paintingEnabled = true;
+    bool m_enteringByPress = false;
     double m_zoom = 1.0;
     int m_autoScrollX = 0;
     int m_autoScrollY = 0;

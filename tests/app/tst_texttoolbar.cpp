@@ -1,5 +1,6 @@
 #include "../document/documentfixture.h"
 #include "app/clipboardclient.h"
+#include "app/messagebox.h"
 #include "app/widgets/dockbar.h"
 #include "app/widgets/docktoolbutton.h"
 #include "document/blocks/textblock.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolBar>
 
@@ -56,6 +58,8 @@ private slots:
     void scriptButtonsExcludeEachOther();
     void alignmentButtons_data();
     void alignmentButtons();
+    void alignmentFollowsTheCaretsParagraph_data();
+    void alignmentFollowsTheCaretsParagraph();
     void selectionMask();
     void sameColourAnnouncedOnce();
     void verticalBarSwapsTheCombos();
@@ -243,6 +247,63 @@ void tst_TextToolBar::alignmentButtons()
     m_window->slotAlignCainged(7);
     for (int other : {18060, 18070, 18080, 18090})
         QVERIFY(!button(other)->isOn());
+}
+
+void tst_TextToolBar::alignmentFollowsTheCaretsParagraph_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("Format > Paragraph") << "paragraph dialog" << 2;
+    QTest::newRow("Replace All joining the paragraphs") << "replace all" << 1;
+}
+
+// "ab" right-aligned, "cd" left-aligned, all selected, then a click into "cd" (which leaves the
+// anchor where the selection began): whatever moves the caret or changes its paragraph, the
+// alignment buttons show that paragraph's alignment.
+void tst_TextToolBar::alignmentFollowsTheCaretsParagraph()
+{
+    QFETCH(QString, change);
+    QFETCH(int, alignment);
+    CTWordProcessor *wp = editText(QStringLiteral("ab\ncd"));
+    QVERIFY(wp);
+    key(Qt::Key_Home, Qt::ControlModifier);
+    button(18070)->click();
+    key(Qt::Key_A, Qt::ControlModifier);
+    CTTextBlock *block = m_window->activeTextBlock();
+    QCOMPARE(block->lines().size(), 2);
+    wp->blockMousePress(nullptr, 12, block->lines().at(1).y + 1, block);
+    QVERIFY(!wp->hasSelection());
+    QVERIFY(button(18060)->isOn());
+
+    const auto press = [](QDialog *dialog, const QString &text) {
+        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+            if (b->text() == text)
+                b->click();
+        }
+    };
+    if (change == QStringLiteral("paragraph dialog")) {
+        MessageBox::setDialogHook([&](QDialog *dialog) {
+            auto *list = dialog->findChild<QComboBox *>();
+            list->setCurrentIndex(2);
+            emit list->activated(2);
+            press(dialog, QStringLiteral("&OK"));
+            return dialog->result();
+        });
+        findMenuAction(m_window->formatMenu(), 15010)->trigger();
+    } else {
+        MessageBox::setDialogHook([&](QDialog *dialog) {
+            dialog->findChildren<QComboBox *>(QStringLiteral("ComboFind")).at(1)->setEditText("^r");
+            dialog->findChild<QComboBox *>(QStringLiteral("ComboReplace"))->setEditText(" ");
+            press(dialog, QStringLiteral("Replace All"));
+            return int(QDialog::Rejected);
+        });
+        findMenuAction(m_window->editMenu(), 11090)->trigger();
+        QCOMPARE(wp->caret().paragraphList->count(), 1);
+    }
+    MessageBox::setDialogHook({});
+    QCOMPARE(wp->caret().paragraph->style()->Align, alignment);
+    for (int id : {18060, 18070, 18080, 18090})
+        QCOMPARE(button(id)->isOn(), id == 18060 + 10 * alignment);
 }
 
 void tst_TextToolBar::selectionMask()

@@ -318,7 +318,8 @@ void tst_DocColorViewer::textSwatchesFollowTextEditing()
     colors->applyColor(document(), red);
 
     QCOMPARE(frameNames(stack).mid(frames), QStringList {QStringLiteral("Font Attributes")});
-    QCOMPARE(stack->frame(stack->frameCount() - 1)->recordCount(), 2);
+    // The paragraph end takes the colour too: the whole paragraph is selected.
+    QCOMPARE(stack->frame(stack->frameCount() - 1)->recordCount(), 3);
     const Paragraph *p = block->textContainer()->paragraphs().first();
     QCOMPARE(p->titbits().first()->fontAttr()->color, red);
     QCOMPARE(document()->color(0), red);

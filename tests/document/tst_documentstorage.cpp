@@ -18,6 +18,7 @@
 #include "geometry/shape.h"
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
+#include "text/model/dropcapsstyle.h"
 #include "text/model/paragraphstyle.h"
 #include "text/model/tabstyle.h"
 #include "text/layout/wrapper.h"
@@ -403,6 +404,7 @@ void tst_DocumentStorage::everyKindOfObjectRoundTrips()
     Paragraph *formatted = rect->textContainer()->paragraphs().last()->prev;
     formatted->style()->setAlign(ParagraphStyle::AlignJustify, false);
     formatted->style()->tabs()->addTab(80, 1, QLatin1Char('.'), 0, 0, 1, 0);
+    formatted->style()->dropCaps()->setPosition(DropCapsStyle::Inside, false);
     formatted->setHasDropCap(true);
     formatted->setDropCapText(",");
     formatted->dropCapRect().setSize(QSize(20, 30));

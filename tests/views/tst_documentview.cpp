@@ -15,6 +15,7 @@
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
+#include "text/model/textline.h"
 #include "tools/agent.h"
 #include "views/rasterop.h"
 #include "views/ruler/ruler.h"
@@ -78,6 +79,8 @@ private slots:
     void blocksDragThroughTheView();
     void caretLeavesNoImageBehind_data();
     void caretLeavesNoImageBehind();
+    void pressEntersTextWhereItIsPressed_data();
+    void pressEntersTextWhereItIsPressed();
     void paintingOrderShowsAtOnce_data();
     void paintingOrderShowsAtOnce();
     void blockReachingIntoTheNextPage_data();
@@ -415,6 +418,48 @@ void tst_DocumentView::caretLeavesNoImageBehind()
     const QImage hidden = m_view->backBuffer().copy();
     QVERIFY(shown != hidden);
     QCOMPARE(hidden, freshPicture());
+}
+
+void tst_DocumentView::pressEntersTextWhereItIsPressed_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("100 %") << 100;
+    QTest::newRow("125 %") << 125;
+    QTest::newRow("150 %") << 150;
+}
+
+// A press into a block that is not being edited, far below the block's first line, enters it
+// without scrolling, and the caret goes to the line pressed.
+void tst_DocumentView::pressEntersTextWhereItIsPressed()
+{
+    QFETCH(int, zoom);
+    // The view follows the caret of a document that has its word processor when it is shown.
+    CTWordProcessor *wp = CTWordProcessor::install(m_doc.get());
+    m_view->setDocument(m_doc.get());
+    m_view->setZoom(zoom);
+    CTTextBlock *block = defaultBlocks(*m_doc).value(0);
+    QVERIFY(block);
+    m_view->setActiveBlock(nullptr);
+    m_view->setActiveBlock(block);
+    QVERIFY(wp->isActive());
+    for (int i = 0; i < 40; ++i) {
+        QTest::keyClicks(m_view.get(), QStringLiteral("line"));
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+    }
+    m_view->setActiveBlock(nullptr);
+    const QRect r = block->documentRect();
+    m_view->setContentsPos(0, int((r.top() + 300) * m_view->zoom()));
+    settle();
+    const int scrolled = m_view->contentsY();
+
+    const QPoint pressed = r.topLeft() + QPoint(12, 420);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {},
+                      m_view->contentsToViewport(pressed * m_view->zoom()));
+    QCOMPARE(m_view->contentsY(), scrolled);
+    QVERIFY(wp->isActive());
+    QVERIFY(wp->caret().line);
+    const CTTextLine line = *wp->caret().line;
+    QVERIFY2(line.y <= 420 && 420 < line.y + line.height(), qPrintable(QString::number(line.y)));
 }
 
 void tst_DocumentView::paintingOrderShowsAtOnce_data()

@@ -146,6 +146,9 @@ void CTFindReplaceDlg::buildForm()
     m_help = button(this, QStringLiteral("Help"), QRect(360, 11, 80, 23));
     m_help->hide();
     m_findNext = button(this, QStringLiteral("Find Next"), QRect(360, 40, 80, 23));
+    // Return in a field searches. Without a default of its own the dialog would take the first
+    // button in the focus chain, the hidden Help, and Return would do nothing.
+    m_findNext->setDefault(true);
     m_replace = button(this, QStringLiteral("Replace"), QRect(360, 94, 80, 23));
     m_replaceAll = button(this, QStringLiteral("Replace All"), QRect(360, 123, 80, 23));
 

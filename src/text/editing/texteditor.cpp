@@ -248,6 +248,11 @@ void CTTextEditor::hitLine(int index, int r, bool passEndSymbol)
     const QList<CTTextLine> &lines = block->lines();
     const int n = index + 1 < lines.size() ? lines[index + 1].start - line.start
                                            : block->flowState().charCount - line.start;
+    // A wrapped row's closing blanks can stand past its right edge (right-aligned and
+    // justified rows leave them out): a point beyond the edge is taken at the edge, so that the
+    // caret is drawn there and a letter typed there joins this row.
+    if (line.endMarkWidth == 0)
+        r = std::min(r, line.width + line.rightRest);
     // 6. Character widths until the point is passed.
     int count = 0;
     int x = 0;
@@ -309,8 +314,9 @@ void CTTextEditor::hitLine(int index, int r, bool passEndSymbol)
     m_caret->charInLine = count - (endMet ? 1 : 0);
     m_caret->offsetInBlock = line.start + m_caret->charInLine;
     m_caret->updateIndexes();
-    // 9. Past the end symbol when asked.
-    if (passEndSymbol && !m_caret->isAtTextEnd()) {
+    // 9. Past the end symbol when asked; a wrapped row has none, and the step would take the
+    // next row's first character.
+    if (passEndSymbol && line.endMarkWidth != 0 && !m_caret->isAtTextEnd()) {
         m_caret->next();
         m_caret->xInLine += line.endMarkWidth;
     }
@@ -395,7 +401,8 @@ QPoint verticalTarget(const CTTextPosition &caret, bool up)
 {
     const QList<CTTextLine> &lines = caret.block->lines();
     const CTTextLine &line = lines.at(caret.lineIndex);
-    const int x = line.x + caret.xInLine - 1;
+    // Blanks past the row's right edge would aim beyond the column, at the block's last line.
+    const int x = line.x + std::min(caret.xInLine, line.width + line.rightRest) - 1;
     int i = caret.lineIndex;
     while (true) {
         i += up ? -1 : 1;

@@ -149,7 +149,8 @@ void tst_FindReplaceDlg::opensWithTheCursorInFindWhat_data()
     QTest::newRow("replace") << "Replace" << 1;
 }
 
-// What the user types as the dialog opens goes into the page's "Find What", over its text.
+// What the user types as the dialog opens goes into the page's "Find What", over its text, and
+// Return there finds the next occurrence.
 void tst_FindReplaceDlg::opensWithTheCursorInFindWhat()
 {
     QFETCH(QString, page);
@@ -169,6 +170,12 @@ void tst_FindReplaceDlg::opensWithTheCursorInFindWhat()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("an"));
     QCOMPARE(find->currentText(), QStringLiteral("an"));
     QVERIFY(button(dialog.get(), QStringLiteral("Find Next"))->isEnabled());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(selection(), qMakePair(1, 3));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(selection(), qMakePair(3, 5));
+    QVERIFY(dialog->isVisible());
+    QCOMPARE(text(), QStringLiteral("banana\r"));
 }
 
 void tst_FindReplaceDlg::buttonsFollowPageAndText_data()

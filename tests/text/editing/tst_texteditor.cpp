@@ -125,6 +125,8 @@ private slots:
     void justifiedBlanksCountWidened();
     void endGoesAfterTheLastCharacter_data();
     void endGoesAfterTheLastCharacter();
+    void endThenUpAndDownKeepToTheRows_data();
+    void endThenUpAndDownKeepToTheRows();
     void wordSteps();
     void selectWordTakesTrailingBlanks();
     void attributesSkipInlineRuns();
@@ -400,14 +402,15 @@ void tst_TextEditor::endGoesAfterTheLastCharacter_data()
     QTest::newRow("centred") << int(ParagraphStyle::AlignCenter) << quiet << 8 << 1;
     QTest::newRow("justified") << int(ParagraphStyle::AlignJustify) << quiet << 8 << 1;
     // 29 letters of 3, a blank of 2 and "be " fill the first line; End stays in it, after its
-    // last blank.
+    // last blank where that blank lies inside the line, before it where the alignment pushes
+    // it past the right edge.
     const QString wrapped = QString(29, u'i') + QStringLiteral(" be quiet\r");
     QTest::newRow("left, the first of two lines")
             << int(ParagraphStyle::AlignLeft) << wrapped << 33 << 2;
     QTest::newRow("right, the first of two lines")
-            << int(ParagraphStyle::AlignRight) << wrapped << 33 << 2;
+            << int(ParagraphStyle::AlignRight) << wrapped << 32 << 2;
     QTest::newRow("justified, the first of two lines")
-            << int(ParagraphStyle::AlignJustify) << wrapped << 33 << 2;
+            << int(ParagraphStyle::AlignJustify) << wrapped << 32 << 2;
 }
 
 void tst_TextEditor::endGoesAfterTheLastCharacter()
@@ -431,6 +434,62 @@ void tst_TextEditor::endGoesAfterTheLastCharacter()
     editor.lineEnd(false);
     QCOMPARE(caret.textOffset(), offset);
     QCOMPARE(caret.lineIndex, 0);
+    // Drawn inside the block.
+    const CTTextLine &line = chain.lines(0).at(0);
+    QVERIFY2(line.x + caret.xInLine <= 100, qPrintable(QString::number(caret.xInLine)));
+}
+
+void tst_TextEditor::endThenUpAndDownKeepToTheRows_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::addColumn<bool>("shift");
+    for (const bool shift : {false, true}) {
+        const char *with = shift ? ", passing the end" : "";
+        QTest::addRow("left%s", with) << int(ParagraphStyle::AlignLeft) << shift;
+        QTest::addRow("right%s", with) << int(ParagraphStyle::AlignRight) << shift;
+        QTest::addRow("centred%s", with) << int(ParagraphStyle::AlignCenter) << shift;
+        QTest::addRow("justified%s", with) << int(ParagraphStyle::AlignJustify) << shift;
+    }
+}
+
+// End on a wrapped row, then Down and Up, land on the rows below and above, with the caret
+// drawn inside the block all the way.
+void tst_TextEditor::endThenUpAndDownKeepToTheRows()
+{
+    QFETCH(int, align);
+    QFETCH(bool, shift);
+    // Glyphs 10, blanks 5: "aaaa bbbb " / "cccc dddd " / "eeee".
+    LayoutChain chain({QRect(0, 0, 100, 60)});
+    chain.setText({QStringLiteral("aaaa bbbb cccc dddd eeee\r")});
+    chain.style(0).setAlign(align, false);
+    chain.layout();
+    const QList<CTTextLine> &lines = chain.lines(0);
+    QCOMPARE(lines.size(), 3);
+
+    CTTextPosition caret = positionAt(chain.text(), 0, 0);
+    caret.block = chain.block(0);
+    QVERIFY(caret.locate());
+    CTTextPosition anchor = caret;
+    CTTextEditor editor(&caret, &anchor);
+    const auto drawnInside = [&] { return lines[caret.lineIndex].x + caret.xInLine <= 100; };
+
+    // The rows end before the characters 10 and 20; End stays before or after the blank.
+    for (const int row : {0, 1}) {
+        const int end = 10 * (row + 1);
+        editor.lineEnd(shift);
+        QCOMPARE(caret.lineIndex, row);
+        QVERIFY2(caret.textOffset() >= end - 1 && caret.textOffset() <= end,
+                 qPrintable(QString::number(caret.textOffset())));
+        QVERIFY(drawnInside());
+        editor.lineDown();
+        QCOMPARE(caret.lineIndex, row + 1);
+    }
+    editor.lineUp();
+    QCOMPARE(caret.lineIndex, 1);
+    editor.lineEnd(shift);
+    editor.lineUp();
+    QCOMPARE(caret.lineIndex, 0);
+    QVERIFY(drawnInside());
 }
 
 void tst_TextEditor::wordSteps()
