@@ -16,7 +16,9 @@
 #include "text/model/textcontainer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -38,6 +40,8 @@ private slots:
     void unescaped_data();
     void unescaped();
     void historyFillsAndGrows();
+    void typedTextStandsAgainstItsHistory_data();
+    void typedTextStandsAgainstItsHistory();
     void replaceAllReportsAndUndoes_data();
     void replaceAllReportsAndUndoes();
     void downAsksToContinueAtTheBeginning();
@@ -283,6 +287,43 @@ void tst_FindReplaceDlg::historyFillsAndGrows()
     QCOMPARE(history->findText(0), std::optional<QString>(QStringLiteral("x")));
     QCOMPARE(history->findText(11), std::nullopt);
     QCOMPARE(selection(), qMakePair(3, 4));
+}
+
+void tst_FindReplaceDlg::typedTextStandsAgainstItsHistory_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("replaceField");
+    QTest::newRow("find page") << 0 << false;
+    QTest::newRow("replace page, find what") << 1 << false;
+    QTest::newRow("replace page, replace with") << 1 << true;
+}
+
+void tst_FindReplaceDlg::typedTextStandsAgainstItsHistory()
+{
+    QFETCH(int, page);
+    QFETCH(bool, replaceField);
+    setStoryText(block(), QStringLiteral("garden Garden\r"));
+    QVERIFY(editAt(m_wp, block(), 0));
+    m_document->findHistory()->addFindText(QStringLiteral("garden"));
+    m_document->findHistory()->addReplaceText(QStringLiteral("garden"));
+    auto dialog = open(page == 0 ? QStringLiteral("Find") : QStringLiteral("Replace"));
+    QComboBox *combo = replaceField ? replaceCombo(dialog.get()) : findCombo(dialog.get(), page);
+    combo->clearEditText();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("Garden"));
+    // Leaving the field, as a click into the next one does.
+    emit combo->lineEdit()->editingFinished();
+    QCOMPARE(combo->currentText(), QStringLiteral("Garden"));
+    if (replaceField)
+        return;
+
+    for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
+        if (box->text() == QStringLiteral("Case Sensitive"))
+            box->click();
+    }
+    button(dialog.get(), QStringLiteral("Find Next"))->click();
+    QCOMPARE(selection(), qMakePair(7, 13));
+    QCOMPARE(m_document->findHistory()->findText(0),
+             std::optional<QString>(QStringLiteral("Garden")));
 }
 
 void tst_FindReplaceDlg::replaceAllReportsAndUndoes_data()
