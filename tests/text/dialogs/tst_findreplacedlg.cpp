@@ -13,6 +13,7 @@
 #include "text/layout/wrapper.h"
 #include "text/model/metricssource.h"
 #include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
 
 #include <QApplication>
@@ -44,6 +45,7 @@ private slots:
     void typedTextStandsAgainstItsHistory();
     void replaceAllReportsAndUndoes_data();
     void replaceAllReportsAndUndoes();
+    void undoGivesJoinedParagraphsTheirStyles();
     void downAsksToContinueAtTheBeginning();
     void upAnsweredNoFindsNothing();
     void downAnsweredNoKeepsTheMatch();
@@ -373,6 +375,38 @@ void tst_FindReplaceDlg::replaceAllReportsAndUndoes()
     stack->slotRedo();
     QCOMPARE(text(), replaced);
     QCOMPARE(m_wp->caret().textOffset(), caretAfter);
+}
+
+void tst_FindReplaceDlg::undoGivesJoinedParagraphsTheirStyles()
+{
+    setStoryText(block(), QStringLiteral("left\rright\rcentre\r"));
+    const auto styleOf = [this](int index) {
+        return block()->textContainer()->paragraphs().at(index)->style();
+    };
+    styleOf(1)->setAlign(ParagraphStyle::AlignRight, false);
+    Margins margins = styleOf(1)->margins() ? *styleOf(1)->margins() : Margins();
+    margins.Left = 40;
+    styleOf(1)->setMargins(margins, false);
+    styleOf(2)->setAlign(ParagraphStyle::AlignCenter, false);
+    const ParagraphStyle second = *styleOf(1);
+    const ParagraphStyle third = *styleOf(2);
+    QVERIFY(editAt(m_wp, block(), 0));
+    auto dialog = open(QStringLiteral("Replace"));
+    findCombo(dialog.get(), 1)->setEditText(QStringLiteral("^r"));
+    replaceCombo(dialog.get())->setEditText(QStringLiteral("+"));
+    button(dialog.get(), QStringLiteral("Replace All"))->click();
+    QVERIFY(text().startsWith(QStringLiteral("left+right+centre")));
+
+    CTUndoStack *stack = m_document->undoStack();
+    for (int round = 0; round < 2; ++round) {
+        stack->slotUndo();
+        QCOMPARE(text(), QStringLiteral("left\rright\rcentre\r"));
+        QCOMPARE(styleOf(0)->Align, qint32(ParagraphStyle::AlignLeft));
+        QVERIFY(*styleOf(1) == second);
+        QVERIFY(*styleOf(2) == third);
+        stack->slotRedo();
+        QVERIFY(text().startsWith(QStringLiteral("left+right+centre")));
+    }
 }
 
 void tst_FindReplaceDlg::downAsksToContinueAtTheBeginning()
