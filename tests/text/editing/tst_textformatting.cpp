@@ -110,6 +110,8 @@ private slots:
     void dropCapHeightWhereverTheCaret();
     void wholeParagraphTakesItsEnd_data();
     void wholeParagraphTakesItsEnd();
+    void colourBesideADropCap_data();
+    void colourBesideADropCap();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -535,6 +537,45 @@ void tst_TextFormatting::wholeParagraphTakesItsEnd()
     stack->slotRedo();
     QCOMPARE(attributesAt(end).pointSize, taken ? 40 : before);
     QCOMPARE(attributesAt(std::max(from, to) - 1).pointSize, 40);
+}
+
+void tst_TextFormatting::colourBesideADropCap_data()
+{
+    QTest::addColumn<QString>("text"); // before the drop cap takes its first letter
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    // Offsets of the text after the drop cap.
+    QTest::newRow("inside the paragraph") << QStringLiteral("Hello th123ere\r") << 7 << 10;
+    QTest::newRow("backwards") << QStringLiteral("Hello th123ere\r") << 10 << 7;
+    QTest::newRow("next to the drop cap") << QStringLiteral("XHabcello\r") << 1 << 4;
+    QTest::newRow("into the next paragraph")
+            << QStringLiteral("Hello there\rnext one\r") << 4 << 14;
+}
+
+// Colouring changes colours only: the letters stay where they stood.
+void tst_TextFormatting::colourBesideADropCap()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QVERIFY(m_fixture.start(text, 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    placeDropCaps(wp, DropCapsStyle::Inside, false);
+    const QString shown = m_fixture.text();
+    QCOMPARE(shown, text.mid(1));
+    m_fixture.select(from, to);
+
+    apply(wp, TextColor);
+
+    QCOMPARE(m_fixture.text(), shown);
+    QCOMPARE(paragraph(0)->dropCapText(), text.left(1).toLatin1());
+    for (int k = 0; k < shown.size() - 1; ++k) {
+        const bool coloured = k >= std::min(from, to) && k < std::max(from, to);
+        QCOMPARE(attributesAt(k).color == QColor(200, 0, 0), coloured);
+    }
+    m_fixture.undoStack()->slotUndo();
+    QCOMPARE(m_fixture.text(), shown);
+    QVERIFY(attributesAt(std::min(from, to)).color != QColor(200, 0, 0));
 }
 
 QTEST_MAIN(tst_TextFormatting)
