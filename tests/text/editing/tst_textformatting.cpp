@@ -69,17 +69,21 @@ public:
 
 // Every paragraph from the caret's (or the selection's first) on gets a drop cap placed so,
 // as the drop caps dialog writes it: one character, whatever the placement.
-void placeDropCaps(CTWordProcessor *wp, qint32 position, bool selection)
+void placeDropCaps(CTWordProcessor *wp, qint32 position, bool selection, qint32 lineCount = 0)
 {
     ParagraphStyle style(*wp->caret().paragraph->style());
     style.dropCaps()->setPosition(position, false);
     style.dropCaps()->setCharacterCount(1, false);
+    long capsMask = DropCapsStyle::PositionBit | DropCapsStyle::CharacterCountBit;
+    if (lineCount > 0) {
+        style.dropCaps()->setLineCount(lineCount, false);
+        capsMask |= DropCapsStyle::LineCountBit;
+    }
     if (!selection) {
         wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
         return;
     }
-    const long masks[2] = {ParagraphStyle::DropCapsBit,
-                           DropCapsStyle::PositionBit | DropCapsStyle::CharacterCountBit};
+    const long masks[2] = {ParagraphStyle::DropCapsBit, capsMask};
     wp->setSelectionParagraphStyle(&style, masks);
 }
 
@@ -112,6 +116,8 @@ private slots:
     void wholeParagraphTakesItsEnd();
     void colourBesideADropCap_data();
     void colourBesideADropCap();
+    void tooTallDropCapUndone_data();
+    void tooTallDropCapUndone();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -576,6 +582,40 @@ void tst_TextFormatting::colourBesideADropCap()
     m_fixture.undoStack()->slotUndo();
     QCOMPARE(m_fixture.text(), shown);
     QVERIFY(attributesAt(std::min(from, to)).color != QColor(200, 0, 0));
+}
+
+void tst_TextFormatting::tooTallDropCapUndone_data()
+{
+    QTest::addColumn<bool>("selection");
+    QTest::newRow("caret in the paragraph") << false;
+    QTest::newRow("paragraph selected") << true;
+}
+
+// A drop cap taller than the block leaves the block without a line; undo brings the paragraph
+// back on the page, and typing lands in it.
+void tst_TextFormatting::tooTallDropCapUndone()
+{
+    QFETCH(bool, selection);
+    QVERIFY(m_fixture.start(QStringLiteral("Hello world from the drop cap test.\r"), 3));
+    CTWordProcessor *wp = m_fixture.wp();
+    if (selection)
+        wp->selectAll();
+    placeDropCaps(wp, DropCapsStyle::Inside, selection, 99);
+    QCOMPARE(m_fixture.block()->wrapState(), -2);
+
+    m_fixture.undoStack()->slotUndo();
+
+    CTTextBlock *block = m_fixture.block();
+    QCOMPARE(block->wrapState(), -1);
+    QVERIFY(!block->lines().isEmpty());
+    QVERIFY(!paragraph(0)->hasDropCap());
+    QCOMPARE(m_fixture.text(), QStringLiteral("Hello world from the drop cap test.\r"));
+    m_fixture.select(5, 5);
+    for (const QChar c : QStringLiteral("QQ")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::ShiftModifier, QString(c));
+        wp->blockKeyPress(&key, block);
+    }
+    QCOMPARE(m_fixture.text(), QStringLiteral("HelloQQ world from the drop cap test.\r"));
 }
 
 QTEST_MAIN(tst_TextFormatting)
