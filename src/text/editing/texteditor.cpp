@@ -1461,9 +1461,8 @@ std::unique_ptr<CTTextContainer> CTTextEditor::takeSelectionFrom(CTTextContainer
     // 5. The seam: words, then runs.
     m_caret->paragraphList = &container->paragraphs();
     m_caret->paragraph = container->paragraphs().at(paragraphIndex);
-    m_caret->toParagraphStart();
-    m_caret->beforeDropCap = false;
-    m_caret->stepForward(offset);
+    // The offset counts the drop cap as one place, as toParagraphOffset does.
+    m_caret->toParagraphOffset(offset);
     m_caret->updateIndexes();
     if (m_caret->charInWord == 0 && m_caret->word && m_caret->word->prev
         && joinable(m_caret->word->prev, m_caret->word)) {

@@ -243,6 +243,19 @@ void CTWordProcessor::relayoutAfterUndo(const CTTextPosition *position, int mode
     updateButtonsUnlessSelection();
 }
 
+namespace {
+
+void layOutFromUnreachedBlock(CTTextBlock *block)
+{
+    // A paragraph that did not fit (a drop cap taller than the block, say) left this block
+    // without a line, and with it every later one. The text may reach it again now: it is
+    // laid out from the block before it on, which gives it back its state either way.
+    block->setWrapState(0, 1);
+    block->rewrap(0, 0);
+}
+
+} // namespace
+
 void CTWordProcessor::relayoutParagraph(const CTTextPosition *position, bool emitEnd)
 {
     CTTextBlock *near = position->block;
@@ -251,8 +264,11 @@ void CTWordProcessor::relayoutParagraph(const CTTextPosition *position, bool emi
         const Paragraph *p = position->paragraph;
         for (CTTextBlock *b = container->blockOfParagraph(p, true, near); b;
              b = b->nextLinked(false)) {
-            if (b->wrapState() != -2)
-                b->rewrap(0, 1);
+            if (b->wrapState() == -2) {
+                layOutFromUnreachedBlock(b);
+                break;
+            }
+            b->rewrap(0, 1);
             const CTTextBlock *next = b->nextLinked(false);
             if (!next || next->flowState().paragraph != p)
                 break;
@@ -278,8 +294,10 @@ void CTWordProcessor::relayoutRange(const CTTextPosition *from, const CTTextPosi
         if (CTTextBlock *previous = b ? b->prevLinked(true) : nullptr)
             b = previous;
         for (; b; b = b->nextLinked(false)) {
-            if (b->wrapState() == -2)
-                continue;
+            if (b->wrapState() == -2) {
+                layOutFromUnreachedBlock(b);
+                break;
+            }
             b->setWrapState(0, 0);
             b->rewrap(0, 1);
             if (paragraphs.indexOf(b->flowState().paragraph) > last)

@@ -307,7 +307,7 @@ void CTTextPainter::drawDropCap(QPainter *painter, const Paragraph *paragraph)
     const QPen pen = painter->pen();
     const QFont font = painter->font();
     painter->setFont(metrics.font());
-    painter->setPen(QPen(dc->Color, 0));
+    painter->setPen(QPen(dc->paintColor(), 0));
     painter->drawText(QPoint(rect.left(), rect.bottom() - metrics.descent()),
                       QString::fromLatin1(paragraph->dropCapText()));
     painter->setFont(font);

@@ -82,6 +82,7 @@ private slots:
     void smallCapitals();
     void backgroundStopsAtLineEnd();
     void blocksWithoutText();
+    void dropCapOnceWhereParagraphBegins_data();
     void dropCapOnceWhereParagraphBegins();
     void tabLeader_data();
     void tabLeader();
@@ -212,15 +213,26 @@ void tst_TextPainter::blocksWithoutText()
     QCOMPARE(device.texts.first().at, QPoint(7, 11));
 }
 
+void tst_TextPainter::dropCapOnceWhereParagraphBegins_data()
+{
+    QTest::addColumn<QColor>("chosen");
+    QTest::addColumn<QColor>("drawn");
+    QTest::newRow("blue") << QColor(Qt::blue) << QColor(Qt::blue);
+    // "Transparent" leaves no colour of its own; the letter must still show.
+    QTest::newRow("no colour") << noColor() << QColor(Qt::black);
+}
+
 void tst_TextPainter::dropCapOnceWhereParagraphBegins()
 {
+    QFETCH(QColor, chosen);
+    QFETCH(QColor, drawn);
     // Two lines to a block: the paragraph goes on in the second block.
     LayoutChain chain({QRect(0, 0, 400, 40), QRect(0, 0, 400, 40)});
     chain.setText({QStringLiteral("a\nb\nc\r")});
     Paragraph *p = chain.paragraph(0);
     DropCapsStyle dc;
     dc.Position = DropCapsStyle::Inside;
-    dc.Color = Qt::blue;
+    dc.Color = chosen;
     chain.style(0).setDropCapsStyle(dc, false);
     p->setHasDropCap(true);
     p->setDropCapText("Q");
@@ -233,7 +245,7 @@ void tst_TextPainter::dropCapOnceWhereParagraphBegins()
     const RecordingPaintDevice::Text *q = first.findText("Q");
     QVERIFY(q);
     QCOMPARE(q->pixelSize, 19);
-    QCOMPARE(q->color, QColor(Qt::blue));
+    QCOMPARE(q->color, drawn);
     QCOMPARE(q->at, QPoint(2, 20 - 3)); // on the rectangle's bottom less the descent
     QCOMPARE(positionsOf(first, "a"), QList<QPoint>({QPoint(22, 11)}));
     RecordingPaintDevice second;
