@@ -172,7 +172,7 @@ bool CTSection::changeValue(int action, T &field, T value)
 
 bool CTSection::setWidth(int width)
 {
-    if (!changeValue(CTDocument::SetWidth, m_width, width))
+    if (width < 1 || width > maxStoredLength || !changeValue(CTDocument::SetWidth, m_width, width))
         return false;
     fitDefaultBlocks();
     return true;
@@ -180,7 +180,8 @@ bool CTSection::setWidth(int width)
 
 bool CTSection::setHeight(int height)
 {
-    if (!changeValue(CTDocument::SetHeight, m_height, height))
+    if (height < 1 || height > maxStoredLength
+        || !changeValue(CTDocument::SetHeight, m_height, height))
         return false;
     fitDefaultBlocks();
     return true;
@@ -271,10 +272,12 @@ void CTSection::readXml(CTOpen *reader)
                 setOrientation(orientation);
         }
     }
-    if (values.has(3))
-        setWidth(qBound(0, values.number(3), maxStoredLength));
-    if (values.has(4))
-        setHeight(qBound(0, values.number(4), maxStoredLength));
+    // A size that is no number or out of range leaves the section's own.
+    bool ok = false;
+    if (const int width = NumberText::toInt(values.text(3), &ok); values.has(3) && ok)
+        setWidth(width);
+    if (const int height = NumberText::toInt(values.text(4), &ok); values.has(4) && ok)
+        setHeight(height);
     if (values.has(5))
         setDoubleSided(values.number(5) != 0);
 

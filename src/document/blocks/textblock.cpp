@@ -265,13 +265,13 @@ bool CTTextBlock::canLinkTo(CTBlock *target) const
 
 void CTTextBlock::linkTo(CTTextBlock *target)
 {
-    if (m_linkAfter) {
-        new CTTextBlockUndo(true, "Link after...", this, target, CTTextBlockUndo::LinkAfter);
-        target->insertAfter(this);
-    } else {
-        new CTTextBlockUndo(true, "Link before...", this, target, CTTextBlockUndo::LinkBefore);
-        target->insertBefore(this, true);
-    }
+    // The record links: it keeps the text the block brings into the chain.
+    if (m_linkAfter)
+        (new CTTextBlockUndo(true, "Link after...", this, target, CTTextBlockUndo::LinkAfter))
+                ->link();
+    else
+        (new CTTextBlockUndo(true, "Link before...", this, target, CTTextBlockUndo::LinkBefore))
+                ->link();
     target->repaint();
     repaint();
 }

@@ -660,8 +660,11 @@ void CTTextContainer::readParagraph(CTOpen *reader, Paragraph *paragraph)
 void CTTextContainer::readTitbit(CTOpen *reader, Titbit *run)
 {
     const FillXml::Values values(reader->openElement());
-    run->count
-            = int(qMin(NumberText::toUInt(values.text(0)), uint(std::numeric_limits<int>::max())));
+    bool ok = false;
+    const uint count = NumberText::toUInt(values.text(0), &ok);
+    // A count that is no number or 0 is refused: the run keeps the text it carries.
+    const bool counted = ok && count > 0;
+    run->count = int(qMin(count, uint(std::numeric_limits<int>::max())));
     readChildren(reader, [&](const CTParserTreeItem *item) {
         if (!CTOpen::isElement(item)) {
             run->text = textOf(CTOpen::text(item));
@@ -673,6 +676,8 @@ void CTTextContainer::readTitbit(CTOpen *reader, Titbit *run)
             attributes->Type = BaseAttr::TextKind;
         }
     });
+    if (!counted)
+        run->count = int(run->text.size());
 }
 
 void CTTextContainer::readWord(CTOpen *reader, Word *word)
