@@ -563,6 +563,9 @@ void CTTextEditor::textEnd()
         m_caret->offsetInBlock = charCount - 1;
         m_caret->xInLine = m_caret->line->width;
     }
+    // The end of a text that runs on past the last block is not laid out: no line holds it.
+    if (container->overflows())
+        m_caret->locate();
     pickUpAttributes();
 }
 
