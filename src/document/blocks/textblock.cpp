@@ -509,7 +509,7 @@ void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
         return;
     const QRect bounds = boundingRect();
     if (m_container && m_container->lastBlock() == this && m_container->overflows())
-        drawOverflowMark(painter, documentRect().translated(-bounds.topLeft()));
+        drawOverflowMark(painter, QRect(QPoint(0, 0), bounds.size()));
     if (TextEditingHost *wp = wordProcessor())
         wp->drawSelection(this, painter, rect.intersected(bounds).translated(-bounds.topLeft()));
 }
