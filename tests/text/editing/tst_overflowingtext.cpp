@@ -6,6 +6,7 @@
 #include "document/undo/undostack.h"
 #include "text/editing/carette.h"
 #include "text/layout/textpainter.h"
+#include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textline.h"
 #include "wordprocessorfixture.h"
@@ -31,6 +32,8 @@ private slots:
     void selectAllHighlightsEveryShownLine();
     void typingOverASelectionIsOneUndoStep_data();
     void typingOverASelectionIsOneUndoStep();
+    void pageDownLeavesTheBlockAtItsEnd_data();
+    void pageDownLeavesTheBlockAtItsEnd();
 
 private:
     CTTextBlock *page(int n) const
@@ -115,7 +118,10 @@ void tst_OverflowingText::lastBlockShowsTheMark()
 
     QVERIFY(load(textOfLines(lines)));
     QCOMPARE(page(1)->textContainer()->overflows(), marked);
-    QCOMPARE(pixelsOf(painted(page(2)), red) > 0, marked);
+    // In the block's bottom-right corner.
+    const QImage last = painted(page(2));
+    QCOMPARE(pixelsOf(last.copy(last.width() - 20, last.height() - 20, 20, 20), red) > 0, marked);
+    QCOMPARE(pixelsOf(last, red) > 0, marked);
     // Only the last block carries it, and never on paper.
     QCOMPARE(pixelsOf(painted(page(1)), red), 0);
     QCOMPARE(pixelsOf(painted(page(2), true), red), 0);
@@ -207,6 +213,45 @@ void tst_OverflowingText::typingOverASelectionIsOneUndoStep()
     QCOMPARE(m_fixture.text(), text);
     m_fixture.undoStack()->redo(0);
     QCOMPARE(m_fixture.text(), replaced);
+}
+
+void tst_OverflowingText::pageDownLeavesTheBlockAtItsEnd_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("align");
+
+    // Line ends: soft wraps, whose blank lies past the line's width, and paragraph ends.
+    QString words;
+    for (int i = 0; i < 900; ++i)
+        words += QStringLiteral("word ");
+    const int left = ParagraphStyle::AlignLeft;
+    const int justify = ParagraphStyle::AlignJustify;
+    QTest::newRow("soft-wrapped lines") << words + QStringLiteral("\r") << left;
+    QTest::newRow("justified lines") << words + QStringLiteral("\r") << justify;
+    QTest::newRow("paragraphs") << textOfLines(80) << left;
+}
+
+void tst_OverflowingText::pageDownLeavesTheBlockAtItsEnd()
+{
+    QFETCH(QString, text);
+    QFETCH(int, align);
+
+    QVERIFY(load(text));
+    for (Paragraph *p = page(1)->textContainer()->paragraphs().first(); p; p = p->next)
+        p->style()->Align = align;
+    page(1)->relayout();
+    CTWordProcessor *wp = m_fixture.wp();
+    key(Qt::Key_PageDown);
+    QCOMPARE(wp->caret().block, page(1));
+    const int endOfFirst = wp->caret().textOffset();
+    key(Qt::Key_PageDown);
+    QCOMPARE(wp->caret().block, page(2));
+    QVERIFY(wp->caret().textOffset() > endOfFirst);
+    // The chain's end: nothing further to go to, the caret stays.
+    const int endOfSecond = wp->caret().textOffset();
+    key(Qt::Key_PageDown);
+    QCOMPARE(wp->caret().block, page(2));
+    QCOMPARE(wp->caret().textOffset(), endOfSecond);
 }
 
 QTEST_MAIN(tst_OverflowingText)
