@@ -205,6 +205,14 @@ void CTParvane::createDocument()
             &CTDocColorViewer::slotWordProcessorActive);
     connect(m_colorViewer, &CTDocColorViewer::signalDocColorChanged, processor,
             &CTWordProcessor::slotDocColorChanged);
+    connect(processor, &CTWordProcessor::hiddenTextEntered, this, [this](bool hidden) {
+        static const QString message = QStringLiteral(
+                "The text runs on past the last linked block: what is typed here is not shown");
+        if (hidden)
+            statusBar()->showMessage(message);
+        else if (statusBar()->currentMessage() == message)
+            statusBar()->clearMessage();
+    });
     connect(document, &CTDocument::signalProgressStarted, this, &CTParvane::slotProgressStarted);
     connect(document, &CTDocument::signalProgress, this, &CTParvane::slotSetProgress);
 }

@@ -26,6 +26,7 @@
 
 #include <QHash>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 
 // What a paste collects while its blocks read themselves: the identifiers the payload stored
@@ -477,6 +478,26 @@ void CTTextBlock::moveChild(int from, int to)
 // ---------------------------------------------------------------------------------------------
 // Painting and geometry
 
+namespace {
+
+// Layout programs' sign for text that runs on past the chain's last block: a small red box
+// with a plus inside the block's bottom-right corner, on screen only.
+void drawOverflowMark(QPainter *painter, const QRect &block)
+{
+    constexpr int side = 10;
+    const QRect box(block.right() - side - 1, block.bottom() - side - 1, side, side);
+    painter->save();
+    painter->setPen(QPen(Qt::red, 1));
+    painter->setBrush(Qt::white);
+    painter->drawRect(box);
+    const QPoint c = box.center();
+    painter->drawLine(c.x(), box.top() + 2, c.x(), box.bottom() - 2);
+    painter->drawLine(box.left() + 2, c.y(), box.right() - 2, c.y());
+    painter->restore();
+}
+
+} // namespace
+
 void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
 {
     CTTextPainter *textPainter = CTTextPainter::instance();
@@ -487,6 +508,8 @@ void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
     if (textPainter && textPainter->printing())
         return;
     const QRect bounds = boundingRect();
+    if (m_container && m_container->lastBlock() == this && m_container->overflows())
+        drawOverflowMark(painter, QRect(QPoint(0, 0), bounds.size()));
     if (TextEditingHost *wp = wordProcessor())
         wp->drawSelection(this, painter, rect.intersected(bounds).translated(-bounds.topLeft()));
 }

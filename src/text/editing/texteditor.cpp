@@ -482,17 +482,22 @@ void CTTextEditor::pageUp()
 void CTTextEditor::pageDown()
 {
     CTTextBlock *block = m_caret->block;
-    if (!block)
+    if (!block || block->lines().isEmpty())
         return;
-    const QList<CTTextLine> &lines = block->lines();
-    if (m_caret->line && m_caret->lineIndex == lines.size() - 1
-        && m_caret->xInLine == lines.last().width) {
-        CTTextBlock *next = block->nextLinked(false);
-        if (!next || next->wrapState() == -2)
-            return;
-        block = next;
-    }
+    // The end of the block is where the corner hit lands. A caret there or past it moves on to
+    // the next block's end, whatever x its line gave it: justified blanks and trailing blanks
+    // make that x differ from the line's width.
+    const CTTextPosition before = *m_caret;
     cornerHit(block);
+    if (!before.line || before.textOffset() < m_caret->textOffset())
+        return;
+    CTTextBlock *next = block->nextLinked(true);
+    if (!next || next->lines().isEmpty()) {
+        *m_caret = before;
+        pickUpAttributes();
+        return;
+    }
+    cornerHit(next);
 }
 
 void CTTextEditor::prevBlockStart()
@@ -563,6 +568,9 @@ void CTTextEditor::textEnd()
         m_caret->offsetInBlock = charCount - 1;
         m_caret->xInLine = m_caret->line->width;
     }
+    // The end of a text that runs on past the last block is not laid out: no line holds it.
+    if (container->overflows())
+        m_caret->locate();
     pickUpAttributes();
 }
 

@@ -119,6 +119,10 @@ void CTWordProcessor::deactivateBlock()
     m_selection = false;
     emit activate(false);
     m_carette->hide();
+    if (m_inHiddenText) {
+        m_inHiddenText = false;
+        emit hiddenTextEntered(false);
+    }
     m_caret.clear();
     closeTypingRun();
 }
@@ -141,6 +145,17 @@ void CTWordProcessor::showCaret(bool afterRepaint)
     if (!block)
         return;
     if (block->wrapState() == -2) {
+        m_carette->hide();
+        return;
+    }
+    // Past the chain's last block the text is not laid out: no caret is drawn where typing
+    // would not show, and the user is told where it went.
+    const bool hidden = !m_caret.line && inHiddenText();
+    if (hidden != m_inHiddenText) {
+        m_inHiddenText = hidden;
+        emit hiddenTextEntered(hidden);
+    }
+    if (hidden) {
         m_carette->hide();
         return;
     }
@@ -198,6 +213,15 @@ void CTWordProcessor::showCaret(bool afterRepaint)
     m_carette->show(QPoint(x, top), afterRepaint);
     m_selection = false;
     emit SelectionChanged();
+}
+
+bool CTWordProcessor::inHiddenText() const
+{
+    const CTTextContainer *container = m_caret.block ? m_caret.block->textContainer() : nullptr;
+    if (!container || !m_caret.paragraphList)
+        return false;
+    const int laidOut = container->laidOutLength();
+    return laidOut < container->length() && m_caret.textOffset() >= laidOut;
 }
 
 void CTWordProcessor::updateCaret(bool afterRepaint)
@@ -344,19 +368,24 @@ void CTWordProcessor::typeCharacter(char c, bool record)
     CTTextBlock *block = m_caret.block;
     if (!block)
         return;
-    // 1.
+    // 1. What is typed over a selection replaces it in one undo step: the typing joins the
+    // frame that took the selection out, so that one undo brings the text back.
+    const bool singleLine = block->flags() & CTBlock::RightResizableFlag;
+    const bool refused = singleLine && (c == TextChar::lineBreak || c == TextChar::paragraphEnd);
+    const char *frameName = c == TextChar::paragraphEnd ? "Enter" : "Typing Text";
+    bool replaced = false;
     if (m_selection && m_caret != m_anchor) {
-        cutSelection();
+        cutSelection(refused ? "Cut" : frameName);
         closeTypingRun();
+        replaced = true;
     } else {
         m_selection = false;
     }
-    const bool singleLine = block->flags() & CTBlock::RightResizableFlag;
     if (c == TextChar::lineBreak || c == TextChar::tab) {
         // 2., 3.
         if (c == TextChar::lineBreak && singleLine)
             return;
-        openTypingRecord(true, "Typing Text");
+        openTypingRecord(!replaced, frameName);
         m_caret.beforeDropCap = false;
         if (c == TextChar::tab)
             m_editor->insertTab();
@@ -371,7 +400,7 @@ void CTWordProcessor::typeCharacter(char c, bool record)
         if (singleLine)
             return;
         closeTypingRun();
-        openTypingRecord(true, "Enter");
+        openTypingRecord(!replaced, frameName);
         m_editor->splitParagraph();
         recordCharacter(c, record, 2);
         closeTypingRun();
@@ -379,7 +408,7 @@ void CTWordProcessor::typeCharacter(char c, bool record)
         return;
     }
     // 5.
-    openTypingRecord(true, "Typing Text");
+    openTypingRecord(!replaced, frameName);
     m_editor->insertChar(c);
     relayoutAndShowCaret(nullptr, 0);
     recordCharacter(c, record, 2);
@@ -916,11 +945,12 @@ std::unique_ptr<CTTextContainer> CTWordProcessor::containerOf(const QString &tex
     return container;
 }
 
-CTTextContainer *CTWordProcessor::cutSelection()
+CTTextContainer *CTWordProcessor::cutSelection(const char *frameName)
 {
     if (!hasSelection() || !m_caret.block)
         return nullptr;
-    auto *record = new CTUndoCutPaste(true, "Cut", CTUndoCutPaste::Removal); // its frame owns it
+    auto *record = new CTUndoCutPaste(true, frameName,
+                                      CTUndoCutPaste::Removal); // its frame owns it
     closeTypingRun();
     m_caret.updateIndexes();
     m_anchor.updateIndexes();

@@ -200,6 +200,25 @@ CTTextBlock *CTTextContainer::blockOfParagraph(const Paragraph *paragraph, bool 
     return answer ? answer : m_firstBlock;
 }
 
+int CTTextContainer::laidOutLength() const
+{
+    CTTextBlock *last = m_lastBlock;
+    while (last && last->wrapState() == -2)
+        last = last->prevLinked(false);
+    if (!last)
+        return 0;
+    CTTextPosition start;
+    start.block = last;
+    start.toBlockStart();
+    return start.textOffset() + last->flowState().charCount;
+}
+
+int CTTextContainer::length() const
+{
+    const Paragraph *last = m_paragraphs.last();
+    return last ? m_paragraphs.offsetOf(last) + last->length() : 0;
+}
+
 void CTTextContainer::splitAfter(CTTextBlock *block)
 {
     if (block && block->textContainer() == this)
