@@ -17,6 +17,7 @@
 #include "geometry/geometryhelpers.h"
 #include "geometry/gshape.h"
 #include "tools/aligndlg.h"
+#include "tools/trackers/autoshapesnapshot.h"
 #include "tools/trackers/blocktransformundo.h"
 #include "tools/trackers/snapping.h"
 #include "tools/trackers/tracker.h"
@@ -362,12 +363,15 @@ void CTSelect::slotYDown() { nudge(false, -1); }
 void CTSelect::resizeSelection(const CTPrlgramm &frame, double sx, double sy, QPoint shift,
                                const char *name)
 {
-    for (CTBlock *block : std::as_const(m_selection)) {
+    // Each record keeps the shapes as its own step left them: the resize's before the move.
+    AutoShapeSnapshot before(m_selection);
+    for (CTBlock *block : std::as_const(m_selection))
         block->resize(frame, sx, sy);
-        block->moveBy(shift.x(), shift.y());
-    }
     new CTBlockTransformUndo(true, name, m_selection, CTBlockTransformUndo::Resize,
-                             CTBlockTransformUndo::Values::resize(frame, sx, sy));
+                             CTBlockTransformUndo::Values::resize(frame, sx, sy),
+                             std::move(before));
+    for (CTBlock *block : std::as_const(m_selection))
+        block->moveBy(shift.x(), shift.y());
     new CTBlockTransformUndo(false, "Move", m_selection, CTBlockTransformUndo::Move,
                              CTBlockTransformUndo::Values::move(shift.x(), shift.y()));
 }
@@ -415,10 +419,12 @@ void CTSelect::slotSetRotate(double degrees)
     const double current
             = single && single->outline() ? single->outline()->angle() : m_tracker->frameRotation();
     const double d = target - current;
+    AutoShapeSnapshot before(m_selection);
     for (CTBlock *block : std::as_const(m_selection))
         block->rotate(centre, d);
     new CTBlockTransformUndo(true, "Rotate", m_selection, CTBlockTransformUndo::Rotate,
-                             CTBlockTransformUndo::Values::rotate(centre, d)); // the stack owns it
+                             CTBlockTransformUndo::Values::rotate(centre, d),
+                             std::move(before)); // the stack owns it
     m_tracker->rotateFrame(centre, d);
     repaintUnion(oldArea);
     updateToolBar();

@@ -334,6 +334,20 @@ void CTBlock::invalidate(bool emitChanged)
         o->invalidate();
 }
 
+bool CTBlock::restoreOutline(const CTAutoShape &state)
+{
+    if (!assignOutline(state))
+        return false;
+    invalidate(true);
+    return true;
+}
+
+bool CTBlock::assignOutline(const CTAutoShape &state)
+{
+    auto *shape = dynamic_cast<CTAutoShape *>(m_outline.get());
+    return shape && shape->assignState(state);
+}
+
 void CTBlock::appearanceChanged(bool emitChanged)
 {
     dropFillPixmap();

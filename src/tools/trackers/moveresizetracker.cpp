@@ -3,6 +3,7 @@
 #include "document/blocks/block.h"
 #include "document/rounding.h"
 #include "geometry/gshape.h"
+#include "tools/trackers/autoshapesnapshot.h"
 #include "tools/trackers/blocktransformundo.h"
 #include "tools/trackers/handlesymbol.h"
 #include "tools/trackers/snapping.h"
@@ -302,9 +303,11 @@ void CTMoveResizeTracker::apply(QPoint target)
         return;
     const Scaling s = scalingFor(target);
     const CTPrlgramm frame = m_frame;
+    AutoShapeSnapshot before(m_blocks);
     emit resize(frame, s.sx, s.sy);
     new CTBlockTransformUndo(true, "Resize", m_blocks, CTBlockTransformUndo::Resize,
-                             CTBlockTransformUndo::Values::resize(frame, s.sx, s.sy));
+                             CTBlockTransformUndo::Values::resize(frame, s.sx, s.sy),
+                             std::move(before));
     m_frame.resizeBy(s.dw, s.dh);
     if (s.originMoves) {
         const int dx = roundHalfAwayFromZero(s.originX - m_frame.x());
