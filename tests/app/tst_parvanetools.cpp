@@ -54,7 +54,8 @@ private slots:
     void autoShapePickSetsMode();
     void drawingEnds_data();
     void drawingEnds();
-    void undoEndsSelectTool();
+    void undoKeepsSelectTool_data();
+    void undoKeepsSelectTool();
     void undoClearsTheLayoutTreesSelection();
     void flipsTurnTheFrameOverWithTheShape_data();
     void flipsTurnTheFrameOverWithTheShape();
@@ -70,6 +71,7 @@ private:
 
     ServerFolder m_server;
     std::unique_ptr<CTParvane> m_window;
+    int m_docType = 0; // the New dialog's type index: text document, book, newspaper
 };
 
 void tst_ParvaneTools::initTestCase()
@@ -81,11 +83,12 @@ void tst_ParvaneTools::initTestCase()
 
 void tst_ParvaneTools::init()
 {
-    MessageBox::setDialogHook([](QDialog *dialog) {
+    m_docType = 0;
+    MessageBox::setDialogHook([this](QDialog *dialog) {
         auto *newFile = qobject_cast<CTNewFileDlg *>(dialog);
         if (!newFile)
             return int(QDialog::Rejected);
-        newFile->slotSetDocType(0);
+        newFile->slotSetDocType(m_docType);
         newFile->slotOnOK();
         return newFile->result();
     });
@@ -192,19 +195,46 @@ void tst_ParvaneTools::drawingEnds()
     }
 }
 
-void tst_ParvaneTools::undoEndsSelectTool()
+void tst_ParvaneTools::undoKeepsSelectTool_data()
 {
+    QTest::addColumn<int>("docType");
+    QTest::addColumn<bool>("redo");
+    const char *kinds[] = {"text document", "book", "newspaper"};
+    for (int type = 0; type < 3; ++type) {
+        QTest::addRow("%s, undo", kinds[type]) << type << false;
+        QTest::addRow("%s, redo", kinds[type]) << type << true;
+    }
+}
+
+// An undo or redo with the select tool on puts a fresh select tool in: its button stays down
+// and a click on a block selects it.
+void tst_ParvaneTools::undoKeepsSelectTool()
+{
+    QFETCH(int, docType);
+    QFETCH(bool, redo);
+    m_docType = docType;
+    QVERIFY(newDocument());
     m_window->slotDrawImageBlock(0);
     dragOnPage(QPoint(100, 100), QPoint(200, 160));
     QVERIFY(selectTool());
-    m_window->document()->undoStack()->undo(0);
-    QCOMPARE(m_window->toolMode(), 100);
-    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
-    for (CTDockToolButton *button : m_window->mainBarButtons())
-        QVERIFY(!button->isOn());
+    CTBlock *block = selectTool()->selectedBlock();
+    QVERIFY(block);
+    dragOnPage(QPoint(150, 130), QPoint(170, 130)); // moves it
+    CTUndoStack *stack = m_window->document()->undoStack();
+    stack->undo(0);
+    if (redo)
+        stack->redo(0);
+    QCOMPARE(m_window->toolMode(), 4);
+    QVERIFY(selectTool());
+    QVERIFY(m_window->mainBarButtons().at(0)->isOn());
+    const QPoint inside = redo ? QPoint(170, 130) : QPoint(150, 130);
+    dragOnPage(inside, inside);
+    QVERIFY(selectTool());
+    QCOMPARE(selectTool()->selectedBlock(), block);
+    QCOMPARE(m_window->documentView()->getActiveBlock(), nullptr);
 }
 
-// The page shows no selection once an undo ended the tool: neither does the layout tree.
+// The page shows no selection once an undo put a fresh tool in: neither does the layout tree.
 void tst_ParvaneTools::undoClearsTheLayoutTreesSelection()
 {
     for (int x : {100, 200}) {
@@ -229,7 +259,8 @@ void tst_ParvaneTools::undoClearsTheLayoutTreesSelection()
     QCOMPARE(highlighted(), 2);
     selectTool()->alignBlocks(2, 1, 0);
     m_window->document()->undoStack()->undo(0);
-    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
+    QVERIFY(selectTool());
+    QVERIFY(selectTool()->selectedBlocks().isEmpty());
     QCOMPARE(highlighted(), 0);
 }
 
