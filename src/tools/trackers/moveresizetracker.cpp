@@ -128,7 +128,8 @@ void CTMoveResizeTracker::mouseDrag(QMouseEvent *event, QPoint p)
     } else if (painter) {
         drawPreviews(painter.get());
     }
-    rebuildPreviews(painter.get(), adjustPoint(p, proportionalFor(event)));
+    m_shownTarget = adjustPoint(p, proportionalFor(event));
+    rebuildPreviews(painter.get(), m_shownTarget);
     m_lastPoint = p;
 }
 
@@ -139,7 +140,8 @@ void CTMoveResizeTracker::shiftChanged(bool held)
     auto painter = notXorPainter();
     if (painter)
         drawPreviews(painter.get());
-    rebuildPreviews(painter.get(), adjustPoint(m_lastPoint, held));
+    m_shownTarget = adjustPoint(m_lastPoint, held);
+    rebuildPreviews(painter.get(), m_shownTarget);
 }
 
 void CTMoveResizeTracker::keyPress(QKeyEvent *event)
@@ -154,13 +156,15 @@ void CTMoveResizeTracker::keyRelease(QKeyEvent *event)
         shiftChanged(false);
 }
 
-bool CTMoveResizeTracker::mouseRelease(QMouseEvent *event, QPoint p)
+bool CTMoveResizeTracker::mouseRelease(QMouseEvent *, QPoint p)
 {
     if (!m_dragging) {
         m_moveRect.reset();
         return false;
     }
-    apply(adjustPoint(p, proportionalFor(event)));
+    // What the last step showed: when the view scrolled under a still pointer since, the
+    // release's point moved with the scroll, not with the hand.
+    apply(m_shownTarget);
     if (auto painter = notXorPainter())
         draw(painter.get());
     setHandleCursor(p);
