@@ -30,6 +30,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <cmath>
+
 namespace {
 
 enum ItemId {
@@ -211,6 +213,15 @@ QPoint CTSelect::pageOrigin() const
     return page ? page->rect().topLeft() : QPoint();
 }
 
+QPoint CTSelect::shownCorner() const
+{
+    const CTPrlgramm &frame = m_tracker->frame();
+    // A frame turned over by more than a quarter (a flipped shape's, at half a turn) is the
+    // same frame as the one turned back with its origin at the opposite corner: both show the
+    // corner that lies toward the top left.
+    return std::cos(frame.rotation()) < 0 ? frame.bottomRight() : frame.topLeft();
+}
+
 void CTSelect::setBorderStyleItem(bool mixed, int style)
 {
     if (m_borderStyleField->count() == 3)
@@ -261,9 +272,9 @@ void CTSelect::updateToolBar()
     m_alignButton->setEnabled(true);
 
     const CTPrlgramm &frame = m_tracker->frame();
-    const QPoint origin = pageOrigin();
-    m_xField->setValue(toUnit(frame.topLeft().x() - origin.x()));
-    m_yField->setValue(toUnit(frame.topLeft().y() - origin.y()));
+    const QPoint corner = shownCorner() - pageOrigin();
+    m_xField->setValue(toUnit(corner.x()));
+    m_yField->setValue(toUnit(corner.y()));
     m_widthField->setValue(toUnit(roundHalfAwayFromZero(frame.width())));
     m_heightField->setValue(toUnit(roundHalfAwayFromZero(frame.height())));
     for (CTSpinBox *field : frameFields)
@@ -319,8 +330,7 @@ void CTSelect::slotSetX(double x)
     if (!m_tracker || m_selection.isEmpty())
         return;
     const double points = toPointsExact(x);
-    moveSelection(
-            roundHalfAwayFromZero(points - m_tracker->frame().topLeft().x() + pageOrigin().x()), 0);
+    moveSelection(roundHalfAwayFromZero(points - shownCorner().x() + pageOrigin().x()), 0);
 }
 
 void CTSelect::slotSetY(double y)
@@ -328,8 +338,7 @@ void CTSelect::slotSetY(double y)
     if (!m_tracker || m_selection.isEmpty())
         return;
     const double points = toPointsExact(y);
-    moveSelection(
-            0, roundHalfAwayFromZero(points - m_tracker->frame().topLeft().y() + pageOrigin().y()));
+    moveSelection(0, roundHalfAwayFromZero(points - shownCorner().y() + pageOrigin().y()));
 }
 
 int CTSelect::nudgeStep(bool horizontal) const
@@ -341,7 +350,7 @@ void CTSelect::nudge(bool horizontal, int sign)
 {
     if (!m_tracker || m_selection.isEmpty())
         return;
-    const QPoint corner = m_tracker->frame().topLeft() - pageOrigin();
+    const QPoint corner = shownCorner() - pageOrigin();
     const int step = sign * nudgeStep(horizontal);
     const double value = toUnit(horizontal ? corner.x() + step : corner.y() + step);
     if (horizontal) {
@@ -452,8 +461,12 @@ void CTSelect::flip(bool horizontal)
                          turned(shown.topLeft()));
     resizeSelection(frame, sx, sy, shift, horizontal ? "Flip horizontally" : "Flip vertically");
     updateTrackers(false, true);
-    m_tracker->setFrame(flipped);
-    updateToolBar();
+    // Unskewed, the frame is the one selecting the blocks again makes, so that both show the
+    // same numbers.
+    if (shown.skew() != 0) {
+        m_tracker->setFrame(flipped);
+        updateToolBar();
+    }
     repaintUnion(oldArea);
 }
 

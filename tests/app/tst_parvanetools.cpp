@@ -10,6 +10,8 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
+#include "geometry/autoshapes/autoshape.h"
+#include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/gshape.h"
 #include "geometry/node.h"
 #include "geometry/prlgramm.h"
@@ -60,6 +62,8 @@ private slots:
     void flipsTurnTheFrameOverWithTheShape_data();
     void flipsTurnTheFrameOverWithTheShape();
     void toolBarFollowsSelection();
+    void sameFrameShowsSameNumbers_data();
+    void sameFrameShowsSameNumbers();
     void objectBarPlaceholder();
     void nodeToolButtons();
 
@@ -68,6 +72,8 @@ private:
     // A drag in the view from one page point to another.
     void dragOnPage(QPoint from, QPoint to);
     CTSelect *selectTool() const;
+    // The texts of the Object Bar's X, Y, width, height and rotate fields.
+    QStringList frameFields() const;
 
     ServerFolder m_server;
     std::unique_ptr<CTParvane> m_window;
@@ -136,6 +142,19 @@ void tst_ParvaneTools::dragOnPage(QPoint from, QPoint to)
 CTSelect *tst_ParvaneTools::selectTool() const
 {
     return dynamic_cast<CTSelect *>(m_window->documentView()->getAgent());
+}
+
+QStringList tst_ParvaneTools::frameFields() const
+{
+    QStringList texts;
+    const QList<CTSpinBox *> fields
+            = m_window->objectBar()->contentWidget()->findChildren<CTSpinBox *>();
+    for (int x : {15, 100, 205, 310, 415}) {
+        for (CTSpinBox *field : fields)
+            if (field->geometry().topLeft() == QPoint(x, 0))
+                texts.append(field->text());
+    }
+    return texts;
 }
 
 void tst_ParvaneTools::selectTwiceSwitchesOff()
@@ -358,6 +377,50 @@ void tst_ParvaneTools::toolBarFollowsSelection()
     QVERIFY(borderWidth);
     QVERIFY(!borderWidth->isEnabled());
     QVERIFY(borderWidth->text().isEmpty());
+}
+
+void tst_ParvaneTools::sameFrameShowsSameNumbers_data()
+{
+    QTest::addColumn<int>("typeId"); // 0: a rectangle of nodes
+    QTest::addColumn<int>("degrees");
+    QTest::addColumn<bool>("horizontal");
+    QTest::newRow("star, flipped left to right") << 2305 << 0 << true;
+    QTest::newRow("star, flipped top to bottom") << 2305 << 0 << false;
+    QTest::newRow("turned star, flipped left to right") << 2305 << 20 << true;
+    QTest::newRow("comment, flipped left to right") << 1300 << 0 << true;
+    QTest::newRow("rectangle, flipped left to right") << 0 << 0 << true;
+}
+
+// After a flip the Object Bar shows the numbers that selecting the block anew shows.
+void tst_ParvaneTools::sameFrameShowsSameNumbers()
+{
+    QFETCH(int, typeId);
+    QFETCH(int, degrees);
+    QFETCH(bool, horizontal);
+    CTPage *page = m_window->document()->page(1);
+    const QRect r(100, 300, 270, 130);
+    std::unique_ptr<CTGShape> shape;
+    if (typeId)
+        shape = createAutoShape(typeId, r, true, nullptr);
+    else
+        shape = std::make_unique<CTShape>(r.topLeft(), r.bottomRight(), true);
+    auto made = std::make_unique<CTObjectBlock>(std::move(shape), page, 0);
+    page->insertBlock(made.get(), false);
+    CTBlock *block = made.release();
+    m_window->slotControlSel();
+    QVERIFY(selectTool());
+    selectTool()->selectBlock(block, true);
+    if (degrees)
+        selectTool()->slotSetRotate(degrees);
+    if (horizontal)
+        selectTool()->slotFlipHor();
+    else
+        selectTool()->slotFlipVer();
+    const QStringList shown = frameFields();
+    QCOMPARE(shown.size(), 5);
+    selectTool()->clearSelection(true);
+    selectTool()->selectBlock(block, true);
+    QCOMPARE(frameFields(), shown);
 }
 
 void tst_ParvaneTools::objectBarPlaceholder()
