@@ -394,6 +394,8 @@ private:
     QMenu *outlinePopup(bool forObjectBlocks);
     // No tool, no mode, every Mainbar button released.
     void releaseTools();
+    // Presses the Select button and puts a new select tool into the view.
+    void installSelectTool();
     void setButtonsDown(CTDockToolButton *down);
     CTDockToolButton *m_selectButton = nullptr;
     CTDockToolButton *m_nodeSelectButton = nullptr;

@@ -19,6 +19,7 @@
 #include "document/xml/parsertree.h"
 #include "document/xml/xmlparser.h"
 #include "document/xml/xmlwriter.h"
+#include "geometry/autoshapes/autoshape.h"
 #include "geometry/gshape.h"
 #include "geometry/rectshape.h"
 #include "text/layout/textpainter.h"
@@ -637,6 +638,18 @@ void CTTextBlock::transformWithChildren(Transform transform)
         transform(child, false);
     }
     invalidate(true);
+}
+
+bool CTTextBlock::restoreOutline(const CTAutoShape &state)
+{
+    if (!dynamic_cast<const CTAutoShape *>(outline()))
+        return false;
+    bool restored = false;
+    transformWithChildren([&](CTBlock *, bool self) {
+        if (self)
+            restored = assignOutline(state);
+    });
+    return restored;
 }
 
 void CTTextBlock::resize(CTPrlgramm frame, double sx, double sy)
