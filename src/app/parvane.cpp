@@ -29,12 +29,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 namespace {
 
@@ -223,6 +226,33 @@ constexpr StatusHelp statusHelpTexts[] = {
 };
 // clang-format on
 
+// A window placed where no screen shows it would stay unseen, and be stored so again at exit:
+// it is moved (and if need be made smaller) into the screen it overlaps most, else the first.
+QRect fitOnScreen(const QRect &wanted)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QRect best;
+    qint64 bestArea = -1;
+    for (const QScreen *screen : screens) {
+        const QRect area = screen->availableGeometry();
+        if (area.contains(wanted))
+            return wanted;
+        const QRect common = area.intersected(wanted);
+        const qint64 overlap = qint64(common.width()) * common.height();
+        // The first screen is the primary one: it wins when none overlaps.
+        if (overlap > bestArea) {
+            best = area;
+            bestArea = overlap;
+        }
+    }
+    if (best.isEmpty())
+        return wanted;
+    QRect fitted(wanted.topLeft(), wanted.size().boundedTo(best.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), best.left(), best.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), best.top(), best.bottom() - fitted.height() + 1));
+    return fitted;
+}
+
 int actionId(const QAction *action)
 {
     bool ok = false;
@@ -327,7 +357,7 @@ void CTParvane::readSettings()
     if (m_settings.readSettings() != Settings::ReadResult::Read || isVisible())
         return;
     // x and y place the frame, width and height the inside, as pos() and size() give them.
-    const QRect geometry = m_settings.geometry();
+    const QRect geometry = fitOnScreen(m_settings.geometry());
     move(geometry.topLeft());
     resize(geometry.size());
 }
