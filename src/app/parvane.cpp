@@ -16,6 +16,7 @@
 #include "document/document.h"
 #include "document/paths.h"
 #include "document/undo/undobutton.h"
+#include "document/undo/undostack.h"
 #include "geometry/autoshapes/picker.h"
 #include "pictures/library/imagelibraryhost.h"
 #include "text/layout/wrapper.h"
@@ -638,7 +639,14 @@ void CTParvane::slotFilePreferences()
 {
     // The file written after the dialog holds the window's present geometry.
     rememberGeometry();
-    m_settings.editPreferences(this);
+    std::function<int(int)> applyUndoLevel;
+    if (m_document) {
+        // The open document follows at once; its stack asks before frames would go.
+        applyUndoLevel = [this](int level) {
+            return m_document ? m_document->undoStack()->setUndoLevel(level, nullptr) : level;
+        };
+    }
+    m_settings.editPreferences(this, applyUndoLevel);
 }
 
 void CTParvane::slotHelpContents() { showHelpPage(QString()); }
