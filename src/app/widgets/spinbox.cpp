@@ -1,6 +1,7 @@
 #include "app/widgets/spinbox.h"
 
 #include <QBitmap>
+#include <QDialog>
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QKeyEvent>
@@ -552,7 +553,8 @@ bool CTSpinBox::editorKey(int key)
         m_valueText = formatValue(m_value, m_decimals);
         updateDisplay();
         giveUpFocus();
-        return true;
+        // In a dialog the key goes on (the editor ignores it) to press the default button.
+        return !qobject_cast<QDialog *>(window());
     default:
         break;
     }
