@@ -421,6 +421,23 @@ void CTParvane::connectTopLevel(QMenu *menu)
     connect(menu, &QMenu::triggered, this, &CTParvane::slotMenuCommand);
 }
 
+void CTParvane::returnFocusFromMenuBar()
+{
+    // Menus opened one after another by their Alt keys can leave the bar holding the focus with
+    // no item active, where no key does anything.
+    QMenuBar *bar = menuBar();
+    if (QApplication::focusWidget() != bar || bar->activeAction()
+        || QApplication::activePopupWidget())
+        return;
+    QWidget *back = m_focusBeforeMenuBar.data();
+    if (!back || !back->isVisible() || !back->isEnabled())
+        back = m_view;
+    if (back)
+        back->setFocus(Qt::MenuBarFocusReason);
+    else
+        bar->clearFocus();
+}
+
 void CTParvane::initMenuBar()
 {
     m_fileMenu = newMenu("&File", this);
@@ -457,6 +474,11 @@ void CTParvane::initMenuBar()
     addEntries(m_helpMenu, helpEntries);
 
     QMenuBar *bar = menuBar();
+    bar->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now == menuBar() && old && old != now && old->window() == this)
+            m_focusBeforeMenuBar = old;
+    });
     for (QMenu *menu : {m_fileMenu, m_editMenu, m_viewMenu, m_formatMenu, m_insertMenu, m_tableMenu,
                         m_toolsMenu}) {
         bar->addMenu(menu);
