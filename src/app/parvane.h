@@ -302,6 +302,8 @@ private slots:
 private:
     void initStatusBar();
     void initMenuBar();
+    // Keys go back where they went before the menu bar took them, once no menu is in use.
+    void returnFocusFromMenuBar();
     void initTableMenu();
     void initFileToolBar();
     void createCentralWidget();
@@ -362,6 +364,7 @@ private:
     std::unique_ptr<CTClipboardClient> m_clipboard;
     std::unique_ptr<CTDocument> m_document;
     CTDocumentView *m_view = nullptr; // owned by the central widget's splitter
+    QPointer<QWidget> m_focusBeforeMenuBar;
     QString m_fileName;
     // Where the file dialogs start: the folder of the last file opened or saved.
     QString m_lastFolder;

@@ -1,6 +1,7 @@
 #include "../document/documentfixture.h"
 #include "app/dialogs/newfiledlg.h"
 #include "app/dialogs/pagesetup.h"
+#include "app/dialogs/preferences.h"
 #include "app/documentprinter.h"
 #include "app/messagebox.h"
 #include "app/parvane.h"
@@ -15,6 +16,7 @@
 #include "document/section.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
+#include "document/undo/undosubframe.h"
 #include "document/units.h"
 #include "geometry/shape.h"
 #include "serverfolder.h"
@@ -89,6 +91,15 @@ QStringList pagesOf(const CTDocument &document)
     return pages;
 }
 
+// An action that changes nothing: it only fills the history.
+class EmptyRecord : public CTUndoSubFrame
+{
+public:
+    EmptyRecord() : CTUndoSubFrame(true, "Step") { }
+    void undo() override { }
+    void redo() override { }
+};
+
 } // namespace
 
 class tst_DocLifeCycle : public QObject
@@ -132,6 +143,8 @@ private slots:
     void pageSetupIsOneUndoStep();
     void firstKeystrokeModifies_data();
     void firstKeystrokeModifies();
+    void preferencesUndoLevelReachesTheDocument_data();
+    void preferencesUndoLevelReachesTheDocument();
 
 private:
     // File > New through the dialog hook; false when no document came of it.
@@ -1003,6 +1016,64 @@ void tst_DocLifeCycle::firstKeystrokeModifies()
     window.slotFileClose();
     QCOMPARE(m_prompts,
              QStringList {"Warning| The document was modified, do you want to save it?"});
+}
+
+void tst_DocLifeCycle::preferencesUndoLevelReachesTheDocument_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("answer"); // OK 0, Cancel 1
+    QTest::addColumn<int>("keptLevel");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("asked");
+    // Five actions recorded at the level of 10.
+    QTest::newRow("lowered, confirmed") << 1 << 0 << 1 << 1 << true;
+    QTest::newRow("lowered, declined") << 2 << 1 << 10 << 5 << true;
+    QTest::newRow("raised") << 20 << 0 << 20 << 5 << false;
+    QTest::newRow("lowered, still above the history") << 6 << 0 << 6 << 5 << false;
+}
+
+void tst_DocLifeCycle::preferencesUndoLevelReachesTheDocument()
+{
+    QFETCH(int, level);
+    QFETCH(int, answer);
+    QFETCH(int, keptLevel);
+    QFETCH(int, frames);
+    QFETCH(bool, asked);
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    CTUndoStack *stack = window.document()->undoStack();
+    QCOMPARE(stack->undoLevel(), 10);
+    for (int i = 0; i < 5; ++i)
+        new EmptyRecord;
+    QCOMPARE(stack->frameCount(), 5);
+
+    QStringList questions;
+    MessageBox::setMessageHook([&](const MessageBox::Request &request) {
+        questions.append(request.caption + QLatin1Char('|') + request.text);
+        return answer;
+    });
+    MessageBox::setDialogHook([level](QDialog *dialog) {
+        auto *preferences = qobject_cast<CTPreferences *>(dialog);
+        if (!preferences)
+            return int(QDialog::Rejected);
+        preferences->findChild<CTSpinBox *>()->setValue(level);
+        preferences->slotOnOk();
+        return preferences->result();
+    });
+    window.slotFilePreferences();
+
+    QCOMPARE(questions,
+             asked ? QStringList {"Warning|Decreasing undo level may couse lose of redo list"}
+                   : QStringList {});
+    QCOMPARE(stack->undoLevel(), keptLevel);
+    QCOMPARE(stack->frameCount(), frames);
+    QCOMPARE(window.undoLevel(), keptLevel);
+    // What was kept is what the next start reads.
+    Settings written;
+    QCOMPARE(written.readSettings(), Settings::ReadResult::Read);
+    QCOMPARE(written.undoLevel(), keptLevel);
+    QFile::remove(Paths::userSettingsFile());
+    m_answers.prompt = 1;
 }
 
 QTEST_MAIN(tst_DocLifeCycle)
