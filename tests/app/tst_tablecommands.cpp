@@ -107,6 +107,8 @@ private slots:
     void overhangDrawnAsLaidOut_data();
     void overhangDrawnAsLaidOut();
     void cutTableGoesWithTheText();
+    void typingAfterDeletingTheCaretsCell_data();
+    void typingAfterDeletingTheCaretsCell();
 
 private:
     CTTextBlock *pageBlock() const
@@ -720,6 +722,71 @@ void tst_TableCommands::cutTableGoesWithTheText()
     QVERIFY(cell->children().isEmpty());
     for (const Paragraph *p : cell->textContainer()->paragraphs())
         QVERIFY(!p->tableManager());
+}
+
+void tst_TableCommands::typingAfterDeletingTheCaretsCell_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QPoint>("caret"); // column, row of the cell typed into first
+    QTest::addColumn<CTCellRange>("selection");
+    QTest::addColumn<QPoint>("landing"); // column, row of the cell typed into afterwards
+    QTest::newRow("last column") << 13080 << QPoint(2, 0) << CTCellRange(0, 2, 2, 3)
+                                 << QPoint(1, 0);
+    QTest::newRow("middle column")
+            << 13080 << QPoint(1, 1) << CTCellRange(0, 1, 2, 2) << QPoint(1, 1);
+    QTest::newRow("last row") << 13070 << QPoint(1, 1) << CTCellRange(1, 0, 2, 3) << QPoint(1, 0);
+    QTest::newRow("first row") << 13070 << QPoint(2, 0) << CTCellRange(0, 0, 1, 3) << QPoint(2, 0);
+}
+
+// Deleting the row or column that holds the caret leaves the caret in a cell that is still in
+// the table: what is typed next shows there, is saved, and is undone before the deletion.
+void tst_TableCommands::typingAfterDeletingTheCaretsCell()
+{
+    QFETCH(int, id);
+    QFETCH(QPoint, caret);
+    QFETCH(CTCellRange, selection);
+    QFETCH(QPoint, landing);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    for (char c : QByteArray("abce"))
+        wp->typeCharacter(c, true);
+    wp->typeCharacter(TextChar::paragraphEnd, true);
+    CTTable *part = insertTable(3, 2);
+    QVERIFY(part);
+    CTCell *first = part->cell(caret.y(), caret.x());
+    m_window->documentView()->setActiveBlock(first);
+    wp->typeCharacter('X', true);
+    select(part, selection);
+    QAction *action = findMenuAction(m_window->tableMenu(), id);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    const QSize left = id == 13080 ? QSize(2, 2) : QSize(3, 1); // columns, rows
+    QCOMPARE(QSize(part->columns(), part->rows()), left);
+
+    CTCell *cell = part->cell(landing.y(), landing.x());
+    QCOMPARE(wp->caret().block, cell);
+    QCOMPARE(m_window->activeBlock(), cell);
+    CTDocumentView *view = m_window->documentView();
+    view->viewport()->repaint();
+    const QRect onScreen = cell->documentRect().translated(view->contentsToViewport(QPoint(0, 0)));
+    const QImage before = view->backBuffer().copy(onScreen);
+    wp->typeCharacter('Y', true);
+    wp->typeCharacter('Z', true);
+    QCOMPARE(cell->textContainer()->plainText(), QStringLiteral("YZ\r"));
+    view->viewport()->repaint();
+    QVERIFY(view->backBuffer().copy(onScreen) != before);
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("typed.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    QVERIFY(fileBytes(path).contains("YZ"));
+    QFile::remove(path);
+
+    // The typing goes first, then the deletion.
+    stack()->undo(0);
+    QCOMPARE(cell->textContainer()->plainText(), QStringLiteral("\r"));
+    QCOMPARE(QSize(part->columns(), part->rows()), left);
+    stack()->undo(0);
+    QCOMPARE(QSize(part->columns(), part->rows()), QSize(3, 2));
+    QCOMPARE(part->cell(caret.y(), caret.x()), first);
+    QCOMPARE(first->textContainer()->plainText(), QStringLiteral("X\r"));
 }
 
 QTEST_MAIN(tst_TableCommands)
