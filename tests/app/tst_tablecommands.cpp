@@ -109,6 +109,8 @@ private slots:
     void cutTableGoesWithTheText();
     void typingAfterDeletingTheCaretsCell_data();
     void typingAfterDeletingTheCaretsCell();
+    void joinUnderTheTableUndone();
+    void returnUnderTheTableKeepsItInPlace();
 
 private:
     CTTextBlock *pageBlock() const
@@ -787,6 +789,73 @@ void tst_TableCommands::typingAfterDeletingTheCaretsCell()
     QCOMPARE(QSize(part->columns(), part->rows()), QSize(3, 2));
     QCOMPARE(part->cell(caret.y(), caret.x()), first);
     QCOMPARE(first->textContainer()->plainText(), QStringLiteral("X\r"));
+}
+
+// BackSpace at the start of the paragraph below a table's own empty line joins it under the
+// table; undoing that gives back the document as it was, the table on its own paragraph.
+void tst_TableCommands::joinUnderTheTableUndone()
+{
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    for (char c : QByteArray("Intro"))
+        wp->typeCharacter(c, true);
+    CTTable *part = insertTable(3, 2);
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    m_window->documentView()->setActiveBlock(pageBlock());
+    wp->moveTextEnd();
+    wp->typeCharacter(TextChar::paragraphEnd, true);
+    for (char c : QByteArray("3. Work with the school"))
+        wp->typeCharacter(c, true);
+    const CTLinkedList<Paragraph> &paragraphs = pageBlock()->textContainer()->paragraphs();
+    QCOMPARE(paragraphs.count(), 3);
+    QCOMPARE(paragraphs.at(1)->tableManager(), manager);
+    const QRect table = part->documentRect();
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("join.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    const QByteArray saved = fileBytes(path);
+
+    wp->moveLineStart();
+    wp->deleteBackward(true, true, "Typing Text ");
+    QCOMPARE(paragraphs.count(), 2);
+    QCOMPARE(paragraphs.at(1)->tableManager(), manager);
+    stack()->undo(0);
+    stack()->undo(0);
+    QCOMPARE(paragraphs.count(), 3);
+    QCOMPARE(paragraphs.at(1)->tableManager(), manager);
+    QVERIFY(!paragraphs.at(2)->tableManager());
+    QCOMPARE(manager->paragraph(), paragraphs.at(1));
+    QCOMPARE(part->documentRect(), table);
+    QVERIFY(m_window->saveDocument(path));
+    QCOMPARE(fileBytes(path), saved);
+    QFile::remove(path);
+
+    // The same BackSpace again joins again: the table stays.
+    wp->deleteBackward(true, true, "Typing Text ");
+    QCOMPARE(paragraphs.count(), 2);
+    QCOMPARE(pageBlock()->childIndex(part) >= 0, true);
+}
+
+// Return at the start of the text under a table opens a line between the two.
+void tst_TableCommands::returnUnderTheTableKeepsItInPlace()
+{
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    for (char c : QByteArray("Intro"))
+        wp->typeCharacter(c, true);
+    CTTable *part = insertTable(3, 2);
+    QVERIFY(part);
+    m_window->documentView()->setActiveBlock(pageBlock());
+    wp->moveTextEnd();
+    for (char c : QByteArray("Below"))
+        wp->typeCharacter(c, true);
+    const QRect table = part->documentRect();
+    wp->moveLineStart();
+    wp->typeCharacter(TextChar::paragraphEnd, true);
+    const CTLinkedList<Paragraph> &paragraphs = pageBlock()->textContainer()->paragraphs();
+    QCOMPARE(paragraphs.count(), 3);
+    QCOMPARE(paragraphs.at(1)->tableManager(), part->manager());
+    QCOMPARE(part->manager()->paragraph(), paragraphs.at(1));
+    QCOMPARE(part->documentRect(), table);
+    QCOMPARE(paragraphs.at(2)->text(), QByteArray("Below\r"));
 }
 
 QTEST_MAIN(tst_TableCommands)
