@@ -357,6 +357,18 @@ void CTTableManager::restartFlow()
     m_flowPart = 0;
 }
 
+void CTTableManager::resumeFlow(int band)
+{
+    int start = 0;
+    for (int i = 0; i < partCount(); start += m_parts[i]->rowBands(), ++i) {
+        if (start == band) {
+            m_flowStart = band;
+            m_flowPart = i;
+            return;
+        }
+    }
+}
+
 void CTTableManager::updateTableFlow(CTTextBlock *frame, int end)
 {
     // 1.

@@ -21,6 +21,7 @@
 #include "text/model/paragraph.h"
 #include "text/model/textcontainer.h"
 #include "views/documentview.h"
+#include "views/navigation/insertpagesdlg.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -111,6 +112,8 @@ private slots:
     void typingAfterDeletingTheCaretsCell();
     void joinUnderTheTableUndone();
     void returnUnderTheTableKeepsItInPlace();
+    void tableFlowsOnOverInsertedPages_data();
+    void tableFlowsOnOverInsertedPages();
 
 private:
     CTTextBlock *pageBlock() const
@@ -856,6 +859,90 @@ void tst_TableCommands::returnUnderTheTableKeepsItInPlace()
     QCOMPARE(part->manager()->paragraph(), paragraphs.at(1));
     QCOMPARE(part->documentRect(), table);
     QCOMPARE(paragraphs.at(2)->text(), QByteArray("Below\r"));
+}
+
+namespace {
+
+// Each part of the table as "page:rows", in table order; "!" marks a part that reaches below
+// its frame.
+QStringList tableFlow(const CTTableManager *manager)
+{
+    QStringList flow;
+    for (int i = 0; i < manager->partCount(); ++i) {
+        const CTTable *part = manager->part(i);
+        const CTTextBlock *frame = part->hostBlock();
+        QString entry = QStringLiteral("%1:%2").arg(frame->page()->pageNumber()).arg(part->rows());
+        if (part->documentRect().bottom() > frame->documentRect().bottom())
+            entry += QLatin1Char('!');
+        flow << entry;
+    }
+    return flow;
+}
+
+} // namespace
+
+void tst_TableCommands::tableFlowsOnOverInsertedPages_data()
+{
+    QTest::addColumn<int>("after"); // Insert > Page after that page; -1: none
+    QTest::addColumn<int>("removed"); // the page removed; 0: none
+    QTest::newRow("inserted after the last page") << 3 << 0;
+    QTest::newRow("inserted after a middle page") << 2 << 0;
+    QTest::newRow("inserted before the first page") << 0 << 0;
+    QTest::newRow("last page removed") << -1 << 3;
+    QTest::newRow("middle page removed") << -1 << 2;
+}
+
+// Pages inserted or removed anywhere leave a table flowing from page to page; undo brings the
+// flow back as it was, and the file keeps the parts.
+void tst_TableCommands::tableFlowsOnOverInsertedPages()
+{
+    QFETCH(int, after);
+    QFETCH(int, removed);
+    QVERIFY(m_fixture.newDocument(1, 3));
+    CTDocument *document = m_window->document();
+    CTWordProcessor *wp = CTWordProcessor::of(document);
+    wp->typeCharacter('x', true);
+    wp->typeCharacter(TextChar::paragraphEnd, true);
+    CTTable *part = insertTable(4, 40);
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    const QStringList before = tableFlow(manager);
+    QCOMPARE(before.size(), 3);
+    for (int i = 0; i < before.size(); ++i) {
+        QVERIFY2(before[i].startsWith(QString::number(i + 1) + ':'), qPrintable(before[i]));
+        QVERIFY(!before[i].endsWith('!'));
+    }
+
+    if (after >= 0) {
+        run([this] { m_window->slotInsertPage(); },
+            answer<CTInsertPagesDlg>([after](CTInsertPagesDlg *d) {
+                d->afterField()->setText(QString::number(after));
+                d->countField()->setText(QStringLiteral("1"));
+                d->accept(); // takes the fields' values
+            }));
+        QCOMPARE(document->pageCount(), 4);
+        // The new page takes no rows: the text starts on page 1 whatever comes before it.
+        QCOMPARE(tableFlow(manager), before);
+    } else {
+        QCOMPARE(document->removePages(uint(removed), 1), 1u);
+        // Two pages take the rows: only the last part reaches below its page.
+        const QStringList flow = tableFlow(manager);
+        QCOMPARE(flow.size(), 2);
+        QVERIFY2(flow[0].startsWith("1:") && !flow[0].endsWith('!'), qPrintable(flow[0]));
+        QVERIFY2(flow[1].startsWith("2:"), qPrintable(flow[1]));
+    }
+    QCOMPARE(manager->rowCount(), 40);
+    const QStringList changed = tableFlow(manager);
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("flow.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    QCOMPARE(fileBytes(path).count("<Table Rows="), changed.size());
+
+    stack()->undo(0);
+    QCOMPARE(document->pageCount(), 3);
+    QCOMPARE(tableFlow(manager), before);
+    stack()->redo(0);
+    QCOMPARE(tableFlow(manager), changed);
+    QFile::remove(path);
 }
 
 QTEST_MAIN(tst_TableCommands)
