@@ -114,6 +114,8 @@ private slots:
     void returnUnderTheTableKeepsItInPlace();
     void tableFlowsOnOverInsertedPages_data();
     void tableFlowsOnOverInsertedPages();
+    void wideTableDrawnWhole_data();
+    void wideTableDrawnWhole();
 
 private:
     CTTextBlock *pageBlock() const
@@ -943,6 +945,46 @@ void tst_TableCommands::tableFlowsOnOverInsertedPages()
     stack()->redo(0);
     QCOMPARE(tableFlow(manager), changed);
     QFile::remove(path);
+}
+
+void tst_TableCommands::wideTableDrawnWhole_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rowHeight");
+    QTest::newRow("columns narrower than a cell can be") << 53 << 0;
+    QTest::newRow("rows lower than a cell can be") << 5 << 10;
+}
+
+// A table whose cells need more room than the frame offered is drawn whole as soon as it is
+// inserted: the same as after the whole view is painted afresh.
+void tst_TableCommands::wideTableDrawnWhole()
+{
+    QFETCH(int, columns);
+    QFETCH(int, rowHeight);
+    m_window->resize(1200, 900);
+    CTDocumentView *view = m_window->documentView();
+    view->viewport()->repaint();
+    run([this] { m_window->slotInsertTable(); },
+        answer<CTInsertDlg>([columns, rowHeight](CTInsertDlg *d) {
+            typeInto(d->columnsBox(), columns);
+            typeInto(d->rowsBox(), 3);
+            typeInto(d->rowHeightBox(), rowHeight);
+        }));
+    CTTable *part = CTTable::activeTable();
+    QVERIFY(part);
+    QCOMPARE(part->columns(), columns);
+    QCOMPARE(part->width(), part->fullWidth());
+    QCOMPARE(part->height(), part->fullHeight());
+    const QRect cells
+            = part->cell(0, 0)->documentRect().united(part->cell(2, columns - 1)->documentRect());
+    QCOMPARE(view->zoom(), 1.0);
+    const QRect onScreen = cells.translated(view->contentsToViewport(QPoint(0, 0)));
+    QVERIFY(view->viewport()->rect().contains(onScreen));
+    view->viewport()->repaint();
+    const QImage drawn = view->backBuffer().copy(onScreen);
+    view->slotRepaintViewport();
+    view->viewport()->repaint();
+    QCOMPARE(drawn, view->backBuffer().copy(onScreen));
 }
 
 QTEST_MAIN(tst_TableCommands)

@@ -180,9 +180,12 @@ void tst_TableManager::createsTable_data()
             << 4 << 5 << 0 << 0 << 0 << QSize(390, 157) << 40 << QList<int> {78, 79, 79, 79, 79};
     QTest::newRow("explicit width")
             << 2 << 3 << 40 << 50 << 0 << QSize(148, 79) << 40 << QList<int> {50, 50, 50};
-    // The rectangle is computed with the height asked for; rows are at least 20 high.
-    QTest::newRow("low rows") << 2 << 3 << 10 << 50 << 0 << QSize(148, 19) << 20
+    // Rows are at least 20 high, and the part as high as its rows.
+    QTest::newRow("low rows") << 2 << 3 << 10 << 50 << 0 << QSize(148, 39) << 20
                               << QList<int> {50, 50, 50};
+    // Columns are at least 10 wide, and the part as wide as its columns: 40 x 10 - 40 + 1.
+    QTest::newRow("narrow columns")
+            << 1 << 40 << 0 << 5 << 0 << QSize(361, 40) << 40 << QList<int>(40, 10);
     QTest::newRow("spacing") << 2 << 2 << 40 << 50 << 5 << QSize(114, 94) << 40
                              << QList<int> {50, 50};
 }
