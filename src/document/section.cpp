@@ -99,8 +99,17 @@ CTPage *CTSection::takePage(int number)
                              pageAction(CTDocument::InsertPage, page, number - 1, this),
                              pageAction(CTDocument::RemovePage, page));
     // Not recorded: inserting the page again links it again.
-    if (CTTextBlock *block = defaultTextBlock(page))
+    if (CTTextBlock *block = defaultTextBlock(page)) {
+        CTTextBlock *before = block->prevLinked(false);
+        const bool wasLast = !block->nextLinked(false);
         block->detach(true);
+        // The chain now ends a page earlier: its new last block takes on what the page held,
+        // a table's last rows reaching below it.
+        if (before && wasLast) {
+            before->setWrapState(0, 1);
+            before->rewrap(0, 1);
+        }
+    }
     if (m_document->undoEnabled() && m_pages.isEmpty())
         m_document->removeSection(this);
     m_document->documentChanged(CTDocument::PagesChanged);

@@ -1065,6 +1065,13 @@ void CTTextEditor::splitParagraph()
         Paragraph *n = paragraphs.insertAfter(std::move(made), p->prev);
         n->titbits().first()->attributes = t.clone();
         setMetricsOf(n->words().first(), n->titbits().first());
+        // A table stands above its paragraph's text: the new paragraph comes between the two, and
+        // the table keeps its place above it.
+        if (CTTableManager *manager = p->tableManager()) {
+            n->setTableManager(manager);
+            p->setTableManager(nullptr);
+            manager->setParagraph(n);
+        }
         if (!n->prev && m_caret->block) {
             CTTextFlowState &flow = m_caret->block->flowState();
             flow.paragraph = n;

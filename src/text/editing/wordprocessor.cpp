@@ -561,14 +561,7 @@ CTTextPosition CTWordProcessor::insertTable(CTTableManager *manager)
     openTypingRecord(true, "Insert Table");
     m_editor->splitParagraph();
     recordCharacter(TextChar::paragraphEnd, true, 2);
-    Paragraph *paragraph = m_caret.paragraph;
-    // At the start of a paragraph that anchors a table the new paragraph went before it: the
-    // table there keeps its place above the new one.
-    if (CTTableManager *old = paragraph->tableManager(); old && paragraph->prev) {
-        old->setParagraph(paragraph->prev);
-        paragraph->prev->setTableManager(old);
-    }
-    paragraph->setTableManager(manager);
+    m_caret.paragraph->setTableManager(manager);
     block->setWrapState(0, 1);
     block->rewrap(0, 0);
     emit endWrape();
