@@ -1,6 +1,7 @@
 #ifndef PARVANE_PARVANE_H
 #define PARVANE_PARVANE_H
 
+#include "app/filestamp.h"
 #include "app/folders.h"
 #include "app/fontfileentry.h"
 #include "app/settings.h"
@@ -322,6 +323,10 @@ private:
     void showDocument(int treeWidth = -1);
     // Returns the layout tree's width before the view went.
     int deleteView();
+    // Whether the path names the file the document was read from or last saved to.
+    bool isOwnFile(const QString &path) const;
+    // Asks before a save replaces what another program saved: true to replace it.
+    bool replaceChangedFile(const QString &path);
     void deleteDockBars();
     // The active text block when a table may be inserted into it: a rectangle at angle 0 that
     // text reaches, neither a cell nor a table part; else null.
@@ -366,6 +371,8 @@ private:
     CTDocumentView *m_view = nullptr; // owned by the central widget's splitter
     QPointer<QWidget> m_focusBeforeMenuBar;
     QString m_fileName;
+    // The file as this window last read or wrote it: a save over another's save asks first.
+    FileStamp m_fileStamp;
     // Where the file dialogs start: the folder of the last file opened or saved.
     QString m_lastFolder;
     // Names this process and its current document on the pictures it puts on the clipboard.
