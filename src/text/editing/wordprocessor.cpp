@@ -290,9 +290,13 @@ void CTWordProcessor::relayoutParagraph(const CTTextPosition *position, bool emi
              b = b->nextLinked(false)) {
             if (b->wrapState() == -2) {
                 layOutFromUnreachedBlock(b);
-                break;
+                // Still out of reach, so are the blocks after it; only a first block too small
+                // for any line passes the text on.
+                if (b->wrapState() == -2 && b->prevLinked(false))
+                    break;
+            } else {
+                b->rewrap(0, 1);
             }
-            b->rewrap(0, 1);
             const CTTextBlock *next = b->nextLinked(false);
             if (!next || next->flowState().paragraph != p)
                 break;
@@ -317,13 +321,21 @@ void CTWordProcessor::relayoutRange(const CTTextPosition *from, const CTTextPosi
         CTTextBlock *b = container->blockOfParagraph(from->paragraph, true, near);
         if (CTTextBlock *previous = b ? b->prevLinked(true) : nullptr)
             b = previous;
+        // Only the block the range starts from can be one the text may reach again; a block
+        // left out of reach after it is past the text's end.
+        bool tried = false;
         for (; b; b = b->nextLinked(false)) {
             if (b->wrapState() == -2) {
-                layOutFromUnreachedBlock(b);
-                break;
+                if (!tried)
+                    layOutFromUnreachedBlock(b);
+                tried = true;
+                if (b->wrapState() == -2)
+                    continue;
+            } else {
+                tried = true;
+                b->setWrapState(0, 0);
+                b->rewrap(0, 1);
             }
-            b->setWrapState(0, 0);
-            b->rewrap(0, 1);
             if (paragraphs.indexOf(b->flowState().paragraph) > last)
                 break;
         }
