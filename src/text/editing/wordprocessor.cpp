@@ -220,8 +220,7 @@ bool CTWordProcessor::inHiddenText() const
     const CTTextContainer *container = m_caret.block ? m_caret.block->textContainer() : nullptr;
     if (!container || !m_caret.paragraphList)
         return false;
-    const int laidOut = container->laidOutLength();
-    return laidOut < container->length() && m_caret.textOffset() >= laidOut;
+    return container->overflows() && m_caret.textOffset() >= container->laidOutLength();
 }
 
 void CTWordProcessor::updateCaret(bool afterRepaint)

@@ -205,12 +205,18 @@ int CTTextContainer::laidOutLength() const
     CTTextBlock *last = m_lastBlock;
     while (last && last->wrapState() == -2)
         last = last->prevLinked(false);
-    if (!last)
-        return 0;
+    if (!last || last->wrapState() != -1)
+        return -1;
     CTTextPosition start;
     start.block = last;
     start.toBlockStart();
     return start.textOffset() + last->flowState().charCount;
+}
+
+bool CTTextContainer::overflows() const
+{
+    const int laidOut = laidOutLength();
+    return laidOut >= 0 && laidOut < length();
 }
 
 int CTTextContainer::length() const

@@ -46,11 +46,12 @@ public:
     CTTextBlock *blockOfParagraph(const Paragraph *paragraph, bool atStart,
                                   CTTextBlock *near = nullptr) const;
     // Characters before which the laid-out text ends: those the chain's blocks hold. Less than
-    // length() when the text runs on past the chain's last block, where it is not laid out.
+    // length() when the text runs on past the chain's last block, where it is not laid out; -1
+    // while that is not known: no block laid out yet, or the last one waiting for layout.
     int laidOutLength() const;
     // Every character of the text, paragraph ends included.
     int length() const;
-    bool overflows() const { return laidOutLength() < length(); }
+    bool overflows() const;
     // The blocks after the block leave the chain and share a new container.
     void splitAfter(CTTextBlock *block);
     // Links the other chain after this one; the other container goes with its last block.
