@@ -253,7 +253,7 @@ void CTCell::writeCell(CTXmlWriter *writer)
     writer->writeEndTag();
 }
 
-void CTCell::readCell(CTOpen *reader)
+void CTCell::readCell(CTOpen *reader, bool takeId)
 {
     setKind(KindTableCell);
     m_selected = false;
@@ -269,7 +269,7 @@ void CTCell::readCell(CTOpen *reader)
     }
     reader->readChildElements([&](const QString &name) {
         if (name == QLatin1String("TextBlock"))
-            CTTextBlock::readXml(reader, true);
+            CTTextBlock::readXml(reader, takeId);
     });
     setCellBorder();
 }

@@ -41,7 +41,8 @@ public:
     CTCell(const CTCell &other);
     ~CTCell() override;
 
-    void readCell(CTOpen *reader);
+    // With takeId the cell takes the identifier stored.
+    void readCell(CTOpen *reader, bool takeId = true);
     void writeCell(CTXmlWriter *writer);
 
     bool isJoined(int side) const;

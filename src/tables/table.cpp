@@ -666,7 +666,7 @@ void CTTable::readXml(CTOpen *reader, bool takeId)
             CTTextBlock::readXml(reader, takeId);
         } else if (name == QLatin1String("Cell")) {
             auto *x = new CTCell(this);
-            x->readCell(reader);
+            x->readCell(reader, takeId);
             read.push_back(x);
         }
     });

@@ -626,7 +626,7 @@ void CTTableManager::writeXml(CTXmlWriter *writer) const
     writer->writeEndTag();
 }
 
-void CTTableManager::readXml(CTOpen *reader)
+void CTTableManager::readXml(CTOpen *reader, bool takeIds)
 {
     // 1.
     m_layoutDirty = true;
@@ -637,7 +637,7 @@ void CTTableManager::readXml(CTOpen *reader)
         if (name != QLatin1String("Table"))
             return;
         auto *p = new CTTable(host, 0x1FF); // the frame owns it; without one, the manager
-        p->readXml(reader, true);
+        p->readXml(reader, takeIds);
         appendPart(p);
     });
 }

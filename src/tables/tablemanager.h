@@ -66,7 +66,8 @@ public:
     bool createTable(CTTextBlock *frame, int rows, int columns, int rowHeight, int columnWidth,
                      bool exactRows, bool fitToFrame, int space);
 
-    void readXml(CTOpen *reader);
+    // With takeIds the parts and their cells take the identifiers stored.
+    void readXml(CTOpen *reader, bool takeIds = true);
     void writeXml(CTXmlWriter *writer) const;
 
     void setFirstFrame(CTTextBlock *frame);

@@ -116,6 +116,7 @@ private slots:
     void tableFlowsOnOverInsertedPages();
     void wideTableDrawnWhole_data();
     void wideTableDrawnWhole();
+    void pastedTableTakesFreeIds();
 
 private:
     CTTextBlock *pageBlock() const
@@ -985,6 +986,67 @@ void tst_TableCommands::wideTableDrawnWhole()
     view->slotRepaintViewport();
     view->viewport()->repaint();
     QCOMPARE(drawn, view->backBuffer().copy(onScreen));
+}
+
+namespace {
+
+// The identifiers of the document's blocks and of the blocks inside them, table parts and
+// cells included; the first one met twice is marked with a "!".
+QStringList blockIds(const CTDocument *document)
+{
+    QStringList ids;
+    QList<CTBlock *> blocks = document->allBlocks();
+    while (!blocks.isEmpty()) {
+        CTBlock *b = blocks.takeFirst();
+        const QString id = QString::number(b->id());
+        ids << (ids.contains(id) ? id + '!' : id);
+        if (b->isTextBlock())
+            blocks += static_cast<CTTextBlock *>(b)->children();
+    }
+    return ids;
+}
+
+} // namespace
+
+// A table pasted with its text takes identifiers free in the document, so none of its parts or
+// cells is taken for another block when the document is read again.
+void tst_TableCommands::pastedTableTakesFreeIds()
+{
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    for (char c : QByteArray("Before"))
+        wp->typeCharacter(c, true);
+    CTTable *part = insertTable(3, 2);
+    QVERIFY(part);
+    for (int i = 0; i < 6; ++i) {
+        m_window->documentView()->setActiveBlock(part->cell(i / 3, i % 3));
+        wp->typeCharacter(char('a' + i), true);
+    }
+    m_window->documentView()->setActiveBlock(pageBlock());
+    wp->moveTextEnd();
+    for (char c : QByteArray("After"))
+        wp->typeCharacter(c, true);
+    wp->selectAll();
+    m_window->slotEditCopy();
+    wp->moveTextEnd();
+    m_window->slotEditPaste();
+    const QStringList ids = blockIds(m_window->document());
+    QCOMPARE(ids.filter(QStringLiteral("!")), QStringList());
+    QCOMPARE(ids.size(), 2 * (1 + 6) + 1);
+
+    const QString text = pageBlock()->textContainer()->plainText();
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("pasted.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    QVERIFY(m_window->openDocument(path));
+    QCOMPARE(pageBlock()->textContainer()->plainText(), text);
+    QStringList cells;
+    for (const Paragraph *p : pageBlock()->textContainer()->paragraphs()) {
+        if (const CTTableManager *manager = p->tableManager()) {
+            for (int i = 0; i < 6; ++i)
+                cells << manager->part(0)->cell(i / 3, i % 3)->textContainer()->plainText();
+        }
+    }
+    QCOMPARE(cells.join(QString()), QStringLiteral("a\rb\rc\rd\re\rf\r").repeated(2));
+    QFile::remove(path);
 }
 
 QTEST_MAIN(tst_TableCommands)

@@ -836,7 +836,7 @@ void CTTextBlock::readChild(CTOpen *reader, const QString &name)
     const bool takeId = !s_paste;
     if (name == QLatin1String("TextContainer")) {
         auto container = std::make_shared<CTTextContainer>(this, false);
-        container->readXml(reader, true);
+        container->readXml(reader, takeId);
         // A chain without a paragraph would have nowhere to put the caret.
         if (container->paragraphs().isEmpty())
             container->paragraphs().append(std::make_unique<Paragraph>(true));

@@ -46,7 +46,7 @@ std::unique_ptr<CTTextContainer> container(const QString &payload)
     if (CTOpen::name(reader.tree()->first()) != QLatin1String("TextContainer"))
         return nullptr;
     auto text = std::make_unique<CTTextContainer>(nullptr, nullptr);
-    text->readXml(&reader, true);
+    text->readXml(&reader, false); // what is pasted takes identifiers of its own
     return insertable(*text) ? std::move(text) : nullptr;
 }
 

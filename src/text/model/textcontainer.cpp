@@ -613,7 +613,7 @@ void CTTextContainer::writeWord(CTXmlWriter *writer, const Word *word)
                               QByteArrayView(data, end - data));
 }
 
-void CTTextContainer::readXml(CTOpen *reader, bool)
+void CTTextContainer::readXml(CTOpen *reader, bool takeIds)
 {
     if (!reader)
         return;
@@ -621,7 +621,7 @@ void CTTextContainer::readXml(CTOpen *reader, bool)
         if (!isChildElement(item) || CTOpen::name(item).startsWith(QLatin1Char('\n')))
             return;
         Paragraph *paragraph = m_paragraphs.append(std::make_unique<Paragraph>(false));
-        readParagraph(reader, paragraph);
+        readParagraph(reader, paragraph, takeIds);
         trimRunTexts(paragraph);
         restoreUnplacedDropCap(paragraph);
         // A file keeps no font for the capital: it was taken from the text it heads.
@@ -639,7 +639,7 @@ void CTTextContainer::readXml(CTOpen *reader, bool)
     });
 }
 
-void CTTextContainer::readParagraph(CTOpen *reader, Paragraph *paragraph)
+void CTTextContainer::readParagraph(CTOpen *reader, Paragraph *paragraph, bool takeIds)
 {
     const FillXml::Values values(reader->openElement());
     paragraph->setTableId(NumberText::toUInt(values.text(0)));
@@ -675,7 +675,7 @@ void CTTextContainer::readParagraph(CTOpen *reader, Paragraph *paragraph)
         } else if (name == QLatin1String("TableManager")) {
             auto *manager = new CTTableManager; // the paragraph keeps it
             manager->setFirstFrame(m_firstBlock);
-            manager->readXml(reader);
+            manager->readXml(reader, takeIds);
             manager->setParagraph(paragraph);
             paragraph->setTableManager(manager);
         }

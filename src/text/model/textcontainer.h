@@ -91,8 +91,9 @@ public:
 
     // "TextContainer" with one "Paragraph" per paragraph.
     void writeXml(CTXmlWriter *writer, bool flag) const;
-    // Appends a paragraph for every element child of the current "TextContainer" element.
-    void readXml(CTOpen *reader, bool flag);
+    // Appends a paragraph for every element child of the current "TextContainer" element. With
+    // takeIds the table parts and cells take the identifiers stored; a paste keeps the fresh ones.
+    void readXml(CTOpen *reader, bool takeIds);
 
     // Cuts each run's text to its count; a count beyond the text becomes the text's length.
     static void trimRunTexts(Paragraph *paragraph);
@@ -100,7 +101,7 @@ public:
     static void writeParagraph(CTXmlWriter *writer, const Paragraph *paragraph);
     static void writeTitbit(CTXmlWriter *writer, const Titbit *run);
     static void writeWord(CTXmlWriter *writer, const Word *word);
-    void readParagraph(CTOpen *reader, Paragraph *paragraph);
+    void readParagraph(CTOpen *reader, Paragraph *paragraph, bool takeIds);
     static void readTitbit(CTOpen *reader, Titbit *run);
     static void readWord(CTOpen *reader, Word *word);
 
