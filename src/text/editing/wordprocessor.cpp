@@ -379,24 +379,19 @@ void CTWordProcessor::typeCharacter(char c, bool record)
     CTTextBlock *block = m_caret.block;
     if (!block)
         return;
-    // 1. What is typed over a selection replaces it in one undo step: the typing joins the
-    // frame that took the selection out, so that one undo brings the text back.
-    const bool singleLine = block->flags() & CTBlock::RightResizableFlag;
-    const bool refused = singleLine && (c == TextChar::lineBreak || c == TextChar::paragraphEnd);
-    const char *frameName = c == TextChar::paragraphEnd ? "Enter" : "Typing Text";
-    bool replaced = false;
+    // 1.
     if (m_selection && m_caret != m_anchor) {
-        cutSelection(refused ? "Cut" : frameName);
+        cutSelection();
         closeTypingRun();
-        replaced = true;
     } else {
         m_selection = false;
     }
+    const bool singleLine = block->flags() & CTBlock::RightResizableFlag;
     if (c == TextChar::lineBreak || c == TextChar::tab) {
         // 2., 3.
         if (c == TextChar::lineBreak && singleLine)
             return;
-        openTypingRecord(!replaced, frameName);
+        openTypingRecord(true, "Typing Text");
         m_caret.beforeDropCap = false;
         if (c == TextChar::tab)
             m_editor->insertTab();
@@ -411,7 +406,7 @@ void CTWordProcessor::typeCharacter(char c, bool record)
         if (singleLine)
             return;
         closeTypingRun();
-        openTypingRecord(!replaced, frameName);
+        openTypingRecord(true, "Enter");
         m_editor->splitParagraph();
         recordCharacter(c, record, 2);
         closeTypingRun();
@@ -419,7 +414,7 @@ void CTWordProcessor::typeCharacter(char c, bool record)
         return;
     }
     // 5.
-    openTypingRecord(!replaced, frameName);
+    openTypingRecord(true, "Typing Text");
     m_editor->insertChar(c);
     relayoutAndShowCaret(nullptr, 0);
     recordCharacter(c, record, 2);
@@ -949,12 +944,11 @@ std::unique_ptr<CTTextContainer> CTWordProcessor::containerOf(const QString &tex
     return container;
 }
 
-CTTextContainer *CTWordProcessor::cutSelection(const char *frameName)
+CTTextContainer *CTWordProcessor::cutSelection()
 {
     if (!hasSelection() || !m_caret.block)
         return nullptr;
-    auto *record = new CTUndoCutPaste(true, frameName,
-                                      CTUndoCutPaste::Removal); // its frame owns it
+    auto *record = new CTUndoCutPaste(true, "Cut", CTUndoCutPaste::Removal); // its frame owns it
     closeTypingRun();
     m_caret.updateIndexes();
     m_anchor.updateIndexes();

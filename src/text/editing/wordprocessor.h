@@ -142,9 +142,9 @@ public:
     void paste(const QString &payload);
     // Text from the system clipboard, one paragraph per line, in the typing attributes.
     void pastePlainText(const QString &text);
-    // The selection taken out under a new frame, "Cut" unless named; null without a selection.
-    // The undo record owns it.
-    CTTextContainer *cutSelection(const char *frameName = "Cut");
+    // The selection taken out under the frame "Cut"; null without a selection. The undo
+    // record owns it.
+    CTTextContainer *cutSelection();
     // A copy of the selection; the text, its layout and the selection stay as they were.
     std::unique_ptr<CTTextContainer> copySelection();
     // Puts the container's text in at the caret ("Paste") or over the selection ("Replace");
