@@ -104,10 +104,11 @@ CTPage *CTSection::takePage(int number)
         const bool wasLast = !block->nextLinked(false);
         block->detach(true);
         // The chain now ends a page earlier: its new last block takes on what the page held,
-        // a table's last rows reaching below it.
+        // a table's last rows reaching below it. Laid out from the chain's first block: a block
+        // never laid out since it was linked still starts where its own old text began.
         if (before && wasLast) {
             before->setWrapState(0, 1);
-            before->rewrap(0, 1);
+            before->rewrap(0, 2);
         }
     }
     if (m_document->undoEnabled() && m_pages.isEmpty())
