@@ -176,8 +176,15 @@ int main()
     put("links",
         newDocument(1, 2) + draw(false, 0, 0, 30, 30, 120, 60) + draw(false, 0, 1, 30, 30, 120, 60)
                 + draw(false, 0, 0, 130, 130, 220, 160)
-                + typeText("linked text that flows on and on") + link(1, 2, 0) + link(3, 1, 1)
-                + link(1, 1, 2) + undo(2) + redo(1));
+                + typeText("linked text that flows on and on") + link(1, 2, 0) + undo(1) + redo(1));
+    put("link-before",
+        newDocument(1, 1) + draw(false, 0, 0, 30, 30, 120, 60)
+                + draw(false, 0, 0, 130, 130, 220, 160) + typeText("ab") + link(1, 2, 1) + undo(1)
+                + redo(1));
+    put("unlink",
+        newDocument(1, 1) + draw(false, 0, 0, 30, 30, 120, 60)
+                + draw(false, 0, 0, 130, 130, 220, 160) + typeText("two blocks") + link(1, 2, 0)
+                + link(1, 1, 2) + typeText("x"));
     put("pages-and-block-clipboard",
         newDocument(2, 3) + draw(true, 0, 0, 40, 40, 100, 100) + blockClipboard(0, 0)
                 + blockClipboard(0, 2, 1) + blockClipboard(1, 1) + blockClipboard(0, 2, 2)
