@@ -83,11 +83,13 @@ public:
     CTDocument &document() { return *m_session.document(); }
 
     // The checks that follow every action.
-    void afterAction(const EditingSession::Action &action, const DocumentChecker::View &before,
-                     bool wasModified, CTDocument *documentBefore)
+    // The checks that follow every action; answers the document as it is now.
+    DocumentChecker::View afterAction(const EditingSession::Action &action,
+                                      const DocumentChecker::View &before, bool wasModified,
+                                      CTDocument *documentBefore)
     {
         CTDocument &doc = document();
-        const DocumentChecker::View now = DocumentChecker::viewOf(doc);
+        DocumentChecker::View now = DocumentChecker::viewOf(doc);
         if (&doc != documentBefore) {
             // Saved and opened again: the user sees what was saved.
             check(DocumentChecker::compare(before, now));
@@ -115,10 +117,13 @@ public:
             break;
         }
         check(DocumentChecker::layoutFault(doc));
-        m_session.paintAllPages();
+        // What did not change draws as before; the view draws the selection itself.
+        if (now.bytes != before.bytes)
+            m_session.paintAllPages();
         check(DocumentChecker::modifiedFault(before, now, wasModified, doc.isModified(),
                                              action.kind == EditingSession::Kind::Saved,
                                              action.kind == EditingSession::Kind::Look));
+        return now;
     }
 
     QString typedCharacterIsThere(QChar typed)
@@ -191,16 +196,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (session.document()->isModified())
         run.fail(QStringLiteral("a new document is marked modified"));
     run.start();
+    // What the last check saw: nothing happens between one action's check and the next action.
+    DocumentChecker::View before = DocumentChecker::viewOf(*session.document());
     for (int i = 0; i < maxActions && !in.atEnd(); ++i) {
         CTDocument *doc = session.document();
-        const DocumentChecker::View before = DocumentChecker::viewOf(*doc);
         const bool wasModified = doc->isModified();
         const EditingSession::Action action = session.perform(in);
         run.step(action.words);
         session.settle();
         if (!session.document())
             run.fail(QStringLiteral("the document is gone"));
-        run.afterAction(action, before, wasModified, doc);
+        before = run.afterAction(action, before, wasModified, doc);
     }
     run.atEnd();
     return 0;
