@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <sys/shm.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -101,6 +102,37 @@ pid_t readServerPid(const QString &keyFile)
     return pid > 0 ? pid : 0;
 }
 
+// The process id a client wrote into its key file: digits and a newline, nothing else. An empty
+// or unfinished file (a client that is just starting, or an older program) gives 0.
+pid_t readClientPid(const QString &keyFile)
+{
+    const int fd = ::open(QFile::encodeName(keyFile).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    char text[32] = {};
+    const ssize_t n = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (n < 2 || n >= ssize_t(sizeof text) || text[n - 1] != '\n')
+        return 0;
+    return ProcessTable::parsePid(QByteArrayView(text, n - 1));
+}
+
+bool writeOwnPid(int fd)
+{
+    // One write, so that a reader sees the newline only after the whole number.
+    const QByteArray text = QByteArray::number(qint64(getpid())) + '\n';
+    return ::write(fd, text.constData(), std::size_t(text.size())) == ssize_t(text.size());
+}
+
+// Our own program's name as the process table shows it: the owner of a key file must run under
+// it, a process id taken over by another program does not count.
+QByteArray ownProcessName()
+{
+    ProcessTable::Status status;
+    return ProcessTable().status(getpid(), &status) ? status.name : QByteArray();
+}
+
 } // namespace
 
 CTClipboardClient::CTClipboardClient()
@@ -118,6 +150,7 @@ CTClipboardClient::CTClipboardClient()
         ready = false;
         return;
     }
+    sweepStaleKeyFiles();
     if (!createOwnKeyFile()) {
         showError(QStringLiteral("Can not create a file ") + m_ownKeyFile
                   + QStringLiteral(".\n\nProbably there is not enough space on the disk"));
@@ -259,6 +292,45 @@ void CTClipboardClient::reportStartFailure()
     }
 }
 
+void CTClipboardClient::sweepStaleKeyFiles()
+{
+    // A killed client leaves its key file and its queue; only those whose owner is proven gone
+    // are removed, never those of a client that runs or may run.
+    const QByteArray name = ownProcessName();
+    if (name.isEmpty())
+        return;
+    const QString prefix = QString::fromLatin1(keyFilePrefix);
+    const QStringList entries = QDir(m_folder).entryList({prefix + QLatin1Char('*')},
+                                                         QDir::Files | QDir::System | QDir::Hidden);
+    const ProcessTable processes;
+    QList<QByteArray> stale;
+    QList<key_t> keptKeys;
+    for (const QString &entry : entries) {
+        const QByteArray path = QFile::encodeName(m_folder + entry);
+        struct stat info;
+        if (::lstat(path.constData(), &info) != 0 || !S_ISREG(info.st_mode)
+            || info.st_uid != geteuid())
+            continue;
+        const bool numbered = ProcessTable::parsePid(entry.sliced(prefix.size()).toLatin1()) > 0;
+        const pid_t owner = numbered ? readClientPid(m_folder + entry) : 0;
+        if (owner > 0 && owner != getpid()
+            && processes.liveness(owner, name) == ProcessTable::Liveness::Gone)
+            stale.append(path);
+        else
+            keptKeys.append(keyOf(path.constData()));
+    }
+    for (const QByteArray &path : std::as_const(stale)) {
+        const key_t key = keyOf(path.constData());
+        // Keys come from inode numbers and may coincide: a queue another file names stays.
+        if (key != -1 && !keptKeys.contains(key)) {
+            const int queue = msgget(key, 0600);
+            if (queue >= 0)
+                msgctl(queue, IPC_RMID, nullptr);
+        }
+        ::unlink(path.constData());
+    }
+}
+
 bool CTClipboardClient::createOwnKeyFile()
 {
     // The lowest free number, taken atomically: two clients never share a key file, and a
@@ -268,8 +340,12 @@ bool CTClipboardClient::createOwnKeyFile()
         const int fd = ::open(QFile::encodeName(m_ownKeyFile).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
+            // The process id lets a later start tell whether this client still runs.
+            const bool written = writeOwnPid(fd);
             ::close(fd);
-            return true;
+            if (!written)
+                ::unlink(QFile::encodeName(m_ownKeyFile).constData());
+            return written;
         }
         if (errno != EEXIST)
             return false;

@@ -74,6 +74,7 @@ private:
     bool startServer();
     bool waitForServerSignal(pid_t child);
     void reportStartFailure();
+    void sweepStaleKeyFiles();
     bool createOwnKeyFile();
     bool connectToServer();
     bool openOwnQueue();

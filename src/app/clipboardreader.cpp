@@ -2,7 +2,14 @@
 
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
+#include "document/fills/fillxml.h"
 #include "document/page.h"
+#include "document/xml/open.h"
+#include "document/xml/parsertree.h"
+#include "pictures/pixmap.h"
+
+#include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <memory>
@@ -48,6 +55,64 @@ QString CTClipboardReader::entryPayload(int index) const
     return comma < 0 ? entry : entry.mid(comma + 1);
 }
 
+namespace {
+
+// The pictures that came with the blocks, read into the document, and the alias each is known
+// by here for the alias it had where it was copied.
+struct PastedPictures
+{
+    QHash<QString, QString> aliases;
+    QList<CTPixmap *> created;
+};
+
+PastedPictures readPictureEntries(const CTClipboardReader &reader, int count)
+{
+    PastedPictures pictures;
+    for (int i = 0; i < count; ++i) {
+        if (reader.entryKind(i) != QLatin1String("Resource"))
+            continue;
+        CTOpen open;
+        if (!CTBlock::parsePayload(open, reader.entryPayload(i), true)
+            || CTOpen::name(open.tree()->first()) != QLatin1String("Resource"))
+            continue;
+        const FillXml::Values values(open.openElement());
+        const QString alias = values.text(1);
+        bool created = false;
+        CTPixmap *picture = CTPixmap::readPasted(&open, &created);
+        if (!picture)
+            continue;
+        pictures.aliases.insert(alias, picture->aliasName());
+        if (created)
+            pictures.created.append(picture);
+    }
+    return pictures;
+}
+
+// The payload with every picture it names by the alias that picture has in this document.
+QString renamePictures(const QString &payload, const QHash<QString, QString> &aliases)
+{
+    if (aliases.isEmpty() || !payload.contains(QLatin1String("ImageAliasName=")))
+        return payload;
+    static const QRegularExpression named(QStringLiteral("ImageAliasName=\"([^\"]*)\""));
+    QStringList lines = CTTextBlock::unpackLines(payload);
+    for (QString &line : lines) {
+        QString renamed;
+        qsizetype done = 0;
+        for (const QRegularExpressionMatch &m : named.globalMatch(line)) {
+            const auto here = aliases.constFind(m.captured(1));
+            if (here == aliases.constEnd())
+                continue;
+            renamed += line.mid(done, m.capturedStart(1) - done) + *here;
+            done = m.capturedEnd(1);
+        }
+        if (done > 0)
+            line = renamed + line.mid(done);
+    }
+    return CTTextBlock::packLines(lines);
+}
+
+} // namespace
+
 QList<CTBlock *> pasteBlockEntries(const CTClipboardReader &reader, CTPage *page)
 {
     QList<CTBlock *> pasted;
@@ -55,19 +120,21 @@ QList<CTBlock *> pasteBlockEntries(const CTClipboardReader &reader, CTPage *page
         return pasted;
     // A header may promise two billion entries; only those the text holds can yield a block.
     const int count = std::min(reader.entryCount(), reader.decodedCount());
+    const PastedPictures pictures = readPictureEntries(reader, count);
     for (int i = 0; i < count; ++i) {
         const QString kind = reader.entryKind(i);
+        const QString payload = renamePictures(reader.entryPayload(i), pictures.aliases);
         std::unique_ptr<CTBlock> block;
         if (kind == QLatin1String("TextBlock")) {
             auto text = std::make_unique<CTTextBlock>(page, 0);
-            text->pasteFromText(reader.entryPayload(i));
+            text->pasteFromText(payload);
             // Without an outline the block cannot be painted or laid out: it is dropped.
             if (!text->outline())
                 continue;
             text->rewrap(0, 0);
             block = std::move(text);
         } else if (kind == QLatin1String("ObjectBlock")) {
-            block = CTObjectBlock::fromPayload(page, reader.entryPayload(i));
+            block = CTObjectBlock::fromPayload(page, payload);
             if (!block)
                 continue;
         } else {
@@ -78,5 +145,19 @@ QList<CTBlock *> pasteBlockEntries(const CTClipboardReader &reader, CTPage *page
             continue;
         pasted.append(block.release()); // the page owns it now
     }
+    // A picture that no pasted block took stays out of the document.
+    for (CTPixmap *picture : pictures.created) {
+        if (picture->useCount() == 0)
+            picture->release();
+    }
     return pasted;
+}
+
+bool carriesPictures(const CTClipboardReader &reader)
+{
+    for (int i = 0; i < reader.decodedCount(); ++i) {
+        if (reader.entryKind(i) == QLatin1String("Resource"))
+            return true;
+    }
+    return false;
 }

@@ -32,6 +32,10 @@ private:
 // Paste's road for blocks: every "TextBlock" and "ObjectBlock" entry read into a new block of the
 // page, moved by (10, 10) and inserted with its "Insert Block" undo frame; other kinds are
 // skipped, and so is an entry that yields no block with an outline.
+// The pictures that "Resource" entries carry are read first, and the blocks then name them
+// by their aliases in this document.
 QList<CTBlock *> pasteBlockEntries(const CTClipboardReader &reader, CTPage *page);
+// Whether the list carries pictures of its own ("Resource" entries).
+bool carriesPictures(const CTClipboardReader &reader);
 
 #endif

@@ -23,7 +23,9 @@ private:
 };
 
 // The current entry list as one text: the count and "#", then each entry's length in
-// characters, "#" and the entry. "0#" without a writer or entries.
+// characters, "#" and the entry. "0#" without a writer or entries. Entries name pictures by
+// their aliases, which mean nothing to another document: each picture of the current document
+// that an entry names follows the entries once, as a "Resource" entry that Paste reads first.
 QString encodeClipboardEntries();
 
 #endif

@@ -1,5 +1,7 @@
 #include "app/messagebox.h"
 
+#include "app/widgets/breakabletext.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -108,8 +110,8 @@ int MessageBox::ask(const Request &request)
             window->hide();
     }
 
-    QMessageBox box(toolkitIcon(request.icon), request.caption, request.text, QMessageBox::NoButton,
-                    request.parent);
+    QMessageBox box(toolkitIcon(request.icon), request.caption, withLineBreakChances(request.text),
+                    QMessageBox::NoButton, request.parent);
     QList<QPushButton *> buttons;
     for (const QString &text : request.buttons)
         buttons.append(box.addButton(text, QMessageBox::AcceptRole));

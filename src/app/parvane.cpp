@@ -16,6 +16,7 @@
 #include "document/document.h"
 #include "document/paths.h"
 #include "document/undo/undobutton.h"
+#include "document/undo/undostack.h"
 #include "geometry/autoshapes/picker.h"
 #include "pictures/library/imagelibraryhost.h"
 #include "text/layout/wrapper.h"
@@ -29,12 +30,15 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPalette>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWhatsThis>
+
+#include <algorithm>
 
 namespace {
 
@@ -223,6 +227,33 @@ constexpr StatusHelp statusHelpTexts[] = {
 };
 // clang-format on
 
+// A window placed where no screen shows it would stay unseen, and be stored so again at exit:
+// it is moved (and if need be made smaller) into the screen it overlaps most, else the first.
+QRect fitOnScreen(const QRect &wanted)
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QRect best;
+    qint64 bestArea = -1;
+    for (const QScreen *screen : screens) {
+        const QRect area = screen->availableGeometry();
+        if (area.contains(wanted))
+            return wanted;
+        const QRect common = area.intersected(wanted);
+        const qint64 overlap = qint64(common.width()) * common.height();
+        // The first screen is the primary one: it wins when none overlaps.
+        if (overlap > bestArea) {
+            best = area;
+            bestArea = overlap;
+        }
+    }
+    if (best.isEmpty())
+        return wanted;
+    QRect fitted(wanted.topLeft(), wanted.size().boundedTo(best.size()));
+    fitted.moveLeft(std::clamp(fitted.left(), best.left(), best.right() - fitted.width() + 1));
+    fitted.moveTop(std::clamp(fitted.top(), best.top(), best.bottom() - fitted.height() + 1));
+    return fitted;
+}
+
 int actionId(const QAction *action)
 {
     bool ok = false;
@@ -327,7 +358,7 @@ void CTParvane::readSettings()
     if (m_settings.readSettings() != Settings::ReadResult::Read || isVisible())
         return;
     // x and y place the frame, width and height the inside, as pos() and size() give them.
-    const QRect geometry = m_settings.geometry();
+    const QRect geometry = fitOnScreen(m_settings.geometry());
     move(geometry.topLeft());
     resize(geometry.size());
 }
@@ -390,6 +421,23 @@ void CTParvane::connectTopLevel(QMenu *menu)
     connect(menu, &QMenu::triggered, this, &CTParvane::slotMenuCommand);
 }
 
+void CTParvane::returnFocusFromMenuBar()
+{
+    // Menus opened one after another by their Alt keys can leave the bar holding the focus with
+    // no item active, where no key does anything.
+    QMenuBar *bar = menuBar();
+    if (QApplication::focusWidget() != bar || bar->activeAction()
+        || QApplication::activePopupWidget())
+        return;
+    QWidget *back = m_focusBeforeMenuBar.data();
+    if (!back || !back->isVisible() || !back->isEnabled())
+        back = m_view;
+    if (back)
+        back->setFocus(Qt::MenuBarFocusReason);
+    else
+        bar->clearFocus();
+}
+
 void CTParvane::initMenuBar()
 {
     m_fileMenu = newMenu("&File", this);
@@ -426,6 +474,11 @@ void CTParvane::initMenuBar()
     addEntries(m_helpMenu, helpEntries);
 
     QMenuBar *bar = menuBar();
+    bar->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *old, QWidget *now) {
+        if (now == menuBar() && old && old != now && old->window() == this)
+            m_focusBeforeMenuBar = old;
+    });
     for (QMenu *menu : {m_fileMenu, m_editMenu, m_viewMenu, m_formatMenu, m_insertMenu, m_tableMenu,
                         m_toolsMenu}) {
         bar->addMenu(menu);
@@ -608,7 +661,14 @@ void CTParvane::slotFilePreferences()
 {
     // The file written after the dialog holds the window's present geometry.
     rememberGeometry();
-    m_settings.editPreferences(this);
+    std::function<int(int)> applyUndoLevel;
+    if (m_document) {
+        // The open document follows at once; its stack asks before frames would go.
+        applyUndoLevel = [this](int level) {
+            return m_document ? m_document->undoStack()->setUndoLevel(level, nullptr) : level;
+        };
+    }
+    m_settings.editPreferences(this, applyUndoLevel);
 }
 
 void CTParvane::slotHelpContents() { showHelpPage(QString()); }

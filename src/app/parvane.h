@@ -1,6 +1,7 @@
 #ifndef PARVANE_PARVANE_H
 #define PARVANE_PARVANE_H
 
+#include "app/filestamp.h"
 #include "app/folders.h"
 #include "app/fontfileentry.h"
 #include "app/settings.h"
@@ -302,6 +303,8 @@ private slots:
 private:
     void initStatusBar();
     void initMenuBar();
+    // Keys go back where they went before the menu bar took them, once no menu is in use.
+    void returnFocusFromMenuBar();
     void initTableMenu();
     void initFileToolBar();
     void createCentralWidget();
@@ -320,6 +323,10 @@ private:
     void showDocument(int treeWidth = -1);
     // Returns the layout tree's width before the view went.
     int deleteView();
+    // Whether the path names the file the document was read from or last saved to.
+    bool isOwnFile(const QString &path) const;
+    // Asks before a save replaces what another program saved: true to replace it.
+    bool replaceChangedFile(const QString &path);
     void deleteDockBars();
     // The active text block when a table may be inserted into it: a rectangle at angle 0 that
     // text reaches, neither a cell nor a table part; else null.
@@ -362,7 +369,10 @@ private:
     std::unique_ptr<CTClipboardClient> m_clipboard;
     std::unique_ptr<CTDocument> m_document;
     CTDocumentView *m_view = nullptr; // owned by the central widget's splitter
+    QPointer<QWidget> m_focusBeforeMenuBar;
     QString m_fileName;
+    // The file as this window last read or wrote it: a save over another's save asks first.
+    FileStamp m_fileStamp;
     // Where the file dialogs start: the folder of the last file opened or saved.
     QString m_lastFolder;
     // Names this process and its current document on the pictures it puts on the clipboard.
@@ -394,6 +404,8 @@ private:
     QMenu *outlinePopup(bool forObjectBlocks);
     // No tool, no mode, every Mainbar button released.
     void releaseTools();
+    // Presses the Select button and puts a new select tool into the view.
+    void installSelectTool();
     void setButtonsDown(CTDockToolButton *down);
     CTDockToolButton *m_selectButton = nullptr;
     CTDockToolButton *m_nodeSelectButton = nullptr;

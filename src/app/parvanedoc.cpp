@@ -32,6 +32,7 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -93,14 +94,52 @@ bool holdsDocument(const CTOpen &reader)
     return false;
 }
 
+// Why a path that exists cannot be read as a document file; empty for a regular file. Asked
+// before anything opens it: opening a named pipe waits for a writer, a device may never end.
+QString notRegularFile(const QString &fileName)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(fileName).constData(), &info) != 0 || S_ISREG(info.st_mode))
+        return QString();
+    if (S_ISDIR(info.st_mode))
+        return QStringLiteral("It is a folder.");
+    if (S_ISFIFO(info.st_mode))
+        return QStringLiteral("It is a named pipe, not a document file.");
+    if (S_ISSOCK(info.st_mode))
+        return QStringLiteral("It is a socket, not a document file.");
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return QStringLiteral("It is a device, not a document file.");
+    return QStringLiteral("It is not a regular file.");
+}
+
+// The first of the reader's errors and how many more there were: a damaged file can give
+// one per line, and a box with all of them would run off the screen.
+QString errorSummary(const QStringList &errors)
+{
+    constexpr qsizetype shownErrors = 10;
+    constexpr qsizetype longestLine = 160;
+    QStringList lines;
+    for (qsizetype i = 0; i < qMin(errors.size(), shownErrors); ++i) {
+        const QString &error = errors.at(i);
+        lines.append(error.size() <= longestLine
+                             ? error
+                             : error.left(longestLine - 3) + QStringLiteral("..."));
+    }
+    const qsizetype more = errors.size() - lines.size();
+    if (more == 1)
+        lines.append(QStringLiteral("... and 1 more error."));
+    else if (more > 1)
+        lines.append(QStringLiteral("... and %1 more errors.").arg(more));
+    return lines.join(QLatin1Char('\n'));
+}
+
 // Parses the file against the DTD; false with the reason when it holds no readable document.
 bool parseDocumentFile(const QString &fileName, CTOpen &reader, QString *why)
 {
-    QFile file(fileName);
-    if (QFileInfo(fileName).isDir()) {
-        *why = QStringLiteral("It is a folder.");
+    *why = notRegularFile(fileName);
+    if (!why->isEmpty())
         return false;
-    }
+    QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) {
         *why = file.errorString();
         return false;
@@ -115,7 +154,7 @@ bool parseDocumentFile(const QString &fileName, CTOpen &reader, QString *why)
     else if (errors.isEmpty())
         *why = QStringLiteral("It holds no document.");
     else
-        *why = errors.join(QLatin1Char('\n'));
+        *why = errorSummary(errors);
     return false;
 }
 
@@ -174,6 +213,7 @@ bool CTParvane::closeDocument()
         m_view->setDocument(nullptr);
     m_document.reset();
     m_fileName.clear();
+    m_fileStamp = FileStamp();
     m_folders.tempFolder(false);
     m_saveButton->setEnabled(false);
     if (CTDocLayout *tree = CTDocLayout::getDocLayout()) {
@@ -192,9 +232,11 @@ void CTParvane::createDocument()
     CTDocument *document = m_document.get();
     document->setUnit(m_unit);
     document->undoStack()->setUndoLevel(m_settings.undoLevel(), nullptr);
-    if (CTDocLayout *tree = CTDocLayout::getDocLayout())
+    if (CTDocLayout *tree = CTDocLayout::getDocLayout()) {
         connect(document, &CTDocument::signalDocumentChanged, tree,
                 &CTDocLayout::slotDocumentChanged);
+        connect(document, &QObject::objectNameChanged, tree, &CTDocLayout::slotDocumentRenamed);
+    }
     connect(document, &CTDocument::signalDocumentChanged, this, &CTParvane::slotDocumentChanged);
     connect(document->undoStack(), &CTUndoStack::UndoRedoFinished, this,
             &CTParvane::slotUndoRedoFinished);
@@ -205,6 +247,14 @@ void CTParvane::createDocument()
             &CTDocColorViewer::slotWordProcessorActive);
     connect(m_colorViewer, &CTDocColorViewer::signalDocColorChanged, processor,
             &CTWordProcessor::slotDocColorChanged);
+    connect(processor, &CTWordProcessor::hiddenTextEntered, this, [this](bool hidden) {
+        static const QString message = QStringLiteral(
+                "The text runs on past the last linked block: what is typed here is not shown");
+        if (hidden)
+            statusBar()->showMessage(message);
+        else if (statusBar()->currentMessage() == message)
+            statusBar()->clearMessage();
+    });
     connect(document, &CTDocument::signalProgressStarted, this, &CTParvane::slotProgressStarted);
     connect(document, &CTDocument::signalProgress, this, &CTParvane::slotSetProgress);
 }
@@ -323,6 +373,8 @@ bool CTParvane::openDocument(const QString &fileName)
     // Parsed before anything is dropped, so that a bad file leaves the window as it was.
     CTOpen reader;
     QString why;
+    // Stamped before reading: a save in between then counts as a change since.
+    const FileStamp stamp = FileStamp::of(fileName);
     if (!parseDocumentFile(fileName, reader, &why)) {
         MessageBox::critical(this, QStringLiteral("Error"),
                              QStringLiteral("Can not open the file %1:\n\n%2").arg(fileName, why));
@@ -347,6 +399,7 @@ bool CTParvane::openDocument(const QString &fileName)
         m_document->setDocName(QFileInfo(fileName).absoluteFilePath());
         m_document->setModified(false);
         m_fileName = m_document->docName();
+        m_fileStamp = stamp;
     } else {
         // Without a name, Save asks for one and the damaged file stays as it is; what is shown
         // is in no file yet, so closing asks to save it.
@@ -404,6 +457,8 @@ bool CTParvane::saveDocument(const QString &fileName)
     if (!m_document)
         return false;
     const QString path = QFileInfo(fileName).absoluteFilePath();
+    if (isOwnFile(path) && m_fileStamp.changedOnDisk(path) && !replaceChangedFile(path))
+        return false;
     const QString previousName = m_document->docName();
     const bool wasModified = m_document->isModified();
     // The file stores the name, so it is set first and put back when the file is not written.
@@ -417,10 +472,37 @@ bool CTParvane::saveDocument(const QString &fileName)
         return false;
     }
     m_fileName = path;
+    m_fileStamp = FileStamp::of(path);
     m_lastFolder = QFileInfo(path).absolutePath();
     setWindowTitle(m_document->docName());
     m_saveButton->setEnabled(false);
     return true;
+}
+
+bool CTParvane::isOwnFile(const QString &path) const
+{
+    if (m_fileName.isEmpty())
+        return false;
+    if (path == m_fileName)
+        return true;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(m_fileName).canonicalFilePath();
+}
+
+bool CTParvane::replaceChangedFile(const QString &path)
+{
+    MessageBox::Request request;
+    request.icon = MessageBox::Icon::Warning;
+    request.parent = this;
+    request.caption = QStringLiteral("Warning");
+    request.text = QStringLiteral("The file %1 was changed on disk since this document was read "
+                                  "or last saved, perhaps by another program.\n\nDo you want to "
+                                  "replace it with this document?")
+                           .arg(path);
+    request.buttons = {QStringLiteral("Yes"), QStringLiteral("No")};
+    request.defaultButton = 1;
+    request.escapeButton = 1;
+    return MessageBox::ask(request) == 0;
 }
 
 void CTParvane::slotFilePrint()

@@ -227,9 +227,11 @@ void CTParvane::slotEditPaste()
 void CTParvane::pasteBlocks(const CTClipboardReader &reader, CTPage *target)
 {
     const QList<CTBlock *> pasted = pasteBlockEntries(reader, target);
-    // A picture block copied in another document names a picture of that document, which is
-    // missing here or another picture: its image went to the clipboard with it.
-    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    // A picture block copied by a program that sends no pictures with the blocks names a
+    // picture of its document, which is missing here or another picture: its image went to
+    // the clipboard with it.
+    const QMimeData *data
+            = carriesPictures(reader) ? nullptr : QGuiApplication::clipboard()->mimeData();
     auto *object = pasted.size() == 1 && !pasted.first()->isTextBlock()
             ? static_cast<CTObjectBlock *>(pasted.first())
             : nullptr;

@@ -17,6 +17,8 @@
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
 
 namespace {
 
@@ -161,6 +163,13 @@ void CTParvane::updateToolsMenu() { enable(m_toolsMenu, {20030, 20040}, m_docume
 
 bool CTParvane::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == menuBar()) {
+        // Checked once the bar has handled the event and left or kept its keyboard mode.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::FocusIn)
+            QTimer::singleShot(0, this, &CTParvane::returnFocusFromMenuBar);
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Hide)
         if (auto *menu = qobject_cast<QMenu *>(watched))
             reEnableItems(menu);

@@ -206,6 +206,13 @@ void CTParvane::slotControlSel()
         m_view->setAgent(nullptr);
         return;
     }
+    installSelectTool();
+}
+
+void CTParvane::installSelectTool()
+{
+    if (!m_view)
+        return;
     setButtonsDown(m_selectButton);
     m_toolMode = noTool;
     m_view->resetMode();
@@ -360,9 +367,10 @@ void CTParvane::slotEndDraw()
 
 void CTParvane::slotUndoRedoFinished(int)
 {
-    // A select or node tool never outlives an undo or redo; the user picks it again.
+    // The select tool stays on, afresh: what it held may be gone or changed. Node selection
+    // ends; the user picks it again.
     if (m_toolMode == selectTool)
-        slotControlSel();
+        installSelectTool();
     else if (m_toolMode == nodeSelectTool)
         releaseTools();
     if (m_view)

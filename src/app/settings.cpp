@@ -121,8 +121,17 @@ QByteArray Settings::encode() const
 
 bool Settings::writeSettings() const
 {
+    const QString path = Paths::userSettingsFile();
+    // A file of ours that we may not write (or read) would refuse every later write, and the
+    // copy written aside takes its permissions: it becomes readable and writable again.
+    const QFileInfo existing(path);
+    if (existing.exists() && !(existing.isWritable() && existing.isReadable()))
+        QFile::setPermissions(path,
+                              existing.permissions() | QFileDevice::ReadOwner
+                                      | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                      | QFileDevice::WriteUser);
     // Written aside and renamed, so that a failed write never leaves half a file.
-    QSaveFile file(Paths::userSettingsFile());
+    QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     file.write(encode());

@@ -485,7 +485,16 @@ void CTPage::readXml(CTOpen *reader)
         }
         if (!contains(block.get()))
             insertBlock(block.get(), true);
-        block.release();
+        CTBlock *read = block.release();
+        // A default block whose rectangle was refused takes the content area, as a new page's
+        // default block does; its text is laid out once the chains are linked.
+        const CTGShape *outline = read->outline();
+        if (read == defaultBlock() && read->isDefBlock() && outline && outline->isRectShape()
+            && static_cast<const CTRectShape *>(outline)->rect().isNull()) {
+            const QRect content = contentRect();
+            read->setSize(content.width(), content.height());
+            read->moveTo(content.left(), content.top());
+        }
     }
     reader->up();
 }

@@ -99,8 +99,17 @@ CTPage *CTSection::takePage(int number)
                              pageAction(CTDocument::InsertPage, page, number - 1, this),
                              pageAction(CTDocument::RemovePage, page));
     // Not recorded: inserting the page again links it again.
-    if (CTTextBlock *block = defaultTextBlock(page))
+    if (CTTextBlock *block = defaultTextBlock(page)) {
+        CTTextBlock *before = block->prevLinked(false);
+        const bool wasLast = !block->nextLinked(false);
         block->detach(true);
+        // The chain now ends a page earlier: its new last block takes on what the page held,
+        // a table's last rows reaching below it.
+        if (before && wasLast) {
+            before->setWrapState(0, 1);
+            before->rewrap(0, 1);
+        }
+    }
     if (m_document->undoEnabled() && m_pages.isEmpty())
         m_document->removeSection(this);
     m_document->documentChanged(CTDocument::PagesChanged);
@@ -172,7 +181,7 @@ bool CTSection::changeValue(int action, T &field, T value)
 
 bool CTSection::setWidth(int width)
 {
-    if (!changeValue(CTDocument::SetWidth, m_width, width))
+    if (width < 1 || width > maxStoredLength || !changeValue(CTDocument::SetWidth, m_width, width))
         return false;
     fitDefaultBlocks();
     return true;
@@ -180,7 +189,8 @@ bool CTSection::setWidth(int width)
 
 bool CTSection::setHeight(int height)
 {
-    if (!changeValue(CTDocument::SetHeight, m_height, height))
+    if (height < 1 || height > maxStoredLength
+        || !changeValue(CTDocument::SetHeight, m_height, height))
         return false;
     fitDefaultBlocks();
     return true;
@@ -271,10 +281,12 @@ void CTSection::readXml(CTOpen *reader)
                 setOrientation(orientation);
         }
     }
-    if (values.has(3))
-        setWidth(qBound(0, values.number(3), maxStoredLength));
-    if (values.has(4))
-        setHeight(qBound(0, values.number(4), maxStoredLength));
+    // A size that is no number or out of range leaves the section's own.
+    bool ok = false;
+    if (const int width = NumberText::toInt(values.text(3), &ok); values.has(3) && ok)
+        setWidth(width);
+    if (const int height = NumberText::toInt(values.text(4), &ok); values.has(4) && ok)
+        setHeight(height);
     if (values.has(5))
         setDoubleSided(values.number(5) != 0);
 

@@ -42,6 +42,7 @@ public:
     CTPage *firstPage() const;
     CTPage *lastPage() const;
 
+    // A length below 1 or beyond maxStoredLength is refused and changes nothing.
     bool setWidth(int width);
     bool setHeight(int height);
     bool setPageFormat(int format);

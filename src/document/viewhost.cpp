@@ -20,6 +20,8 @@ std::unique_ptr<QPainter> ViewHost::pagePainter(const CTPage *) { return nullptr
 
 void ViewHost::setActiveBlock(CTBlock *) { }
 
+CTBlock *ViewHost::getActiveBlock() const { return nullptr; }
+
 void ViewHost::setRasterOp(QPainter *, RasterOp) { }
 
 MouseState ViewHost::mouseState(const QMouseEvent *) const { return {}; }

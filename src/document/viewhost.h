@@ -53,6 +53,7 @@ public:
     virtual std::unique_ptr<QPainter> pagePainter(const CTPage *page);
     // The block being edited, or null; the undo records clear and set it.
     virtual void setActiveBlock(CTBlock *block);
+    virtual CTBlock *getActiveBlock() const;
     // Sets the raster operation of a painter that pagePainter() gave.
     virtual void setRasterOp(QPainter *painter, RasterOp op);
     // The buttons and modifiers held before the event, for the drags of blocks.

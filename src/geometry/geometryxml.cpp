@@ -24,6 +24,16 @@ int attributeCoordinate(const CTXmlAttributeList *attributes, int position)
     return std::clamp(attributeInt(attributes, position), -reach, 3 * reach);
 }
 
+bool readCoordinate(const CTXmlAttributeList *attributes, int position, int *value)
+{
+    const int reach = maxPageSize() / 2;
+    bool ok = false;
+    const int read = NumberText::toInt(attributeText(attributes, position), &ok);
+    if (ok)
+        *value = std::clamp(read, -reach, 3 * reach);
+    return ok;
+}
+
 double attributeDouble(const CTXmlAttributeList *attributes, int position)
 {
     return NumberText::toDouble(attributeText(attributes, position));

@@ -17,6 +17,8 @@ double attributeDouble(const CTXmlAttributeList *attributes, int position);
 // the largest page, so that a damaged file cannot ask for a block whose picture takes gigabytes
 // to draw.
 int attributeCoordinate(const CTXmlAttributeList *attributes, int position);
+// The same, false for a value that is no number, leaving *value as it was.
+bool readCoordinate(const CTXmlAttributeList *attributes, int position, int *value);
 
 // A named element with integer attributes, in the order given (the order readers rely on).
 struct IntAttribute

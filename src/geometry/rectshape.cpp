@@ -167,16 +167,34 @@ void CTRectShape::writeXml(CTXmlWriter *writer) const
     writer->writeEndTag();
 }
 
-// The corners are taken as stored, not normalized.
+// The corners are taken as stored: a turned rectangle turns about its first corner, which a
+// mirror may have put on the right.
 void CTRectShape::readXml(CTOpen *reader, bool)
 {
     const CTXmlAttributeList *attributes = reader->openElement();
-    m_center = QPoint(attributeCoordinate(attributes, 0), attributeCoordinate(attributes, 1));
-    m_rect = QRect(QPoint(attributeCoordinate(attributes, 2), attributeCoordinate(attributes, 3)),
-                   QPoint(attributeCoordinate(attributes, 4), attributeCoordinate(attributes, 5)));
+    // A rectangle with a corner that is no number is refused: the shape keeps the one it had.
+    // A centre that cannot be read is the middle of the corners.
+    int c[4] = {};
+    bool taken = true;
+    for (int i = 0; i < 4; ++i)
+        taken = readCoordinate(attributes, i + 2, &c[i]) && taken;
     m_angle = attributeDouble(attributes, 6);
     if (std::abs(m_angle) > kTwoPi * 1000)
         normalizeAngle(m_angle); // an absurd stored angle must not reach single precision
+    if (taken) {
+        m_rect = QRect(QPoint(c[0], c[1]), QPoint(c[2], c[3]));
+        // Unturned, the corners only span the rectangle: in order, as the constructor puts
+        // them, so that text finds room in it.
+        if (m_angle == 0)
+            m_rect = normalizedRect(m_rect);
+        int x = (c[0] + c[2]) / 2;
+        int y = (c[1] + c[3]) / 2;
+        if (!readCoordinate(attributes, 0, &x) || !readCoordinate(attributes, 1, &y)) {
+            x = (c[0] + c[2]) / 2;
+            y = (c[1] + c[3]) / 2;
+        }
+        m_center = QPoint(x, y);
+    }
     // The outline was measured on the empty rectangle the shape was made with.
     if (m_outline)
         m_outline->invalidate();

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -33,6 +34,39 @@ bool isSafeAlias(const QString &alias)
 QString storedCopyPath(const QString &alias)
 {
     return CTPixmap::temporaryFolder() + QLatin1Char('/') + alias;
+}
+
+// The uuencoded text of the current "Resource" element. The first text line is the rest of the
+// start tag's line; the others keep their line feeds in a file, and lose them on the clipboard.
+QString encodedText(CTOpen *reader)
+{
+    QString encoded;
+    const CTParserTreeItemList *children = reader->children();
+    for (size_t k = 0; children && k < children->size(); ++k) {
+        const CTParserTreeItem *item = (*children)[k].get();
+        if (CTOpen::isElement(item))
+            continue;
+        const QStringList lines = CTOpen::text(item);
+        for (qsizetype i = 1; i < lines.size(); ++i) {
+            encoded += lines[i];
+            if (!lines[i].endsWith(QLatin1Char('\n')))
+                encoded += QLatin1Char('\n');
+        }
+        break;
+    }
+    return encoded;
+}
+
+void decodeTo(QString encoded, const QString &path)
+{
+    QTextStream stream(&encoded, QIODevice::ReadOnly);
+    CTOpen::uudecodeToFile(&stream, path);
+}
+
+QByteArray fileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 CTImageResource *entryOf(const CTPixmap *pixmap)
@@ -89,21 +123,9 @@ bool CTPixmap::readXml(CTOpen *reader, bool)
     setId(NumberText::toUInt(values.text(0)));
     const QString path = storedCopyPath(alias);
 
-    // The first text line is the rest of the start tag's line; the others keep their line feeds.
-    QString encoded;
-    const CTParserTreeItemList *children = reader->children();
-    for (size_t k = 0; children && k < children->size(); ++k) {
-        const CTParserTreeItem *item = (*children)[k].get();
-        if (CTOpen::isElement(item))
-            continue;
-        const QStringList lines = CTOpen::text(item);
-        for (qsizetype i = 1; i < lines.size(); ++i)
-            encoded += lines[i];
-        break;
-    }
+    const QString encoded = encodedText(reader);
     reader->up();
-    QTextStream stream(&encoded, QIODevice::ReadOnly);
-    CTOpen::uudecodeToFile(&stream, path);
+    decodeTo(encoded, path);
 
     // The file decides the kind, whatever format the alias names.
     load(path, !isPlaceableMetafile(path));
@@ -152,6 +174,50 @@ CTPixmap *CTPixmap::findResource(CTOpen *reader)
         return nullptr;
     ++entry->useCount;
     return entry->pixmap;
+}
+
+CTPixmap *CTPixmap::readPasted(CTOpen *reader, bool *created)
+{
+    *created = false;
+    CTImageResourceList *list = CTImageResourceList::current();
+    if (!reader || !list)
+        return nullptr;
+    const FillXml::Values values(reader->openElement());
+    const QString alias = values.text(1);
+    const QString encoded = encodedText(reader);
+    reader->up();
+
+    QTemporaryFile decoded(temporaryFolder() + QStringLiteral("/pasteXXXXXX"));
+    if (!decoded.open())
+        return nullptr;
+    decoded.close();
+    decodeTo(encoded, decoded.fileName());
+    const QByteArray bytes = fileContents(decoded.fileName());
+    if (bytes.isEmpty())
+        return nullptr;
+    if (CTImageResource *same = alias.isEmpty() ? nullptr : list->findAlias(alias)) {
+        if (fileContents(same->pixmap->path()) == bytes)
+            return same->pixmap;
+    }
+
+    // Another document's picture, or another picture under the same alias: a copy of its own.
+    auto pixmap = std::make_unique<CTPixmap>();
+    const qsizetype underscore = alias.lastIndexOf(QLatin1Char('_'));
+    QString format = underscore < 0 ? QString() : alias.mid(underscore + 1);
+    if (!isSafeAlias(format))
+        format = QStringLiteral("BMP");
+    const QString newAlias = pixmap->freeAlias(format);
+    const QString stored = storedCopyPath(newAlias);
+    if (!decoded.rename(stored))
+        return nullptr;
+    decoded.setAutoRemove(false);
+    pixmap->load(stored, !isPlaceableMetafile(stored));
+    auto entry = std::make_unique<CTImageResource>();
+    entry->pixmap = pixmap.release();
+    entry->sourcePath = stored;
+    entry->alias = newAlias;
+    *created = true;
+    return list->append(std::move(entry))->pixmap;
 }
 
 CTPixmap *CTPixmap::insertFromLibrary()

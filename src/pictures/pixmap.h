@@ -35,6 +35,11 @@ public:
     // The listed picture named by the first attribute of the current element, with one more
     // use taken; null when none.
     static CTPixmap *findResource(CTOpen *reader);
+    // A "Resource" element that came with blocks from the clipboard, perhaps from another
+    // document: the listed picture of that alias when its stored copy holds the same bytes,
+    // else a new picture under a free alias, listed with no use (created tells which). Null
+    // without a picture list or when the element holds no file.
+    static CTPixmap *readPasted(CTOpen *reader, bool *created);
 
     // Runs the image library (through PictureLibraryHost) and returns the chosen picture with
     // one more use taken: the listed picture from the same file, or a new one copied into the

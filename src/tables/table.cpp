@@ -552,6 +552,27 @@ void CTTable::deactivate()
 // ---------------------------------------------------------------------------------------------
 // Cells in and out of the grid
 
+CTTable::EditedCellScope::EditedCellScope(CTTable *table) : m_table(table)
+{
+    auto *cell = qobject_cast<CTCell *>(ViewHost::current()->getActiveBlock());
+    if (cell && table->findCell(cell, &m_row, &m_column))
+        m_cell = cell;
+}
+
+CTTable::EditedCellScope::~EditedCellScope()
+{
+    if (!m_cell || ViewHost::current()->getActiveBlock() != m_cell)
+        return;
+    int row = 0;
+    int column = 0;
+    if (m_table->findCell(m_cell, &row, &column) || m_table->m_rows == 0 || m_table->m_columns == 0)
+        return;
+    const CTCellRange area = m_table->mergedArea(std::min(m_row, m_table->m_rows - 1),
+                                                 std::min(m_column, m_table->m_columns - 1));
+    if (CTCell *cell = m_table->cell(area.topRow(), area.leftColumn()))
+        ViewHost::current()->setActiveBlock(cell);
+}
+
 CellKeeper *CTTable::currentTaker() { return s_taker ? s_taker : this; }
 
 void CTTable::adopt(CTCell *cell)

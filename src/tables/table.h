@@ -6,6 +6,7 @@
 #include "tables/cellrange.h"
 
 #include <QList>
+#include <QPointer>
 #include <QRect>
 
 #include <vector>
@@ -250,6 +251,24 @@ private:
 
     private:
         CellKeeper *m_previous;
+    };
+
+    // Notes the place of the cell being edited when it is one of this part's; at its end, when
+    // the edit took that cell out of the grid, the cell now at that place (or nearest it) takes
+    // the caret, so that what is typed lands where the caret is drawn.
+    class EditedCellScope
+    {
+    public:
+        explicit EditedCellScope(CTTable *table);
+        ~EditedCellScope();
+        EditedCellScope(const EditedCellScope &) = delete;
+        EditedCellScope &operator=(const EditedCellScope &) = delete;
+
+    private:
+        CTTable *m_table;
+        QPointer<CTCell> m_cell;
+        int m_row = -1;
+        int m_column = -1;
     };
 
     CTCell *&slot(int row, int column) { return m_grid[size_t(row) * maxColumns + size_t(column)]; }

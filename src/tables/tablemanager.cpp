@@ -130,6 +130,10 @@ bool CTTableManager::createTable(CTTextBlock *frame, int rows, int columns, int 
                                  QRect(QPoint(x, 0), QPoint(x + tableWidth - 1, partHeight - 1)), r,
                                  columns, rowHeight, columnWidth, exactRows, fitToFrame, space,
                                  0x1CF); // the frame owns it
+        // Widths and heights raised to a cell's least make the grid larger than the rectangle
+        // reckoned before: the part covers its cells, so that it is drawn whole.
+        part->setWidth(part->fullWidth());
+        part->setHeight(part->fullHeight());
         part->setAutoUpdateFlag(~0u, false);
         part->setAutoUpdateFlag(0x1FF, true);
         made << part;
@@ -355,6 +359,18 @@ void CTTableManager::restartFlow()
 {
     m_flowStart = 0;
     m_flowPart = 0;
+}
+
+void CTTableManager::resumeFlow(int band)
+{
+    int start = 0;
+    for (int i = 0; i < partCount(); start += m_parts[i]->rowBands(), ++i) {
+        if (start == band) {
+            m_flowStart = band;
+            m_flowPart = i;
+            return;
+        }
+    }
 }
 
 void CTTableManager::updateTableFlow(CTTextBlock *frame, int end)

@@ -82,6 +82,9 @@ public:
     bool isLayoutDirty() const { return m_layoutDirty; }
     // A frame begins with the table's first band: the flow starts again with the first part.
     void restartFlow();
+    // A frame begins inside the table, at the band: the flow goes on with the part that begins
+    // there. A pass may start at any frame of the chain.
+    void resumeFlow(int band);
     // The flow step: the frame took the bands before end.
     void updateTableFlow(CTTextBlock *frame, int end);
     bool moveRows(CTTable *source, int first, int count, CTTable *destination, int destRow);

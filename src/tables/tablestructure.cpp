@@ -170,6 +170,7 @@ bool CTTable::deleteRows(int first, int count)
 {
     if (!validRowRange(first, first + count))
         return false;
+    EditedCellScope edited(this);
     takeHighlightOff();
     CTTableUndoSubFrame *rec = nullptr;
     if (testAutoUpdateFlag(RecordUndo))
@@ -189,6 +190,7 @@ bool CTTable::deleteColumns(int first, int count)
 {
     if (!validColumnRange(first, first + count))
         return false;
+    EditedCellScope edited(this);
     takeHighlightOff();
     CTTableUndoSubFrame *rec = nullptr;
     if (testAutoUpdateFlag(RecordUndo))
@@ -384,6 +386,7 @@ bool CTTable::joinRows(int row, int count)
 {
     if (count < 1 || !validRowRange(row, row + count + 1))
         return false;
+    EditedCellScope edited(this);
     CTTableUndoSubFrame *rec = nullptr;
     if (testAutoUpdateFlag(RecordUndo))
         rec = record(TableOp::JoinRows, {JoinArgs {row, count, 0, 0, {}}});
@@ -401,6 +404,7 @@ bool CTTable::joinColumns(int column, int count)
 {
     if (count < 1 || !validColumnRange(column, column + count + 1))
         return false;
+    EditedCellScope edited(this);
     CTTableUndoSubFrame *rec = nullptr;
     if (testAutoUpdateFlag(RecordUndo))
         rec = record(TableOp::JoinColumns, {JoinArgs {column, count, 0, 0, {}}});

@@ -124,6 +124,8 @@ private:
     void nudge(bool horizontal, int sign);
     // The top-left corner of the first selected block's page.
     QPoint pageOrigin() const;
+    // The corner of the tracker's frame that X and Y show and set.
+    QPoint shownCorner() const;
     void moveSelection(int dx, int dy);
     void resizeSelection(const CTPrlgramm &frame, double sx, double sy, QPoint shift,
                          const char *name);

@@ -17,6 +17,7 @@
 #include "geometry/geometryhelpers.h"
 #include "geometry/gshape.h"
 #include "tools/aligndlg.h"
+#include "tools/trackers/autoshapesnapshot.h"
 #include "tools/trackers/blocktransformundo.h"
 #include "tools/trackers/snapping.h"
 #include "tools/trackers/tracker.h"
@@ -28,6 +29,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPolygon>
+
+#include <cmath>
 
 namespace {
 
@@ -210,6 +213,15 @@ QPoint CTSelect::pageOrigin() const
     return page ? page->rect().topLeft() : QPoint();
 }
 
+QPoint CTSelect::shownCorner() const
+{
+    const CTPrlgramm &frame = m_tracker->frame();
+    // A frame turned over by more than a quarter (a flipped shape's, at half a turn) is the
+    // same frame as the one turned back with its origin at the opposite corner: both show the
+    // corner that lies toward the top left.
+    return std::cos(frame.rotation()) < 0 ? frame.bottomRight() : frame.topLeft();
+}
+
 void CTSelect::setBorderStyleItem(bool mixed, int style)
 {
     if (m_borderStyleField->count() == 3)
@@ -260,9 +272,9 @@ void CTSelect::updateToolBar()
     m_alignButton->setEnabled(true);
 
     const CTPrlgramm &frame = m_tracker->frame();
-    const QPoint origin = pageOrigin();
-    m_xField->setValue(toUnit(frame.topLeft().x() - origin.x()));
-    m_yField->setValue(toUnit(frame.topLeft().y() - origin.y()));
+    const QPoint corner = shownCorner() - pageOrigin();
+    m_xField->setValue(toUnit(corner.x()));
+    m_yField->setValue(toUnit(corner.y()));
     m_widthField->setValue(toUnit(roundHalfAwayFromZero(frame.width())));
     m_heightField->setValue(toUnit(roundHalfAwayFromZero(frame.height())));
     for (CTSpinBox *field : frameFields)
@@ -318,8 +330,7 @@ void CTSelect::slotSetX(double x)
     if (!m_tracker || m_selection.isEmpty())
         return;
     const double points = toPointsExact(x);
-    moveSelection(
-            roundHalfAwayFromZero(points - m_tracker->frame().topLeft().x() + pageOrigin().x()), 0);
+    moveSelection(roundHalfAwayFromZero(points - shownCorner().x() + pageOrigin().x()), 0);
 }
 
 void CTSelect::slotSetY(double y)
@@ -327,8 +338,7 @@ void CTSelect::slotSetY(double y)
     if (!m_tracker || m_selection.isEmpty())
         return;
     const double points = toPointsExact(y);
-    moveSelection(
-            0, roundHalfAwayFromZero(points - m_tracker->frame().topLeft().y() + pageOrigin().y()));
+    moveSelection(0, roundHalfAwayFromZero(points - shownCorner().y() + pageOrigin().y()));
 }
 
 int CTSelect::nudgeStep(bool horizontal) const
@@ -340,7 +350,7 @@ void CTSelect::nudge(bool horizontal, int sign)
 {
     if (!m_tracker || m_selection.isEmpty())
         return;
-    const QPoint corner = m_tracker->frame().topLeft() - pageOrigin();
+    const QPoint corner = shownCorner() - pageOrigin();
     const int step = sign * nudgeStep(horizontal);
     const double value = toUnit(horizontal ? corner.x() + step : corner.y() + step);
     if (horizontal) {
@@ -362,12 +372,15 @@ void CTSelect::slotYDown() { nudge(false, -1); }
 void CTSelect::resizeSelection(const CTPrlgramm &frame, double sx, double sy, QPoint shift,
                                const char *name)
 {
-    for (CTBlock *block : std::as_const(m_selection)) {
+    // Each record keeps the shapes as its own step left them: the resize's before the move.
+    AutoShapeSnapshot before(m_selection);
+    for (CTBlock *block : std::as_const(m_selection))
         block->resize(frame, sx, sy);
-        block->moveBy(shift.x(), shift.y());
-    }
     new CTBlockTransformUndo(true, name, m_selection, CTBlockTransformUndo::Resize,
-                             CTBlockTransformUndo::Values::resize(frame, sx, sy));
+                             CTBlockTransformUndo::Values::resize(frame, sx, sy),
+                             std::move(before));
+    for (CTBlock *block : std::as_const(m_selection))
+        block->moveBy(shift.x(), shift.y());
     new CTBlockTransformUndo(false, "Move", m_selection, CTBlockTransformUndo::Move,
                              CTBlockTransformUndo::Values::move(shift.x(), shift.y()));
 }
@@ -415,10 +428,12 @@ void CTSelect::slotSetRotate(double degrees)
     const double current
             = single && single->outline() ? single->outline()->angle() : m_tracker->frameRotation();
     const double d = target - current;
+    AutoShapeSnapshot before(m_selection);
     for (CTBlock *block : std::as_const(m_selection))
         block->rotate(centre, d);
     new CTBlockTransformUndo(true, "Rotate", m_selection, CTBlockTransformUndo::Rotate,
-                             CTBlockTransformUndo::Values::rotate(centre, d)); // the stack owns it
+                             CTBlockTransformUndo::Values::rotate(centre, d),
+                             std::move(before)); // the stack owns it
     m_tracker->rotateFrame(centre, d);
     repaintUnion(oldArea);
     updateToolBar();
@@ -446,8 +461,12 @@ void CTSelect::flip(bool horizontal)
                          turned(shown.topLeft()));
     resizeSelection(frame, sx, sy, shift, horizontal ? "Flip horizontally" : "Flip vertically");
     updateTrackers(false, true);
-    m_tracker->setFrame(flipped);
-    updateToolBar();
+    // Unskewed, the frame is the one selecting the blocks again makes, so that both show the
+    // same numbers.
+    if (shown.skew() != 0) {
+        m_tracker->setFrame(flipped);
+        updateToolBar();
+    }
     repaintUnion(oldArea);
 }
 

@@ -60,7 +60,7 @@ public:
     int mode() const { return m_mode; }
 
     void setActiveBlock(CTBlock *block) override;
-    CTBlock *getActiveBlock() const { return m_activeBlock; }
+    CTBlock *getActiveBlock() const override { return m_activeBlock; }
     CTTextBlock *linkSource() const { return m_linkSource; }
 
     void putOnDesktop(CTBlock *block);

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,6 +69,8 @@ private slots:
     void clipboardContentKind();
     void ownKeyFileIsTheLowestFreeNumber_data();
     void ownKeyFileIsTheLowestFreeNumber();
+    void staleKeyFilesAreSwept_data();
+    void staleKeyFilesAreSwept();
     void zombieServerIsNotTakenForRunning();
     void startFailures_data();
     void startFailures();
@@ -444,6 +447,78 @@ void tst_ClipboardClient::ownKeyFileIsTheLowestFreeNumber()
     QVERIFY(!QFileInfo::exists(folder() + taken));
     QVERIFY(targetFile.open(QIODevice::ReadOnly));
     QCOMPARE(targetFile.readAll(), QByteArray("keep me"));
+}
+
+void tst_ClipboardClient::staleKeyFilesAreSwept_data()
+{
+    QTest::addColumn<QString>("owner");
+    QTest::addColumn<bool>("swept");
+    QTest::newRow("owner ended") << "ended" << true;
+    QTest::newRow("owner a zombie") << "zombie" << true;
+    QTest::newRow("owner runs") << "runs" << false;
+    QTest::newRow("no owner written") << "none" << false;
+    QTest::newRow("owner half written") << "half" << false;
+}
+
+// A client killed before it could clean up leaves its key file and queue for the next start.
+void tst_ClipboardClient::staleKeyFilesAreSwept()
+{
+    QFETCH(QString, owner);
+    QFETCH(bool, swept);
+
+    QVERIFY(QDir().mkpath(folder()));
+    QVERIFY(::chmod(QFile::encodeName(folder()).constData(), 0700) == 0);
+    // A child of this test runs under this test's name, as a second instance would.
+    const pid_t child = owner == "none" ? 0 : fork();
+    QVERIFY(child >= 0);
+    if (child == 0 && owner != "none") {
+        if (owner == "runs") {
+            for (;;)
+                pause();
+        }
+        _exit(0);
+    }
+    // Ends the child however the test ends; a collected child's id may be another's by then.
+    bool collected = false;
+    const auto endChild = qScopeGuard([&] {
+        if (child > 0 && !collected) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    });
+    if (owner == "ended") {
+        collected = reap(child) != -1;
+        QVERIFY(collected);
+    } else if (owner == "zombie") {
+        siginfo_t info = {};
+        QCOMPARE(waitid(P_PID, child, &info, WEXITED | WNOWAIT), 0);
+    }
+    QByteArray text;
+    if (owner != "none")
+        text = QByteArray::number(child) + (owner == "half" ? "" : "\n");
+
+    const QString keyFile = folder() + "BXNamespc7";
+    QFile file(keyFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+    file.close();
+    const key_t key = keyOf(QFile::encodeName(keyFile).constData());
+    const int queue = msgget(key, IPC_CREAT | 0600);
+    QVERIFY(queue >= 0);
+
+    auto client = newClient();
+    QVERIFY(client->ready);
+    QCOMPARE(QFileInfo::exists(keyFile), !swept);
+    // By its id: the freed inode, and with it the key, may already be the new client's.
+    msqid_ds info = {};
+    const bool queueKept = msgctl(queue, IPC_STAT, &info) == 0;
+    QCOMPARE(queueKept, !swept);
+    if (queueKept)
+        m_queues.append(queue);
+    // The client's own key file tells the next start who owns it.
+    QFile own(folder() + "BXNamespc1");
+    QVERIFY(own.open(QIODevice::ReadOnly));
+    QCOMPARE(own.readAll(), QByteArray::number(getpid()) + "\n");
 }
 
 void tst_ClipboardClient::zombieServerIsNotTakenForRunning()

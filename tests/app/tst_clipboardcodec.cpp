@@ -2,13 +2,35 @@
 #include "app/clipboardwriter.h"
 
 #include "../document/documentfixture.h"
+#include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/clipboardentries.h"
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
+#include "pictures/imageresource.h"
+#include "pictures/pixmap.h"
 
+#include <QImage>
 #include <QTest>
+
+namespace {
+
+QImage filled(const QColor &colour)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(colour);
+    return image;
+}
+
+CTObjectBlock *pictureBlock(CTPage *page, const QImage &image, QPoint at)
+{
+    CTObjectBlock *block = CTObjectBlock::createForImage(page, image, at);
+    page->insertBlock(block, true);
+    return block;
+}
+
+} // namespace
 
 class tst_ClipboardCodec : public QObject
 {
@@ -24,6 +46,8 @@ private slots:
     void pastesBlockEntries();
     void pasteSkipsBlocksWithoutOutline_data();
     void pasteSkipsBlocksWithoutOutline();
+    void pastedBlocksCarryTheirPictures_data();
+    void pastedBlocksCarryTheirPictures();
 };
 
 void tst_ClipboardCodec::encodes_data()
@@ -208,6 +232,74 @@ void tst_ClipboardCodec::pasteSkipsBlocksWithoutOutline()
     }
     QVERIFY(pasteBlockEntries(CTClipboardReader(text), page).isEmpty());
     QCOMPARE(page->blockCount(), blocks);
+}
+
+void tst_ClipboardCodec::pastedBlocksCarryTheirPictures_data()
+{
+    QTest::addColumn<bool>("sameDocument");
+    QTest::addColumn<bool>("aliasTakenThere");
+    QTest::newRow("another instance") << false << false;
+    QTest::newRow("another instance with a picture of the same alias") << false << true;
+    QTest::newRow("the same document") << true << false;
+}
+
+// Blocks copied together with a picture block reach another instance with the picture: each
+// instance has its own document, picture list and temporary folder.
+void tst_ClipboardCodec::pastedBlocksCarryTheirPictures()
+{
+    QFETCH(bool, sameDocument);
+    QFETCH(bool, aliasTakenThere);
+    const QImage red = filled(Qt::red);
+    const QImage blue = filled(Qt::blue);
+
+    auto source = std::make_unique<DocumentEnvironment>();
+    auto doc = newTextDocument(1);
+    CTPage *page = doc->page(1);
+    CTObjectBlock *first = pictureBlock(page, red, QPoint(100, 100));
+    CTObjectBlock *second = pictureBlock(page, blue, QPoint(200, 100));
+    CTTextBlock *text = drawTextBlock(page, QRect(30, 40, 50, 60));
+    const QString redAlias = first->picture()->aliasName();
+    QString encoded;
+    {
+        CTClipboardWriter writer;
+        for (CTBlock *block : QList<CTBlock *> {text, first, second}) {
+            QString kind;
+            block->copyToClipboard(kind);
+        }
+        encoded = encodeClipboardEntries();
+    }
+
+    std::unique_ptr<DocumentEnvironment> other;
+    if (!sameDocument) {
+        doc.reset();
+        source.reset();
+        other = std::make_unique<DocumentEnvironment>();
+        doc = newTextDocument(1);
+        page = doc->page(1);
+        if (aliasTakenThere) {
+            CTPixmap *green = CTPixmap::createFromImage(filled(Qt::green));
+            QVERIFY(green);
+            QCOMPARE(green->aliasName(), redAlias);
+        }
+    }
+    const int listed = int(CTImageResourceList::current()->entries().size());
+
+    const QList<CTBlock *> pasted = pasteBlockEntries(CTClipboardReader(encoded), page);
+    QCOMPARE(pasted.size(), 3);
+    QVERIFY(pasted.at(0)->isTextBlock());
+    const QList<QImage> expected {red, blue};
+    for (int i = 0; i < 2; ++i) {
+        auto *object = static_cast<CTObjectBlock *>(pasted.at(i + 1));
+        QCOMPARE(object->heldKind(), int(CTObjectBlock::Picture));
+        QVERIFY(object->picture());
+        QVERIFY(!object->picture()->aliasName().isEmpty());
+        QCOMPARE(object->picture()->useCount(), sameDocument ? 2u : 1u);
+        QCOMPARE(object->picture()->displayPixmap()->convertToFormat(QImage::Format_RGB32),
+                 expected.at(i));
+    }
+    // Within one document the pictures are the ones it lists already.
+    QCOMPARE(int(CTImageResourceList::current()->entries().size()),
+             listed + (sameDocument ? 0 : 2));
 }
 
 QTEST_MAIN(tst_ClipboardCodec)

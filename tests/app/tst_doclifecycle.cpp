@@ -1,12 +1,14 @@
 #include "../document/documentfixture.h"
 #include "app/dialogs/newfiledlg.h"
 #include "app/dialogs/pagesetup.h"
+#include "app/dialogs/preferences.h"
 #include "app/documentprinter.h"
 #include "app/messagebox.h"
 #include "app/parvane.h"
 #include "app/parvaneview.h"
 #include "app/widgets/spinbox.h"
 #include "arttext/arttext.h"
+#include "charts/chartobject.h"
 #include "document/blocks/block.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
@@ -15,6 +17,7 @@
 #include "document/section.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
+#include "document/undo/undosubframe.h"
 #include "document/units.h"
 #include "geometry/shape.h"
 #include "serverfolder.h"
@@ -31,14 +34,21 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -49,6 +59,7 @@ struct Answers
     int kind = 1;
     int pages = 1;
     int prompt = 1; // Yes 0, No 1, Cancel 2
+    int question = 0; // a Yes or No question: Yes 0, No 1
     QString saveName;
     QString openName;
 };
@@ -89,6 +100,15 @@ QStringList pagesOf(const CTDocument &document)
     return pages;
 }
 
+// An action that changes nothing: it only fills the history.
+class EmptyRecord : public CTUndoSubFrame
+{
+public:
+    EmptyRecord() : CTUndoSubFrame(true, "Step") { }
+    void undo() override { }
+    void redo() override { }
+};
+
 } // namespace
 
 class tst_DocLifeCycle : public QObject
@@ -104,6 +124,11 @@ private slots:
     void rejectedNewKeepsTheDocument();
     void saveAsCloseOpen();
     void saveWithoutNameAsks();
+    void saveOverAnotherSaveAsks_data();
+    void saveOverAnotherSaveAsks();
+    void keysOnAnActiveBlockAfterSave_data();
+    void keysOnAnActiveBlockAfterSave();
+    void layoutTreeShowsTheSavedName();
     void fileToolButtonsRunTheCommands();
     void failedSaveKeepsTheDocumentModified_data();
     void failedSaveKeepsTheDocumentModified();
@@ -113,6 +138,7 @@ private slots:
     void exitAsksFirst();
     void openRefusesWhatIsNoDocument_data();
     void openRefusesWhatIsNoDocument();
+    void openErrorsFitTheScreen();
     void openShowsTheFileKind();
     void savedBookOpensInItsSpreads();
     void openCutDocumentKeepsTheFile_data();
@@ -132,6 +158,8 @@ private slots:
     void pageSetupIsOneUndoStep();
     void firstKeystrokeModifies_data();
     void firstKeystrokeModifies();
+    void preferencesUndoLevelReachesTheDocument_data();
+    void preferencesUndoLevelReachesTheDocument();
 
 private:
     // File > New through the dialog hook; false when no document came of it.
@@ -144,6 +172,7 @@ private:
     Answers m_answers;
     QStringList m_messages;
     QStringList m_prompts;
+    QStringList m_questions;
     QStringList m_dialogs;
     // The folder each file dialog started in, "save:" or "open:" first.
     QStringList m_fileFolders;
@@ -161,6 +190,7 @@ void tst_DocLifeCycle::init()
     m_answers = Answers();
     m_messages.clear();
     m_prompts.clear();
+    m_questions.clear();
     m_dialogs.clear();
     m_fileFolders.clear();
     CTNewFileDlg::resetRemembered();
@@ -168,6 +198,12 @@ void tst_DocLifeCycle::init()
         if (request.buttons.size() == 3) {
             m_prompts.append(request.caption + QLatin1Char('|') + request.text);
             return m_answers.prompt;
+        }
+        if (request.buttons.size() == 2) {
+            m_questions.append(request.caption + QLatin1Char('|') + request.text
+                               + QStringLiteral("|default ")
+                               + request.buttons.value(request.defaultButton));
+            return m_answers.question;
         }
         m_messages.append(request.caption + QLatin1Char('|') + request.text);
         return 0;
@@ -340,6 +376,167 @@ void tst_DocLifeCycle::saveWithoutNameAsks()
     QCOMPARE(window.fileName(), m_answers.saveName);
 }
 
+void tst_DocLifeCycle::saveOverAnotherSaveAsks_data()
+{
+    QTest::addColumn<QString>("other"); // what another program did to the file
+    QTest::addColumn<bool>("saveAs"); // Save As onto the same file instead of Save
+    QTest::addColumn<int>("answer"); // Yes 0, No 1
+    QTest::newRow("nobody else saved") << "" << false << 1;
+    QTest::newRow("replaced, No") << "replaced" << false << 1;
+    QTest::newRow("replaced, Yes") << "replaced" << false << 0;
+    QTest::newRow("rewritten in place, No") << "in place" << false << 1;
+    QTest::newRow("replaced, Save As onto it, No") << "replaced" << true << 1;
+    QTest::newRow("replaced, Save As onto it, Yes") << "replaced" << true << 0;
+}
+
+// Two programs on one file: the later save asks before it replaces what the other saved, and
+// No keeps both the other's file and this document's changes.
+void tst_DocLifeCycle::saveOverAnotherSaveAsks()
+{
+    QFETCH(QString, other);
+    QFETCH(bool, saveAs);
+    QFETCH(int, answer);
+    const QString shared = file(QStringLiteral("shared.pvd"));
+    QFile::remove(shared);
+    {
+        CTParvane first;
+        QVERIFY(newDocument(first, 1, 2));
+        m_answers.saveName = shared;
+        first.slotFileSaveAs();
+        QVERIFY(QFileInfo::exists(shared));
+    }
+    CTParvane window;
+    m_answers.openName = shared;
+    window.slotFileOpen();
+    QCOMPARE(window.fileName(), shared);
+
+    const QByteArray theirs = "<?xml version=\"1.0\"?>\n<!-- saved by another program -->\n";
+    if (other == QLatin1String("replaced")) {
+        QSaveFile replaced(shared);
+        QVERIFY(replaced.open(QIODevice::WriteOnly));
+        replaced.write(theirs);
+        QVERIFY(replaced.commit());
+    } else if (other == QLatin1String("in place")) {
+        QFile inPlace(shared);
+        QVERIFY(inPlace.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        inPlace.write(theirs);
+    }
+
+    window.document()->page(1)->setMargins(30, -1, -1, -1);
+    m_answers.question = answer;
+    m_answers.saveName = shared;
+    if (saveAs)
+        window.slotFileSaveAs();
+    else
+        window.slotFileSave();
+    const auto onDisk = [&shared] {
+        QFile in(shared);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    };
+    if (other.isEmpty()) {
+        QCOMPARE(m_questions, QStringList());
+    } else {
+        QCOMPARE(m_questions.size(), 1);
+        const QString asked = m_questions.takeFirst();
+        QVERIFY2(asked.startsWith(QStringLiteral("Warning|The file ") + shared + QLatin1Char(' ')),
+                 qPrintable(asked));
+        QVERIFY2(asked.endsWith(QStringLiteral("|default No")), qPrintable(asked));
+    }
+    QCOMPARE(messages(), QStringList());
+    if (!other.isEmpty() && answer == 1) {
+        QCOMPARE(onDisk(), theirs);
+        QVERIFY(window.document()->isModified());
+        QVERIFY(window.saveButton()->isEnabled());
+        QCOMPARE(window.fileName(), shared);
+        return;
+    }
+    QVERIFY(onDisk() != theirs);
+    QVERIFY(!window.document()->isModified());
+    // What this window wrote is its own: the next save asks nothing.
+    window.document()->page(1)->setMargins(40, -1, -1, -1);
+    window.slotFileSave();
+    QCOMPARE(m_questions, QStringList());
+    QVERIFY(!window.document()->isModified());
+}
+
+void tst_DocLifeCycle::keysOnAnActiveBlockAfterSave_data()
+{
+    QTest::addColumn<int>("held"); // CTObjectBlock's held kind, or 0 for a text block
+    QTest::newRow("art text") << int(CTObjectBlock::ArtText);
+    QTest::newRow("chart") << int(CTObjectBlock::Chart);
+    QTest::newRow("text block") << 0;
+}
+
+// Ctrl+S typed on the view saves, and the keys' releases reaching the active block afterwards
+// change nothing: the document stays unmodified until the next change.
+void tst_DocLifeCycle::keysOnAnActiveBlockAfterSave()
+{
+    QFETCH(int, held);
+    CTParvane window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(newDocument(window, 1));
+    CTPage *page = window.document()->page(1);
+    CTBlock *active = page->defaultBlock();
+    if (held != 0) {
+        auto *block = new CTObjectBlock(
+                std::make_unique<CTShape>(QPoint(100, 100), QPoint(300, 200), true), page, 0);
+        page->insertBlock(block, true);
+        if (held == CTObjectBlock::Chart) {
+            block->insertChart(new CTChartObject(block), false);
+        } else {
+            auto *art = new CTArtText(block);
+            art->text = QStringLiteral("ArtText");
+            art->fontFile = QStringLiteral(SYSTEM_TTF);
+            block->insertArtText(art, false);
+            art->outline = block->outline();
+        }
+        QCOMPARE(block->heldKind(), held);
+        active = block;
+    }
+    m_answers.saveName = file(QStringLiteral("active.pvd"));
+    window.slotFileSaveAs();
+    CTDocumentView *view = window.documentView();
+    view->setActiveBlock(active);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCoreApplication::processEvents();
+
+    QTest::keyClick(view, Qt::Key_S, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("File saved"));
+    QVERIFY(!window.document()->isModified());
+    QVERIFY(!window.saveButton()->isEnabled());
+    window.slotFileClose();
+    QCOMPARE(m_prompts, QStringList());
+}
+
+void tst_DocLifeCycle::layoutTreeShowsTheSavedName()
+{
+    CTParvane window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    CTParvane::setInstance(&window); // as main() does: the tree shows its document
+    const auto noInstance = qScopeGuard([] { CTParvane::setInstance(nullptr); });
+    QVERIFY(newDocument(window, 1, 2));
+    CTDocLayout *tree = window.parvaneView()->layoutTree();
+    QCOMPARE(tree, CTDocLayout::getDocLayout());
+    QVERIFY(tree->topLevelItem(0));
+    QCOMPARE(tree->topLevelItem(0)->text(0), QStringLiteral("Document 1"));
+    for (const QString &name : {QStringLiteral("letter.pvd"), QStringLiteral("memo.pvd")}) {
+        m_answers.saveName = file(name);
+        window.slotFileSaveAs();
+        QCOMPARE(window.windowTitle(), m_answers.saveName);
+        QCOMPARE(tree->topLevelItem(0)->text(0), QFileInfo(name).completeBaseName());
+        // On screen as a tree built afresh shows it.
+        const QImage shown = tree->grab().toImage();
+        tree->slotDocumentChanged(CTDocument::SectionsChanged);
+        QCOMPARE(tree->grab().toImage(), shown);
+    }
+}
+
 static QToolButton *toolButton(const CTParvane &window, const QString &text)
 {
     const QList<QToolButton *> buttons = window.fileToolBar()->findChildren<QToolButton *>();
@@ -491,17 +688,25 @@ void tst_DocLifeCycle::openRefusesWhatIsNoDocument_data()
     QTest::addColumn<QByteArray>("contents"); // null: no file at all
     QTest::addColumn<QStringList>("elements"); // behind the prologue, when not empty
     QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("why"); // what the message says, when it matters
     const QString document = QStringLiteral(
             "<Document DocType=\"1\" DocName=\"x\" Column=\"1\" Row=\"1\" Arrange=\"0\" "
             "BorderColor=\"#000000\" BackgroundColor=\"#ffffff\" BackgroundColorType=\"0\" "
             "BlockCount=\"0\">");
-    QTest::newRow("missing") << QByteArray() << QStringList() << false;
-    QTest::newRow("folder") << QByteArray() << QStringList() << true;
-    QTest::newRow("empty") << QByteArray("") << QStringList() << false;
-    QTest::newRow("plain text") << QByteArray("Dear reader,\nhello.\n") << QStringList() << false;
+    QTest::newRow("missing") << QByteArray() << QStringList() << false << "";
+    QTest::newRow("folder") << QByteArray() << QStringList() << true << "It is a folder.";
+    QTest::newRow("empty") << QByteArray("") << QStringList() << false << "";
+    QTest::newRow("plain text") << QByteArray("Dear reader,\nhello.\n") << QStringList() << false
+                                << "";
     QTest::newRow("fails the DTD")
-            << QByteArray() << QStringList({document, "<Unknown/>", "</Document>"}) << false;
-    QTest::newRow("no pages") << QByteArray() << QStringList({document, "</Document>"}) << false;
+            << QByteArray() << QStringList({document, "<Unknown/>", "</Document>"}) << false << "";
+    QTest::newRow("no pages") << QByteArray() << QStringList({document, "</Document>"}) << false
+                              << "";
+    // Refused at once: opening it would wait for a writer that never comes.
+    QTest::newRow("named pipe") << QByteArray() << QStringList() << false
+                                << "It is a named pipe, not a document file.";
+    QTest::newRow("device") << QByteArray() << QStringList() << false
+                            << "It is a device, not a document file.";
 }
 
 // The errors are shown and the document in the window stays as it was, unasked.
@@ -510,8 +715,13 @@ void tst_DocLifeCycle::openRefusesWhatIsNoDocument()
     QFETCH(QByteArray, contents);
     QFETCH(QStringList, elements);
     QFETCH(bool, folder);
-    const QString name = file(QStringLiteral("bad-%1").arg(QTest::currentDataTag()));
-    if (folder) {
+    QFETCH(QString, why);
+    QString name = file(QStringLiteral("bad-%1").arg(QTest::currentDataTag()));
+    if (why.contains(QLatin1String("pipe"))) {
+        QVERIFY(::mkfifo(QFile::encodeName(name).constData(), 0600) == 0);
+    } else if (why.contains(QLatin1String("device"))) {
+        name = QStringLiteral("/dev/zero");
+    } else if (folder) {
         QVERIFY(QDir().mkpath(name));
     } else if (!elements.isEmpty()) {
         QVERIFY(writeDocumentFile(name, elements));
@@ -530,12 +740,51 @@ void tst_DocLifeCycle::openRefusesWhatIsNoDocument()
     QCOMPARE(shown.size(), 1);
     QVERIFY2(shown.first().startsWith(QStringLiteral("Error|Can not open the file ") + name),
              qPrintable(shown.first()));
+    if (!why.isEmpty())
+        QCOMPARE(shown.first().section(QStringLiteral("\n\n"), 1), why);
     QCOMPARE(m_prompts, QStringList());
     QCOMPARE(window.document(), document);
     QCOMPARE(window.documentView()->document(), document);
     QCOMPARE(document->pageCount(), 2);
     QVERIFY(document->isModified());
     QCOMPARE(window.windowTitle(), QStringLiteral("Document 1"));
+}
+
+// A file of random bytes gives an error on nearly every line: the message names the first
+// and counts the rest, and its box fits the screen.
+void tst_DocLifeCycle::openErrorsFitTheScreen()
+{
+    const QString name = file(QStringLiteral("noise.pvd"));
+    QFile noise(name);
+    QVERIFY(noise.open(QIODevice::WriteOnly));
+    QRandomGenerator random(38);
+    QByteArray bytes(200000, Qt::Uninitialized);
+    for (char &byte : bytes)
+        byte = char(random.bounded(256));
+    noise.write(bytes);
+    noise.close();
+
+    CTParvane window;
+    m_answers.openName = name;
+    window.slotFileOpen();
+    QCOMPARE(window.document(), nullptr);
+    const QStringList shown = messages();
+    QCOMPARE(shown.size(), 1);
+    const QString text = shown.first().section(QLatin1Char('|'), 1);
+    const QStringList lines = text.section(QStringLiteral("\n\n"), 1).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 11);
+    QVERIFY2(lines.first().startsWith(QStringLiteral("XML Error:")), qPrintable(lines.first()));
+    const QRegularExpression more(QStringLiteral("^\\.\\.\\. and (\\d+) more errors\\.$"));
+    const QRegularExpressionMatch counted = more.match(lines.last());
+    QVERIFY2(counted.hasMatch(), qPrintable(lines.last()));
+    QVERIFY(counted.captured(1).toInt() > 100);
+
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok);
+    const QRect screen = box.screen()->availableGeometry();
+    QVERIFY2(box.sizeHint().height() <= screen.height(),
+             qPrintable(QString::number(box.sizeHint().height())));
+    QVERIFY2(box.sizeHint().width() <= screen.width(),
+             qPrintable(QString::number(box.sizeHint().width())));
 }
 
 void tst_DocLifeCycle::openShowsTheFileKind()
@@ -1003,6 +1252,64 @@ void tst_DocLifeCycle::firstKeystrokeModifies()
     window.slotFileClose();
     QCOMPARE(m_prompts,
              QStringList {"Warning| The document was modified, do you want to save it?"});
+}
+
+void tst_DocLifeCycle::preferencesUndoLevelReachesTheDocument_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<int>("answer"); // OK 0, Cancel 1
+    QTest::addColumn<int>("keptLevel");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<bool>("asked");
+    // Five actions recorded at the level of 10.
+    QTest::newRow("lowered, confirmed") << 1 << 0 << 1 << 1 << true;
+    QTest::newRow("lowered, declined") << 2 << 1 << 10 << 5 << true;
+    QTest::newRow("raised") << 20 << 0 << 20 << 5 << false;
+    QTest::newRow("lowered, still above the history") << 6 << 0 << 6 << 5 << false;
+}
+
+void tst_DocLifeCycle::preferencesUndoLevelReachesTheDocument()
+{
+    QFETCH(int, level);
+    QFETCH(int, answer);
+    QFETCH(int, keptLevel);
+    QFETCH(int, frames);
+    QFETCH(bool, asked);
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    CTUndoStack *stack = window.document()->undoStack();
+    QCOMPARE(stack->undoLevel(), 10);
+    for (int i = 0; i < 5; ++i)
+        new EmptyRecord;
+    QCOMPARE(stack->frameCount(), 5);
+
+    QStringList questions;
+    MessageBox::setMessageHook([&](const MessageBox::Request &request) {
+        questions.append(request.caption + QLatin1Char('|') + request.text);
+        return answer;
+    });
+    MessageBox::setDialogHook([level](QDialog *dialog) {
+        auto *preferences = qobject_cast<CTPreferences *>(dialog);
+        if (!preferences)
+            return int(QDialog::Rejected);
+        preferences->findChild<CTSpinBox *>()->setValue(level);
+        preferences->slotOnOk();
+        return preferences->result();
+    });
+    window.slotFilePreferences();
+
+    QCOMPARE(questions,
+             asked ? QStringList {"Warning|Decreasing undo level may couse lose of redo list"}
+                   : QStringList {});
+    QCOMPARE(stack->undoLevel(), keptLevel);
+    QCOMPARE(stack->frameCount(), frames);
+    QCOMPARE(window.undoLevel(), keptLevel);
+    // What was kept is what the next start reads.
+    Settings written;
+    QCOMPARE(written.readSettings(), Settings::ReadResult::Read);
+    QCOMPARE(written.undoLevel(), keptLevel);
+    QFile::remove(Paths::userSettingsFile());
+    m_answers.prompt = 1;
 }
 
 QTEST_MAIN(tst_DocLifeCycle)

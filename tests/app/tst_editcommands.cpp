@@ -190,7 +190,8 @@ void tst_EditCommands::copyOnePictureBlock()
     QCOMPARE(m_window->singleSelectedObjectBlock(), block);
     m_window->slotEditCopy();
     QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(30, 20));
-    QCOMPARE(serverKinds(CTParvane::clipboardClient()), QStringList {"ObjectBlock"});
+    // The picture follows the block, for a document that does not list it.
+    QCOMPARE(serverKinds(CTParvane::clipboardClient()), (QStringList {"ObjectBlock", "Resource"}));
     QCOMPARE(m_page->blocks().last(), block); // a copy leaves the block
     QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("Ready."));
 }
@@ -204,7 +205,7 @@ void tst_EditCommands::copyTwoBlocksPutsOnlyEntries()
     m_window->slotEditCopy();
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
     QCOMPARE(serverKinds(CTParvane::clipboardClient()),
-             (QStringList {"ObjectBlock", "ObjectBlock"}));
+             (QStringList {"ObjectBlock", "ObjectBlock", "Resource", "Resource"}));
 }
 
 void tst_EditCommands::pasteGoesToTheTreesPage()
@@ -253,7 +254,7 @@ void tst_EditCommands::cutRemovesWithUndo()
     const int count = m_page->blockCount();
     m_window->slotEditCut();
     QCOMPARE(m_page->blockCount(), count - 1);
-    QCOMPARE(serverKinds(CTParvane::clipboardClient()), QStringList {"ObjectBlock"});
+    QCOMPARE(serverKinds(CTParvane::clipboardClient()), (QStringList {"ObjectBlock", "Resource"}));
     m_window->document()->undoStack()->undo(0);
     QCOMPARE(m_page->blockCount(), count);
 }
@@ -356,7 +357,8 @@ CTObjectBlock *tst_EditCommands::copyThenOtherInstancesPicture(const QImage &ima
     return block;
 }
 
-// Its picture reference names a picture of the other document: the image copied with it stands in.
+// The entries carry the picture itself: the image another document put on the clipboard is not
+// taken for it, and in the document that lists the picture the paste shares it.
 void tst_EditCommands::pictureBlockFromAnotherDocumentKeepsItsPicture()
 {
     CTObjectBlock *block = copyThenOtherInstancesPicture(testImage(7, 9), QByteArray("1:1"));
@@ -365,10 +367,9 @@ void tst_EditCommands::pictureBlockFromAnotherDocumentKeepsItsPicture()
     m_window->slotEditPaste();
     auto *pasted = qobject_cast<CTObjectBlock *>(m_page->blocks().last());
     QVERIFY(pasted && pasted != block);
-    QVERIFY(pasted->picture());
-    QVERIFY(pasted->picture() != block->picture());
-    QCOMPARE(pasted->picture()->displayPixmap()->size(), QSize(7, 9));
-    QCOMPARE(block->picture()->useCount(), 1u);
+    QCOMPARE(pasted->picture(), block->picture());
+    QCOMPARE(pasted->picture()->displayPixmap()->size(), QSize(30, 20));
+    QCOMPARE(block->picture()->useCount(), 2u);
 }
 
 void tst_EditCommands::otherInstancesMarkIsNotAnnounced()

@@ -17,6 +17,7 @@
 #include "views/navigation/insertpagesdlg.h"
 #include "views/ruler/ruler.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QStatusBar>
@@ -65,6 +66,8 @@ private slots:
     void paintingOrder();
     void alignmentAsksForTheSelection();
     void patternAndGradientEditors();
+    void keysReturnToTheTextAfterMenus_data();
+    void keysReturnToTheTextAfterMenus();
 
 private:
     CTObjectBlock *pictureBlock(QPoint at) { return MainWindowFixture::pictureBlock(m_page, at); }
@@ -366,6 +369,41 @@ void tst_MenuCommands::patternAndGradientEditors()
     QCOMPARE(m_dialogs.at(0).parent, m_window);
     QCOMPARE(m_dialogs.at(1).caption, QStringLiteral("Gradient Editor"));
     QCOMPARE(m_dialogs.at(1).parent, m_window);
+}
+
+void tst_MenuCommands::keysReturnToTheTextAfterMenus_data()
+{
+    QTest::addColumn<QString>("keys");
+    // A letter opens its menu with Alt; "Esc" closes what is open.
+    QTest::newRow("one menu") << "E Esc Esc";
+    QTest::newRow("two menus") << "O Esc E Esc Esc";
+    QTest::newRow("three menus") << "O Esc E Esc V Esc Esc";
+}
+
+// Whatever opened and closed the menus, the keys that follow go to the document again.
+void tst_MenuCommands::keysReturnToTheTextAfterMenus()
+{
+    QFETCH(QString, keys);
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window))
+        QSKIP("the platform does not activate windows");
+    CTDocumentView *view = m_window->documentView();
+    view->setFocus();
+    QCOMPARE(QApplication::focusWidget(), view);
+
+    for (const QString &key : keys.split(' ')) {
+        QWidget *target = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                            : QApplication::focusWidget();
+        QVERIFY(target);
+        if (key == "Esc")
+            QTest::keyClick(target, Qt::Key_Escape);
+        else
+            QTest::keyClick(target, key.at(0).toLower().toLatin1(), Qt::AltModifier);
+        QCoreApplication::processEvents();
+    }
+    QVERIFY(!QApplication::activePopupWidget());
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::focusWidget(), view);
 }
 
 QTEST_MAIN(tst_MenuCommands)

@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -26,6 +27,7 @@ private slots:
     void saveDialogAddsTheSuffixBeforeAsking();
     void mainWindowIsActiveAfterwards_data();
     void mainWindowIsActiveAfterwards();
+    void longPathWrapsInsideTheBox();
 
 private:
     // Presses the button with that text in the box that shows next.
@@ -164,6 +166,33 @@ void tst_MessageBox::mainWindowIsActiveAfterwards()
         QCOMPARE(MessageBox::exec(&dialog), int(QDialog::Accepted));
     }
     QTRY_COMPARE(QApplication::activeWindow(), &window);
+}
+
+// A file name longer than the box is wide: the message wraps inside the box and keeps every
+// character of the name.
+void tst_MessageBox::longPathWrapsInsideTheBox()
+{
+    const QString path = QStringLiteral("/home/someone/Brevoxa/palettes/") + QString(160, u'p');
+    const QString text = QStringLiteral("Can not write file %1. \n").arg(path);
+    QString shownText;
+    bool fits = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        QVERIFY(label);
+        shownText = label->text();
+        const QRect screen = box->screen()->availableGeometry();
+        const int room = label->width();
+        fits = box->width() <= screen.width() && label->geometry().right() < box->width()
+                && label->wordWrap() && label->minimumSizeHint().width() <= room
+                && label->heightForWidth(room) <= label->height();
+        box->done(0);
+    });
+    MessageBox::information(nullptr, QStringLiteral("Error"), text);
+    QVERIFY(fits);
+    shownText.remove(QChar(0x200B));
+    QCOMPARE(shownText, text);
 }
 
 QTEST_MAIN(tst_MessageBox)

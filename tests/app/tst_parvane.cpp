@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -128,6 +129,7 @@ private slots:
     void exitClosesTheWindow();
     void undoHost();
     void countsRunningInstances();
+    void settingsGeometryIsApplied_data();
     void settingsGeometryIsApplied();
     void preferencesAndAbout_data();
     void preferencesAndAbout();
@@ -669,16 +671,36 @@ void tst_Parvane::countsRunningInstances()
     waitpid(child, nullptr, 0);
 }
 
+// The window always starts where the screen shows it; one that fits stays where it was.
+void tst_Parvane::settingsGeometryIsApplied_data()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const int right = screen.right() + 1;
+    const int bottom = screen.bottom() + 1;
+    QTest::addColumn<QRect>("stored");
+    QTest::addColumn<QRect>("shown");
+    QTest::newRow("on the screen") << QRect(10, 20, 300, 200) << QRect(10, 20, 300, 200);
+    QTest::newRow("past the lower right corner") << QRect(right + 1200, bottom + 900, 300, 200)
+                                                 << QRect(right - 300, bottom - 200, 300, 200);
+    QTest::newRow("far to the left") << QRect(-31072, 20, 300, 200) << QRect(0, 20, 300, 200);
+    QTest::newRow("half across the right edge")
+            << QRect(right - 100, 20, 300, 200) << QRect(right - 300, 20, 300, 200);
+    QTest::newRow("larger than the screen")
+            << QRect(-50, -50, screen.width() + 400, screen.height() + 300)
+            << QRect(screen.topLeft(), screen.size());
+}
+
 void tst_Parvane::settingsGeometryIsApplied()
 {
-    Settings stored;
-    stored.setGeometry(QRect(10, 20, 300, 200));
-    stored.setUndoLevel(7);
+    QFETCH(QRect, stored);
+    QFETCH(QRect, shown);
+    Settings settings;
+    settings.setGeometry(stored);
+    settings.setUndoLevel(7);
     QVERIFY(QDir().mkpath(QFileInfo(settingsFile()).path()));
-    QVERIFY(stored.writeSettings());
+    QVERIFY(settings.writeSettings());
     CTParvane window;
-    QCOMPARE(window.pos(), QPoint(10, 20));
-    QCOMPARE(window.size(), QSize(300, 200));
+    QCOMPARE(QRect(window.pos(), window.size()), shown);
     QCOMPARE(window.undoLevel(), 7);
 }
 

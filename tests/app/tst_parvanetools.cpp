@@ -10,6 +10,8 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
+#include "geometry/autoshapes/autoshape.h"
+#include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/gshape.h"
 #include "geometry/node.h"
 #include "geometry/prlgramm.h"
@@ -54,11 +56,14 @@ private slots:
     void autoShapePickSetsMode();
     void drawingEnds_data();
     void drawingEnds();
-    void undoEndsSelectTool();
+    void undoKeepsSelectTool_data();
+    void undoKeepsSelectTool();
     void undoClearsTheLayoutTreesSelection();
     void flipsTurnTheFrameOverWithTheShape_data();
     void flipsTurnTheFrameOverWithTheShape();
     void toolBarFollowsSelection();
+    void sameFrameShowsSameNumbers_data();
+    void sameFrameShowsSameNumbers();
     void objectBarPlaceholder();
     void nodeToolButtons();
     void linkWhileEditingText_data();
@@ -69,9 +74,12 @@ private:
     // A drag in the view from one page point to another.
     void dragOnPage(QPoint from, QPoint to);
     CTSelect *selectTool() const;
+    // The texts of the Object Bar's X, Y, width, height and rotate fields.
+    QStringList frameFields() const;
 
     ServerFolder m_server;
     std::unique_ptr<CTParvane> m_window;
+    int m_docType = 0; // the New dialog's type index: text document, book, newspaper
 };
 
 void tst_ParvaneTools::initTestCase()
@@ -83,11 +91,12 @@ void tst_ParvaneTools::initTestCase()
 
 void tst_ParvaneTools::init()
 {
-    MessageBox::setDialogHook([](QDialog *dialog) {
+    m_docType = 0;
+    MessageBox::setDialogHook([this](QDialog *dialog) {
         auto *newFile = qobject_cast<CTNewFileDlg *>(dialog);
         if (!newFile)
             return int(QDialog::Rejected);
-        newFile->slotSetDocType(0);
+        newFile->slotSetDocType(m_docType);
         newFile->slotOnOK();
         return newFile->result();
     });
@@ -135,6 +144,19 @@ void tst_ParvaneTools::dragOnPage(QPoint from, QPoint to)
 CTSelect *tst_ParvaneTools::selectTool() const
 {
     return dynamic_cast<CTSelect *>(m_window->documentView()->getAgent());
+}
+
+QStringList tst_ParvaneTools::frameFields() const
+{
+    QStringList texts;
+    const QList<CTSpinBox *> fields
+            = m_window->objectBar()->contentWidget()->findChildren<CTSpinBox *>();
+    for (int x : {15, 100, 205, 310, 415}) {
+        for (CTSpinBox *field : fields)
+            if (field->geometry().topLeft() == QPoint(x, 0))
+                texts.append(field->text());
+    }
+    return texts;
 }
 
 void tst_ParvaneTools::selectTwiceSwitchesOff()
@@ -194,19 +216,46 @@ void tst_ParvaneTools::drawingEnds()
     }
 }
 
-void tst_ParvaneTools::undoEndsSelectTool()
+void tst_ParvaneTools::undoKeepsSelectTool_data()
 {
+    QTest::addColumn<int>("docType");
+    QTest::addColumn<bool>("redo");
+    const char *kinds[] = {"text document", "book", "newspaper"};
+    for (int type = 0; type < 3; ++type) {
+        QTest::addRow("%s, undo", kinds[type]) << type << false;
+        QTest::addRow("%s, redo", kinds[type]) << type << true;
+    }
+}
+
+// An undo or redo with the select tool on puts a fresh select tool in: its button stays down
+// and a click on a block selects it.
+void tst_ParvaneTools::undoKeepsSelectTool()
+{
+    QFETCH(int, docType);
+    QFETCH(bool, redo);
+    m_docType = docType;
+    QVERIFY(newDocument());
     m_window->slotDrawImageBlock(0);
     dragOnPage(QPoint(100, 100), QPoint(200, 160));
     QVERIFY(selectTool());
-    m_window->document()->undoStack()->undo(0);
-    QCOMPARE(m_window->toolMode(), 100);
-    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
-    for (CTDockToolButton *button : m_window->mainBarButtons())
-        QVERIFY(!button->isOn());
+    CTBlock *block = selectTool()->selectedBlock();
+    QVERIFY(block);
+    dragOnPage(QPoint(150, 130), QPoint(170, 130)); // moves it
+    CTUndoStack *stack = m_window->document()->undoStack();
+    stack->undo(0);
+    if (redo)
+        stack->redo(0);
+    QCOMPARE(m_window->toolMode(), 4);
+    QVERIFY(selectTool());
+    QVERIFY(m_window->mainBarButtons().at(0)->isOn());
+    const QPoint inside = redo ? QPoint(170, 130) : QPoint(150, 130);
+    dragOnPage(inside, inside);
+    QVERIFY(selectTool());
+    QCOMPARE(selectTool()->selectedBlock(), block);
+    QCOMPARE(m_window->documentView()->getActiveBlock(), nullptr);
 }
 
-// The page shows no selection once an undo ended the tool: neither does the layout tree.
+// The page shows no selection once an undo put a fresh tool in: neither does the layout tree.
 void tst_ParvaneTools::undoClearsTheLayoutTreesSelection()
 {
     for (int x : {100, 200}) {
@@ -231,7 +280,8 @@ void tst_ParvaneTools::undoClearsTheLayoutTreesSelection()
     QCOMPARE(highlighted(), 2);
     selectTool()->alignBlocks(2, 1, 0);
     m_window->document()->undoStack()->undo(0);
-    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
+    QVERIFY(selectTool());
+    QVERIFY(selectTool()->selectedBlocks().isEmpty());
     QCOMPARE(highlighted(), 0);
 }
 
@@ -329,6 +379,50 @@ void tst_ParvaneTools::toolBarFollowsSelection()
     QVERIFY(borderWidth);
     QVERIFY(!borderWidth->isEnabled());
     QVERIFY(borderWidth->text().isEmpty());
+}
+
+void tst_ParvaneTools::sameFrameShowsSameNumbers_data()
+{
+    QTest::addColumn<int>("typeId"); // 0: a rectangle of nodes
+    QTest::addColumn<int>("degrees");
+    QTest::addColumn<bool>("horizontal");
+    QTest::newRow("star, flipped left to right") << 2305 << 0 << true;
+    QTest::newRow("star, flipped top to bottom") << 2305 << 0 << false;
+    QTest::newRow("turned star, flipped left to right") << 2305 << 20 << true;
+    QTest::newRow("comment, flipped left to right") << 1300 << 0 << true;
+    QTest::newRow("rectangle, flipped left to right") << 0 << 0 << true;
+}
+
+// After a flip the Object Bar shows the numbers that selecting the block anew shows.
+void tst_ParvaneTools::sameFrameShowsSameNumbers()
+{
+    QFETCH(int, typeId);
+    QFETCH(int, degrees);
+    QFETCH(bool, horizontal);
+    CTPage *page = m_window->document()->page(1);
+    const QRect r(100, 300, 270, 130);
+    std::unique_ptr<CTGShape> shape;
+    if (typeId)
+        shape = createAutoShape(typeId, r, true, nullptr);
+    else
+        shape = std::make_unique<CTShape>(r.topLeft(), r.bottomRight(), true);
+    auto made = std::make_unique<CTObjectBlock>(std::move(shape), page, 0);
+    page->insertBlock(made.get(), false);
+    CTBlock *block = made.release();
+    m_window->slotControlSel();
+    QVERIFY(selectTool());
+    selectTool()->selectBlock(block, true);
+    if (degrees)
+        selectTool()->slotSetRotate(degrees);
+    if (horizontal)
+        selectTool()->slotFlipHor();
+    else
+        selectTool()->slotFlipVer();
+    const QStringList shown = frameFields();
+    QCOMPARE(shown.size(), 5);
+    selectTool()->clearSelection(true);
+    selectTool()->selectBlock(block, true);
+    QCOMPARE(frameFields(), shown);
 }
 
 void tst_ParvaneTools::objectBarPlaceholder()

@@ -13,6 +13,9 @@
 #include <QTest>
 
 #include <climits>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,6 +72,7 @@ private slots:
     void readsFile();
     void userFileBeforeSharedFile();
     void unwritableFolderIsSilent();
+    void unreadableFileIsRewritten();
     void preferencesAccepted();
     void preferencesCancelled();
 
@@ -215,6 +219,49 @@ void tst_Settings::unwritableFolderIsSilent()
     Settings settings;
     QVERIFY(!settings.writeSettings());
     QVERIFY(!QFile::exists(Paths::userSettingsFile()));
+}
+
+// Permissions do not bind root: the reading then runs in a child that is the file's owner
+// without root's rights. The child's exit status tells which step failed.
+void tst_Settings::unreadableFileIsRewritten()
+{
+    const uid_t owner = geteuid() == 0 ? 65534 : geteuid();
+    const gid_t group = geteuid() == 0 ? 65534 : getegid();
+    const QString path = Paths::userSettingsFile();
+    QVERIFY(writeFile(path, header(30, 40, 300, 200, 6) + string("/old")));
+    if (geteuid() == 0) {
+        QVERIFY(::chmod(QFile::encodeName(m_dir->path()).constData(), 0755) == 0);
+        for (const char *folder :
+             {"home", "home/Brevoxa", "home/Brevoxa/Parvane", "home/Brevoxa/Parvane/etc",
+              "home/Brevoxa/Parvane/etc/parvane.ini"})
+            QVERIFY(::chown(QFile::encodeName(m_dir->filePath(folder)).constData(), owner, group)
+                    == 0);
+    }
+    QVERIFY(::chmod(QFile::encodeName(path).constData(), 0) == 0);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(group) != 0 || setuid(owner) != 0))
+            _exit(10);
+        Settings settings;
+        settings.setUndoLevel(3);
+        if (settings.readSettings() != Settings::ReadResult::Rewritten)
+            _exit(11);
+        // Written with the values in force, and readable and writable from now on.
+        Settings again;
+        if (again.readSettings() != Settings::ReadResult::Read || again.undoLevel() != 3)
+            _exit(12);
+        again.setUndoLevel(4);
+        if (!again.writeSettings())
+            _exit(13);
+        _exit(0);
+    }
+    QVERIFY(child > 0);
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(readFile(path).left(20), header(0, 0, 500, 500, 4));
 }
 
 void tst_Settings::preferencesAccepted()

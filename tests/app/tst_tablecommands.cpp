@@ -21,6 +21,7 @@
 #include "text/model/paragraph.h"
 #include "text/model/textcontainer.h"
 #include "views/documentview.h"
+#include "views/navigation/insertpagesdlg.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -107,6 +108,14 @@ private slots:
     void overhangDrawnAsLaidOut_data();
     void overhangDrawnAsLaidOut();
     void cutTableGoesWithTheText();
+    void typingAfterDeletingTheCaretsCell_data();
+    void typingAfterDeletingTheCaretsCell();
+    void joinUnderTheTableUndone();
+    void returnUnderTheTableKeepsItInPlace();
+    void tableFlowsOnOverInsertedPages_data();
+    void tableFlowsOnOverInsertedPages();
+    void wideTableDrawnWhole_data();
+    void wideTableDrawnWhole();
 
 private:
     CTTextBlock *pageBlock() const
@@ -720,6 +729,262 @@ void tst_TableCommands::cutTableGoesWithTheText()
     QVERIFY(cell->children().isEmpty());
     for (const Paragraph *p : cell->textContainer()->paragraphs())
         QVERIFY(!p->tableManager());
+}
+
+void tst_TableCommands::typingAfterDeletingTheCaretsCell_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<QPoint>("caret"); // column, row of the cell typed into first
+    QTest::addColumn<CTCellRange>("selection");
+    QTest::addColumn<QPoint>("landing"); // column, row of the cell typed into afterwards
+    QTest::newRow("last column") << 13080 << QPoint(2, 0) << CTCellRange(0, 2, 2, 3)
+                                 << QPoint(1, 0);
+    QTest::newRow("middle column")
+            << 13080 << QPoint(1, 1) << CTCellRange(0, 1, 2, 2) << QPoint(1, 1);
+    QTest::newRow("last row") << 13070 << QPoint(1, 1) << CTCellRange(1, 0, 2, 3) << QPoint(1, 0);
+    QTest::newRow("first row") << 13070 << QPoint(2, 0) << CTCellRange(0, 0, 1, 3) << QPoint(2, 0);
+}
+
+// Deleting the row or column that holds the caret leaves the caret in a cell that is still in
+// the table: what is typed next shows there, is saved, and is undone before the deletion.
+void tst_TableCommands::typingAfterDeletingTheCaretsCell()
+{
+    QFETCH(int, id);
+    QFETCH(QPoint, caret);
+    QFETCH(CTCellRange, selection);
+    QFETCH(QPoint, landing);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    for (char c : QByteArray("abce"))
+        wp->typeCharacter(c, true);
+    wp->typeCharacter(TextChar::paragraphEnd, true);
+    CTTable *part = insertTable(3, 2);
+    QVERIFY(part);
+    CTCell *first = part->cell(caret.y(), caret.x());
+    m_window->documentView()->setActiveBlock(first);
+    wp->typeCharacter('X', true);
+    select(part, selection);
+    QAction *action = findMenuAction(m_window->tableMenu(), id);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+    const QSize left = id == 13080 ? QSize(2, 2) : QSize(3, 1); // columns, rows
+    QCOMPARE(QSize(part->columns(), part->rows()), left);
+
+    CTCell *cell = part->cell(landing.y(), landing.x());
+    QCOMPARE(wp->caret().block, cell);
+    QCOMPARE(m_window->activeBlock(), cell);
+    CTDocumentView *view = m_window->documentView();
+    view->viewport()->repaint();
+    const QRect onScreen = cell->documentRect().translated(view->contentsToViewport(QPoint(0, 0)));
+    const QImage before = view->backBuffer().copy(onScreen);
+    wp->typeCharacter('Y', true);
+    wp->typeCharacter('Z', true);
+    QCOMPARE(cell->textContainer()->plainText(), QStringLiteral("YZ\r"));
+    view->viewport()->repaint();
+    QVERIFY(view->backBuffer().copy(onScreen) != before);
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("typed.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    QVERIFY(fileBytes(path).contains("YZ"));
+    QFile::remove(path);
+
+    // The typing goes first, then the deletion.
+    stack()->undo(0);
+    QCOMPARE(cell->textContainer()->plainText(), QStringLiteral("\r"));
+    QCOMPARE(QSize(part->columns(), part->rows()), left);
+    stack()->undo(0);
+    QCOMPARE(QSize(part->columns(), part->rows()), QSize(3, 2));
+    QCOMPARE(part->cell(caret.y(), caret.x()), first);
+    QCOMPARE(first->textContainer()->plainText(), QStringLiteral("X\r"));
+}
+
+// BackSpace at the start of the paragraph below a table's own empty line joins it under the
+// table; undoing that gives back the document as it was, the table on its own paragraph.
+void tst_TableCommands::joinUnderTheTableUndone()
+{
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    for (char c : QByteArray("Intro"))
+        wp->typeCharacter(c, true);
+    CTTable *part = insertTable(3, 2);
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    m_window->documentView()->setActiveBlock(pageBlock());
+    wp->moveTextEnd();
+    wp->typeCharacter(TextChar::paragraphEnd, true);
+    for (char c : QByteArray("3. Work with the school"))
+        wp->typeCharacter(c, true);
+    const CTLinkedList<Paragraph> &paragraphs = pageBlock()->textContainer()->paragraphs();
+    QCOMPARE(paragraphs.count(), 3);
+    QCOMPARE(paragraphs.at(1)->tableManager(), manager);
+    const QRect table = part->documentRect();
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("join.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    const QByteArray saved = fileBytes(path);
+
+    wp->moveLineStart();
+    wp->deleteBackward(true, true, "Typing Text ");
+    QCOMPARE(paragraphs.count(), 2);
+    QCOMPARE(paragraphs.at(1)->tableManager(), manager);
+    stack()->undo(0);
+    stack()->undo(0);
+    QCOMPARE(paragraphs.count(), 3);
+    QCOMPARE(paragraphs.at(1)->tableManager(), manager);
+    QVERIFY(!paragraphs.at(2)->tableManager());
+    QCOMPARE(manager->paragraph(), paragraphs.at(1));
+    QCOMPARE(part->documentRect(), table);
+    QVERIFY(m_window->saveDocument(path));
+    QCOMPARE(fileBytes(path), saved);
+    QFile::remove(path);
+
+    // The same BackSpace again joins again: the table stays.
+    wp->deleteBackward(true, true, "Typing Text ");
+    QCOMPARE(paragraphs.count(), 2);
+    QCOMPARE(pageBlock()->childIndex(part) >= 0, true);
+}
+
+// Return at the start of the text under a table opens a line between the two.
+void tst_TableCommands::returnUnderTheTableKeepsItInPlace()
+{
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    for (char c : QByteArray("Intro"))
+        wp->typeCharacter(c, true);
+    CTTable *part = insertTable(3, 2);
+    QVERIFY(part);
+    m_window->documentView()->setActiveBlock(pageBlock());
+    wp->moveTextEnd();
+    for (char c : QByteArray("Below"))
+        wp->typeCharacter(c, true);
+    const QRect table = part->documentRect();
+    wp->moveLineStart();
+    wp->typeCharacter(TextChar::paragraphEnd, true);
+    const CTLinkedList<Paragraph> &paragraphs = pageBlock()->textContainer()->paragraphs();
+    QCOMPARE(paragraphs.count(), 3);
+    QCOMPARE(paragraphs.at(1)->tableManager(), part->manager());
+    QCOMPARE(part->manager()->paragraph(), paragraphs.at(1));
+    QCOMPARE(part->documentRect(), table);
+    QCOMPARE(paragraphs.at(2)->text(), QByteArray("Below\r"));
+}
+
+namespace {
+
+// Each part of the table as "page:rows", in table order; "!" marks a part that reaches below
+// its frame.
+QStringList tableFlow(const CTTableManager *manager)
+{
+    QStringList flow;
+    for (int i = 0; i < manager->partCount(); ++i) {
+        const CTTable *part = manager->part(i);
+        const CTTextBlock *frame = part->hostBlock();
+        QString entry = QStringLiteral("%1:%2").arg(frame->page()->pageNumber()).arg(part->rows());
+        if (part->documentRect().bottom() > frame->documentRect().bottom())
+            entry += QLatin1Char('!');
+        flow << entry;
+    }
+    return flow;
+}
+
+} // namespace
+
+void tst_TableCommands::tableFlowsOnOverInsertedPages_data()
+{
+    QTest::addColumn<int>("after"); // Insert > Page after that page; -1: none
+    QTest::addColumn<int>("removed"); // the page removed; 0: none
+    QTest::newRow("inserted after the last page") << 3 << 0;
+    QTest::newRow("inserted after a middle page") << 2 << 0;
+    QTest::newRow("inserted before the first page") << 0 << 0;
+    QTest::newRow("last page removed") << -1 << 3;
+    QTest::newRow("middle page removed") << -1 << 2;
+}
+
+// Pages inserted or removed anywhere leave a table flowing from page to page; undo brings the
+// flow back as it was, and the file keeps the parts.
+void tst_TableCommands::tableFlowsOnOverInsertedPages()
+{
+    QFETCH(int, after);
+    QFETCH(int, removed);
+    QVERIFY(m_fixture.newDocument(1, 3));
+    CTDocument *document = m_window->document();
+    CTWordProcessor *wp = CTWordProcessor::of(document);
+    wp->typeCharacter('x', true);
+    wp->typeCharacter(TextChar::paragraphEnd, true);
+    CTTable *part = insertTable(4, 40);
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    const QStringList before = tableFlow(manager);
+    QCOMPARE(before.size(), 3);
+    for (int i = 0; i < before.size(); ++i) {
+        QVERIFY2(before[i].startsWith(QString::number(i + 1) + ':'), qPrintable(before[i]));
+        QVERIFY(!before[i].endsWith('!'));
+    }
+
+    if (after >= 0) {
+        run([this] { m_window->slotInsertPage(); },
+            answer<CTInsertPagesDlg>([after](CTInsertPagesDlg *d) {
+                d->afterField()->setText(QString::number(after));
+                d->countField()->setText(QStringLiteral("1"));
+                d->accept(); // takes the fields' values
+            }));
+        QCOMPARE(document->pageCount(), 4);
+        // The new page takes no rows: the text starts on page 1 whatever comes before it.
+        QCOMPARE(tableFlow(manager), before);
+    } else {
+        QCOMPARE(document->removePages(uint(removed), 1), 1u);
+        // Two pages take the rows: only the last part reaches below its page.
+        const QStringList flow = tableFlow(manager);
+        QCOMPARE(flow.size(), 2);
+        QVERIFY2(flow[0].startsWith("1:") && !flow[0].endsWith('!'), qPrintable(flow[0]));
+        QVERIFY2(flow[1].startsWith("2:"), qPrintable(flow[1]));
+    }
+    QCOMPARE(manager->rowCount(), 40);
+    const QStringList changed = tableFlow(manager);
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("flow.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    QCOMPARE(fileBytes(path).count("<Table Rows="), changed.size());
+
+    stack()->undo(0);
+    QCOMPARE(document->pageCount(), 3);
+    QCOMPARE(tableFlow(manager), before);
+    stack()->redo(0);
+    QCOMPARE(tableFlow(manager), changed);
+    QFile::remove(path);
+}
+
+void tst_TableCommands::wideTableDrawnWhole_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rowHeight");
+    QTest::newRow("columns narrower than a cell can be") << 53 << 0;
+    QTest::newRow("rows lower than a cell can be") << 5 << 10;
+}
+
+// A table whose cells need more room than the frame offered is drawn whole as soon as it is
+// inserted: the same as after the whole view is painted afresh.
+void tst_TableCommands::wideTableDrawnWhole()
+{
+    QFETCH(int, columns);
+    QFETCH(int, rowHeight);
+    m_window->resize(1200, 900);
+    CTDocumentView *view = m_window->documentView();
+    view->viewport()->repaint();
+    run([this] { m_window->slotInsertTable(); },
+        answer<CTInsertDlg>([columns, rowHeight](CTInsertDlg *d) {
+            typeInto(d->columnsBox(), columns);
+            typeInto(d->rowsBox(), 3);
+            typeInto(d->rowHeightBox(), rowHeight);
+        }));
+    CTTable *part = CTTable::activeTable();
+    QVERIFY(part);
+    QCOMPARE(part->columns(), columns);
+    QCOMPARE(part->width(), part->fullWidth());
+    QCOMPARE(part->height(), part->fullHeight());
+    const QRect cells
+            = part->cell(0, 0)->documentRect().united(part->cell(2, columns - 1)->documentRect());
+    QCOMPARE(view->zoom(), 1.0);
+    const QRect onScreen = cells.translated(view->contentsToViewport(QPoint(0, 0)));
+    QVERIFY(view->viewport()->rect().contains(onScreen));
+    view->viewport()->repaint();
+    const QImage drawn = view->backBuffer().copy(onScreen);
+    view->slotRepaintViewport();
+    view->viewport()->repaint();
+    QCOMPARE(drawn, view->backBuffer().copy(onScreen));
 }
 
 QTEST_MAIN(tst_TableCommands)

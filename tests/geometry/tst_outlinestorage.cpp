@@ -56,6 +56,7 @@ private slots:
     void shapeWithoutNodes();
     void rectShapeRoundTrip_data();
     void rectShapeRoundTrip();
+    void rectShapeReadsCornersAsStored_data();
     void rectShapeReadsCornersAsStored();
     void rectShapeHoldsFarCornersNearThePage();
 };
@@ -234,16 +235,35 @@ void tst_OutlineStorage::rectShapeRoundTrip()
     QVERIFY(read.outline()->lineRect(1, 13, 10).width() > 0);
 }
 
+// A turned rectangle turns about its first corner, wherever a mirror put it; an unturned one
+// is put in order, as the constructor does, or no text would find room in it.
+void tst_OutlineStorage::rectShapeReadsCornersAsStored_data()
+{
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<double>("angleRead");
+    QTest::addColumn<QRect>("rect");
+    QTest::newRow("turned") << QStringLiteral("1.5") << 1.5
+                            << QRect(QPoint(50, 40), QPoint(10, 20));
+    QTest::newRow("unturned") << QStringLiteral("0") << 0.0
+                              << QRect(QPoint(10, 20), QPoint(50, 40));
+    QTest::newRow("angle no number")
+            << QStringLiteral("turned") << 0.0 << QRect(QPoint(10, 20), QPoint(50, 40));
+}
+
 void tst_OutlineStorage::rectShapeReadsCornersAsStored()
 {
-    const auto reader = readerFor({QStringLiteral(
-            "<RectShape cX=\"0\" cY=\"0\" topLeftX=\"50\" topLeftY=\"40\" botRightX=\"10\" "
-            "botRightY=\"20\" angle=\"turned\" />")});
+    QFETCH(QString, angle);
+    QFETCH(double, angleRead);
+    QFETCH(QRect, rect);
+    const auto reader = readerFor({QStringLiteral("<RectShape cX=\"0\" cY=\"0\" topLeftX=\"50\" "
+                                                  "topLeftY=\"40\" botRightX=\"10\" "
+                                                  "botRightY=\"20\" angle=\"%1\" />")
+                                           .arg(angle)});
     QVERIFY(reader);
     CTRectShape read;
     read.readXml(reader.get(), true);
-    QCOMPARE(read.rect(), QRect(QPoint(50, 40), QPoint(10, 20)));
-    QCOMPARE(read.angle(), 0.0);
+    QCOMPARE(read.rect(), rect);
+    QCOMPARE(read.angle(), angleRead);
 }
 
 // As with nodes: a damaged file's far-flung corner is held half the largest page side beside it.

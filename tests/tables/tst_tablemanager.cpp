@@ -137,6 +137,8 @@ private slots:
     void refusesBadValues();
     void flowsAcrossFrames_data();
     void flowsAcrossFrames();
+    void passFromALaterFrame_data();
+    void passFromALaterFrame();
     void mergedBandsStayTogether();
     void growingRowPushesBandsOn();
     void shrinkingRowTakesBandsFromSeveralParts();
@@ -178,9 +180,12 @@ void tst_TableManager::createsTable_data()
             << 4 << 5 << 0 << 0 << 0 << QSize(390, 157) << 40 << QList<int> {78, 79, 79, 79, 79};
     QTest::newRow("explicit width")
             << 2 << 3 << 40 << 50 << 0 << QSize(148, 79) << 40 << QList<int> {50, 50, 50};
-    // The rectangle is computed with the height asked for; rows are at least 20 high.
-    QTest::newRow("low rows") << 2 << 3 << 10 << 50 << 0 << QSize(148, 19) << 20
+    // Rows are at least 20 high, and the part as high as its rows.
+    QTest::newRow("low rows") << 2 << 3 << 10 << 50 << 0 << QSize(148, 39) << 20
                               << QList<int> {50, 50, 50};
+    // Columns are at least 10 wide, and the part as wide as its columns: 40 x 10 - 40 + 1.
+    QTest::newRow("narrow columns")
+            << 1 << 40 << 0 << 5 << 0 << QSize(361, 40) << 40 << QList<int>(40, 10);
     QTest::newRow("spacing") << 2 << 2 << 40 << 50 << 5 << QSize(114, 94) << 40
                              << QList<int> {50, 50};
 }
@@ -296,6 +301,41 @@ void tst_TableManager::flowsAcrossFrames()
     f.frames.first()->rewrap(0, 2);
     QCOMPARE(f.partRows(m), partRows);
     QCOMPARE(f.partFrames(m), partFrames);
+}
+
+void tst_TableManager::passFromALaterFrame_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("frame appended to the chain") << "append";
+    QTest::newRow("frame linked in before the last") << "insert";
+    QTest::newRow("last frame laid out") << "last";
+    QTest::newRow("middle frame laid out") << "middle";
+}
+
+// A layout pass that begins in a frame after the first, inside the table, places the bands
+// into that frame's own part: each part keeps the rows of its frame.
+void tst_TableManager::passFromALaterFrame()
+{
+    QFETCH(QString, change);
+    ChainFixture f(stackedFrames(3, smallFrame));
+    CTTableManager *m = f.insert(12, 3);
+    QVERIFY(m);
+    const QList<int> rows {4, 5, 3};
+    QCOMPARE(f.partRows(m), rows);
+    if (change == "append" || change == "insert") {
+        CTTextBlock *added = drawTextBlock(f.document->page(1), smallFrame.translated(0, 700));
+        if (change == "append")
+            f.frames.first()->appendToChain(added, true);
+        else
+            f.frames.last()->insertBefore(added, true);
+    } else {
+        CTTextBlock *frame = f.frames.at(change == "last" ? 2 : 1);
+        frame->setWrapState(0, 1);
+        frame->rewrap(0, 1);
+    }
+    QCOMPARE(f.partRows(m), rows);
+    QCOMPARE(f.partFrames(m), (QList<int> {0, 1, change == "insert" ? -1 : 2}));
+    QCOMPARE(m->rowCount(), 12);
 }
 
 void tst_TableManager::mergedBandsStayTogether()

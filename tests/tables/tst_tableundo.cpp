@@ -1,3 +1,4 @@
+#include "../document/blocks/recordingview.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
 #include "tables/table.h"
@@ -36,6 +37,8 @@ private slots:
     void joinUndoGivesSameCells();
     void cellsHaveOneOwner();
     void deletedTableGoesWithItsRecord();
+    void editedCellTakenOutByReplay_data();
+    void editedCellTakenOutByReplay();
 };
 
 void tst_TableUndo::names_data()
@@ -223,3 +226,40 @@ void tst_TableUndo::deletedTableGoesWithItsRecord()
 
 QTEST_MAIN(tst_TableUndo)
 #include "tst_tableundo.moc"
+
+void tst_TableUndo::editedCellTakenOutByReplay_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QPoint>("edited"); // column, row, after the operation
+    QTest::addColumn<QPoint>("landing"); // where editing goes on after the replay
+    QTest::newRow("undo of added rows") << "add rows" << QPoint(1, 3) << QPoint(1, 2);
+    QTest::newRow("undo of inserted columns") << "insert columns" << QPoint(1, 2) << QPoint(1, 2);
+    QTest::newRow("redo of deleted rows") << "delete rows" << QPoint(0, 0) << QPoint(0, 0);
+}
+
+// Undo and redo that take the cell being edited out of the grid hand the caret to the cell
+// now at its place, or nearest it.
+void tst_TableUndo::editedCellTakenOutByReplay()
+{
+    QFETCH(QString, operation);
+    QFETCH(QPoint, edited);
+    QFETCH(QPoint, landing);
+    RecordingView view;
+    CTUndoStack stack(10);
+    TableFixture f(3, 3);
+    CTTable *t = f.table;
+    if (operation == "add rows") {
+        QVERIFY(t->addRows(2));
+    } else if (operation == "insert columns") {
+        QVERIFY(t->insertColumns(1, 1));
+    } else {
+        QVERIFY(t->deleteRows(0, 1));
+        stack.slotUndo();
+    }
+    view.setActiveBlock(t->cell(edited.y(), edited.x()));
+    if (operation == "delete rows")
+        stack.slotRedo();
+    else
+        stack.slotUndo();
+    QCOMPARE(view.getActiveBlock(), t->cell(landing.y(), landing.x()));
+}

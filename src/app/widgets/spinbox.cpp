@@ -1,6 +1,7 @@
 #include "app/widgets/spinbox.h"
 
 #include <QBitmap>
+#include <QDialog>
 #include <QDoubleValidator>
 #include <QEvent>
 #include <QKeyEvent>
@@ -109,16 +110,29 @@ QBitmap cachedSymbol(const QString &key, const std::function<QBitmap()> &draw)
     return drawn;
 }
 
+QPixmap tinted(const QBitmap &symbol, const QColor &colour)
+{
+    QPixmap pixmap(symbol.size());
+    pixmap.fill(colour);
+    pixmap.setMask(symbol);
+    return pixmap;
+}
+
+// Both looks are drawn at once: the button's own palette only gives the colours of the state it
+// is in now, which would stay with the symbol after the button changes state.
 void setSymbol(QPushButton *button, const QBitmap &symbol)
 {
     if (symbol.isNull()) {
         button->setIcon(QIcon());
         return;
     }
-    QPixmap pixmap(symbol.size());
-    pixmap.fill(button->palette().color(QPalette::ButtonText));
-    pixmap.setMask(symbol);
-    button->setIcon(QIcon(pixmap));
+    const QPalette &palette = button->palette();
+    QIcon icon;
+    icon.addPixmap(tinted(symbol, palette.color(QPalette::Active, QPalette::ButtonText)),
+                   QIcon::Normal);
+    icon.addPixmap(tinted(symbol, palette.color(QPalette::Disabled, QPalette::ButtonText)),
+                   QIcon::Disabled);
+    button->setIcon(icon);
     button->setIconSize(symbol.size());
 }
 
@@ -282,12 +296,14 @@ void CTSpinBox::setMinValue(double minimum)
 {
     m_minimum = minimum;
     applyValidatorRange();
+    updateButtons();
 }
 
 void CTSpinBox::setMaxValue(double maximum)
 {
     m_maximum = maximum;
     applyValidatorRange();
+    updateButtons();
 }
 
 void CTSpinBox::setRange(double minimum, double maximum)
@@ -295,6 +311,7 @@ void CTSpinBox::setRange(double minimum, double maximum)
     m_minimum = minimum;
     m_maximum = maximum;
     applyValidatorRange();
+    updateButtons();
 }
 
 void CTSpinBox::setDecimals(int decimals)
@@ -400,6 +417,12 @@ QString CTSpinBox::displayText() const
 void CTSpinBox::updateDisplay()
 {
     m_editor->setText(displayText());
+    updateButtons();
+}
+
+void CTSpinBox::updateButtons()
+{
+    // Typing, stepping and a new range all move the value against its bounds.
     const bool enabled = isEnabled();
     m_upButton->setEnabled(enabled && (m_wrapping || m_maximum > m_value));
     m_downButton->setEnabled(enabled && (m_wrapping || m_minimum < m_value));
@@ -474,6 +497,7 @@ void CTSpinBox::textChanged()
     if (m_checkInput)
         takeBackImpossibleInput();
     readEditor();
+    updateButtons();
     if (m_changed)
         emitValueChanged();
 }
@@ -529,7 +553,8 @@ bool CTSpinBox::editorKey(int key)
         m_valueText = formatValue(m_value, m_decimals);
         updateDisplay();
         giveUpFocus();
-        return true;
+        // In a dialog the key goes on (the editor ignores it) to press the default button.
+        return !qobject_cast<QDialog *>(window());
     default:
         break;
     }
@@ -629,8 +654,13 @@ void CTSpinBox::changeEvent(QEvent *event)
     if (event->type() == QEvent::StyleChange) {
         setFrameStyle((windowsStyle() ? QFrame::WinPanel : QFrame::Panel) | QFrame::Sunken);
         layoutChildren();
-    } else if (event->type() == QEvent::EnabledChange && !m_valueText.isEmpty()) {
-        updateDisplay();
+    } else if (event->type() == QEvent::EnabledChange) {
+        if (!m_valueText.isEmpty())
+            updateDisplay();
+        else
+            updateButtons();
+    } else if (event->type() == QEvent::PaletteChange) {
+        drawButtonSymbols();
     }
 }
 

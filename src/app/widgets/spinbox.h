@@ -115,6 +115,7 @@ private:
     void emitValueChanged();
     void emitLeaveValue();
     void applyValidatorRange();
+    void updateButtons();
     bool windowsStyle() const;
     void layoutChildren();
     void drawButtonSymbols();

@@ -27,6 +27,8 @@
 #include <QMenu>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 // The document area of the block and of the blocks it carries, which may reach beyond it.
@@ -210,9 +212,17 @@ void CTBlock::paintBorder(QPainter *painter)
 {
     if (!m_outline)
         return;
-    QPen pen(m_border->color(), m_border->width(), penStyleOf(m_border->penStyle()));
+    const Qt::PenStyle style = penStyleOf(m_border->penStyle());
+    QPen pen(m_border->color(), m_border->width(), style);
     pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
+    if (style != Qt::SolidLine && style != Qt::NoPen) {
+        // At least one unit of the document wide, with flat ends: the pattern is measured in
+        // the pen's width, and a printer's pixels are too small to show the dots of a pen one
+        // device pixel wide; square ends would close the gaps between the dots.
+        pen.setWidth(std::max(m_border->width(), 1));
+        pen.setCapStyle(Qt::FlatCap);
+    }
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     m_outline->draw(painter);
@@ -332,6 +342,20 @@ void CTBlock::invalidate(bool emitChanged)
         doc->documentChanged(CTDocument::BlockChanged);
     if (CTShapeOutline *o = shapeOutline())
         o->invalidate();
+}
+
+bool CTBlock::restoreOutline(const CTAutoShape &state)
+{
+    if (!assignOutline(state))
+        return false;
+    invalidate(true);
+    return true;
+}
+
+bool CTBlock::assignOutline(const CTAutoShape &state)
+{
+    auto *shape = dynamic_cast<CTAutoShape *>(m_outline.get());
+    return shape && shape->assignState(state);
 }
 
 void CTBlock::appearanceChanged(bool emitChanged)

@@ -15,6 +15,7 @@
 #include <memory>
 
 class Border;
+class CTAutoShape;
 class CTDocument;
 class CTGShape;
 class CTOpen;
@@ -85,6 +86,9 @@ public:
     virtual bool resizeBy(int dw, int dh);
     virtual void moveTo(int x, int y);
     virtual void invalidate(bool emitChanged);
+    // Puts an auto-shape outline back to an earlier copy of it, exactly (an undo of a transform
+    // the shape laid itself out after); false, with nothing changed, for any other outline.
+    virtual bool restoreOutline(const CTAutoShape &state);
     virtual QRect repaintArea() const;
     virtual CTShapeOutline *shapeOutline() const;
     // Adds the block's items to a context menu; the subclasses add theirs and show it.
@@ -222,6 +226,8 @@ signals:
     void signalChanged(CTBlock *block);
 
 protected:
+    // restoreOutline without the invalidation.
+    bool assignOutline(const CTAutoShape &state);
     // Adds a context-menu item that carries its command id.
     static QAction *addMenuItem(QMenu *menu, const QString &text, int id);
     // Reads the outline, border and fill children shared by the block elements; false for

@@ -510,20 +510,20 @@ void CTObjectBlock::deactivate()
         a->slotDeactivate();
 }
 
+// Keys change nothing a block holds, so they report no change: the release of a shortcut's keys
+// arrives here after the shortcut ran, and after Save it would mark the document modified again.
 void CTObjectBlock::keyPress(QKeyEvent *event)
 {
     if (CTChartObject *c = chart())
         c->keyPress(event);
     else if (CTArtText *a = artText())
         a->keyPress(event);
-    appearanceChanged(false);
 }
 
 void CTObjectBlock::keyRelease(QKeyEvent *event)
 {
     if (CTChartObject *c = chart())
         c->keyRelease(event);
-    appearanceChanged(false);
 }
 
 bool CTObjectBlock::isClippedPicture() const

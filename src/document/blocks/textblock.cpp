@@ -19,6 +19,7 @@
 #include "document/xml/parsertree.h"
 #include "document/xml/xmlparser.h"
 #include "document/xml/xmlwriter.h"
+#include "geometry/autoshapes/autoshape.h"
 #include "geometry/gshape.h"
 #include "geometry/rectshape.h"
 #include "text/layout/textpainter.h"
@@ -26,6 +27,7 @@
 
 #include <QHash>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 
 // What a paste collects while its blocks read themselves: the identifiers the payload stored
@@ -265,13 +267,13 @@ bool CTTextBlock::canLinkTo(CTBlock *target) const
 
 void CTTextBlock::linkTo(CTTextBlock *target)
 {
-    if (m_linkAfter) {
-        new CTTextBlockUndo(true, "Link after...", this, target, CTTextBlockUndo::LinkAfter);
-        target->insertAfter(this);
-    } else {
-        new CTTextBlockUndo(true, "Link before...", this, target, CTTextBlockUndo::LinkBefore);
-        target->insertBefore(this, true);
-    }
+    // The record links: it keeps the text the block brings into the chain.
+    if (m_linkAfter)
+        (new CTTextBlockUndo(true, "Link after...", this, target, CTTextBlockUndo::LinkAfter))
+                ->link();
+    else
+        (new CTTextBlockUndo(true, "Link before...", this, target, CTTextBlockUndo::LinkBefore))
+                ->link();
     target->repaint();
     repaint();
 }
@@ -477,6 +479,26 @@ void CTTextBlock::moveChild(int from, int to)
 // ---------------------------------------------------------------------------------------------
 // Painting and geometry
 
+namespace {
+
+// Layout programs' sign for text that runs on past the chain's last block: a small red box
+// with a plus inside the block's bottom-right corner, on screen only.
+void drawOverflowMark(QPainter *painter, const QRect &block)
+{
+    constexpr int side = 10;
+    const QRect box(block.right() - side - 1, block.bottom() - side - 1, side, side);
+    painter->save();
+    painter->setPen(QPen(Qt::red, 1));
+    painter->setBrush(Qt::white);
+    painter->drawRect(box);
+    const QPoint c = box.center();
+    painter->drawLine(c.x(), box.top() + 2, c.x(), box.bottom() - 2);
+    painter->drawLine(box.left() + 2, c.y(), box.right() - 2, c.y());
+    painter->restore();
+}
+
+} // namespace
+
 void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
 {
     CTTextPainter *textPainter = CTTextPainter::instance();
@@ -487,6 +509,8 @@ void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
     if (textPainter && textPainter->printing())
         return;
     const QRect bounds = boundingRect();
+    if (m_container && m_container->lastBlock() == this && m_container->overflows())
+        drawOverflowMark(painter, QRect(QPoint(0, 0), bounds.size()));
     if (TextEditingHost *wp = wordProcessor())
         wp->drawSelection(this, painter, rect.intersected(bounds).translated(-bounds.topLeft()));
 }
@@ -614,6 +638,18 @@ void CTTextBlock::transformWithChildren(Transform transform)
         transform(child, false);
     }
     invalidate(true);
+}
+
+bool CTTextBlock::restoreOutline(const CTAutoShape &state)
+{
+    if (!dynamic_cast<const CTAutoShape *>(outline()))
+        return false;
+    bool restored = false;
+    transformWithChildren([&](CTBlock *, bool self) {
+        if (self)
+            restored = assignOutline(state);
+    });
+    return restored;
 }
 
 void CTTextBlock::resize(CTPrlgramm frame, double sx, double sy)

@@ -114,6 +114,8 @@ public:
     bool canSkew() const override;
     bool setSize(int w, int h) override;
     bool resizeBy(int dw, int dh) override;
+    // The children keep their place on the page.
+    bool restoreOutline(const CTAutoShape &state) override;
     void invalidate(bool relayout) override;
     QRect repaintArea() const override;
     void insertMenuItems(const QPoint &screenPoint, QMenu *menu) override;

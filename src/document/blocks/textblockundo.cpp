@@ -4,8 +4,27 @@
 #include "document/viewhost.h"
 #include "text/model/textcontainer.h"
 
+#include <algorithm>
+
 namespace {
 void setActiveBlock(CTBlock *block) { ViewHost::current()->setActiveBlock(block); }
+
+bool holdsNoText(const CTTextContainer *container)
+{
+    const Paragraph *first = container->paragraphs().first();
+    return !first || (first == container->paragraphs().last() && first->length() <= 1);
+}
+
+// The paragraphs of the chain changed under its blocks: lay it out again from its first block.
+void relayoutChain(CTTextContainer *chain)
+{
+    CTTextBlock *head = chain->firstBlock();
+    if (!head)
+        return;
+    head->resetFlowState();
+    head->setWrapState(0, 0);
+    head->rewrap(0, 0);
+}
 } // namespace
 
 CTTextBlockUndo::CTTextBlockUndo(bool newFrame, const char *name, CTTextBlock *block,
@@ -29,11 +48,62 @@ void CTTextBlockUndo::saveLoneContainer()
         m_savedContainer = m_block->sharedContainer();
 }
 
+void CTTextBlockUndo::link()
+{
+    if (!m_other)
+        return;
+    if (m_kind == LinkAfter)
+        m_other->insertAfter(m_block);
+    else
+        m_other->insertBefore(m_block, true);
+    carryLoneText();
+}
+
+void CTTextBlockUndo::carryLoneText()
+{
+    m_carried = 0;
+    m_replacedEmpty.reset();
+    CTTextContainer *own = m_savedContainer.get();
+    CTTextContainer *chain = m_block->textContainer();
+    if (!own || !chain || own == chain || holdsNoText(own))
+        return;
+    CTLinkedList<Paragraph> &from = own->paragraphs();
+    CTLinkedList<Paragraph> &to = chain->paragraphs();
+    Paragraph *empty = holdsNoText(chain) ? to.first() : nullptr;
+    m_carried = from.count();
+    to.moveRangeAfter(from, from.first(), from.last(), to.last());
+    if (empty)
+        m_replacedEmpty = to.take(empty);
+    relayoutChain(chain);
+}
+
+void CTTextBlockUndo::returnCarriedText()
+{
+    CTTextContainer *own = m_savedContainer.get();
+    CTTextContainer *chain = m_other ? m_other->textContainer() : nullptr;
+    if (!own || !chain || m_carried == 0)
+        return;
+    CTLinkedList<Paragraph> &from = chain->paragraphs();
+    // The chain keeps a paragraph at least, whatever happened to it since.
+    const int n = std::min(m_carried, from.count() - (m_replacedEmpty ? 0 : 1));
+    if (n > 0) {
+        Paragraph *first = from.last();
+        for (int i = 1; i < n; ++i)
+            first = first->prev;
+        own->paragraphs().moveRangeAfter(from, first, from.last(), nullptr);
+    }
+    if (m_replacedEmpty)
+        from.prepend(std::move(m_replacedEmpty));
+    m_carried = 0;
+    relayoutChain(chain);
+}
+
 void CTTextBlockUndo::undo()
 {
     setActiveBlock(nullptr);
     if (m_kind == LinkAfter || m_kind == LinkBefore) {
         m_block->detach(true);
+        returnCarriedText();
         if (m_savedContainer) {
             m_block->setTextContainer(m_savedContainer);
             m_block->rewrap(0, 0);
@@ -52,14 +122,9 @@ void CTTextBlockUndo::redo()
     setActiveBlock(nullptr);
     switch (m_kind) {
     case LinkAfter:
-        saveLoneContainer();
-        if (m_other)
-            m_other->insertAfter(m_block);
-        break;
     case LinkBefore:
         saveLoneContainer();
-        if (m_other)
-            m_other->insertBefore(m_block, true);
+        link();
         break;
     default:
         m_block->detach(true);

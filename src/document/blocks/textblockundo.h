@@ -7,9 +7,11 @@
 
 class CTTextBlock;
 class CTTextContainer;
+class Paragraph;
 
-// Undo of linking a text block into a chain or unlinking it. A block without neighbours loses
-// its own text when it is linked; the record keeps that container and gives it back on undo.
+// Undo of linking a text block into a chain or unlinking it. A block without neighbours gives
+// up its own container when it is linked: its paragraphs go on at the end of the chain's text
+// and the record keeps the emptied container, to give both back on undo.
 class CTTextBlockUndo : public CTUndoSubFrame
 {
 public:
@@ -27,8 +29,15 @@ public:
     int kind() const { return m_kind; }
     CTTextContainer *savedContainer() const { return m_savedContainer.get(); }
 
+    // Links the block to the other block as the kind says. A block that was alone brings its
+    // text: it goes on at the end of the chain's text, in place of that text when the chain
+    // held no more than an empty paragraph.
+    void link();
+
 private:
     void saveLoneContainer();
+    void carryLoneText();
+    void returnCarriedText();
 
     int m_kind;
     CTTextBlock *m_block;
@@ -36,6 +45,9 @@ private:
     CTTextBlock *m_recordedPrev;
     CTTextBlock *m_recordedNext;
     std::shared_ptr<CTTextContainer> m_savedContainer;
+    // How many paragraphs went to the target's chain, and the empty paragraph they replaced.
+    int m_carried = 0;
+    std::unique_ptr<Paragraph> m_replacedEmpty;
 };
 
 #endif

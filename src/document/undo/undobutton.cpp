@@ -33,13 +33,16 @@ CTUndoButton::~CTUndoButton() = default;
 
 void CTUndoButton::mousePressEvent(QMouseEvent *)
 {
+    m_listOpened = false;
     m_timer->start(holdMilliseconds);
     setDown(true);
 }
 
 void CTUndoButton::mouseReleaseEvent(QMouseEvent *)
 {
-    if (CTUndoStack *stack = CTUndoStack::current()) {
+    CTUndoStack *stack = m_listOpened ? nullptr : CTUndoStack::current();
+    m_listOpened = false;
+    if (stack) {
         if (this == stack->undoButton())
             stack->undo(0);
         else if (this == stack->redoButton())
@@ -68,5 +71,6 @@ void CTUndoButton::Timeout()
     const QPoint corner
             = stack->toolBar() ? stack->toolBar()->mapToGlobal(pos()) : mapToGlobal(QPoint(0, 0));
     list->move(corner.x(), corner.y() + height());
+    m_listOpened = true;
     list->openList();
 }

@@ -28,6 +28,9 @@ protected:
 
 private:
     QTimer *m_timer;
+    // The list opened during the present press: the release then belongs to the list, and a
+    // list closed early (Escape) leaves nothing for the release to undo.
+    bool m_listOpened = false;
 };
 
 #endif

@@ -40,6 +40,24 @@ QString uuLine(const char *bytes, int n)
 // Qt keeps each class of permissions in one hex digit: read 4, write 2, execute 1.
 int permissionDigit(QFileDevice::Permissions p, int shift) { return (p.toInt() >> shift) & 7; }
 
+// Writes until all is written or the system refuses. A write the disk cuts short reports no
+// error; only the next one is refused, with the reason (a full disk) in the error string.
+bool writeAll(QSaveFile &file, const QByteArray &bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return false;
+        done += qsizetype(written);
+    }
+    return true;
+}
+
+// Unbuffered: every write reaches the system at once, so a refusal is reported with its
+// reason rather than found later when closing the file, which forgets why.
+constexpr QIODevice::OpenMode fileMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+
 } // namespace
 
 CTXmlWriter::CTXmlWriter() = default;
@@ -240,8 +258,9 @@ bool CTXmlWriter::startFile(const QString &fileName, QString *error)
 {
     m_file = std::make_unique<QSaveFile>(fileName);
     m_fileFailed = false;
+    m_fileError.clear();
     const QByteArray head = prologueBytes();
-    if (!m_file->open(QIODevice::WriteOnly) || m_file->write(head) != head.size()) {
+    if (!m_file->open(fileMode) || !writeAll(*m_file, head)) {
         if (error)
             *error = m_file->errorString();
         m_file.reset();
@@ -252,8 +271,10 @@ bool CTXmlWriter::startFile(const QString &fileName, QString *error)
 
 void CTXmlWriter::passOn()
 {
-    if (!m_fileFailed && m_file->write(m_text) != m_text.size())
+    if (!m_fileFailed && !writeAll(*m_file, m_text)) {
         m_fileFailed = true;
+        m_fileError = m_file->errorString();
+    }
     // The lines are gone from memory; resize keeps the room for the next ones.
     m_linesPassed = m_lineCount;
     m_linesMade = 0;
@@ -269,7 +290,7 @@ bool CTXmlWriter::finishFile(QString *error)
     const std::unique_ptr<QSaveFile> file = std::move(m_file);
     if (m_fileFailed || !file->commit()) {
         if (error)
-            *error = file->errorString();
+            *error = m_fileFailed ? m_fileError : file->errorString();
         file->cancelWriting();
         return false;
     }
@@ -285,11 +306,12 @@ bool CTXmlWriter::writeFile(const QString &fileName, QString *error) const
             *error = file.errorString();
         return false;
     };
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(fileMode))
         return failed();
-    if (file.write(head) != head.size() || file.write(m_text) != m_text.size()) {
+    if (!writeAll(file, head) || !writeAll(file, m_text)) {
+        failed();
         file.cancelWriting();
-        return failed();
+        return false;
     }
     return file.commit() || failed();
 }

@@ -90,6 +90,8 @@ private:
     CTParserTree m_tree;
     std::unique_ptr<QSaveFile> m_file; // between startFile and finishFile
     bool m_fileFailed = false;
+    // Why the first write failed (a full disk): closing the file afterwards forgets it.
+    QString m_fileError;
 };
 
 #endif

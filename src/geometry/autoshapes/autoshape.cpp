@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 const QPoint autoShapeCorners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
 const QPoint autoShapeSideDirections[4] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
@@ -29,6 +30,20 @@ QPoint truncatedPoint(double x, double y) { return QPoint(truncated(x), truncate
 QPoint thirdTowards(QPoint a, QPoint b)
 {
     return a + QPoint((b.x() - a.x()) / 3, (b.y() - a.y()) / 3);
+}
+
+// Each node takes the value of its counterpart; a list of another length is copied anew.
+void assignNodes(QList<CTNode *> &nodes, const QList<CTNode *> &from)
+{
+    if (nodes.size() == from.size()) {
+        for (int i = 0; i < nodes.size(); ++i)
+            *nodes[i] = *from.at(i);
+        return;
+    }
+    qDeleteAll(nodes);
+    nodes.clear();
+    for (const CTNode *node : from)
+        nodes.append(new CTNode(*node));
 }
 
 } // namespace
@@ -94,6 +109,22 @@ void CTAutoShape::moveControlPoint(int i, int dx, int dy, CTBlock *block)
     }
     controlHandles.at(i)->moveBy(dx, dy);
     relayout(true);
+}
+
+bool CTAutoShape::assignState(const CTAutoShape &other)
+{
+    if (&other == this)
+        return true;
+    if (typeid(other) != typeid(*this) || other.typeId != typeId || other.m_attached || m_attached)
+        return false;
+    assignNodes(m_nodes, other.m_nodes);
+    assignNodes(frameNodes, other.frameNodes);
+    assignNodes(controlHandles, other.controlHandles);
+    parametric = other.parametric;
+    param1 = other.param1;
+    param2 = other.param2;
+    m_center = other.m_center;
+    return true;
 }
 
 void CTAutoShape::moveControlPointTo(int i, int x, int y)

@@ -63,6 +63,10 @@ public:
     const QList<CTNode *> &frame() const { return frameNodes; }
     const QList<CTNode *> &handles() const { return controlHandles; }
 
+    // Takes over the nodes, frame, handles, centre and parametric flag of an earlier copy of
+    // this shape, exactly and without a layout; false when other is of another kind.
+    virtual bool assignState(const CTAutoShape &other);
+
     // For a parametric shape: handle i goes to (x, y) and the shape is laid out again.
     void moveControlPointTo(int i, int x, int y);
     void relayout(bool attach);

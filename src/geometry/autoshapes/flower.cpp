@@ -22,7 +22,10 @@ void CTAutoShape_Flower::layoutNodes()
     CTNode *handle = controlHandles.at(0);
     moveNodeTo(handle, f.left + f.width / 2,
                clampBetween(handle->position().y(), f.top, f.top + f.height));
-    const double bulge = std::min(std::abs(handle->position().y() - f.top) / (f.height * 0.5), 2.0);
+    // A share of the frame's height, whichever way it faces: a flipped frame gives the mirror
+    // image, not petals turned inside out.
+    const double bulge
+            = std::min(std::abs(handle->position().y() - f.top) / std::abs(f.height * 0.5), 2.0);
     const double half = param1 > 0 ? kPi / param1 : 0;
     for (int i = 0; i < cornerNodeCount(); ++i) {
         const double a = cornerAngle(i);

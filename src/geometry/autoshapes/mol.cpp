@@ -28,9 +28,11 @@ void CTAutoShape_Mol::layoutNodes()
     AutoShapeLayout layout(*this);
     const auto [w, h] = layout.extent();
     layout.setX(0, w / 2);
-    const int a = std::abs(layout.clampX(1, 0, w) - w / 2);
+    // The waist's half sizes point the way the frame faces: a flipped frame gives the mirror
+    // image, not a waist on the far side of the middle.
+    const int a = std::abs(layout.clampX(1, 0, w) - w / 2) * (w < 0 ? -1 : 1);
     layout.setY(1, 0);
-    const int b = std::abs(layout.clampY(0, 0, h) - h / 2);
+    const int b = std::abs(layout.clampY(0, 0, h) - h / 2) * (h < 0 ? -1 : 1);
 
     // About the centre; every segment is a quarter ellipse.
     const QPoint ring[ringSize] = {

@@ -25,6 +25,18 @@ CTAutoShape_Pie::CTAutoShape_Pie(const QRect &r, int) : CTAutoShape(r)
     addControlHandle(f.left + 3 * f.width / 4, f.top + 3 * f.height / 4);
 }
 
+bool CTAutoShape_Pie::assignState(const CTAutoShape &other)
+{
+    if (!CTAutoShape::assignState(other))
+        return false;
+    // The same kind: the arc's angles and the node the end handle is shown on come along.
+    const auto &pie = static_cast<const CTAutoShape_Pie &>(other);
+    startAngle = pie.startAngle;
+    endAngle = pie.endAngle;
+    arcEndNode = pie.arcEndNode;
+    return true;
+}
+
 void CTAutoShape_Pie::createNodes()
 {
     for (int i = 0; i < pieNodeCount; ++i)

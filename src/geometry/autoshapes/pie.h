@@ -29,6 +29,8 @@ public:
     // Notes which node the arc ends on.
     void orderNodes();
 
+    bool assignState(const CTAutoShape &other) override;
+
     // The angles of the last layout.
     double arcStartAngle() const { return startAngle; }
     double arcEndAngle() const { return endAngle; }

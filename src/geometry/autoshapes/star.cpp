@@ -43,8 +43,12 @@ void CTAutoShape_Star::layoutNodes()
     CTNode *depth = controlHandles.at(1);
     moveNodeTo(turn, clampBetween(turn->position().x(), f.left, f.left + f.width), f.top);
     moveNodeTo(depth, f.left, clampBetween(depth->position().y(), f.top, f.top + f.height));
-    const double along = std::min(std::abs(turn->position().x() - f.left) / double(f.width), 1.0);
-    const double inner = std::min(std::abs(depth->position().y() - f.top) / double(f.height), 1.0);
+    // Shares of the frame's size, whichever way it faces: a frame turned over by a flip gives
+    // the mirror image, not inner points thrown across the centre.
+    const double along
+            = std::min(std::abs(turn->position().x() - f.left) / std::abs(double(f.width)), 1.0);
+    const double inner
+            = std::min(std::abs(depth->position().y() - f.top) / std::abs(double(f.height)), 1.0);
     const int n = param1;
     for (int i = 0; i < n; ++i) {
         const double a = cornerAngle(n == 3 ? i + 1 : i);

@@ -8,6 +8,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +54,9 @@ QComboBox *editableCombo(QWidget *parent, const char *name, const QRect &geometr
     c->setEditable(true);
     // The dialog alone decides what goes into the list.
     c->setInsertPolicy(QComboBox::NoInsert);
+    // A case-blind completion would swap what was typed for a history entry of other case
+    // when the field is left, and the search would then look for that entry.
+    c->completer()->setCaseSensitivity(Qt::CaseSensitive);
     return c;
 }
 

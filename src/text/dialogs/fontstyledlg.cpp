@@ -10,6 +10,7 @@
 #include "text/model/fontattr.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
+#include "text/model/runmetrics.h"
 #include "text/model/textcontainer.h"
 
 #include <QCheckBox>
@@ -22,6 +23,9 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QtMath>
+
+#include <algorithm>
 
 namespace {
 
@@ -565,20 +569,33 @@ void CTFontStyleDlg::slotOKPushButton()
 
 void CTFontStyleDlg::updatePreview()
 {
-    // 1.
-    m_sample.reset();
-    m_sample = std::make_unique<CTTextBlock>(
-            std::make_unique<CTRectShape>(QRect(QPoint(0, 0), m_previewArea.size())),
-            static_cast<CTPage *>(nullptr), 0);
-    // 2.
+    const QString sampleText = QStringLiteral("AaBbYyZz");
     FontAttr sampleAttr(*m_copy);
     sampleAttr.AShift = 0;
     sampleAttr.DShift = 0;
     sampleAttr.Inherited = 0;
-    // 3.
+    // A line taller or wider than the box would not be laid out at all and the box would stay
+    // empty: such a sample is laid out in a block as much larger as it needs and drawn scaled
+    // down to the box.
+    const CTRunMetrics metrics(&sampleAttr);
+    int sampleWidth = 0;
+    for (const QChar c : sampleText)
+        sampleWidth += metrics.charWidth(uchar(c.toLatin1()));
+    const QSize box = m_previewArea.size();
+    const int slack = 4;
+    const int neededWidth = 5 + sampleWidth + 5 + slack;
+    const int neededHeight = 5 + std::max(metrics.lineSpacing(), metrics.height()) + slack;
+    m_sampleScale = std::min({1.0, qreal(box.width()) / std::max(neededWidth, 1),
+                              qreal(box.height()) / std::max(neededHeight, 1)});
+    const QSize blockSize(qCeil(box.width() / m_sampleScale), qCeil(box.height() / m_sampleScale));
+
+    m_sample.reset();
+    m_sample = std::make_unique<CTTextBlock>(
+            std::make_unique<CTRectShape>(QRect(QPoint(0, 0), blockSize)),
+            static_cast<CTPage *>(nullptr), 0);
     CTTextContainer *text = m_sample->textContainer();
     text->clear();
-    text->appendPlainText(QStringLiteral("AaBbYyZz"), sampleAttr);
+    text->appendPlainText(sampleText, sampleAttr);
     if (Paragraph *first = text->paragraphs().first()) {
         ParagraphStyle *style = first->style();
         Margins margins = style->margins() ? *style->margins() : Margins();
@@ -588,7 +605,6 @@ void CTFontStyleDlg::updatePreview()
         style->setMargins(margins, false);
         style->setAlign(ParagraphStyle::AlignCenter, false);
     }
-    // 4.
     m_sample->setWrapState(0, 1);
     CTWrapper::instance()->wrap(m_sample.get(), 0, 2);
     update();
@@ -602,5 +618,6 @@ void CTFontStyleDlg::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setClipRect(m_previewArea);
     painter.translate(m_previewArea.topLeft());
+    painter.scale(m_sampleScale, m_sampleScale);
     m_sample->paint(&painter);
 }

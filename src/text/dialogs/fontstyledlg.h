@@ -96,6 +96,8 @@ private:
     long m_changeMask = 0;
     std::unique_ptr<CTTextBlock> m_sample;
     QRect m_previewArea;
+    // Below 1 when the sample is larger than the preview box and drawn scaled down to it.
+    qreal m_sampleScale = 1.0;
     // A mixed shift or spacing shows 0 like a real 0: what tells them apart is that the user
     // has not touched the box since.
     bool m_positionMixed = false;

@@ -6,6 +6,7 @@
 #include "text/editing/wordprocessor.h"
 #include "text/model/fontattr.h"
 #include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textposition.h"
 
@@ -398,6 +399,9 @@ FoundText CTSearchEngine::textAtMatch() const
         if (!stepInParagraph(c))
             break;
     }
+    const Paragraph *next = m_matchStart.paragraph ? m_matchStart.paragraph->next : nullptr;
+    if (found.text.endsWith(char(13)) && next && next->style())
+        found.joinedStyle = std::make_shared<const ParagraphStyle>(*next->style());
     return found;
 }
 

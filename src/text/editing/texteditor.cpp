@@ -482,17 +482,22 @@ void CTTextEditor::pageUp()
 void CTTextEditor::pageDown()
 {
     CTTextBlock *block = m_caret->block;
-    if (!block)
+    if (!block || block->lines().isEmpty())
         return;
-    const QList<CTTextLine> &lines = block->lines();
-    if (m_caret->line && m_caret->lineIndex == lines.size() - 1
-        && m_caret->xInLine == lines.last().width) {
-        CTTextBlock *next = block->nextLinked(false);
-        if (!next || next->wrapState() == -2)
-            return;
-        block = next;
-    }
+    // The end of the block is where the corner hit lands. A caret there or past it moves on to
+    // the next block's end, whatever x its line gave it: justified blanks and trailing blanks
+    // make that x differ from the line's width.
+    const CTTextPosition before = *m_caret;
     cornerHit(block);
+    if (!before.line || before.textOffset() < m_caret->textOffset())
+        return;
+    CTTextBlock *next = block->nextLinked(true);
+    if (!next || next->lines().isEmpty()) {
+        *m_caret = before;
+        pickUpAttributes();
+        return;
+    }
+    cornerHit(next);
 }
 
 void CTTextEditor::prevBlockStart()
@@ -563,6 +568,9 @@ void CTTextEditor::textEnd()
         m_caret->offsetInBlock = charCount - 1;
         m_caret->xInLine = m_caret->line->width;
     }
+    // The end of a text that runs on past the last block is not laid out: no line holds it.
+    if (container->overflows())
+        m_caret->locate();
     pickUpAttributes();
 }
 
@@ -1057,6 +1065,13 @@ void CTTextEditor::splitParagraph()
         Paragraph *n = paragraphs.insertAfter(std::move(made), p->prev);
         n->titbits().first()->attributes = t.clone();
         setMetricsOf(n->words().first(), n->titbits().first());
+        // A table stands above its paragraph's text: the new paragraph comes between the two, and
+        // the table keeps its place above it.
+        if (CTTableManager *manager = p->tableManager()) {
+            n->setTableManager(manager);
+            p->setTableManager(nullptr);
+            manager->setParagraph(n);
+        }
         if (!n->prev && m_caret->block) {
             CTTextFlowState &flow = m_caret->block->flowState();
             flow.paragraph = n;
@@ -1461,9 +1476,8 @@ std::unique_ptr<CTTextContainer> CTTextEditor::takeSelectionFrom(CTTextContainer
     // 5. The seam: words, then runs.
     m_caret->paragraphList = &container->paragraphs();
     m_caret->paragraph = container->paragraphs().at(paragraphIndex);
-    m_caret->toParagraphStart();
-    m_caret->beforeDropCap = false;
-    m_caret->stepForward(offset);
+    // The offset counts the drop cap as one place, as toParagraphOffset does.
+    m_caret->toParagraphOffset(offset);
     m_caret->updateIndexes();
     if (m_caret->charInWord == 0 && m_caret->word && m_caret->word->prev
         && joinable(m_caret->word->prev, m_caret->word)) {

@@ -3,6 +3,8 @@
 #include "document/blocks/textblock.h"
 #include "text/editing/texteditor.h"
 #include "text/editing/wordprocessor.h"
+#include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textposition.h"
 
@@ -78,6 +80,21 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, int replac
         position.beforeDropCap = false;
         wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes);
         at = offset + int(found.text.size());
+    }
+    // The paragraphs split off again get their own styles back, the last first: a drop cap
+    // made or released moves no offset before it.
+    for (qsizetype i = 0; i < record.offsets.size(); ++i) {
+        const FoundText &found = record.found.at(i);
+        if (!found.joinedStyle)
+            continue;
+        const CTTextPosition start = positionAt(record.container.get(),
+                                                int(record.offsets.at(i)) + int(found.text.size()));
+        if (!start.paragraph || start.paragraph->style() == nullptr)
+            continue;
+        if (*start.paragraph->style() == *found.joinedStyle)
+            continue;
+        start.paragraph->setStyle(*found.joinedStyle);
+        wp->syncDropCap(&start);
     }
     return position;
 }

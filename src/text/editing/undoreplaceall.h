@@ -10,6 +10,7 @@
 #include <memory>
 
 class CTTextContainer;
+class ParagraphStyle;
 class CTTextPosition;
 
 // The text a match replaced, which a search that ignores case cannot tell from the search
@@ -18,6 +19,9 @@ struct FoundText
 {
     QByteArray text;
     QList<FontAttr> attributes; // one per character of text
+    // A match ending in a paragraph end joins the next paragraph to its own, which takes the
+    // style of the first: the style the next one had, for undo to give back.
+    std::shared_ptr<const ParagraphStyle> joinedStyle;
 };
 
 // The matches of a search in one chain's text: character offsets from the start of the text,

@@ -119,6 +119,10 @@ void CTWordProcessor::deactivateBlock()
     m_selection = false;
     emit activate(false);
     m_carette->hide();
+    if (m_inHiddenText) {
+        m_inHiddenText = false;
+        emit hiddenTextEntered(false);
+    }
     m_caret.clear();
     closeTypingRun();
 }
@@ -141,6 +145,17 @@ void CTWordProcessor::showCaret(bool afterRepaint)
     if (!block)
         return;
     if (block->wrapState() == -2) {
+        m_carette->hide();
+        return;
+    }
+    // Past the chain's last block the text is not laid out: no caret is drawn where typing
+    // would not show, and the user is told where it went.
+    const bool hidden = !m_caret.line && inHiddenText();
+    if (hidden != m_inHiddenText) {
+        m_inHiddenText = hidden;
+        emit hiddenTextEntered(hidden);
+    }
+    if (hidden) {
         m_carette->hide();
         return;
     }
@@ -200,6 +215,15 @@ void CTWordProcessor::showCaret(bool afterRepaint)
     emit SelectionChanged();
 }
 
+bool CTWordProcessor::inHiddenText() const
+{
+    const CTTextContainer *container = m_caret.block ? m_caret.block->textContainer() : nullptr;
+    if (!container || !m_caret.paragraphList)
+        return false;
+    const int laidOut = container->laidOutLength();
+    return laidOut < container->length() && m_caret.textOffset() >= laidOut;
+}
+
 void CTWordProcessor::updateCaret(bool afterRepaint)
 {
     if (!editable(m_caret.block))
@@ -243,6 +267,19 @@ void CTWordProcessor::relayoutAfterUndo(const CTTextPosition *position, int mode
     updateButtonsUnlessSelection();
 }
 
+namespace {
+
+void layOutFromUnreachedBlock(CTTextBlock *block)
+{
+    // A paragraph that did not fit (a drop cap taller than the block, say) left this block
+    // without a line, and with it every later one. The text may reach it again now: it is
+    // laid out from the block before it on, which gives it back its state either way.
+    block->setWrapState(0, 1);
+    block->rewrap(0, 0);
+}
+
+} // namespace
+
 void CTWordProcessor::relayoutParagraph(const CTTextPosition *position, bool emitEnd)
 {
     CTTextBlock *near = position->block;
@@ -251,8 +288,15 @@ void CTWordProcessor::relayoutParagraph(const CTTextPosition *position, bool emi
         const Paragraph *p = position->paragraph;
         for (CTTextBlock *b = container->blockOfParagraph(p, true, near); b;
              b = b->nextLinked(false)) {
-            if (b->wrapState() != -2)
+            if (b->wrapState() == -2) {
+                layOutFromUnreachedBlock(b);
+                // Still out of reach, so are the blocks after it; only a first block too small
+                // for any line passes the text on.
+                if (b->wrapState() == -2 && b->prevLinked(false))
+                    break;
+            } else {
                 b->rewrap(0, 1);
+            }
             const CTTextBlock *next = b->nextLinked(false);
             if (!next || next->flowState().paragraph != p)
                 break;
@@ -277,11 +321,21 @@ void CTWordProcessor::relayoutRange(const CTTextPosition *from, const CTTextPosi
         CTTextBlock *b = container->blockOfParagraph(from->paragraph, true, near);
         if (CTTextBlock *previous = b ? b->prevLinked(true) : nullptr)
             b = previous;
+        // Only the block the range starts from can be one the text may reach again; a block
+        // left out of reach after it is past the text's end.
+        bool tried = false;
         for (; b; b = b->nextLinked(false)) {
-            if (b->wrapState() == -2)
-                continue;
-            b->setWrapState(0, 0);
-            b->rewrap(0, 1);
+            if (b->wrapState() == -2) {
+                if (!tried)
+                    layOutFromUnreachedBlock(b);
+                tried = true;
+                if (b->wrapState() == -2)
+                    continue;
+            } else {
+                tried = true;
+                b->setWrapState(0, 0);
+                b->rewrap(0, 1);
+            }
             if (paragraphs.indexOf(b->flowState().paragraph) > last)
                 break;
         }
@@ -326,19 +380,24 @@ void CTWordProcessor::typeCharacter(char c, bool record)
     CTTextBlock *block = m_caret.block;
     if (!block)
         return;
-    // 1.
+    // 1. What is typed over a selection replaces it in one undo step: the typing joins the
+    // frame that took the selection out, so that one undo brings the text back.
+    const bool singleLine = block->flags() & CTBlock::RightResizableFlag;
+    const bool refused = singleLine && (c == TextChar::lineBreak || c == TextChar::paragraphEnd);
+    const char *frameName = c == TextChar::paragraphEnd ? "Enter" : "Typing Text";
+    bool replaced = false;
     if (m_selection && m_caret != m_anchor) {
-        cutSelection();
+        cutSelection(refused ? "Cut" : frameName);
         closeTypingRun();
+        replaced = true;
     } else {
         m_selection = false;
     }
-    const bool singleLine = block->flags() & CTBlock::RightResizableFlag;
     if (c == TextChar::lineBreak || c == TextChar::tab) {
         // 2., 3.
         if (c == TextChar::lineBreak && singleLine)
             return;
-        openTypingRecord(true, "Typing Text");
+        openTypingRecord(!replaced, frameName);
         m_caret.beforeDropCap = false;
         if (c == TextChar::tab)
             m_editor->insertTab();
@@ -353,7 +412,7 @@ void CTWordProcessor::typeCharacter(char c, bool record)
         if (singleLine)
             return;
         closeTypingRun();
-        openTypingRecord(true, "Enter");
+        openTypingRecord(!replaced, frameName);
         m_editor->splitParagraph();
         recordCharacter(c, record, 2);
         closeTypingRun();
@@ -361,7 +420,7 @@ void CTWordProcessor::typeCharacter(char c, bool record)
         return;
     }
     // 5.
-    openTypingRecord(true, "Typing Text");
+    openTypingRecord(!replaced, frameName);
     m_editor->insertChar(c);
     relayoutAndShowCaret(nullptr, 0);
     recordCharacter(c, record, 2);
@@ -514,14 +573,7 @@ CTTextPosition CTWordProcessor::insertTable(CTTableManager *manager)
     openTypingRecord(true, "Insert Table");
     m_editor->splitParagraph();
     recordCharacter(TextChar::paragraphEnd, true, 2);
-    Paragraph *paragraph = m_caret.paragraph;
-    // At the start of a paragraph that anchors a table the new paragraph went before it: the
-    // table there keeps its place above the new one.
-    if (CTTableManager *old = paragraph->tableManager(); old && paragraph->prev) {
-        old->setParagraph(paragraph->prev);
-        paragraph->prev->setTableManager(old);
-    }
-    paragraph->setTableManager(manager);
+    m_caret.paragraph->setTableManager(manager);
     block->setWrapState(0, 1);
     block->rewrap(0, 0);
     emit endWrape();
@@ -898,11 +950,12 @@ std::unique_ptr<CTTextContainer> CTWordProcessor::containerOf(const QString &tex
     return container;
 }
 
-CTTextContainer *CTWordProcessor::cutSelection()
+CTTextContainer *CTWordProcessor::cutSelection(const char *frameName)
 {
     if (!hasSelection() || !m_caret.block)
         return nullptr;
-    auto *record = new CTUndoCutPaste(true, "Cut", CTUndoCutPaste::Removal); // its frame owns it
+    auto *record = new CTUndoCutPaste(true, frameName,
+                                      CTUndoCutPaste::Removal); // its frame owns it
     closeTypingRun();
     m_caret.updateIndexes();
     m_anchor.updateIndexes();

@@ -142,9 +142,9 @@ public:
     void paste(const QString &payload);
     // Text from the system clipboard, one paragraph per line, in the typing attributes.
     void pastePlainText(const QString &text);
-    // The selection taken out under the frame "Cut"; null without a selection. The undo
-    // record owns it.
-    CTTextContainer *cutSelection();
+    // The selection taken out under a new frame, "Cut" unless named; null without a selection.
+    // The undo record owns it.
+    CTTextContainer *cutSelection(const char *frameName = "Cut");
     // A copy of the selection; the text, its layout and the selection stay as they were.
     std::unique_ptr<CTTextContainer> copySelection();
     // Puts the container's text in at the caret ("Paste") or over the selection ("Replace");
@@ -197,9 +197,14 @@ signals:
     void signalUpdateButtonViews();
     void signalPopupMenue();
     void signalSelectMask(long mask);
+    // The caret went into text past the chain's last block, which is not laid out (true), or
+    // came back to shown text (false).
+    void hiddenTextEntered(bool hidden);
 
 private:
     bool editable(const CTTextBlock *block) const;
+    // The caret stands in text that no block of its chain lays out.
+    bool inHiddenText() const;
     // Hides the caret and erases a shown selection before a movement.
     void beginMove(bool keepDropCapStop);
     void endMove();
@@ -229,6 +234,7 @@ private:
     bool m_showCaretFlag = true;
     bool m_overwrite = false;
     bool m_hideStatus = true;
+    bool m_inHiddenText = false;
     CTUndoTyping *m_typingRecord = nullptr; // its frame owns it
 };
 

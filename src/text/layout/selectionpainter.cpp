@@ -57,7 +57,9 @@ CTTextPosition blockEnd(CTTextBlock *block)
     return p;
 }
 
-// Caret and anchor in text order, each found in the layout; false when either is not laid out.
+// Caret and anchor in text order, each found in the layout; false when the start is not laid
+// out. An end past the chain's last block, where the text is not laid out, is taken back to the
+// end of the last laid-out block, so that what is shown of the selection is drawn.
 bool orderedAndLocated(const CTTextPosition &a, const CTTextPosition &b, CTTextPosition *start,
                        CTTextPosition *end)
 {
@@ -65,7 +67,18 @@ bool orderedAndLocated(const CTTextPosition &a, const CTTextPosition &b, CTTextP
     *end = b;
     if (*end < *start)
         std::swap(*start, *end);
-    return start->locate() && end->locate();
+    if (!start->locate())
+        return false;
+    if (end->locate())
+        return true;
+    CTTextContainer *container = end->block ? end->block->textContainer() : nullptr;
+    CTTextBlock *last = container ? container->lastBlock() : nullptr;
+    while (last && last->wrapState() == -2)
+        last = last->prevLinked(false);
+    if (!last || last->lines().isEmpty())
+        return false;
+    *end = blockEnd(last);
+    return *start < *end || *start == *end;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPolygon>
 
 #include <algorithm>
@@ -29,6 +30,23 @@ bool isJustified(const Paragraph *p)
 }
 
 QString latin1(uchar c) { return QString(QChar(c)); }
+
+// Under a zoom the font engine snaps each glyph to a whole device pixel and draws it at its
+// hinted width: at small zooms a blank of two pixels comes and goes, and words run together.
+// The glyph's outline, filled, keeps the fractional place and the scaled width of the layout.
+void drawGlyph(QPainter *painter, QPoint at, const QString &glyph, bool outline)
+{
+    if (!outline) {
+        painter->drawText(at, glyph);
+        return;
+    }
+    QPainterPath path;
+    path.addText(at, painter->font(), glyph);
+    const bool smooth = painter->testRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillPath(path, painter->pen().color());
+    painter->setRenderHint(QPainter::Antialiasing, smooth);
+}
 
 QByteArray capitalsOf(const QByteArray &text)
 {
@@ -191,6 +209,8 @@ void CTTextPainter::drawChunk(QPainter *painter, const CTTextLine &line, const T
     const bool endMark = last == TextChar::paragraphEnd || last == TextChar::lineBreak;
     // Glyphs are placed one by one at the layout's widths, so that caret, hit testing and
     // selection meet the drawn characters exactly.
+    const bool outlines
+            = !m_printing && painter->deviceTransform().type() > QTransform::TxTranslate;
     int advance = 0;
     int blankWidth = 0;
     const auto xAt = [&] {
@@ -200,7 +220,7 @@ void CTTextPainter::drawChunk(QPainter *painter, const CTTextLine &line, const T
         const uchar c = uchar(text[i]);
         const int w = metrics.charWidth(c);
         if (c != TextChar::tab && c != TextChar::lineBreak && c != TextChar::paragraphEnd)
-            painter->drawText(QPoint(xAt(), baseline), latin1(c));
+            drawGlyph(painter, QPoint(xAt(), baseline), latin1(c), outlines);
         advance += w;
         if (c == TextChar::blank)
             blankWidth += w;
@@ -307,7 +327,7 @@ void CTTextPainter::drawDropCap(QPainter *painter, const Paragraph *paragraph)
     const QPen pen = painter->pen();
     const QFont font = painter->font();
     painter->setFont(metrics.font());
-    painter->setPen(QPen(dc->Color, 0));
+    painter->setPen(QPen(dc->paintColor(), 0));
     painter->drawText(QPoint(rect.left(), rect.bottom() - metrics.descent()),
                       QString::fromLatin1(paragraph->dropCapText()));
     painter->setFont(font);

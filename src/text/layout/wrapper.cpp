@@ -388,6 +388,8 @@ bool CTWrapper::placeTableRows(Paragraph *paragraph)
         m_tableRow = 0;
         if (manager->flowStart() != 0)
             manager->restartFlow();
+    } else {
+        manager->resumeFlow(m_tableRow);
     }
     // The chain's last block keeps what no block has room for, reaching below its end.
     const bool lastBlock = !m_block->nextLinked(false);

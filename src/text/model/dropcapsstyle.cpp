@@ -63,6 +63,11 @@ void DropCapsStyle::setFontName(const QString &value, bool inherited)
     setBit(FontNameBit, inherited);
 }
 
+QColor DropCapsStyle::paintColor() const
+{
+    return isNoColor(Color) ? DropCapsStyle().Color : Color;
+}
+
 void DropCapsStyle::setColor(const QColor &value, bool inherited)
 {
     Color = value;
@@ -124,16 +129,19 @@ void DropCapsStyle::merge(const DropCapsStyle *source, qint32 mask)
 void DropCapsStyle::writeXml(CTXmlWriter *writer) const
 {
     using NumberText::fromInt;
+    // The r,g,b text cannot say "no colour": it is written as the default colour, not marked as
+    // the paragraph's own.
+    const qint32 storedInherited = isNoColor(Color) ? (Inherited | ColorBit) : Inherited;
     FillXml::writeEmpty(writer,
                         FillXml::element("DropCapsStyle",
-                                         {{"Inherited", fromInt(Inherited)},
+                                         {{"Inherited", fromInt(storedInherited)},
                                           {"CharacterCount", fromInt(CharacterCount)},
                                           {"Distance", fromInt(Distance)},
                                           {"LineCount", fromInt(LineCount)},
                                           {"Position", EnumNames::name(placementNames(), Position)},
                                           {"VerticalPos", fromInt(VerticalPos)},
                                           {"FontName", encodeAttributeText(FontName)},
-                                          {"Color", colorToRgbText(Color)}}));
+                                          {"Color", colorToRgbText(paintColor())}}));
 }
 
 void DropCapsStyle::readXml(CTOpen *reader)

@@ -32,6 +32,9 @@ public:
     void setColor(const QColor &value, bool inherited);
 
     bool isInherited(qint32 mask) const { return (Inherited & mask) != 0; }
+    // "Transparent" gives the drop cap no colour of its own: it is drawn, and stored, in the
+    // default colour, so that it neither vanishes from the page nor comes back otherwise.
+    QColor paintColor() const;
 
     // CharacterCount and Inherited take no part.
     bool operator==(const DropCapsStyle &other) const;

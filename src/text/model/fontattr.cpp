@@ -229,7 +229,10 @@ void FontAttr::readXml(CTOpen *reader)
     Script = values.number(5);
     Cap = values.number(6);
     family = decodeAttributeText(values.text(7));
-    pointSize = values.field(8, 0);
+    bool ok = false;
+    const int size = NumberText::toInt(fieldViewAt(values.text(8), 0, QLatin1Char(','), 1), &ok);
+    if (ok && size >= minPointSize && size <= maxPointSize)
+        pointSize = size;
     italic = values.field(8, 1) != 0;
     weight = values.field(8, 2) != 0 ? boldWeight : normalWeight;
     underline = values.field(8, 3) != 0;

@@ -60,6 +60,9 @@ class FontAttr : public BaseAttr
 public:
     static constexpr int normalWeight = 50;
     static constexpr int boldWeight = 75;
+    // The sizes a run can be given; a size read outside them keeps the one the record had.
+    static constexpr int minPointSize = 1;
+    static constexpr int maxPointSize = 255;
 
     FontAttr();
     FontAttr(const FontAttr &other);

@@ -49,10 +49,13 @@ void Margins::writeXml(CTXmlWriter *writer) const
 void Margins::readXml(CTOpen *reader)
 {
     const FillXml::Values values(reader->openElement());
-    Left = values.number(0);
-    Right = values.number(1);
-    Top = values.number(2);
-    Bottom = values.number(3);
+    qint32 *fields[] = {&Left, &Right, &Top, &Bottom};
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        const int value = NumberText::toInt(values.text(i), &ok);
+        if (ok && value >= -maxMargin && value <= maxMargin)
+            *fields[i] = value;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

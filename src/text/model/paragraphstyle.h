@@ -17,6 +17,10 @@ class Margins
 public:
     bool operator==(const Margins &other) const = default;
 
+    // The most the margins dialog offers; a margin read further from 0 than this, or that is
+    // no number, keeps the value it had.
+    static constexpr qint32 maxMargin = 99;
+
     // "Margins".
     void writeXml(CTXmlWriter *writer) const;
     void readXml(CTOpen *reader);

@@ -200,6 +200,25 @@ CTTextBlock *CTTextContainer::blockOfParagraph(const Paragraph *paragraph, bool 
     return answer ? answer : m_firstBlock;
 }
 
+int CTTextContainer::laidOutLength() const
+{
+    CTTextBlock *last = m_lastBlock;
+    while (last && last->wrapState() == -2)
+        last = last->prevLinked(false);
+    if (!last)
+        return 0;
+    CTTextPosition start;
+    start.block = last;
+    start.toBlockStart();
+    return start.textOffset() + last->flowState().charCount;
+}
+
+int CTTextContainer::length() const
+{
+    const Paragraph *last = m_paragraphs.last();
+    return last ? m_paragraphs.offsetOf(last) + last->length() : 0;
+}
+
 void CTTextContainer::splitAfter(CTTextBlock *block)
 {
     if (block && block->textContainer() == this)
@@ -660,8 +679,11 @@ void CTTextContainer::readParagraph(CTOpen *reader, Paragraph *paragraph)
 void CTTextContainer::readTitbit(CTOpen *reader, Titbit *run)
 {
     const FillXml::Values values(reader->openElement());
-    run->count
-            = int(qMin(NumberText::toUInt(values.text(0)), uint(std::numeric_limits<int>::max())));
+    bool ok = false;
+    const uint count = NumberText::toUInt(values.text(0), &ok);
+    // A count that is no number or 0 is refused: the run keeps the text it carries.
+    const bool counted = ok && count > 0;
+    run->count = int(qMin(count, uint(std::numeric_limits<int>::max())));
     readChildren(reader, [&](const CTParserTreeItem *item) {
         if (!CTOpen::isElement(item)) {
             run->text = textOf(CTOpen::text(item));
@@ -673,6 +695,8 @@ void CTTextContainer::readTitbit(CTOpen *reader, Titbit *run)
             attributes->Type = BaseAttr::TextKind;
         }
     });
+    if (!counted)
+        run->count = int(run->text.size());
 }
 
 void CTTextContainer::readWord(CTOpen *reader, Word *word)

@@ -45,6 +45,12 @@ public:
     // qualifies. The search starts from the block given as near, when it is one of the chain.
     CTTextBlock *blockOfParagraph(const Paragraph *paragraph, bool atStart,
                                   CTTextBlock *near = nullptr) const;
+    // Characters before which the laid-out text ends: those the chain's blocks hold. Less than
+    // length() when the text runs on past the chain's last block, where it is not laid out.
+    int laidOutLength() const;
+    // Every character of the text, paragraph ends included.
+    int length() const;
+    bool overflows() const { return laidOutLength() < length(); }
     // The blocks after the block leave the chain and share a new container.
     void splitAfter(CTTextBlock *block);
     // Links the other chain after this one; the other container goes with its last block.

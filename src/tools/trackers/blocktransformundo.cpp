@@ -40,18 +40,33 @@ CTBlockTransformUndo::Values CTBlockTransformUndo::Values::skew(const CTPrlgramm
 
 CTBlockTransformUndo::CTBlockTransformUndo(bool newFrame, const char *name,
                                            const QList<CTBlock *> &blocks, int kind,
-                                           const Values &values)
-    : CTUndoSubFrame(newFrame, name), m_kind(kind), m_blocks(blocks), m_values(values)
-{ }
+                                           const Values &values, AutoShapeSnapshot before)
+    : CTUndoSubFrame(newFrame, name),
+      m_kind(kind),
+      m_blocks(blocks),
+      m_values(values),
+      m_before(std::move(before))
+{
+    if (!m_before.isEmpty())
+        m_after = AutoShapeSnapshot(m_blocks);
+}
 
 CTBlockTransformUndo::CTBlockTransformUndo(bool newFrame, const char *name, CTBlock *block,
                                            int kind, const Values &values)
     : CTBlockTransformUndo(newFrame, name, QList<CTBlock *> {block}, kind, values)
 { }
 
-void CTBlockTransformUndo::undo() { apply(true); }
+void CTBlockTransformUndo::undo()
+{
+    apply(true);
+    m_before.restore();
+}
 
-void CTBlockTransformUndo::redo() { apply(false); }
+void CTBlockTransformUndo::redo()
+{
+    apply(false);
+    m_after.restore();
+}
 
 void CTBlockTransformUndo::apply(bool inverse)
 {

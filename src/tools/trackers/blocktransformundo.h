@@ -3,6 +3,7 @@
 
 #include "document/undo/undosubframe.h"
 #include "geometry/prlgramm.h"
+#include "tools/trackers/autoshapesnapshot.h"
 
 #include <QList>
 #include <QPoint>
@@ -11,7 +12,9 @@ class CTBlock;
 
 // Undo of a geometric change to a set of blocks. It keeps the transformation, not the old
 // geometry: undo applies the inverse to the blocks as they are now, so a resize is always
-// followed by the move that completed it in the same frame.
+// followed by the move that completed it in the same frame. Auto-shape outlines are the
+// exception: given their state from before the change, the record keeps it and the state
+// after, and puts them back exactly.
 class CTBlockTransformUndo : public CTUndoSubFrame
 {
 public:
@@ -35,8 +38,9 @@ public:
         static Values skew(const CTPrlgramm &frame, double dx, double dy);
     };
 
+    // before: the blocks' auto-shapes as they were before the change, taken by the recorder.
     CTBlockTransformUndo(bool newFrame, const char *name, const QList<CTBlock *> &blocks, int kind,
-                         const Values &values);
+                         const Values &values, AutoShapeSnapshot before = {});
     CTBlockTransformUndo(bool newFrame, const char *name, CTBlock *block, int kind,
                          const Values &values);
 
@@ -53,6 +57,8 @@ private:
     int m_kind;
     QList<CTBlock *> m_blocks; // not owned
     Values m_values;
+    AutoShapeSnapshot m_before;
+    AutoShapeSnapshot m_after;
 };
 
 #endif

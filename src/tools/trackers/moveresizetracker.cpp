@@ -3,6 +3,7 @@
 #include "document/blocks/block.h"
 #include "document/rounding.h"
 #include "geometry/gshape.h"
+#include "tools/trackers/autoshapesnapshot.h"
 #include "tools/trackers/blocktransformundo.h"
 #include "tools/trackers/handlesymbol.h"
 #include "tools/trackers/snapping.h"
@@ -127,7 +128,8 @@ void CTMoveResizeTracker::mouseDrag(QMouseEvent *event, QPoint p)
     } else if (painter) {
         drawPreviews(painter.get());
     }
-    rebuildPreviews(painter.get(), adjustPoint(p, proportionalFor(event)));
+    m_shownTarget = adjustPoint(p, proportionalFor(event));
+    rebuildPreviews(painter.get(), m_shownTarget);
     m_lastPoint = p;
 }
 
@@ -138,7 +140,8 @@ void CTMoveResizeTracker::shiftChanged(bool held)
     auto painter = notXorPainter();
     if (painter)
         drawPreviews(painter.get());
-    rebuildPreviews(painter.get(), adjustPoint(m_lastPoint, held));
+    m_shownTarget = adjustPoint(m_lastPoint, held);
+    rebuildPreviews(painter.get(), m_shownTarget);
 }
 
 void CTMoveResizeTracker::keyPress(QKeyEvent *event)
@@ -153,13 +156,15 @@ void CTMoveResizeTracker::keyRelease(QKeyEvent *event)
         shiftChanged(false);
 }
 
-bool CTMoveResizeTracker::mouseRelease(QMouseEvent *event, QPoint p)
+bool CTMoveResizeTracker::mouseRelease(QMouseEvent *, QPoint p)
 {
     if (!m_dragging) {
         m_moveRect.reset();
         return false;
     }
-    apply(adjustPoint(p, proportionalFor(event)));
+    // What the last step showed: when the view scrolled under a still pointer since, the
+    // release's point moved with the scroll, not with the hand.
+    apply(m_shownTarget);
     if (auto painter = notXorPainter())
         draw(painter.get());
     setHandleCursor(p);
@@ -302,9 +307,11 @@ void CTMoveResizeTracker::apply(QPoint target)
         return;
     const Scaling s = scalingFor(target);
     const CTPrlgramm frame = m_frame;
+    AutoShapeSnapshot before(m_blocks);
     emit resize(frame, s.sx, s.sy);
     new CTBlockTransformUndo(true, "Resize", m_blocks, CTBlockTransformUndo::Resize,
-                             CTBlockTransformUndo::Values::resize(frame, s.sx, s.sy));
+                             CTBlockTransformUndo::Values::resize(frame, s.sx, s.sy),
+                             std::move(before));
     m_frame.resizeBy(s.dw, s.dh);
     if (s.originMoves) {
         const int dx = roundHalfAwayFromZero(s.originX - m_frame.x());

@@ -53,6 +53,8 @@ private:
     bool m_showHandles = true;
     bool m_freeResize = true;
     std::optional<QRect> m_moveRect;
+    // The target the previews show, which the release applies.
+    QPoint m_shownTarget;
 };
 
 #endif

@@ -4,6 +4,7 @@
 #include "document/rounding.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/gshape.h"
+#include "tools/trackers/autoshapesnapshot.h"
 #include "tools/trackers/blocktransformundo.h"
 #include "tools/trackers/handlesymbol.h"
 
@@ -236,26 +237,30 @@ void CTRotateSkewTracker::apply(QPoint target)
     }
     if (m_activeHandle >= 0 && m_activeHandle <= 3) {
         const double a = rotationFor(target);
+        AutoShapeSnapshot before(m_blocks);
         emit rotate(m_centre, a);
         m_frame.rotate(m_centre, a);
-        new CTBlockTransformUndo(
-                true, "Rotate", m_blocks, CTBlockTransformUndo::Rotate,
-                CTBlockTransformUndo::Values::rotate(m_centre, a)); // the stack owns it
+        new CTBlockTransformUndo(true, "Rotate", m_blocks, CTBlockTransformUndo::Rotate,
+                                 CTBlockTransformUndo::Values::rotate(m_centre, a),
+                                 std::move(before)); // the stack owns it
         return;
     }
     if (m_activeHandle < 4 || m_activeHandle > 7)
         return;
     const Shear shear = shearFor(target);
     const CTPrlgramm frame = m_frame;
+    AutoShapeSnapshot before(m_blocks);
     emit skew(frame, shear.dx, shear.dy);
-    if (shear.follows)
-        emit move(shear.offset.x(), shear.offset.y());
+    // Recorded before the move: the record keeps the shapes as the skew alone left them.
     new CTBlockTransformUndo(true, "Skew", m_blocks, CTBlockTransformUndo::Skew,
-                             CTBlockTransformUndo::Values::skew(frame, shear.dx, shear.dy));
-    if (shear.follows)
+                             CTBlockTransformUndo::Values::skew(frame, shear.dx, shear.dy),
+                             std::move(before));
+    if (shear.follows) {
+        emit move(shear.offset.x(), shear.offset.y());
         new CTBlockTransformUndo(
                 false, "Move", m_blocks, CTBlockTransformUndo::Move,
                 CTBlockTransformUndo::Values::move(shear.offset.x(), shear.offset.y()));
+    }
     m_centre = frame.skewPoint(m_centre, shear.dx, shear.dy);
     if (shear.follows)
         m_centre += shear.offset;

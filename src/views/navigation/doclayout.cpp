@@ -474,6 +474,12 @@ void CTDocLayout::slotDocumentChanged(int code)
     m_selectionHandling = handling;
 }
 
+void CTDocLayout::slotDocumentRenamed()
+{
+    if (m_document && topLevelItemCount() > 0)
+        topLevelItem(0)->setText(0, m_document->baseName());
+}
+
 void CTDocLayout::slotDocViewCreated()
 {
     m_view = CTDocumentView::current();

@@ -55,6 +55,8 @@ public:
 
 public slots:
     void slotDocumentChanged(int code);
+    // The top item follows the document's name, which a save under a new name changes.
+    void slotDocumentRenamed();
     void slotSelectionChanged();
     void slotSelectionChanged(QTreeWidgetItem *item);
     void slotDocViewCreated();

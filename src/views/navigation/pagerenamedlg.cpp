@@ -1,8 +1,11 @@
 #include "views/navigation/pagerenamedlg.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 template<typename W>
@@ -44,5 +47,19 @@ QString CTPageRenameDlg::afterText() const { return m_afterField->text(); }
 
 void CTPageRenameDlg::slotTextChanged()
 {
-    m_preview->setText(m_beforeField->text() + QLatin1Char('1') + m_afterField->text());
+    const QString name = m_beforeField->text() + QLatin1Char('1') + m_afterField->text();
+    // The label reaches past the dialog's right edge: a long name is shortened to what shows,
+    // ending in "...", instead of being cut through a letter; the tip holds it whole.
+    const int room = std::min(m_preview->width(), width() - m_preview->x()) - 2;
+    const QFontMetrics metrics = m_preview->fontMetrics();
+    QString shown = name;
+    if (metrics.horizontalAdvance(name) > room) {
+        const QString dots = QStringLiteral("...");
+        qsizetype keep = name.size();
+        while (keep > 0 && metrics.horizontalAdvance(name.left(keep) + dots) > room)
+            --keep;
+        shown = name.left(keep) + dots;
+    }
+    m_preview->setText(shown);
+    m_preview->setToolTip(shown == name ? QString() : name);
 }

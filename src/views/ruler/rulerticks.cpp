@@ -352,7 +352,8 @@ void CTRuler::drawLevel(int level, int n, QPainter *painter, bool scaled)
             lv.tick(w.pos);
 
         const bool bookNumbering = m_hasBookOrigin && !hasPageTicks();
-        if (hasPageTicks() && w.page < m_pageTicks.size())
+        // The last page starts no next one: past its end the numbers go on from its start.
+        if (hasPageTicks() && w.page + 1 < m_pageTicks.size())
             lv.pageStep(w, m_pageTicks.at(w.page));
         else if (!bookNumbering)
             w.number += n;

@@ -9,6 +9,7 @@
 #include <QStyleFactory>
 #include <QTest>
 
+#include <algorithm>
 #include <limits>
 
 class tst_SpinBox : public QObject
@@ -25,6 +26,10 @@ private slots:
     void signalForms();
     void stepping_data();
     void stepping();
+    void buttonsFollowValueAndRange_data();
+    void buttonsFollowValueAndRange();
+    void enabledButtonDrawsItsSymbolDark_data();
+    void enabledButtonDrawsItsSymbolDark();
     void decorations();
     void specialValueText();
     void dragHandle();
@@ -247,6 +252,98 @@ void tst_SpinBox::stepping()
     QTEST(box.upButton()->isEnabled(), "upEnabled");
     QTEST(box.downButton()->isEnabled(), "downEnabled");
     QCOMPARE(left.size(), 1);
+}
+
+// Each row starts from a box of 1 to 98 at 1, disabled while it was laid out, as a dialog
+// makes it, then enabled.
+void tst_SpinBox::buttonsFollowValueAndRange_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("upEnabled");
+    QTest::addColumn<bool>("downEnabled");
+    QTest::newRow("as made") << "" << true << false;
+    QTest::newRow("minimum lowered") << "min 0" << true << true;
+    QTest::newRow("maximum lowered to the value") << "max 1" << false << false;
+    QTest::newRow("range around the value") << "range 0 2" << true << true;
+    QTest::newRow("typed in the middle") << "type 50" << true << true;
+    QTest::newRow("typed the maximum") << "type 98" << false << true;
+    QTest::newRow("typed past the maximum") << "type 120" << false << true;
+    QTest::newRow("value set to the maximum") << "value 98" << false << true;
+}
+
+void tst_SpinBox::buttonsFollowValueAndRange()
+{
+    QFETCH(QString, change);
+    QWidget window;
+    window.setEnabled(false);
+    CTSpinBox box(0, 99, 1, 0, true, &window, "box");
+    box.setGeometry(10, 10, 80, 30);
+    box.setValue(1);
+    box.setRange(1, 98);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.setEnabled(true);
+
+    const QStringList words = change.split(' ', Qt::SkipEmptyParts);
+    if (!words.isEmpty()) {
+        const double first = words.value(1).toDouble();
+        if (words.first() == "min") {
+            box.setMinValue(first);
+        } else if (words.first() == "max") {
+            box.setMaxValue(first);
+        } else if (words.first() == "range") {
+            box.setRange(first, words.value(2).toDouble());
+        } else if (words.first() == "value") {
+            box.setValue(first);
+        } else {
+            box.editor()->selectAll();
+            QTest::keyClicks(box.editor(), words.value(1));
+        }
+    }
+    QTEST(box.upButton()->isEnabled(), "upEnabled");
+    QTEST(box.downButton()->isEnabled(), "downEnabled");
+}
+
+void tst_SpinBox::enabledButtonDrawsItsSymbolDark_data()
+{
+    QTest::addColumn<bool>("madeDisabled");
+    QTest::newRow("made enabled") << false;
+    QTest::newRow("made disabled, then enabled") << true;
+}
+
+// The darkest pixel of a button shows its symbol's colour: the text colour when enabled.
+void tst_SpinBox::enabledButtonDrawsItsSymbolDark()
+{
+    QFETCH(bool, madeDisabled);
+    QPixmapCache::clear();
+    QWidget window;
+    CTSpinBox box(0, 10, 1, 0, false, &window, "box");
+    box.setEnabled(!madeDisabled);
+    box.setGeometry(10, 10, 80, 30);
+    box.setValue(5);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    box.setEnabled(true);
+    QVERIFY(box.upButton()->isEnabled());
+
+    auto darkest = [](QWidget *button) {
+        const QImage image = button->grab().toImage();
+        int least = 255;
+        for (int y = 2; y < image.height() - 2; ++y) {
+            for (int x = 2; x < image.width() - 2; ++x)
+                least = std::min(least, qGray(image.pixel(x, y)));
+        }
+        return least;
+    };
+    const int text
+            = qGray(box.upButton()->palette().color(QPalette::Active, QPalette::ButtonText).rgb());
+    QCOMPARE(darkest(box.upButton()), text);
+    QCOMPARE(darkest(box.downButton()), text);
+
+    // A button at its bound is drawn as disabled: lighter than the enabled one.
+    box.setValue(10);
+    QVERIFY(!box.upButton()->isEnabled());
+    QVERIFY(darkest(box.upButton()) > text + 40);
 }
 
 void tst_SpinBox::decorations()

@@ -55,7 +55,7 @@ public:
         return {buttons, event->modifiers()};
     }
 
-    CTBlock *getActiveBlock() const { return m_activeBlock; }
+    CTBlock *getActiveBlock() const override { return m_activeBlock; }
     const QImage &backBuffer() const { return m_buffer; }
     void clearRecords()
     {

@@ -76,6 +76,8 @@ private slots:
     void childOfDesktopBlockPaintsWithIt();
     void repaintArea();
     void painterForAChild();
+    void patternedBorderAtAnyScale_data();
+    void patternedBorderAtAnyScale();
 
 private:
     CTTextBlock *block(const QRect &rect, const QColor &background);
@@ -83,6 +85,55 @@ private:
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
 };
+
+void tst_BlockPainting::patternedBorderAtAnyScale_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("width");
+    QTest::newRow("dotted, thinnest") << int(Qt::DotLine) << 0;
+    QTest::newRow("dashed, thinnest") << int(Qt::DashLine) << 0;
+    QTest::newRow("dotted, 1 wide") << int(Qt::DotLine) << 1;
+}
+
+// A printer paints at many device pixels to the unit: a patterned border keeps its dots and
+// gaps there, as the screen shows them at one pixel to the unit.
+void tst_BlockPainting::patternedBorderAtAnyScale()
+{
+    QFETCH(int, style);
+    QFETCH(int, width);
+    CTTextBlock *b = drawTextBlock(m_doc->page(1), QRect(10, 10, 120, 40));
+    b->setBorderStyle(style);
+    b->border()->width() = width;
+    b->border()->color() = Qt::black;
+    b->transparent();
+    // Which units along the top edge, from 20 to 100, have ink.
+    const auto inkAlongTop = [&](int scale) {
+        QImage image(200 * scale, 80 * scale, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        {
+            QPainter p(&image);
+            p.scale(scale, scale);
+            b->paint(&p);
+        }
+        QString ink;
+        for (int u = 20; u < 100; ++u) {
+            bool any = false;
+            for (int y = 8 * scale; y < 13 * scale && !any; ++y)
+                for (int x = u * scale; x < (u + 1) * scale && !any; ++x)
+                    any = qGray(image.pixel(x, y)) < 128;
+            ink += any ? u'#' : u'.';
+        }
+        return ink;
+    };
+    const QString screen = inkAlongTop(1);
+    QVERIFY2(screen.contains(u'.'), qPrintable(screen));
+    // The screen's one pixel to the unit may round the pattern's start by a unit.
+    const QString printed = inkAlongTop(8);
+    const qsizetype n = screen.size() - 1;
+    QVERIFY2(printed == screen || printed.mid(1) == screen.left(n)
+                     || printed.left(n) == screen.mid(1),
+             qPrintable(printed + QLatin1Char('\n') + screen));
+}
 
 void tst_BlockPainting::init()
 {

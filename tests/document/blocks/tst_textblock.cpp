@@ -41,7 +41,7 @@ private slots:
     void cleanup();
     void canLinkTo_data();
     void canLinkTo();
-    void linkingALoneBlockSharesTheOtherText();
+    void linkingALoneBlockBringsItsTextIntoTheChain();
     void linkingBeforeAndUnlinkFromTheMenu();
     void unlinkingTheFirstBlock();
     void destroyedBlockLeavesItsChain();
@@ -139,14 +139,14 @@ void tst_TextBlock::canLinkTo()
     QCOMPARE(block->canLinkTo(targets.value(target)), allowed);
 }
 
-void tst_TextBlock::linkingALoneBlockSharesTheOtherText()
+void tst_TextBlock::linkingALoneBlockBringsItsTextIntoTheChain()
 {
     CTTextBlock *first = textBlock(10, QStringLiteral("chain text\r"));
     CTTextBlock *lone = textBlock(100, QStringLiteral("own text\r"));
     lone->slotLinkAfter();
     lone->linkTo(first);
     QCOMPARE(chainOf(first), (QList<CTTextBlock *> {first, lone}));
-    QCOMPARE(textOf(lone), QStringLiteral("chain text\r"));
+    QCOMPARE(textOf(lone), QStringLiteral("chain text\rown text\r"));
     QCOMPARE(lone->textContainer()->lastBlock(), lone);
     QCOMPARE(frameNames(m_doc->undoStack()).last(), QStringLiteral("Link after..."));
     QVERIFY(m_view->repaintedBlocks.contains(first));
@@ -154,8 +154,9 @@ void tst_TextBlock::linkingALoneBlockSharesTheOtherText()
     m_doc->undoStack()->undo(0);
     QCOMPARE(chainOf(first), QList<CTTextBlock *> {first});
     QCOMPARE(textOf(lone), QStringLiteral("own text\r"));
+    QCOMPARE(textOf(first), QStringLiteral("chain text\r"));
     m_doc->undoStack()->redo(0);
-    QCOMPARE(textOf(lone), QStringLiteral("chain text\r"));
+    QCOMPARE(textOf(lone), QStringLiteral("chain text\rown text\r"));
 }
 
 void tst_TextBlock::linkingBeforeAndUnlinkFromTheMenu()

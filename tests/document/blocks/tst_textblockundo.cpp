@@ -6,6 +6,7 @@
 #include "document/undo/undostack.h"
 #include "geometry/rectshape.h"
 #include "recordingview.h"
+#include "text/layout/wrapper.h"
 #include "text/model/textcontainer.h"
 
 #include "../documentfixture.h"
@@ -21,6 +22,8 @@ private slots:
     void removedChainedChildReturnsIntoItsChain();
     void removedBlockReturnsIntoItsChain();
     void linkUndoneAndDiscarded();
+    void linkedBlockBringsItsText_data();
+    void linkedBlockBringsItsText();
 
 private:
     CTTextBlock *block(CTTextBlock *parent, int x);
@@ -33,6 +36,7 @@ private:
 
 void tst_TextBlockUndo::init()
 {
+    CTWrapper::instance();
     m_doc = newTextDocument(1);
     m_page = m_doc->page(1);
     m_view = std::make_unique<RecordingView>();
@@ -102,6 +106,74 @@ void tst_TextBlockUndo::linkUndoneAndDiscarded()
     // The discarded record holds the container the redo would drop; nothing leaks.
     QVERIFY(m_doc->setRows(3));
     QCOMPARE(b->textContainer(), own);
+}
+
+void tst_TextBlockUndo::linkedBlockBringsItsText_data()
+{
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<QString>("targetText");
+    QTest::addColumn<QString>("linkedText");
+
+    const QString note = QStringLiteral("Standalone note: bring gloves.");
+    QTest::newRow("after an empty block") << true << QString() << note;
+    QTest::newRow("before an empty block") << false << QString() << note;
+    QTest::newRow("after a block with text") << true << QStringLiteral("Intro") << note;
+    QTest::newRow("two paragraphs before text")
+            << false << QStringLiteral("Intro") << QStringLiteral("One\rTwo");
+    QTest::newRow("an empty block brings nothing") << true << QStringLiteral("Intro") << QString();
+}
+
+void tst_TextBlockUndo::linkedBlockBringsItsText()
+{
+    QFETCH(bool, after);
+    QFETCH(QString, targetText);
+    QFETCH(QString, linkedText);
+    const auto withText = [this](int x, const QString &text) {
+        CTTextBlock *b = block(nullptr, x);
+        if (!text.isEmpty()) {
+            b->textContainer()->paragraphs().clear();
+            b->textContainer()->appendPlainText(text);
+            b->resetFlowState();
+        }
+        return b;
+    };
+    CTTextBlock *target = withText(10, targetText);
+    CTTextBlock *linked = withText(100, linkedText);
+    const QString targetBefore = target->textContainer()->plainText();
+    const QString linkedBefore = linked->textContainer()->plainText();
+    const auto paragraphsOf = [](const CTTextBlock *b) {
+        QList<const Paragraph *> list;
+        for (const Paragraph *p : *b->paragraphs())
+            list.append(p);
+        return list;
+    };
+    const QList<const Paragraph *> linkedParagraphs = paragraphsOf(linked);
+    CTTextContainer *own = linked->textContainer();
+
+    after ? linked->slotLinkAfter() : linked->slotLinkBefore();
+    QVERIFY(linked->canLinkTo(target));
+    linked->linkTo(target);
+    QCOMPARE(linked->textContainer(), target->textContainer());
+    const QString joined = targetText.isEmpty() ? linkedBefore
+            : linkedText.isEmpty()              ? targetBefore
+                                                : targetBefore + linkedBefore;
+    QCOMPARE(target->textContainer()->plainText(), joined);
+    // The text flows on from the chain's first block.
+    QVERIFY(!chainOf(target).first()->lines().isEmpty());
+
+    m_doc->undoStack()->undo(0);
+    QCOMPARE(chainOf(target), QList<CTTextBlock *> {target});
+    QCOMPARE(linked->textContainer(), own);
+    QCOMPARE(target->textContainer()->plainText(), targetBefore);
+    QCOMPARE(linked->textContainer()->plainText(), linkedBefore);
+    QCOMPARE(paragraphsOf(linked), linkedParagraphs);
+    QVERIFY(!linked->lines().isEmpty());
+
+    m_doc->undoStack()->redo(0);
+    QCOMPARE(target->textContainer()->plainText(), joined);
+    m_doc->undoStack()->undo(0);
+    QCOMPARE(target->textContainer()->plainText(), targetBefore);
+    QCOMPARE(linked->textContainer()->plainText(), linkedBefore);
 }
 
 QTEST_MAIN(tst_TextBlockUndo)

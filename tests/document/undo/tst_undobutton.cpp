@@ -13,6 +13,8 @@ private slots:
     void shortClickStepsOnce();
     void holdOpensListBelowButton_data();
     void holdOpensListBelowButton();
+    void releaseAfterListClosedDoesNothing_data();
+    void releaseAfterListClosedDoesNothing();
 };
 
 void tst_UndoButton::constructedInToolBar()
@@ -101,6 +103,43 @@ void tst_UndoButton::holdOpensListBelowButton()
     QCOMPARE(list->height(), 100);
     QCOMPARE(list->currentRow(), 0);
     QCOMPARE(selectedRows(list), QList<int>({0}));
+}
+
+void tst_UndoButton::releaseAfterListClosedDoesNothing_data()
+{
+    QTest::addColumn<bool>("redo");
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("undo, Escape") << false << true;
+    QTest::newRow("redo, Escape") << true << true;
+    QTest::newRow("undo, click outside") << false << false;
+}
+
+void tst_UndoButton::releaseAfterListClosedDoesNothing()
+{
+    QFETCH(bool, redo);
+    QFETCH(bool, escape);
+    UndoFixture f(5);
+    f.stack.undo(1);
+    f.log.clear();
+    CTUndoButton *button = redo ? f.host.redo : f.host.undo;
+    CTUndoListBox *list = redo ? f.stack.redoList() : f.stack.undoList();
+
+    f.hold(button);
+    QVERIFY(list->isVisible());
+    if (escape)
+        QTest::keyClick(list, Qt::Key_Escape);
+    else
+        QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(-50, list->height() + 50));
+    QVERIFY(!list->isVisible());
+    // The held button is let go over itself once the list is gone.
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QVERIFY(f.log.isEmpty());
+    QCOMPARE(f.stack.doneCount(), 3);
+    QVERIFY(!button->isDown());
+
+    // The next short click steps again.
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(f.log.size(), 1);
 }
 
 QTEST_MAIN(tst_UndoButton)

@@ -5,7 +5,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -455,7 +457,8 @@ void tst_XmlWriter::fileCutShortKeepsPreviousFile()
     std::signal(SIGXFSZ, oldSignal);
 
     QVERIFY(!saved);
-    QVERIFY(!error.isEmpty());
+    // The system's own words, as for a full disk, not a stand-in.
+    QCOMPARE(error, QString::fromLocal8Bit(std::strerror(EFBIG)));
     QCOMPARE(readAll(path), previous);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"doc.xml"});
 }

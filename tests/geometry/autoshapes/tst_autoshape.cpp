@@ -6,9 +6,12 @@
 #include "geometry/autoshapes/polygon.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/node.h"
+#include "geometry/prlgramm.h"
 #include "geometry/shapeoutline.h"
 
 #include <QTest>
+
+#include <climits>
 
 namespace {
 
@@ -18,6 +21,22 @@ QList<QPoint> outline(CTAutoShape &shape) { return outlinePositions(shape); }
 std::unique_ptr<CTAutoShape> shapeTo(int typeId, QPoint corner)
 {
     return createAutoShape(typeId, QRect(QPoint(0, 0), corner - QPoint(1, 1)), true, nullptr);
+}
+
+// The largest distance from a point of one polygon to the nearest point of the other, both ways.
+int farthestApart(const QPolygon &a, const QPolygon &b)
+{
+    const auto oneWay = [](const QPolygon &from, const QPolygon &to) {
+        int farthest = 0;
+        for (const QPoint p : from) {
+            int nearest = INT_MAX;
+            for (const QPoint q : to)
+                nearest = std::min(nearest, (p - q).manhattanLength());
+            farthest = std::max(farthest, nearest);
+        }
+        return farthest;
+    };
+    return std::max(oneWay(a, b), oneWay(b, a));
 }
 
 // The kinds of the framework's own file; the other kinds are covered beside their layouts.
@@ -52,6 +71,8 @@ private slots:
     void upsideDownFrameKeepsHandles();
     void rotationIsPutBack();
     void scalingLaysOutAgain();
+    void flipGivesMirrorImage_data();
+    void flipGivesMirrorImage();
     void moveKeepsLayout();
     void convertedShapeStopsFollowingKind();
     void cloneIsIndependent();
@@ -261,6 +282,38 @@ void tst_AutoShape::scalingLaysOutAgain()
     QCOMPARE(shape->nodes().at(1)->position(), QPoint(100, 0));
     QCOMPARE(shape->nodes().at(3)->position(), QPoint(200, 50));
     QCOMPARE(shape->nodes().size(), 8);
+}
+
+void tst_AutoShape::flipGivesMirrorImage_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<bool>("horizontal");
+    for (int id : autoShapeCatalogue()) {
+        const QByteArray name = QByteArray::number(id);
+        QTest::newRow(name + ", left to right") << id << true;
+        QTest::newRow(name + ", top to bottom") << id << false;
+    }
+}
+
+// A flip scales by -1 about the shape's box and moves it back into the box, as the selection
+// tool does; laid out again, the shape is its mirror image, not one crossed over.
+void tst_AutoShape::flipGivesMirrorImage()
+{
+    QFETCH(int, typeId);
+    QFETCH(bool, horizontal);
+    const std::unique_ptr<CTAutoShape> shape = shapeTo(typeId, QPoint(300, 200));
+    const QRect box = shape->boundingRect();
+    QPolygon expected = shape->polygon();
+    for (QPoint &p : expected) {
+        if (horizontal)
+            p.setX(box.left() + box.right() - p.x());
+        else
+            p.setY(box.top() + box.bottom() - p.y());
+    }
+    shape->resize(CTPrlgramm(box, 0.0, 0.0), horizontal ? -1.0 : 1.0, horizontal ? 1.0 : -1.0);
+    shape->moveBy(horizontal ? box.width() - 1 : 0, horizontal ? 0 : box.height() - 1);
+    const int apart = farthestApart(shape->polygon(), expected);
+    QVERIFY2(apart <= 4, qPrintable(QString::number(apart)));
 }
 
 void tst_AutoShape::moveKeepsLayout()

@@ -16,6 +16,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 // What the user leaves in a field: a number, or "" for an emptied one.
@@ -59,6 +62,8 @@ private slots:
     void countHasOnlyOk();
     void countHandsBack_data();
     void countHandsBack();
+    void returnInAFieldAccepts_data();
+    void returnInAFieldAccepts();
     void rowsPageKeepsHeightAndBehaviour_data();
     void rowsPageKeepsHeightAndBehaviour();
     void rowsPageCheckBox();
@@ -243,6 +248,54 @@ void tst_TableDialogs::countHandsBack()
     QCOMPARE(dialog.count(), 1);
     typeInto(dialog.countBox(), typed);
     QTEST(dialog.count(), "count");
+}
+
+void tst_TableDialogs::returnInAFieldAccepts_data()
+{
+    QTest::addColumn<QString>("dialogName");
+    QTest::addColumn<int>("field");
+    QTest::addColumn<int>("expected");
+    // Insert Table: columns, rows and column width; Add: the count.
+    QTest::newRow("insert, columns") << "insert" << 0 << 7;
+    QTest::newRow("insert, rows") << "insert" << 1 << 7;
+    QTest::newRow("insert, column width") << "insert" << 2 << 7;
+    QTest::newRow("add count") << "count" << 0 << 7;
+}
+
+// Typing a number and Return: the dialog closes as by its OK button.
+void tst_TableDialogs::returnInAFieldAccepts()
+{
+    QFETCH(QString, dialogName);
+    QFETCH(int, field);
+    QFETCH(int, expected);
+    std::unique_ptr<QDialog> dialog;
+    CTSpinBox *box = nullptr;
+    std::function<int()> result;
+    if (dialogName == "insert") {
+        auto *insert = new CTInsertDlg(nullptr);
+        dialog.reset(insert);
+        box = QList<CTSpinBox *> {insert->columnsBox(), insert->rowsBox(), insert->columnWidthBox()}
+                      .at(field);
+        result = [insert, field] {
+            return field == 0    ? insert->columns()
+                    : field == 1 ? insert->rows()
+                                 : insert->columnWidth();
+        };
+    } else {
+        auto *count = new CTCountDlg(nullptr);
+        dialog.reset(count);
+        box = count->countBox();
+        result = [count] { return count->count(); };
+    }
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    box->editor()->setFocus();
+    box->editor()->selectAll();
+    QTest::keyClicks(box->editor(), QString::number(expected));
+    QTest::keyClick(box->editor(), Qt::Key_Return);
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(result(), expected);
 }
 
 void tst_TableDialogs::rowsPageKeepsHeightAndBehaviour_data()

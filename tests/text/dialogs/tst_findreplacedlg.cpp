@@ -13,10 +13,13 @@
 #include "text/layout/wrapper.h"
 #include "text/model/metricssource.h"
 #include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -38,8 +41,11 @@ private slots:
     void unescaped_data();
     void unescaped();
     void historyFillsAndGrows();
+    void typedTextStandsAgainstItsHistory_data();
+    void typedTextStandsAgainstItsHistory();
     void replaceAllReportsAndUndoes_data();
     void replaceAllReportsAndUndoes();
+    void undoGivesJoinedParagraphsTheirStyles();
     void downAsksToContinueAtTheBeginning();
     void upAnsweredNoFindsNothing();
     void downAnsweredNoKeepsTheMatch();
@@ -285,6 +291,43 @@ void tst_FindReplaceDlg::historyFillsAndGrows()
     QCOMPARE(selection(), qMakePair(3, 4));
 }
 
+void tst_FindReplaceDlg::typedTextStandsAgainstItsHistory_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("replaceField");
+    QTest::newRow("find page") << 0 << false;
+    QTest::newRow("replace page, find what") << 1 << false;
+    QTest::newRow("replace page, replace with") << 1 << true;
+}
+
+void tst_FindReplaceDlg::typedTextStandsAgainstItsHistory()
+{
+    QFETCH(int, page);
+    QFETCH(bool, replaceField);
+    setStoryText(block(), QStringLiteral("garden Garden\r"));
+    QVERIFY(editAt(m_wp, block(), 0));
+    m_document->findHistory()->addFindText(QStringLiteral("garden"));
+    m_document->findHistory()->addReplaceText(QStringLiteral("garden"));
+    auto dialog = open(page == 0 ? QStringLiteral("Find") : QStringLiteral("Replace"));
+    QComboBox *combo = replaceField ? replaceCombo(dialog.get()) : findCombo(dialog.get(), page);
+    combo->clearEditText();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("Garden"));
+    // Leaving the field, as a click into the next one does.
+    emit combo->lineEdit()->editingFinished();
+    QCOMPARE(combo->currentText(), QStringLiteral("Garden"));
+    if (replaceField)
+        return;
+
+    for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
+        if (box->text() == QStringLiteral("Case Sensitive"))
+            box->click();
+    }
+    button(dialog.get(), QStringLiteral("Find Next"))->click();
+    QCOMPARE(selection(), qMakePair(7, 13));
+    QCOMPARE(m_document->findHistory()->findText(0),
+             std::optional<QString>(QStringLiteral("Garden")));
+}
+
 void tst_FindReplaceDlg::replaceAllReportsAndUndoes_data()
 {
     QTest::addColumn<QString>("search");
@@ -332,6 +375,38 @@ void tst_FindReplaceDlg::replaceAllReportsAndUndoes()
     stack->slotRedo();
     QCOMPARE(text(), replaced);
     QCOMPARE(m_wp->caret().textOffset(), caretAfter);
+}
+
+void tst_FindReplaceDlg::undoGivesJoinedParagraphsTheirStyles()
+{
+    setStoryText(block(), QStringLiteral("left\rright\rcentre\r"));
+    const auto styleOf = [this](int index) {
+        return block()->textContainer()->paragraphs().at(index)->style();
+    };
+    styleOf(1)->setAlign(ParagraphStyle::AlignRight, false);
+    Margins margins = styleOf(1)->margins() ? *styleOf(1)->margins() : Margins();
+    margins.Left = 40;
+    styleOf(1)->setMargins(margins, false);
+    styleOf(2)->setAlign(ParagraphStyle::AlignCenter, false);
+    const ParagraphStyle second = *styleOf(1);
+    const ParagraphStyle third = *styleOf(2);
+    QVERIFY(editAt(m_wp, block(), 0));
+    auto dialog = open(QStringLiteral("Replace"));
+    findCombo(dialog.get(), 1)->setEditText(QStringLiteral("^r"));
+    replaceCombo(dialog.get())->setEditText(QStringLiteral("+"));
+    button(dialog.get(), QStringLiteral("Replace All"))->click();
+    QVERIFY(text().startsWith(QStringLiteral("left+right+centre")));
+
+    CTUndoStack *stack = m_document->undoStack();
+    for (int round = 0; round < 2; ++round) {
+        stack->slotUndo();
+        QCOMPARE(text(), QStringLiteral("left\rright\rcentre\r"));
+        QCOMPARE(styleOf(0)->Align, qint32(ParagraphStyle::AlignLeft));
+        QVERIFY(*styleOf(1) == second);
+        QVERIFY(*styleOf(2) == third);
+        stack->slotRedo();
+        QVERIFY(text().startsWith(QStringLiteral("left+right+centre")));
+    }
 }
 
 void tst_FindReplaceDlg::downAsksToContinueAtTheBeginning()

@@ -78,6 +78,8 @@ private slots:
     void colourButtons();
     void reducedMode();
     void previewShowsTheSample();
+    void previewShowsTheSampleAtEverySize_data();
+    void previewShowsTheSampleAtEverySize();
 
 private:
     CTFixedMetricsSource m_fixed;
@@ -410,6 +412,44 @@ void tst_FontStyleDlg::previewShowsTheSample()
             dark += qGray(picture.pixel(x, y)) < 100;
     }
     QVERIFY(dark > 0);
+}
+
+void tst_FontStyleDlg::previewShowsTheSampleAtEverySize_data()
+{
+    QTest::addColumn<int>("size");
+    for (const int size : {8, 36, 48, 60, 72})
+        QTest::addRow("%d pt", size) << size;
+}
+
+void tst_FontStyleDlg::previewShowsTheSampleAtEverySize()
+{
+    QFETCH(int, size);
+    // The window system's fonts: a large sample is taller than the box.
+    CTMetricsSource::setCurrent(nullptr);
+    FontAttr target = startRecord();
+    CTFontStyleDlg dialog(nullptr, " Font ", &target, &target, 0);
+    dialog.sizeSpinBox()->setValue(size);
+    QVERIFY(!dialog.sampleBlock()->lines().isEmpty());
+
+    const QImage picture = dialog.grab().toImage();
+    // Inside the box's frame.
+    const QRect area = dialog.previewArea().adjusted(3, 3, -3, -3);
+    QRect inked;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(picture.pixel(x, y)) < 100)
+                inked |= QRect(x, y, 1, 1);
+        }
+    }
+    CTMetricsSource::setCurrent(&m_fixed);
+    QVERIFY(inked.isValid());
+    // The whole sample, not a slice of it: it reaches down to its descenders ("y") and
+    // stays clear of the box's edges.
+    if (size >= 36) {
+        QVERIFY2(inked.height() > size / 3, qPrintable(QString::number(inked.height())));
+        QVERIFY(inked.bottom() < area.bottom());
+        QVERIFY(inked.right() < area.right());
+    }
 }
 
 QTEST_MAIN(tst_FontStyleDlg)

@@ -69,17 +69,21 @@ public:
 
 // Every paragraph from the caret's (or the selection's first) on gets a drop cap placed so,
 // as the drop caps dialog writes it: one character, whatever the placement.
-void placeDropCaps(CTWordProcessor *wp, qint32 position, bool selection)
+void placeDropCaps(CTWordProcessor *wp, qint32 position, bool selection, qint32 lineCount = 0)
 {
     ParagraphStyle style(*wp->caret().paragraph->style());
     style.dropCaps()->setPosition(position, false);
     style.dropCaps()->setCharacterCount(1, false);
+    long capsMask = DropCapsStyle::PositionBit | DropCapsStyle::CharacterCountBit;
+    if (lineCount > 0) {
+        style.dropCaps()->setLineCount(lineCount, false);
+        capsMask |= DropCapsStyle::LineCountBit;
+    }
     if (!selection) {
         wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
         return;
     }
-    const long masks[2] = {ParagraphStyle::DropCapsBit,
-                           DropCapsStyle::PositionBit | DropCapsStyle::CharacterCountBit};
+    const long masks[2] = {ParagraphStyle::DropCapsBit, capsMask};
     wp->setSelectionParagraphStyle(&style, masks);
 }
 
@@ -110,6 +114,10 @@ private slots:
     void dropCapHeightWhereverTheCaret();
     void wholeParagraphTakesItsEnd_data();
     void wholeParagraphTakesItsEnd();
+    void colourBesideADropCap_data();
+    void colourBesideADropCap();
+    void tooTallDropCapUndone_data();
+    void tooTallDropCapUndone();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -535,6 +543,79 @@ void tst_TextFormatting::wholeParagraphTakesItsEnd()
     stack->slotRedo();
     QCOMPARE(attributesAt(end).pointSize, taken ? 40 : before);
     QCOMPARE(attributesAt(std::max(from, to) - 1).pointSize, 40);
+}
+
+void tst_TextFormatting::colourBesideADropCap_data()
+{
+    QTest::addColumn<QString>("text"); // before the drop cap takes its first letter
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    // Offsets of the text after the drop cap.
+    QTest::newRow("inside the paragraph") << QStringLiteral("Hello th123ere\r") << 7 << 10;
+    QTest::newRow("backwards") << QStringLiteral("Hello th123ere\r") << 10 << 7;
+    QTest::newRow("next to the drop cap") << QStringLiteral("XHabcello\r") << 1 << 4;
+    QTest::newRow("into the next paragraph")
+            << QStringLiteral("Hello there\rnext one\r") << 4 << 14;
+}
+
+// Colouring changes colours only: the letters stay where they stood.
+void tst_TextFormatting::colourBesideADropCap()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QVERIFY(m_fixture.start(text, 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    placeDropCaps(wp, DropCapsStyle::Inside, false);
+    const QString shown = m_fixture.text();
+    QCOMPARE(shown, text.mid(1));
+    m_fixture.select(from, to);
+
+    apply(wp, TextColor);
+
+    QCOMPARE(m_fixture.text(), shown);
+    QCOMPARE(paragraph(0)->dropCapText(), text.left(1).toLatin1());
+    for (int k = 0; k < shown.size() - 1; ++k) {
+        const bool coloured = k >= std::min(from, to) && k < std::max(from, to);
+        QCOMPARE(attributesAt(k).color == QColor(200, 0, 0), coloured);
+    }
+    m_fixture.undoStack()->slotUndo();
+    QCOMPARE(m_fixture.text(), shown);
+    QVERIFY(attributesAt(std::min(from, to)).color != QColor(200, 0, 0));
+}
+
+void tst_TextFormatting::tooTallDropCapUndone_data()
+{
+    QTest::addColumn<bool>("selection");
+    QTest::newRow("caret in the paragraph") << false;
+    QTest::newRow("paragraph selected") << true;
+}
+
+// A drop cap taller than the block leaves the block without a line; undo brings the paragraph
+// back on the page, and typing lands in it.
+void tst_TextFormatting::tooTallDropCapUndone()
+{
+    QFETCH(bool, selection);
+    QVERIFY(m_fixture.start(QStringLiteral("Hello world from the drop cap test.\r"), 3));
+    CTWordProcessor *wp = m_fixture.wp();
+    if (selection)
+        wp->selectAll();
+    placeDropCaps(wp, DropCapsStyle::Inside, selection, 99);
+    QCOMPARE(m_fixture.block()->wrapState(), -2);
+
+    m_fixture.undoStack()->slotUndo();
+
+    CTTextBlock *block = m_fixture.block();
+    QCOMPARE(block->wrapState(), -1);
+    QVERIFY(!block->lines().isEmpty());
+    QVERIFY(!paragraph(0)->hasDropCap());
+    QCOMPARE(m_fixture.text(), QStringLiteral("Hello world from the drop cap test.\r"));
+    m_fixture.select(5, 5);
+    for (const QChar c : QStringLiteral("QQ")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::ShiftModifier, QString(c));
+        wp->blockKeyPress(&key, block);
+    }
+    QCOMPARE(m_fixture.text(), QStringLiteral("HelloQQ world from the drop cap test.\r"));
 }
 
 QTEST_MAIN(tst_TextFormatting)

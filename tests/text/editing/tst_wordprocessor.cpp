@@ -340,11 +340,11 @@ void tst_WordProcessor::controlBSelectsAll()
     QCOMPARE(m_wp->anchor().textOffset(), 0);
     QCOMPARE(m_wp->caret().textOffset(), 5); // before the last paragraph end
     QVERIFY(changed.count() >= 1);
-    // Typing replaces the selection under the frame "Cut".
+    // Typing replaces the selection in one step.
     press("x");
     QCOMPARE(text(), QStringLiteral("x\r"));
     QCOMPARE(frameNames(m_document->undoStack()).last(), QStringLiteral("Typing Text"));
-    QVERIFY(frameNames(m_document->undoStack()).contains(QStringLiteral("Cut")));
+    QVERIFY(!frameNames(m_document->undoStack()).contains(QStringLiteral("Cut")));
 }
 
 void tst_WordProcessor::overwrite_data()

@@ -6,10 +6,13 @@
 #include "text/model/dropcapsstyle.h"
 #include "text/model/metricssource.h"
 #include "text/model/paragraphstyle.h"
+#include "text/model/runmetrics.h"
 #include "text/model/tabstyle.h"
 #include "text/model/textcontainer.h"
 
 #include <QImage>
+
+#include <cmath>
 #include <QPainter>
 #include <QTest>
 
@@ -82,11 +85,14 @@ private slots:
     void smallCapitals();
     void backgroundStopsAtLineEnd();
     void blocksWithoutText();
+    void dropCapOnceWhereParagraphBegins_data();
     void dropCapOnceWhereParagraphBegins();
     void tabLeader_data();
     void tabLeader();
     void tabLeaderAtAnyScale_data();
     void tabLeaderAtAnyScale();
+    void blanksShowAtEveryZoom_data();
+    void blanksShowAtEveryZoom();
 
 private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3: the first baseline is at 11.
@@ -212,15 +218,26 @@ void tst_TextPainter::blocksWithoutText()
     QCOMPARE(device.texts.first().at, QPoint(7, 11));
 }
 
+void tst_TextPainter::dropCapOnceWhereParagraphBegins_data()
+{
+    QTest::addColumn<QColor>("chosen");
+    QTest::addColumn<QColor>("drawn");
+    QTest::newRow("blue") << QColor(Qt::blue) << QColor(Qt::blue);
+    // "Transparent" leaves no colour of its own; the letter must still show.
+    QTest::newRow("no colour") << noColor() << QColor(Qt::black);
+}
+
 void tst_TextPainter::dropCapOnceWhereParagraphBegins()
 {
+    QFETCH(QColor, chosen);
+    QFETCH(QColor, drawn);
     // Two lines to a block: the paragraph goes on in the second block.
     LayoutChain chain({QRect(0, 0, 400, 40), QRect(0, 0, 400, 40)});
     chain.setText({QStringLiteral("a\nb\nc\r")});
     Paragraph *p = chain.paragraph(0);
     DropCapsStyle dc;
     dc.Position = DropCapsStyle::Inside;
-    dc.Color = Qt::blue;
+    dc.Color = chosen;
     chain.style(0).setDropCapsStyle(dc, false);
     p->setHasDropCap(true);
     p->setDropCapText("Q");
@@ -233,7 +250,7 @@ void tst_TextPainter::dropCapOnceWhereParagraphBegins()
     const RecordingPaintDevice::Text *q = first.findText("Q");
     QVERIFY(q);
     QCOMPARE(q->pixelSize, 19);
-    QCOMPARE(q->color, QColor(Qt::blue));
+    QCOMPARE(q->color, drawn);
     QCOMPARE(q->at, QPoint(2, 20 - 3)); // on the rectangle's bottom less the descent
     QCOMPARE(positionsOf(first, "a"), QList<QPoint>({QPoint(22, 11)}));
     RecordingPaintDevice second;
@@ -332,6 +349,64 @@ void tst_TextPainter::tabLeaderAtAnyScale()
     QVERIFY(screen.count(u'#') > 3);
     QCOMPARE(screen.contains(u'.'), broken);
     QCOMPARE(inkAlong(chain.block(0), 4, orientation, from, to, acrossFrom, acrossTo), screen);
+}
+
+void tst_TextPainter::blanksShowAtEveryZoom_data()
+{
+    QTest::addColumn<double>("zoom");
+    QTest::newRow("75 %") << 0.75;
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("125 %") << 1.25;
+    QTest::newRow("150 %") << 1.5;
+}
+
+// Words drawn glyph by glyph at the layout's places stay apart under a zoom: every blank keeps
+// two device pixels of paper, in the window system's own fonts.
+void tst_TextPainter::blanksShowAtEveryZoom()
+{
+    QFETCH(double, zoom);
+    CTMetricsSource::setCurrent(nullptr);
+    LayoutChain chain({QRect(0, 0, 1000, 100)});
+    const QString text = QStringLiteral("Annual Report on the Garden. This report of neighbours\r");
+    chain.setText({text});
+    chain.layout();
+    QImage image(int(1000 * zoom), int(100 * zoom), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.scale(zoom, zoom);
+        CTTextPainter *painter = CTTextPainter::instance();
+        painter->setBlock(chain.block(0), chain.block(0)->wrapState());
+        painter->paintBlock(&p, chain.block(0), chain.block(0)->wrapState(), 0);
+    }
+    const CTTextLine line = chain.lines(0).first();
+    const CTRunMetrics metrics(chain.paragraph(0)->titbits().first()->fontAttr());
+    CTMetricsSource::setCurrent(&m_fixed);
+    const int top = int(line.y * zoom);
+    const int bottom = int((line.y + line.ascent + line.descent) * zoom);
+    const auto clearColumn = [&](int x) {
+        for (int y = top; y <= bottom; ++y) {
+            if (qGray(image.pixel(x, y)) < 240)
+                return false;
+        }
+        return true;
+    };
+    int x = line.x;
+    for (const QChar c : text) {
+        const int w = metrics.charWidth(uchar(c.toLatin1()));
+        if (c == u' ') {
+            // Two device pixels of paper at least, where the blank and its neighbours' bearings
+            // lie.
+            int clear = 0;
+            int widest = 0;
+            for (int d = int(x * zoom) - 2; d < int((x + w) * zoom) + 3; ++d) {
+                clear = clearColumn(d) ? clear + 1 : 0;
+                widest = std::max(widest, clear);
+            }
+            QVERIFY2(widest >= 2, qPrintable(QStringLiteral("blank at %1").arg(x)));
+        }
+        x += w;
+    }
 }
 
 QTEST_MAIN(tst_TextPainter)

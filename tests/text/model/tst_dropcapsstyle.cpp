@@ -1,6 +1,7 @@
 #include "text/model/dropcapsstyle.h"
 
 #include "../../document/fills/xmlfixture.h"
+#include "document/colorvalue.h"
 
 #include <QTest>
 
@@ -12,6 +13,7 @@ private slots:
     void color_data();
     void color();
     void equalityAndMerge();
+    void noColorIsStoredAsNotItsOwn();
 };
 
 void tst_DropCapsStyle::writesAndReads()
@@ -37,6 +39,23 @@ void tst_DropCapsStyle::writesAndReads()
     QCOMPARE(read.CharacterCount, 2);
     QCOMPARE(read.Inherited, -46);
     QVERIFY(read == style);
+}
+
+void tst_DropCapsStyle::noColorIsStoredAsNotItsOwn()
+{
+    DropCapsStyle style;
+    style.setColor(noColor(), false);
+    QCOMPARE(style.paintColor(), QColor(0, 0, 0));
+    CTXmlWriter writer;
+    style.writeXml(&writer);
+    CTOpen reader;
+    QVERIFY(openWritten(reader, writer));
+    DropCapsStyle read;
+    read.readXml(&reader);
+    // Read back it is drawn as it was before the save, and is not taken for a chosen black.
+    QVERIFY(read.isInherited(DropCapsStyle::ColorBit));
+    QCOMPARE(read.paintColor(), style.paintColor());
+    QCOMPARE(read.Color, QColor(0, 0, 0));
 }
 
 void tst_DropCapsStyle::color_data()

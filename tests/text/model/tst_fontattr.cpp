@@ -64,7 +64,7 @@ void tst_FontAttr::roundTrip()
     a.Script = 2;
     a.Cap = 1;
     a.family = QStringLiteral("times, \"x\"");
-    a.pointSize = 300;
+    a.pointSize = 200;
     a.italic = a.underline = a.strikeOut = true;
     a.weight = 63;
     a.color = QColor(1, 2, 3);

@@ -2,12 +2,25 @@
 
 #include "../toolfixture.h"
 #include "document/blocks/objectblock.h"
+#include "document/blocks/textblock.h"
 #include "document/document.h"
+#include "document/page.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
+#include "geometry/autoshapes/autoshape.h"
+#include "geometry/autoshapes/autoshapefactory.h"
+#include "geometry/geometryhelpers.h"
 #include "geometry/gshape.h"
+#include "geometry/node.h"
+#include "tools/select.h"
+#include "tools/trackers/moveresizetracker.h"
+#include "tools/trackers/rotateskewtracker.h"
+#include "trackerevents.h"
+#include "views/textdocview.h"
 
 #include <QTest>
+
+#include <cmath>
 
 using Values = CTBlockTransformUndo::Values;
 Q_DECLARE_METATYPE(CTBlockTransformUndo::Values)
@@ -20,13 +33,103 @@ private slots:
     void undoAndRedo();
     void rotationIsUndoneAboutTheSameCentre();
     void oneBlockRecordLeavesOthers();
+    void autoShapeComesBackExactly_data();
+    void autoShapeComesBackExactly();
 };
 
 namespace {
 
 QPolygon outlineOf(const CTBlock *block) { return block->documentShape()->polygon(); }
 
+// What the user does to a selected block.
+enum class Change { CornerOntoOpposite, Sliver, HalfSize, Turn, Skew, FlipLeftRight, FlipUpDown };
+
+// Everything an auto-shape is made of: outline nodes with their control points, frame nodes,
+// handles and the parametric flag.
+struct ShapeState
+{
+    QList<CTNode> nodes;
+    QList<CTNode> frame;
+    QList<CTNode> handles;
+    QPolygon controlPoints;
+
+    bool operator==(const ShapeState &) const = default;
+};
+
+ShapeState stateOf(CTBlock *block)
+{
+    auto *shape = dynamic_cast<CTAutoShape *>(block->outline());
+    ShapeState state;
+    if (!shape)
+        return state;
+    for (const CTNode *node : shape->nodes())
+        state.nodes.append(*node);
+    for (const CTNode *node : shape->frame())
+        state.frame.append(*node);
+    for (const CTNode *node : shape->handles())
+        state.handles.append(*node);
+    state.controlPoints = shape->controlPoints();
+    return state;
+}
+
+QPoint handleOf(const CTTracker &tracker, int handle)
+{
+    return tracker.frame().handlePoints(8).at(handle);
+}
+
+// The point p turned about c by the angle, in the screen's sense.
+QPoint turned(QPoint p, QPoint c, double degrees)
+{
+    const double a = degToRad(degrees);
+    const QPointF d = p - c;
+    return c
+            + QPoint(int(std::lround(d.x() * std::cos(a) - d.y() * std::sin(a))),
+                     int(std::lround(d.x() * std::sin(a) + d.y() * std::cos(a))));
+}
+
+void change(ToolFixture &f, CTBlock *block, Change what)
+{
+    const QList<CTBlock *> blocks {block};
+    switch (what) {
+    case Change::CornerOntoOpposite:
+    case Change::Sliver:
+    case Change::HalfSize: {
+        CTMoveResizeTracker tracker(f.view(), nullptr, blocks, 4);
+        const int handle = what == Change::Sliver ? 5 : 2;
+        const QPoint to = what == Change::CornerOntoOpposite ? handleOf(tracker, 0)
+                : what == Change::Sliver
+                ? QPoint(handleOf(tracker, 7).x() + 3, handleOf(tracker, 5).y())
+                : tracker.frame().center();
+        QVERIFY(dragTracker(tracker, handleOf(tracker, handle), to));
+        break;
+    }
+    case Change::Turn:
+    case Change::Skew: {
+        CTRotateSkewTracker tracker(f.view(), nullptr, blocks, 4);
+        const QPoint from = handleOf(tracker, what == Change::Turn ? 2 : 5);
+        const QPoint to
+                = what == Change::Turn ? turned(from, tracker.center(), 20) : from + QPoint(0, 30);
+        QVERIFY(dragTracker(tracker, from, to));
+        break;
+    }
+    case Change::FlipLeftRight:
+    case Change::FlipUpDown: {
+        auto *select = new CTSelect(f.view());
+        f.view()->setAgent(select); // the view owns it
+        select->selectBlock(block, false);
+        if (what == Change::FlipLeftRight)
+            select->slotFlipHor();
+        else
+            select->slotFlipVer();
+        f.view()->setAgent(nullptr);
+        break;
+    }
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 void tst_BlockTransformUndo::undoAndRedo_data()
 {
@@ -112,6 +215,65 @@ void tst_BlockTransformUndo::oneBlockRecordLeavesOthers()
     stack->undo(0);
     QCOMPARE(a->documentRect(), rectA);
     QCOMPARE(b->documentRect(), rectB);
+}
+
+void tst_BlockTransformUndo::autoShapeComesBackExactly_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<bool>("textBlock");
+    QTest::addColumn<Change>("what");
+    // One shape of every kind.
+    const QList<int> kinds {1000, 1008, 1010, 1014, 1100, 1104, 1106, 1110, 1200, 1300,
+                            1400, 1505, 1700, 1750, 1800, 1900, 2005, 2100, 2200, 2305};
+    const QList<std::pair<const char *, Change>> changes {
+            {"corner onto the opposite one", Change::CornerOntoOpposite},
+            {"sliver", Change::Sliver},
+            {"half size", Change::HalfSize},
+            {"turned", Change::Turn},
+            {"skewed", Change::Skew},
+            {"flipped left to right", Change::FlipLeftRight},
+            {"flipped top to bottom", Change::FlipUpDown}};
+    for (int id : kinds) {
+        for (const auto &[name, what] : changes)
+            QTest::addRow("%d, %s", id, name) << id << false << what;
+    }
+    // The comment of a text block, as the text block tool draws it.
+    for (const auto &[name, what] : changes)
+        QTest::addRow("text block 1300, %s", name) << 1300 << true << what;
+}
+
+// An auto-shape lays itself out after every transform, so the inverse transform alone cannot
+// rebuild it: undo gives back the shape as it was, and redo the shape the change made.
+void tst_BlockTransformUndo::autoShapeComesBackExactly()
+{
+    QFETCH(int, typeId);
+    QFETCH(bool, textBlock);
+    QFETCH(Change, what);
+    ToolFixture f;
+    CTPage *page = f.page(1);
+    std::unique_ptr<CTGShape> shape
+            = createAutoShape(typeId, QRect(100, 100, 280, 122), true, nullptr);
+    std::unique_ptr<CTBlock> made;
+    if (textBlock)
+        made = std::make_unique<CTTextBlock>(std::move(shape), page, 0);
+    else
+        made = std::make_unique<CTObjectBlock>(std::move(shape), page, 0);
+    page->insertBlock(made.get(), false);
+    CTBlock *block = made.release();
+    const ShapeState before = stateOf(block);
+    QVERIFY(!before.nodes.isEmpty());
+    change(f, block, what);
+    if (QTest::currentTestFailed())
+        return;
+    const ShapeState after = stateOf(block);
+    QVERIFY(after != before);
+    CTUndoStack *stack = f.document()->undoStack();
+    stack->undo(0);
+    QVERIFY(stateOf(block) == before);
+    stack->redo(0);
+    QVERIFY(stateOf(block) == after);
+    stack->undo(0);
+    QVERIFY(stateOf(block) == before);
 }
 
 QTEST_MAIN(tst_BlockTransformUndo)

@@ -4,9 +4,11 @@
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
+#include "document/page.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
 #include "geometry/gshape.h"
+#include "tools/agent.h"
 #include "trackerevents.h"
 #include "views/textdocview.h"
 
@@ -22,6 +24,17 @@ QPoint handlePoint(const CTTracker &tracker, int handle)
     return tracker.frame().handlePoints(8).at(handle);
 }
 
+// Paints the tracker over the page as the selection tool does.
+class PaintingAgent : public CTAgent
+{
+public:
+    explicit PaintingAgent(CTTracker *tracker) : m_tracker(tracker) { }
+    void paint(QPaintEvent *, QRect, QPainter *painter) override { m_tracker->paint(painter); }
+
+private:
+    CTTracker *m_tracker;
+};
+
 } // namespace
 
 class tst_MoveResizeTracker : public QObject
@@ -36,6 +49,8 @@ private slots:
     void dragInsideMoves();
     void pressOutsideIsNotTaken();
     void rotatedRectangleAmongOthersScalesProportionally();
+    void releaseIgnoresAScroll_data();
+    void releaseIgnoresAScroll();
 };
 
 void tst_MoveResizeTracker::rightEdgeKeepsMinimumWidth_data()
@@ -160,6 +175,46 @@ void tst_MoveResizeTracker::rotatedRectangleAmongOthersScalesProportionally()
     // Only the corners: an edge middle is no handle.
     QCOMPARE(tracker.hitTest(handlePoint(tracker, 5)), -1);
     QCOMPARE(tracker.hitTest(handlePoint(tracker, 2)), 2);
+}
+
+void tst_MoveResizeTracker::releaseIgnoresAScroll_data()
+{
+    QTest::addColumn<int>("handle"); // 9: inside the block
+    QTest::addColumn<QRect>("shown"); // the outline's box the drag showed
+    QTest::newRow("move") << 9 << QRect(130, 120, 150, 100);
+    QTest::newRow("resize by the bottom-right corner") << 2 << QRect(100, 100, 180, 120);
+}
+
+// Auto-scroll moves the page under a pointer held still: the release applies the change the
+// preview showed, and leaves no dots of it behind.
+void tst_MoveResizeTracker::releaseIgnoresAScroll()
+{
+    QFETCH(int, handle);
+    QFETCH(QRect, shown);
+    ToolFixture f;
+    CTObjectBlock *block = f.objectBlock(QRect(100, 100, 150, 100));
+    const QRect oldArea = block->repaintArea();
+    CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {block}, 4);
+    f.view()->setAgent(new PaintingAgent(&tracker)); // the view owns it
+    const QPoint from = handle == 9 ? block->documentRect().center() : handlePoint(tracker, handle);
+    const QPoint to = from + QPoint(30, 20);
+    QMouseEvent press = mouseEvent(QEvent::MouseButtonPress);
+    QVERIFY(tracker.mousePress(&press, from));
+    QMouseEvent move = mouseEvent(QEvent::MouseMove);
+    tracker.mouseDrag(&move, to);
+    const QPoint pointer = f.toViewport(to);
+    f.view()->scrollBy(0, 40);
+    f.picture();
+    QMouseEvent release = mouseEvent(QEvent::MouseButtonRelease);
+    QVERIFY(tracker.mouseRelease(&release, f.view()->documentPoint(pointer)));
+    QCOMPARE(outlineBox(block).translated(-f.page(1)->rect().topLeft()), shown);
+    // As the selection tool does after a drag that changed the blocks.
+    QRect changed = oldArea.united(block->repaintArea());
+    f.view()->slotRepaintContents(changed);
+    const QImage seen = f.picture();
+    f.view()->slotRepaintViewport();
+    QCOMPARE(seen, f.picture());
+    f.view()->setAgent(nullptr);
 }
 
 QTEST_MAIN(tst_MoveResizeTracker)

@@ -18,6 +18,7 @@ private slots:
     void buttonsByMode();
     void renamePreview_data();
     void renamePreview();
+    void longRenamePreviewEndsInDots();
 };
 
 void tst_PageDialogs::insertDialogCloses_data()
@@ -160,6 +161,24 @@ void tst_PageDialogs::renamePreview()
     QCOMPARE(dialog.size(), QSize(250, 150));
     for (QWidget *child : dialog.findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         QCOMPARE(child->objectName(), QStringLiteral("NoName"));
+}
+
+void tst_PageDialogs::longRenamePreviewEndsInDots()
+{
+    const QString before = QStringLiteral("Chapter 1 of a very long book, page ");
+    CTPageRenameDlg dialog(before, QStringLiteral(" of it"), nullptr, nullptr);
+    QLabel *preview = dialog.preview();
+    const QString shown = preview->text();
+    QVERIFY2(shown.endsWith(QStringLiteral("...")), qPrintable(shown));
+    QVERIFY(before.startsWith(shown.chopped(3)));
+    // It shows whole inside the dialog, and the tip holds the whole name.
+    const int right = preview->x() + preview->fontMetrics().horizontalAdvance(shown);
+    QVERIFY(right <= dialog.width());
+    QCOMPARE(preview->toolTip(), before + QStringLiteral("1 of it"));
+
+    dialog.beforeField()->setText(QStringLiteral("P"));
+    QCOMPARE(preview->text(), QStringLiteral("P1 of it"));
+    QVERIFY(preview->toolTip().isEmpty());
 }
 
 QTEST_MAIN(tst_PageDialogs)

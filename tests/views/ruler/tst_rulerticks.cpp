@@ -187,6 +187,8 @@ private slots:
     void halfStepNumbers_data();
     void halfStepNumbers();
     void pagesRestartNumbering();
+    void numberingGoesOnPastTheLastPage_data();
+    void numberingGoesOnPastTheLastPage();
     void bookOriginCountsAwayFromSpine();
     void nothingBeforeRangeStart();
     void thinningLastsOnePaint();
@@ -344,6 +346,34 @@ void tst_RulerTicks::pagesRestartNumbering()
     // The 5-mm ticks follow each page's own start.
     const std::map<int, int> ticks = f.ticks();
     QCOMPARE(ticks.at(50 + 918 + 15), level2);
+}
+
+void tst_RulerTicks::numberingGoesOnPastTheLastPage_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::newRow("one page across (a newspaper of one column)") << 1;
+    QTest::newRow("two pages across") << 2;
+}
+
+// Numbering starts again at 0 where a page begins, and nowhere else: beyond the last page the
+// numbers go on from its start.
+void tst_RulerTicks::numberingGoesOnPastTheLastPage()
+{
+    QFETCH(int, pages);
+    Fixture f(CTRuler::Horizontal, 3, 100, 50 + 216 * 3 * (pages + 1));
+    for (int page = 0; page < pages; ++page)
+        f.ruler.addPageTick(216);
+    const QStringList numbers = f.numbers();
+    const double lastStart = 50 + (pages - 1) * 216 * 3;
+    QCOMPARE(numbers.count(horizontalNumber("0", lastStart)), 1);
+    for (int page = 0; page < pages; ++page)
+        QVERIFY(numbers.contains(horizontalNumber("0", 50 + page * 216 * 3)));
+    int zeros = 0;
+    for (const QString &n : numbers)
+        zeros += n.startsWith(QLatin1String("0@")) ? 1 : 0;
+    QCOMPARE(zeros, pages);
+    QVERIFY(numbers.contains(horizontalNumber("220", lastStart + 660)));
+    QVERIFY(numbers.contains(horizontalNumber("300", lastStart + 900)));
 }
 
 // A book origin 37 mm after the range start on a centimetre ruler: 3 at 7 mm, counting down to

@@ -1,0 +1,39 @@
+#ifndef PARVANE_AUTOSHAPESNAPSHOT_H
+#define PARVANE_AUTOSHAPESNAPSHOT_H
+
+#include <QList>
+
+#include <memory>
+#include <vector>
+
+class CTAutoShape;
+class CTBlock;
+
+// Exact copies of the auto-shape outlines of some blocks and of the blocks they carry. An
+// auto-shape lays itself out again after each transform, bringing its handles back into range
+// and rounding its nodes; the inverse transform cannot rebuild what that dropped, a copy can.
+class AutoShapeSnapshot
+{
+public:
+    AutoShapeSnapshot();
+    explicit AutoShapeSnapshot(const QList<CTBlock *> &blocks);
+    AutoShapeSnapshot(AutoShapeSnapshot &&other) noexcept;
+    AutoShapeSnapshot &operator=(AutoShapeSnapshot &&other) noexcept;
+    ~AutoShapeSnapshot();
+
+    bool isEmpty() const { return m_entries.empty(); }
+    // The blocks' outlines become the copies again, parents before the blocks they carry.
+    void restore() const;
+
+private:
+    struct Entry
+    {
+        CTBlock *block; // not owned
+        std::unique_ptr<CTAutoShape> shape;
+    };
+    void add(CTBlock *block);
+
+    std::vector<Entry> m_entries;
+};
+
+#endif

@@ -1,0 +1,258 @@
+#include "text/editing/wordprocessor.h"
+
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/undo/undostack.h"
+#include "text/editing/carette.h"
+#include "text/layout/textpainter.h"
+#include "text/model/paragraphstyle.h"
+#include "text/model/textcontainer.h"
+#include "text/model/textline.h"
+#include "wordprocessorfixture.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+// Text that runs on past the chain's last block is not laid out; what the user sees of it and
+// does to it.
+class tst_OverflowingText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_fixture.open(2); }
+    void cleanup() { m_fixture.close(); }
+
+    void lastBlockShowsTheMark_data();
+    void lastBlockShowsTheMark();
+    void caretStaysHiddenPastTheLastBlock();
+    void selectAllHighlightsEveryShownLine_data();
+    void selectAllHighlightsEveryShownLine();
+    void typingOverASelectionIsOneUndoStep_data();
+    void typingOverASelectionIsOneUndoStep();
+    void pageDownLeavesTheBlockAtItsEnd_data();
+    void pageDownLeavesTheBlockAtItsEnd();
+
+private:
+    CTTextBlock *page(int n) const
+    {
+        return static_cast<CTTextBlock *>(m_fixture.document()->page(n)->block(1));
+    }
+    // The text laid out over the chain, the caret at its start.
+    bool load(const QString &text)
+    {
+        if (!m_fixture.start(text, 0))
+            return false;
+        page(1)->relayout();
+        CTTextPosition caret = m_fixture.wp()->caret();
+        caret.locate();
+        m_fixture.wp()->setCaret(caret);
+        m_fixture.wp()->setAnchor(caret);
+        return true;
+    }
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             const QString &text = QString())
+    {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+        m_fixture.wp()->blockKeyPress(&event, m_fixture.wp()->caret().block);
+    }
+
+    WordProcessorFixture m_fixture;
+};
+
+namespace {
+
+// Two pages hold about a hundred lines.
+QString textOfLines(int lines)
+{
+    QString text;
+    for (int i = 0; i < lines; ++i)
+        text += QStringLiteral("line %1\r").arg(i);
+    return text;
+}
+
+// The block's painted contents, on screen or printed.
+QImage painted(CTTextBlock *block, bool printing = false)
+{
+    CTTextPainter *text = CTTextPainter::instance();
+    text->setPrinting(printing);
+    QImage image(block->boundingRect().size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    block->drawContents(&painter, block->boundingRect());
+    painter.end();
+    text->setPrinting(false);
+    return image;
+}
+
+int pixelsOf(const QImage &image, QRgb colour)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == colour;
+    return n;
+}
+
+const QRgb red = qRgb(255, 0, 0);
+const QRgb blue = qRgb(0, 0, 255);
+
+} // namespace
+
+void tst_OverflowingText::lastBlockShowsTheMark_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("marked");
+
+    QTest::newRow("fits one page") << 10 << false;
+    QTest::newRow("fits both pages") << 80 << false;
+    QTest::newRow("runs past the last page") << 400 << true;
+}
+
+void tst_OverflowingText::lastBlockShowsTheMark()
+{
+    QFETCH(int, lines);
+    QFETCH(bool, marked);
+
+    QVERIFY(load(textOfLines(lines)));
+    QCOMPARE(page(1)->textContainer()->overflows(), marked);
+    // In the block's bottom-right corner.
+    const QImage last = painted(page(2));
+    QCOMPARE(pixelsOf(last.copy(last.width() - 20, last.height() - 20, 20, 20), red) > 0, marked);
+    QCOMPARE(pixelsOf(last, red) > 0, marked);
+    // Only the last block carries it, and never on paper.
+    QCOMPARE(pixelsOf(painted(page(1)), red), 0);
+    QCOMPARE(pixelsOf(painted(page(2), true), red), 0);
+}
+
+void tst_OverflowingText::caretStaysHiddenPastTheLastBlock()
+{
+    QVERIFY(load(textOfLines(400)));
+    CTWordProcessor *wp = m_fixture.wp();
+    QSignalSpy told(wp, &CTWordProcessor::hiddenTextEntered);
+    QSignalSpy placed(wp, &CTWordProcessor::CarretePosChanged);
+
+    key(Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(!wp->carette()->isVisible());
+    QCOMPARE(placed.count(), 0);
+    QCOMPARE(told.count(), 1);
+    QCOMPARE(told.at(0).at(0).toBool(), true);
+
+    // What is typed goes where the caret stands, and it still is not drawn there.
+    key(Qt::Key_Z, Qt::NoModifier, QStringLiteral("Z"));
+    QVERIFY(m_fixture.text().endsWith(QStringLiteral("line 399Z\r")));
+    QVERIFY(!wp->carette()->isVisible());
+    QCOMPARE(placed.count(), 0);
+    QCOMPARE(told.count(), 1);
+
+    key(Qt::Key_Home, Qt::ControlModifier);
+    QVERIFY(wp->carette()->isVisible());
+    QCOMPARE(told.count(), 2);
+    QCOMPARE(told.at(1).at(0).toBool(), false);
+}
+
+void tst_OverflowingText::selectAllHighlightsEveryShownLine_data()
+{
+    QTest::addColumn<int>("lines");
+
+    QTest::newRow("fits") << 80;
+    QTest::newRow("runs past the last page") << 400;
+}
+
+void tst_OverflowingText::selectAllHighlightsEveryShownLine()
+{
+    QFETCH(int, lines);
+
+    QVERIFY(load(textOfLines(lines)));
+    key(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    QVERIFY(m_fixture.wp()->hasSelection());
+    for (CTTextBlock *block : {page(1), page(2)}) {
+        const QImage image = painted(block);
+        // Every line's row holds blue.
+        for (const CTTextLine &line : block->lines()) {
+            const int y = line.y + line.ascent / 2;
+            bool blueInRow = false;
+            for (int x = line.x; x < line.x + line.width && !blueInRow; ++x)
+                blueInRow = image.pixel(x, y) == blue;
+            QVERIFY2(blueInRow, qPrintable(QStringLiteral("line at %1").arg(line.y)));
+        }
+    }
+}
+
+void tst_OverflowingText::typingOverASelectionIsOneUndoStep_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("replaced");
+
+    QTest::newRow("a letter") << int(Qt::Key_X) << "x"
+                              << "x\r";
+    QTest::newRow("a tab") << int(Qt::Key_Tab) << "\t"
+                           << "\t\r";
+    QTest::newRow("return") << int(Qt::Key_Return) << ""
+                            << "\r\r";
+}
+
+void tst_OverflowingText::typingOverASelectionIsOneUndoStep()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(QString, replaced);
+
+    const QString text = textOfLines(400);
+    QVERIFY(load(text));
+    this->key(Qt::Key_A, Qt::ControlModifier, QStringLiteral("\x01"));
+    const int frames = m_fixture.undoStack()->frameCount();
+    this->key(Qt::Key(key), Qt::NoModifier, typed);
+    QCOMPARE(m_fixture.text(), replaced);
+    QCOMPARE(m_fixture.undoStack()->frameCount(), frames + 1);
+
+    m_fixture.undoStack()->undo(0);
+    QCOMPARE(m_fixture.text(), text);
+    m_fixture.undoStack()->redo(0);
+    QCOMPARE(m_fixture.text(), replaced);
+}
+
+void tst_OverflowingText::pageDownLeavesTheBlockAtItsEnd_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("align");
+
+    // Line ends: soft wraps, whose blank lies past the line's width, and paragraph ends.
+    QString words;
+    for (int i = 0; i < 900; ++i)
+        words += QStringLiteral("word ");
+    const int left = ParagraphStyle::AlignLeft;
+    const int justify = ParagraphStyle::AlignJustify;
+    QTest::newRow("soft-wrapped lines") << words + QStringLiteral("\r") << left;
+    QTest::newRow("justified lines") << words + QStringLiteral("\r") << justify;
+    QTest::newRow("paragraphs") << textOfLines(80) << left;
+}
+
+void tst_OverflowingText::pageDownLeavesTheBlockAtItsEnd()
+{
+    QFETCH(QString, text);
+    QFETCH(int, align);
+
+    QVERIFY(load(text));
+    for (Paragraph *p = page(1)->textContainer()->paragraphs().first(); p; p = p->next)
+        p->style()->Align = align;
+    page(1)->relayout();
+    CTWordProcessor *wp = m_fixture.wp();
+    key(Qt::Key_PageDown);
+    QCOMPARE(wp->caret().block, page(1));
+    const int endOfFirst = wp->caret().textOffset();
+    key(Qt::Key_PageDown);
+    QCOMPARE(wp->caret().block, page(2));
+    QVERIFY(wp->caret().textOffset() > endOfFirst);
+    // The chain's end: nothing further to go to, the caret stays.
+    const int endOfSecond = wp->caret().textOffset();
+    key(Qt::Key_PageDown);
+    QCOMPARE(wp->caret().block, page(2));
+    QCOMPARE(wp->caret().textOffset(), endOfSecond);
+}
+
+QTEST_MAIN(tst_OverflowingText)
+#include "tst_overflowingtext.moc"
