@@ -86,6 +86,38 @@ QString clip(const QString &text)
     return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
 }
 
+// Every corner in order, so that a finding shows how two outlines differ.
+QString pointList(const QPolygon &outline)
+{
+    QStringList points;
+    for (const QPoint &p : outline)
+        points.append(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()));
+    return points.join(QLatin1Char(' '));
+}
+
+// The same corners in the same cyclic order, from any corner and either way round: a block
+// resized past its opposite handle or flipped keeps its corners in the order its handles moved,
+// while a read block starts at its top left. The user sees the same outline, and what the flip
+// means for the block's content is in the saved bytes, compared as well.
+bool sameOutline(const QPolygon &a, const QPolygon &b)
+{
+    if (a.size() != b.size())
+        return false;
+    const qsizetype n = a.size();
+    if (n == 0)
+        return true;
+    for (qsizetype start = 0; start < n; ++start) {
+        for (const qsizetype step : {qsizetype(1), n - 1}) {
+            qsizetype i = 0;
+            while (i < n && a.at(i) == b.at((start + i * step) % n))
+                ++i;
+            if (i == n)
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 QByteArray DocumentChecker::savedBytes(CTDocument &document)
@@ -155,19 +187,10 @@ QString DocumentChecker::compare(const View &expected, const View &actual)
         for (qsizetype i = 0; i < std::max(expected.outlines.size(), actual.outlines.size()); ++i) {
             const QPolygon a = expected.outlines.value(i);
             const QPolygon b = actual.outlines.value(i);
-            if (a != b) {
+            if (!sameOutline(a, b)) {
                 return QStringLiteral("block %1 outline differs: expected %2, found %3")
                         .arg(i)
-                        .arg(QString::number(a.size()) + QStringLiteral(" points at ")
-                             + QString::number(a.boundingRect().x()) + QLatin1Char(',')
-                             + QString::number(a.boundingRect().y()) + QLatin1Char(' ')
-                             + QString::number(a.boundingRect().width()) + QLatin1Char('x')
-                             + QString::number(a.boundingRect().height()))
-                        .arg(QString::number(b.size()) + QStringLiteral(" points at ")
-                             + QString::number(b.boundingRect().x()) + QLatin1Char(',')
-                             + QString::number(b.boundingRect().y()) + QLatin1Char(' ')
-                             + QString::number(b.boundingRect().width()) + QLatin1Char('x')
-                             + QString::number(b.boundingRect().height()));
+                        .arg(pointList(a), pointList(b));
             }
         }
     }

@@ -47,6 +47,8 @@ private slots:
     void changeWithoutRecordIsCaught();
     void reopenThatLosesSomethingIsCaught_data();
     void reopenThatLosesSomethingIsCaught();
+    void outlineComparedAsTheUserSeesIt_data();
+    void outlineComparedAsTheUserSeesIt();
     void lostCharactersAreCaught();
     void overlongLayoutIsCaught();
     void modifiedFlag_data();
@@ -208,6 +210,41 @@ void tst_EditingChecks::modifiedFlag()
                                             changesNothing)
                      .isEmpty(),
              !fault);
+}
+
+void tst_EditingChecks::outlineComparedAsTheUserSeesIt_data()
+{
+    QTest::addColumn<QPolygon>("read");
+    QTest::addColumn<bool>("same");
+    // A block flipped after being resized past its opposite handle, as it was before the save.
+    const QPolygon flipped(
+            {QPoint(323, 107), QPoint(107, 107), QPoint(107, 313), QPoint(323, 313)});
+    QTest::newRow("as it was") << flipped << true;
+    QTest::newRow("from the top left, clockwise")
+            << QPolygon({QPoint(107, 107), QPoint(323, 107), QPoint(323, 313), QPoint(107, 313)})
+            << true;
+    QTest::newRow("moved by one") << flipped.translated(1, 0) << false;
+    QTest::newRow("a corner lost")
+            << QPolygon({QPoint(323, 107), QPoint(107, 107), QPoint(107, 313)}) << false;
+    QTest::newRow("corners crossed")
+            << QPolygon({QPoint(323, 107), QPoint(107, 313), QPoint(107, 107), QPoint(323, 313)})
+            << false;
+}
+
+void tst_EditingChecks::outlineComparedAsTheUserSeesIt()
+{
+    QFETCH(QPolygon, read);
+    QFETCH(bool, same);
+    DocumentChecker::View saved;
+    saved.pages = 1;
+    saved.outlines
+            = {QPolygon({QPoint(323, 107), QPoint(107, 107), QPoint(107, 313), QPoint(323, 313)})};
+    DocumentChecker::View reopened = saved;
+    reopened.outlines = {read};
+    const QString fault = DocumentChecker::compare(saved, reopened);
+    QCOMPARE(fault.isEmpty(), same);
+    if (!same)
+        QVERIFY2(fault.contains(QStringLiteral("outline differs")), qPrintable(fault));
 }
 
 QTEST_MAIN(tst_EditingChecks)
