@@ -874,7 +874,9 @@ void CTDocumentView::mousePressEvent(QMouseEvent *event)
         else
             QApplication::beep();
         m_linkSource = nullptr;
-        m_mode = ToolMode;
+        // Back to the tool that was on; Link... from a block's menu while text was edited
+        // leaves none, and the tool mode would hand the next events to no tool.
+        m_mode = m_agent ? ToolMode : NoTool;
         setViewportCursor(Qt::ArrowCursor);
         break;
     }

@@ -66,6 +66,8 @@ private slots:
     void sameFrameShowsSameNumbers();
     void objectBarPlaceholder();
     void nodeToolButtons();
+    void linkWhileEditingText_data();
+    void linkWhileEditingText();
 
 private:
     bool newDocument();
@@ -483,6 +485,40 @@ void tst_ParvaneTools::nodeToolButtons()
     m_window->document()->undoStack()->undo(0);
     QCOMPARE(m_window->documentView()->getAgent(), nullptr);
     QCOMPARE(bar->count(), 1); // the placeholder alone
+}
+
+void tst_ParvaneTools::linkWhileEditingText_data()
+{
+    QTest::addColumn<bool>("after");
+    QTest::newRow("link after") << true;
+    QTest::newRow("link before") << false;
+}
+
+// Link... from a block's menu while text is edited, with no tool on: the click on the target
+// links, and the view goes on with no tool rather than with a tool that is not there.
+void tst_ParvaneTools::linkWhileEditingText()
+{
+    QFETCH(bool, after);
+    m_window->slotDrawTextBlock(0);
+    dragOnPage(QPoint(100, 100), QPoint(200, 160));
+    m_window->slotDrawTextBlock(0);
+    dragOnPage(QPoint(100, 300), QPoint(200, 360));
+    CTPage *page = m_window->document()->page(1);
+    auto *source = qobject_cast<CTTextBlock *>(page->block(uint(page->blockCount()) - 1));
+    auto *target = qobject_cast<CTTextBlock *>(page->block(uint(page->blockCount())));
+    QVERIFY(source && target);
+    QCOMPARE(m_window->toolMode(), 100);
+    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
+    if (after)
+        source->slotLinkAfter();
+    else
+        source->slotLinkBefore();
+    dragOnPage(QPoint(150, 330), QPoint(150, 330));
+    // Linked after the target, the block follows it in the chain.
+    QCOMPARE(after ? source->prevLinked(false) : source->nextLinked(false), target);
+    // Further clicks and drags in the view reach no missing tool.
+    dragOnPage(QPoint(150, 130), QPoint(160, 140));
+    QCOMPARE(m_window->documentView()->getAgent(), nullptr);
 }
 
 QTEST_MAIN(tst_ParvaneTools)

@@ -321,7 +321,10 @@ void CTTextBlock::unlink(bool dropLone)
 {
     if (!m_prev && !m_next) {
         if (dropLone) {
+            // The flow state points into the dropped text: keeping it would lay out freed
+            // paragraphs when the block later follows another in a chain.
             assignContainer(nullptr);
+            m_flowState = CTTextFlowState();
             assignWrapState(-2);
         }
         return;

@@ -1,0 +1,292 @@
+#include "documentchecker.h"
+
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/xml/xmlwriter.h"
+#include "geometry/gshape.h"
+#include "tables/table.h"
+#include "text/model/paragraph.h"
+#include "text/model/textcontainer.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+QList<CTPage *> pagesOf(const CTDocument &document)
+{
+    QList<CTPage *> pages;
+    for (int n = 1; n <= document.pageCount(); ++n) {
+        if (CTPage *page = document.page(uint(n)))
+            pages.append(page);
+    }
+    return pages;
+}
+
+// Every text block, children after their parent, pages in order.
+void collectTextBlocks(const QList<CTBlock *> &blocks, QList<CTTextBlock *> *found)
+{
+    for (CTBlock *b : blocks) {
+        if (!b->isTextBlock())
+            continue;
+        auto *text = static_cast<CTTextBlock *>(b);
+        found->append(text);
+        collectTextBlocks(text->children(), found);
+    }
+}
+
+QList<CTTextBlock *> textBlocksOf(const CTDocument &document)
+{
+    QList<CTTextBlock *> blocks;
+    for (CTPage *page : pagesOf(document))
+        collectTextBlocks(page->blocks(), &blocks);
+    return blocks;
+}
+
+// A chain's blocks from its head.
+QList<CTTextBlock *> chainOf(CTTextBlock *head)
+{
+    QList<CTTextBlock *> chain;
+    for (CTTextBlock *b = head; b && !chain.contains(b); b = b->nextLinked(false))
+        chain.append(b);
+    return chain;
+}
+
+// The text as the user reads it: a drop cap's letters are kept apart from their paragraph.
+QString textOf(const CTTextContainer &container)
+{
+    QString text;
+    for (const Paragraph *p : container.paragraphs()) {
+        if (p->hasDropCap())
+            text += QString::fromLatin1(p->dropCapText());
+        text += QString::fromLatin1(p->text());
+    }
+    return text;
+}
+
+QString sortedCharacters(const QStringList &texts)
+{
+    QString all;
+    for (const QString &t : texts) {
+        for (const QChar c : t) {
+            // A chain split or joined gains or loses its closing paragraph mark.
+            if (c != QLatin1Char('\r'))
+                all.append(c);
+        }
+    }
+    std::sort(all.begin(), all.end());
+    return all;
+}
+
+QString clip(const QString &text)
+{
+    return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
+}
+
+// Every corner in order, so that a finding shows how two outlines differ.
+QString pointList(const QPolygon &outline)
+{
+    QStringList points;
+    for (const QPoint &p : outline)
+        points.append(QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()));
+    return points.join(QLatin1Char(' '));
+}
+
+// The same corners in the same cyclic order, from any corner and either way round: a block
+// resized past its opposite handle or flipped keeps its corners in the order its handles moved,
+// while a read block starts at its top left. The user sees the same outline, and what the flip
+// means for the block's content is in the saved bytes, compared as well.
+bool sameOutline(const QPolygon &a, const QPolygon &b)
+{
+    if (a.size() != b.size())
+        return false;
+    const qsizetype n = a.size();
+    if (n == 0)
+        return true;
+    for (qsizetype start = 0; start < n; ++start) {
+        for (const qsizetype step : {qsizetype(1), n - 1}) {
+            qsizetype i = 0;
+            while (i < n && a.at(i) == b.at((start + i * step) % n))
+                ++i;
+            if (i == n)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QByteArray DocumentChecker::savedBytes(CTDocument &document)
+{
+    CTXmlWriter writer;
+    const QStringList *lines = document.writeXml(&writer);
+    if (!lines)
+        return QByteArray();
+    QStringList kept = *lines;
+    // The name is the file's once saved: the user sees a new title, not a new document.
+    static const QRegularExpression name(QStringLiteral(" DocName=\"[^\"]*\""));
+    if (!kept.isEmpty())
+        kept.first().replace(name, QString());
+    // A table's status says whether it holds the caret or a selection, not what it shows.
+    static const QRegularExpression status(QStringLiteral("^(\\s*<Table .*) Status=\"[^\"]*\""));
+    // Nor is the size measured for a drop cap that the paragraph no longer has.
+    static const QRegularExpression noDropCap(QStringLiteral(" DropCapData=\"-?\\d+,-?\\d+,0,\""));
+    for (QString &line : kept) {
+        line.replace(status, QStringLiteral("\\1"));
+        line.replace(noDropCap, QStringLiteral(" DropCapData=\"0,0,0,\""));
+    }
+    return kept.join(u'\n').toLatin1();
+}
+
+DocumentChecker::View DocumentChecker::viewOf(CTDocument &document)
+{
+    View view;
+    view.bytes = savedBytes(document);
+    view.pages = document.pageCount();
+    QHash<const void *, int> tableIndex;
+    for (CTTextBlock *block : textBlocksOf(document)) {
+        if (auto *part = qobject_cast<CTTable *>(block)) {
+            const void *key = part->manager() ? static_cast<const void *>(part->manager())
+                                              : static_cast<const void *>(part);
+            if (!tableIndex.contains(key)) {
+                tableIndex.insert(key, int(view.tables.size()));
+                view.tables.append(TableShape {0, part->columns()});
+            }
+            view.tables[tableIndex.value(key)].rows += part->rows();
+            continue;
+        }
+        if (block->textContainer() && !block->prevLinked(false))
+            view.chainTexts.append(textOf(*block->textContainer()));
+    }
+    for (CTBlock *block : document.userBlocks()) {
+        std::unique_ptr<CTGShape> shape = block->documentShape();
+        QPolygon outline = shape ? shape->polygon() : QPolygon(block->documentRect());
+        if (block->page())
+            outline.translate(-block->page()->rect().topLeft());
+        view.outlines.append(outline);
+    }
+    return view;
+}
+
+QString DocumentChecker::compare(const View &expected, const View &actual)
+{
+    if (expected.pages != actual.pages)
+        return QStringLiteral("pages %1, expected %2").arg(actual.pages).arg(expected.pages);
+    if (expected.chainTexts != actual.chainTexts) {
+        return QStringLiteral("chain texts differ:\n  expected [%1]\n  found    [%2]")
+                .arg(clip(expected.chainTexts.join(QStringLiteral("|"))),
+                     clip(actual.chainTexts.join(QStringLiteral("|"))));
+    }
+    if (const QString tables = sameTables(expected, actual); !tables.isEmpty())
+        return tables;
+    if (expected.outlines != actual.outlines) {
+        for (qsizetype i = 0; i < std::max(expected.outlines.size(), actual.outlines.size()); ++i) {
+            const QPolygon a = expected.outlines.value(i);
+            const QPolygon b = actual.outlines.value(i);
+            if (!sameOutline(a, b)) {
+                return QStringLiteral("block %1 outline differs: expected %2, found %3")
+                        .arg(i)
+                        .arg(pointList(a), pointList(b));
+            }
+        }
+    }
+    if (expected.bytes != actual.bytes)
+        return QStringLiteral("saved bytes differ: ")
+                + firstDifference(expected.bytes, actual.bytes);
+    return QString();
+}
+
+QString DocumentChecker::sameCharacters(const View &before, const View &after)
+{
+    if (sortedCharacters(before.chainTexts) != sortedCharacters(after.chainTexts)) {
+        return QStringLiteral("text changed:\n  before [%1]\n  after  [%2]")
+                .arg(clip(before.chainTexts.join(QStringLiteral("|"))),
+                     clip(after.chainTexts.join(QStringLiteral("|"))));
+    }
+    return QString();
+}
+
+QString DocumentChecker::sameTables(const View &before, const View &after)
+{
+    if (before.tables == after.tables)
+        return QString();
+    QStringList a;
+    QStringList b;
+    for (const TableShape &t : before.tables)
+        a << QStringLiteral("%1x%2").arg(t.rows).arg(t.columns);
+    for (const TableShape &t : after.tables)
+        b << QStringLiteral("%1x%2").arg(t.rows).arg(t.columns);
+    return QStringLiteral("tables (rows x columns) were %1, are %2")
+            .arg(a.join(QLatin1Char(' ')), b.join(QLatin1Char(' ')));
+}
+
+QString DocumentChecker::layoutFault(CTDocument &document)
+{
+    for (CTTextBlock *block : textBlocksOf(document)) {
+        if (qobject_cast<CTTable *>(block)) {
+            auto *part = static_cast<CTTable *>(block);
+            CTTextBlock *frame = part->hostBlock();
+            // A part that reaches below its frame while the chain goes on has rows that belong
+            // in the next frame.
+            if (frame && frame->nextLinked(false)
+                && part->documentRect().bottom() > frame->documentRect().bottom() + 1
+                && part->rows() > 1) {
+                return QStringLiteral("a table part of %1 rows ends at %2, below its frame's "
+                                      "bottom %3, while a next frame exists")
+                        .arg(part->rows())
+                        .arg(part->documentRect().bottom())
+                        .arg(frame->documentRect().bottom());
+            }
+            continue;
+        }
+        if (!block->textContainer() || block->prevLinked(false))
+            continue;
+        const int length = int(block->textContainer()->plainText().size());
+        int laidOut = 0;
+        // A block the text does not reach keeps the count of its last layout.
+        for (CTTextBlock *b : chainOf(block)) {
+            if (b->wrapState() != -2)
+                laidOut += b->flowState().charCount;
+        }
+        if (laidOut > length) {
+            return QStringLiteral("a chain lays out %1 characters but holds %2")
+                    .arg(laidOut)
+                    .arg(length);
+        }
+    }
+    return QString();
+}
+
+QString DocumentChecker::modifiedFault(const View &before, const View &after, bool wasModified,
+                                       bool isModified, bool saved, bool changesNothing)
+{
+    if (saved)
+        return isModified ? QStringLiteral("the document is still modified after a save")
+                          : QString();
+    if (before.bytes != after.bytes && !isModified) {
+        return QStringLiteral("the document changed but is not marked modified: ")
+                + firstDifference(before.bytes, after.bytes);
+    }
+    if (changesNothing && !wasModified && isModified)
+        return QStringLiteral("an action that changes nothing marked the document modified");
+    return QString();
+}
+
+QString DocumentChecker::firstDifference(const QByteArray &a, const QByteArray &b)
+{
+    const QList<QByteArray> la = a.split('\n');
+    const QList<QByteArray> lb = b.split('\n');
+    for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
+        if (la.value(i) != lb.value(i)) {
+            return QStringLiteral("line %1\n  expected: %2\n  found:    %3")
+                    .arg(i + 1)
+                    .arg(QString::fromLatin1(la.value(i).left(300)),
+                         QString::fromLatin1(lb.value(i).left(300)));
+        }
+    }
+    return QStringLiteral("no line differs");
+}

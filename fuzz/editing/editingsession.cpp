@@ -1,0 +1,1010 @@
+#include "editingsession.h"
+
+#include "bytereader.h"
+
+#include "app/dialogs/newfiledlg.h"
+#include "app/messagebox.h"
+#include "app/parvane.h"
+#include "app/widgets/spinbox.h"
+#include "document/blocks/textblock.h"
+#include "document/document.h"
+#include "document/page.h"
+#include "document/paths.h"
+#include "document/undo/undostack.h"
+#include "tables/dialogs/countdlg.h"
+#include "tables/dialogs/insertdlg.h"
+#include "tables/dialogs/propertiesdlg.h"
+#include "tables/dialogs/splitdlg.h"
+#include "tables/table.h"
+#include "text/dialogs/dropcapsdlg.h"
+#include "text/dialogs/findreplacedlg.h"
+#include "text/dialogs/marginsdlg.h"
+#include "text/dialogs/paragraphdlg.h"
+#include "text/dialogs/tabdlg.h"
+#include "text/editing/wordprocessor.h"
+#include "tools/select.h"
+#include "tools/trackers/tracker.h"
+#include "views/documentview.h"
+#include "views/navigation/doclayout.h"
+#include "views/navigation/insertpagesdlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <array>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int selectToolMode = 4;
+
+void typeInto(CTSpinBox *box, int value)
+{
+    if (box)
+        box->editor()->setText(QString::number(value));
+}
+
+void choose(QComboBox *combo, int index)
+{
+    if (!combo || combo->count() == 0)
+        return;
+    index %= combo->count();
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+template<typename Dialog>
+std::function<int(QDialog *)> answer(std::function<int(Dialog *)> fill)
+{
+    return [fill](QDialog *dialog) {
+        auto *d = qobject_cast<Dialog *>(dialog);
+        return d ? fill(d) : int(QDialog::Rejected);
+    };
+}
+
+// Every auto-shape family, with one of its kinds.
+constexpr std::array<int, 20> autoShapes
+        = {1000, 1008, 1010, 1014, 1100, 1104, 1106, 1110, 1200, 1300,
+           1400, 1503, 1700, 1750, 1800, 1900, 2005, 2100, 2200, 2305};
+
+QString kindName(int kind)
+{
+    switch (kind) {
+    case 1:
+        return QStringLiteral("text document");
+    case 2:
+        return QStringLiteral("book");
+    default:
+        return QStringLiteral("newspaper");
+    }
+}
+
+// The clipboard server, started here with its output on /dev/null: one that inherited the
+// fuzzer's would hold a pipe of the caller open long after the run. The main window finds it
+// running and starts none of its own.
+void startClipboardServer(const QString &program, const QString &folder)
+{
+    // The server reports to its starter with these; the main window has not asked.
+    std::signal(SIGUSR1, SIG_IGN);
+    std::signal(SIGUSR2, SIG_IGN);
+    const QByteArray path = QFile::encodeName(program);
+    const QByteArray argument = QFile::encodeName(folder);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int null = open("/dev/null", O_RDWR);
+        if (null >= 0) {
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        char *arguments[] = {const_cast<char *>(path.constData()),
+                             const_cast<char *>(argument.constData()), nullptr};
+        execv(arguments[0], arguments);
+        _exit(127);
+    }
+    for (int i = 0; child > 0 && i < 500; ++i) {
+        if (QFile::exists(folder + QStringLiteral("BXNamespc.srv")))
+            return;
+        usleep(10000);
+    }
+}
+
+QString pointText(QPoint p) { return QStringLiteral("(%1, %2)").arg(p.x()).arg(p.y()); }
+
+} // namespace
+
+EditingSession::EditingSession()
+{
+    if (!m_root.isValid())
+        return;
+    const QString data = m_root.filePath(QStringLiteral("share"));
+    QDir().mkpath(data + QStringLiteral("/bin"));
+    QDir().mkpath(m_root.filePath(QStringLiteral("vartmp")));
+    QDir().mkpath(m_root.filePath(QStringLiteral("home")));
+    QFile::link(QStringLiteral(PARVANE_SOURCE_DATA "/Parvane"), data + QStringLiteral("/Parvane"));
+    QFile::link(QStringLiteral(PASTEHUB_PROGRAM), data + QStringLiteral("/bin/pastehub"));
+    Paths::setDataRoot(data);
+    // The clipboard folder and run folder below it: nothing another instance shares.
+    Paths::setVarTmp(m_root.filePath(QStringLiteral("vartmp")));
+    Paths::setHome(m_root.filePath(QStringLiteral("home")));
+    m_file = m_root.filePath(QStringLiteral("saved.pvd"));
+    startClipboardServer(Paths::pastehubProgram(), Paths::clipboardFolder());
+
+    // Every question is answered No; a dialog with no answer of the action is cancelled.
+    MessageBox::setMessageHook([](const MessageBox::Request &) { return 1; });
+    MessageBox::setDialogHook([](QDialog *) { return int(QDialog::Rejected); });
+    m_window = std::make_unique<CTParvane>();
+    CTParvane::setInstance(m_window.get());
+    m_window->resize(800, 600);
+    m_window->show();
+    QCoreApplication::processEvents();
+}
+
+EditingSession::~EditingSession()
+{
+    m_window.reset();
+    CTParvane::setInstance(nullptr);
+    MessageBox::setMessageHook({});
+    MessageBox::setDialogHook({});
+    stopServer();
+}
+
+void EditingSession::stopServer()
+{
+    // The server would end by itself once its key file is gone; it is not kept waiting.
+    QFile key(Paths::clipboardFolder() + QStringLiteral("BXNamespc.srv"));
+    if (key.open(QIODevice::ReadOnly)) {
+        const int pid = key.readAll().trimmed().toInt();
+        if (pid > 0)
+            kill(pid, SIGTERM);
+    }
+}
+
+CTDocument *EditingSession::document() const { return m_window ? m_window->document() : nullptr; }
+
+CTDocumentView *EditingSession::view() const { return m_window->documentView(); }
+
+void EditingSession::settle()
+{
+    MessageBox::setDialogHook([](QDialog *) { return int(QDialog::Rejected); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+QString EditingSession::newDocument(int kind, int pages)
+{
+    CTNewFileDlg::resetRemembered();
+    withDialogs([this] { m_window->slotFileNew(); },
+                answer<CTNewFileDlg>([kind, pages](CTNewFileDlg *d) {
+                    d->slotSetDocType(kind - 1);
+                    for (CTSpinBox *box : d->findChildren<CTSpinBox *>()) {
+                        if (box->geometry().topLeft() == QPoint(110, 260))
+                            box->setValue(pages);
+                    }
+                    d->slotOnOK();
+                    return d->result();
+                }));
+    if (CTDocument *doc = document())
+        doc->undoStack()->setUndoLevel(99, nullptr);
+    return QStringLiteral("File > New: a %1 of %2 pages").arg(kindName(kind)).arg(pages);
+}
+
+void EditingSession::withDialogs(const std::function<void()> &command,
+                                 const std::function<int(QDialog *)> &answer)
+{
+    MessageBox::setDialogHook(answer);
+    command();
+    MessageBox::setDialogHook([](QDialog *) { return int(QDialog::Rejected); });
+}
+
+QPoint EditingSession::toViewport(QPoint documentPoint)
+{
+    CTDocumentView *v = view();
+    const double zoom = v->zoom();
+    const QPoint contents(int(documentPoint.x() * zoom), int(documentPoint.y() * zoom));
+    // Scrolled so that the point is well inside the viewport, as a user would.
+    v->setContentsPos(std::max(0, contents.x() - 150), std::max(0, contents.y() - 150));
+    return v->contentsToViewport(contents);
+}
+
+void EditingSession::mouse(int type, QPoint documentPoint, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *viewport = view()->viewport();
+    const QPoint at = toViewport(documentPoint);
+    const auto eventType = QEvent::Type(type);
+    const Qt::MouseButton button = eventType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons buttons
+            = eventType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(eventType, QPointF(at), viewport->mapToGlobal(QPointF(at)), button, buttons,
+                      modifiers);
+    QCoreApplication::sendEvent(viewport, &event);
+}
+
+void EditingSession::click(QPoint documentPoint, Qt::KeyboardModifiers modifiers)
+{
+    mouse(QEvent::MouseButtonPress, documentPoint, modifiers);
+    if (view())
+        mouse(QEvent::MouseButtonRelease, documentPoint, modifiers);
+}
+
+void EditingSession::drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers)
+{
+    mouse(QEvent::MouseButtonPress, from, modifiers);
+    if (!view())
+        return;
+    mouse(QEvent::MouseMove, (from + to) / 2, modifiers);
+    if (!view())
+        return;
+    mouse(QEvent::MouseMove, to, modifiers);
+    if (view())
+        mouse(QEvent::MouseButtonRelease, to, modifiers);
+}
+
+void EditingSession::key(int code, Qt::KeyboardModifiers modifiers, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, code, modifiers, text);
+    QCoreApplication::sendEvent(view(), &press);
+    if (!view())
+        return;
+    QKeyEvent release(QEvent::KeyRelease, code, modifiers, text);
+    QCoreApplication::sendEvent(view(), &release);
+}
+
+CTPage *EditingSession::pageAt(ByteReader &in)
+{
+    CTDocument *doc = document();
+    const int count = doc->pageCount();
+    return count > 0 ? doc->page(uint(1 + in.below(count))) : nullptr;
+}
+
+QPoint EditingSession::pointOn(CTPage *page, ByteReader &in)
+{
+    const QRect r = page->rect();
+    // A little beyond the page too: the desktop around it takes blocks as well.
+    const int x = int(qint64(in.byte()) * (r.width() + 40) / 255) - 20;
+    const int y = int(qint64(in.byte()) * (r.height() + 40) / 255) - 20;
+    return r.topLeft() + QPoint(x, y);
+}
+
+CTBlock *EditingSession::blockAt(ByteReader &in)
+{
+    const QList<CTBlock *> blocks = document()->userBlocks();
+    const int n = in.byte();
+    return blocks.isEmpty() ? nullptr : blocks.at(n % blocks.size());
+}
+
+CTTextBlock *EditingSession::textBlockAt(ByteReader &in)
+{
+    QList<CTTextBlock *> texts;
+    for (int p = 1; p <= document()->pageCount(); ++p) {
+        for (CTBlock *b : document()->page(uint(p))->blocks()) {
+            if (b->isTextBlock())
+                texts.append(static_cast<CTTextBlock *>(b));
+        }
+    }
+    const int n = in.byte();
+    return texts.isEmpty() ? nullptr : texts.at(n % texts.size());
+}
+
+CTSelect *EditingSession::selectTool() const
+{
+    return m_window->toolMode() == selectToolMode ? dynamic_cast<CTSelect *>(view()->getAgent())
+                                                  : nullptr;
+}
+
+bool EditingSession::selectBlock(CTBlock *block)
+{
+    if (!block || !block->isSelectable())
+        return false;
+    if (m_window->toolMode() != selectToolMode)
+        m_window->slotControlSel();
+    CTSelect *select = selectTool();
+    if (!select)
+        return false;
+    select->setSelection({block}, true);
+    return true;
+}
+
+EditingSession::Action EditingSession::perform(ByteReader &in)
+{
+    switch (in.below(16)) {
+    case 0:
+        return caretAction(in);
+    case 1:
+    case 2:
+        return typingAction(in);
+    case 3:
+        return editAction(in);
+    case 4:
+        return characterAction(in);
+    case 5:
+        return paragraphAction(in);
+    case 6:
+        return dropCapAction(in);
+    case 7:
+        return insertTableAction(in);
+    case 8:
+        return tableAction(in);
+    case 9:
+        return drawAction(in);
+    case 10:
+        return transformAction(in);
+    case 11:
+        return orderAction(in);
+    case 12:
+        return linkAction(in);
+    case 13:
+        return pageAction(in);
+    case 14:
+        return blockClipboardAction(in);
+    default:
+        return in.flag() ? undoAction(in) : saveAction(in);
+    }
+}
+
+EditingSession::Action EditingSession::caretAction(ByteReader &in)
+{
+    const int which = in.below(11);
+    const bool shift = in.flag();
+    const Qt::KeyboardModifiers mods = shift ? Qt::ShiftModifier : Qt::NoModifier;
+    const QString withShift = shift ? QStringLiteral("Shift+") : QString();
+    if (which == 0) {
+        CTPage *page = pageAt(in);
+        const QPoint p = pointOn(page, in);
+        if (m_window->toolMode() == selectToolMode)
+            m_window->slotControlSel(); // the select tool off: a click edits text
+        click(p, mods);
+        return {QStringLiteral("%1click at %2 of page %3")
+                        .arg(withShift, pointText(p - page->rect().topLeft()))
+                        .arg(page->documentIndex()),
+                Kind::Look};
+    }
+    struct Key
+    {
+        int code;
+        bool control;
+        const char *name;
+    };
+    static const Key keys[] = {
+            {Qt::Key_Home, false, "Home"},     {Qt::Key_End, false, "End"},
+            {Qt::Key_Up, false, "Up"},         {Qt::Key_Down, false, "Down"},
+            {Qt::Key_PageUp, false, "PageUp"}, {Qt::Key_PageDown, false, "PageDown"},
+            {Qt::Key_Home, true, "Ctrl+Home"}, {Qt::Key_End, true, "Ctrl+End"},
+            {Qt::Key_Left, false, "Left"},     {Qt::Key_Right, false, "Right"},
+    };
+    const Key &k = keys[which - 1];
+    key(k.code, mods | (k.control ? Qt::ControlModifier : Qt::NoModifier));
+    return {withShift + QLatin1String(k.name), Kind::Look};
+}
+
+EditingSession::Action EditingSession::typingAction(ByteReader &in)
+{
+    const int which = in.below(40);
+    if (which < 26) {
+        const QChar c(QLatin1Char(char('a' + which)));
+        key(Qt::Key_A + which, Qt::NoModifier, QString(c));
+        return {QStringLiteral("type '%1'").arg(c), Kind::Text, c};
+    }
+    switch (which) {
+    case 26:
+    case 27:
+        key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        return {QStringLiteral("type a space"), Kind::Text, QLatin1Char(' ')};
+    case 28:
+    case 29:
+        key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        return {QStringLiteral("Return"), Kind::Text};
+    case 30:
+        key(Qt::Key_Return, Qt::ShiftModifier, QStringLiteral("\r"));
+        return {QStringLiteral("Shift+Return"), Kind::Text};
+    case 31:
+        key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        return {QStringLiteral("Tab"), Kind::Text};
+    case 32:
+    case 33:
+    case 34:
+        key(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        return {QStringLiteral("BackSpace"), Kind::Text};
+    case 35:
+    case 36:
+        key(Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+        return {QStringLiteral("Delete"), Kind::Text};
+    case 37:
+        key(Qt::Key_F1);
+        return {QStringLiteral("F1"), Kind::Structure};
+    case 38:
+        key(Qt::Key_F2);
+        return {QStringLiteral("F2"), Kind::Structure};
+    default: {
+        const QChar c(QLatin1Char(char('0' + in.below(10))));
+        key(Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
+        return {QStringLiteral("type '%1'").arg(c), Kind::Text, c};
+    }
+    }
+}
+
+EditingSession::Action EditingSession::editAction(ByteReader &in)
+{
+    switch (in.below(5)) {
+    case 0:
+        m_window->slotEditSelectAll();
+        return {QStringLiteral("Edit > Select All"), Kind::Look};
+    case 1:
+        m_window->slotEditCut();
+        return {QStringLiteral("Edit > Cut"), Kind::Structure};
+    case 2:
+        m_window->slotEditCopy();
+        return {QStringLiteral("Edit > Copy"), Kind::Look};
+    case 3:
+        m_window->slotEditPaste();
+        return {QStringLiteral("Edit > Paste"), Kind::Structure};
+    default: {
+        static const char *const finds[] = {"a", "e", " ", "ab", "^p", "x", "^t", "b"};
+        static const char *const replaces[] = {"", "e", "zz", " ", "^p", "q", "abc", "^t"};
+        const QString find = QLatin1String(finds[in.below(8)]);
+        const QString replace = QLatin1String(replaces[in.below(8)]);
+        withDialogs([this] { m_window->slotEditReplace(); },
+                    answer<CTFindReplaceDlg>([find, replace](CTFindReplaceDlg *d) {
+                        const QList<QComboBox *> finds
+                                = d->findChildren<QComboBox *>(QStringLiteral("ComboFind"));
+                        if (finds.size() > 1)
+                            finds.at(1)->setEditText(find);
+                        if (auto *r = d->findChild<QComboBox *>(QStringLiteral("ComboReplace")))
+                            r->setEditText(replace);
+                        for (QPushButton *button : d->findChildren<QPushButton *>()) {
+                            if (button->text() == QStringLiteral("Replace All")) {
+                                button->click();
+                                break;
+                            }
+                        }
+                        return int(QDialog::Rejected);
+                    }));
+        return {QStringLiteral("Edit > Replace: Replace All \"%1\" by \"%2\"").arg(find, replace),
+                Kind::Structure};
+    }
+    }
+}
+
+EditingSession::Action EditingSession::characterAction(ByteReader &in)
+{
+    switch (in.below(8)) {
+    case 0:
+        m_window->slotBold();
+        return {QStringLiteral("Bold"), Kind::Format};
+    case 1:
+        m_window->slotItalic();
+        return {QStringLiteral("Italic"), Kind::Format};
+    case 2:
+        m_window->slotUnderline();
+        return {QStringLiteral("Underline"), Kind::Format};
+    case 3:
+        if (in.flag())
+            m_window->slotSubscript();
+        else
+            m_window->slotSuperscript();
+        return {QStringLiteral("Subscript or Superscript"), Kind::Format};
+    case 4: {
+        static const char *const families[]
+                = {"Nimbus Roman", "Nimbus Sans", "DejaVu Sans", "Courier"};
+        const QString family = QLatin1String(families[in.below(4)]);
+        m_window->setFont(family);
+        return {QStringLiteral("font \"%1\" on the text bar").arg(family), Kind::Format};
+    }
+    case 5: {
+        static const int sizes[] = {6, 8, 11, 14, 24, 48, 72, 127};
+        const int size = sizes[in.below(8)];
+        m_window->setFontSize(QString::number(size));
+        return {QStringLiteral("font size %1 on the text bar").arg(size), Kind::Format};
+    }
+    default: {
+        const QColor colour(in.byte(), in.byte(), in.byte());
+        if (CTWordProcessor *wp = CTWordProcessor::of(document()))
+            wp->slotDocColorChanged(0, colour);
+        return {QStringLiteral("text colour %1 from the palette").arg(colour.name()), Kind::Format};
+    }
+    }
+}
+
+EditingSession::Action EditingSession::paragraphAction(ByteReader &in)
+{
+    switch (in.below(6)) {
+    case 0: {
+        const int a = in.below(4);
+        void (CTParvane::*aligns[])() = {&CTParvane::slotAlignLeft, &CTParvane::slotAlignRight,
+                                         &CTParvane::slotAlignCenter, &CTParvane::slotAlignJustify};
+        (m_window.get()->*aligns[a])();
+        static const char *const names[] = {"left", "right", "centre", "justify"};
+        return {QStringLiteral("align %1").arg(QLatin1String(names[a])), Kind::Format};
+    }
+    case 1:
+    case 2: {
+        const int align = in.below(4);
+        const int spaceKind = in.below(6);
+        const int space = in.between(0, 60);
+        const int firstKind = in.below(3);
+        const int first = in.between(0, 80);
+        const bool keep = in.flag();
+        const int start = in.between(1, 5);
+        withDialogs([this] { m_window->slotFormatParagraph(); },
+                    answer<CTParagraphDlg>([=](CTParagraphDlg *d) {
+                        choose(d->alignmentBox(), align);
+                        choose(d->lineSpaceBox(), spaceKind);
+                        typeInto(d->lineSpaceValueBox(), space);
+                        choose(d->firstLineBox(), firstKind);
+                        typeInto(d->firstLineValueBox(), first);
+                        if (keep) {
+                            d->keepLinesBox()->setChecked(true);
+                            d->keepSomeLinesButton()->click();
+                            typeInto(d->startBox(), start);
+                            typeInto(d->endBox(), start);
+                        }
+                        d->slotOKButton();
+                        return d->result();
+                    }));
+        return {QStringLiteral("Format > Paragraph: alignment %1, line spacing %2 value %3, "
+                               "first line %4 value %5%6")
+                        .arg(align)
+                        .arg(spaceKind)
+                        .arg(space)
+                        .arg(firstKind)
+                        .arg(first)
+                        .arg(keep ? QStringLiteral(", keep %1 lines").arg(start) : QString()),
+                Kind::Format};
+    }
+    case 3: {
+        const int top = in.between(0, 40);
+        const int left = in.between(0, 90);
+        const int right = in.between(0, 90);
+        const int bottom = in.between(0, 40);
+        withDialogs([this] { m_window->slotFormatMargins(); },
+                    answer<CTMarginsDlg>([=](CTMarginsDlg *d) {
+                        typeInto(d->topBox(), top);
+                        typeInto(d->leftBox(), left);
+                        typeInto(d->rightBox(), right);
+                        typeInto(d->bottomBox(), bottom);
+                        d->slotOKButton();
+                        return d->result();
+                    }));
+        return {QStringLiteral("Format > Margins: top %1 left %2 right %3 bottom %4")
+                        .arg(top)
+                        .arg(left)
+                        .arg(right)
+                        .arg(bottom),
+                Kind::Format};
+    }
+    default: {
+        const int position = in.between(0, 400);
+        const int alignment = in.below(4);
+        const int leader = in.below(4);
+        withDialogs([this] { m_window->slotFormatTabs(); }, answer<CTTabDlg>([=](CTTabDlg *d) {
+                        d->positionField()->setText(QString::number(position));
+                        choose(d->alignmentBox(), alignment);
+                        if (QRadioButton *b = d->leaderButton(leader))
+                            b->click();
+                        if (leader == 3)
+                            d->fillField()->setText(QStringLiteral("*"));
+                        d->slotSetButton();
+                        d->slotOKButton();
+                        return d->result();
+                    }));
+        return {QStringLiteral("Format > Tabs: a stop at %1, alignment %2, leader %3")
+                        .arg(position)
+                        .arg(alignment)
+                        .arg(leader),
+                Kind::Format};
+    }
+    }
+}
+
+EditingSession::Action EditingSession::dropCapAction(ByteReader &in)
+{
+    const int position = in.below(3);
+    const int lines = in.between(1, 99);
+    const int characters = in.between(1, 4);
+    withDialogs([this] { m_window->slotFormatDropCaps(); },
+                answer<CTDropCapsDlg>([=](CTDropCapsDlg *d) {
+                    d->positionButton(position)->click();
+                    typeInto(d->lineCountBox(), lines);
+                    typeInto(d->characterCountBox(), characters);
+                    d->slotOKButton();
+                    return d->result();
+                }));
+    static const char *const names[] = {"None", "Dropped", "Inside"};
+    return {QStringLiteral("Format > Drop Cap: %1, %2 lines, %3 characters")
+                    .arg(QLatin1String(names[position]))
+                    .arg(lines)
+                    .arg(characters),
+            Kind::Format};
+}
+
+EditingSession::Action EditingSession::insertTableAction(ByteReader &in)
+{
+    const int columns = in.between(1, 12);
+    const int rows = in.between(1, 60);
+    const bool fit = in.flag();
+    withDialogs([this] { m_window->slotInsertTable(); }, answer<CTInsertDlg>([=](CTInsertDlg *d) {
+                    typeInto(d->columnsBox(), columns);
+                    typeInto(d->rowsBox(), rows);
+                    typeInto(d->columnWidthBox(), 0);
+                    if (fit)
+                        d->columnsBehaviourButton(1)->click();
+                    return int(QDialog::Accepted);
+                }));
+    return {QStringLiteral("Table > Insert Table: %1 columns, %2 rows%3")
+                    .arg(columns)
+                    .arg(rows)
+                    .arg(fit ? QStringLiteral(", fit to the window") : QString()),
+            Kind::Structure};
+}
+
+EditingSession::Action EditingSession::tableAction(ByteReader &in)
+{
+    const int which = in.below(10);
+    const int count = in.between(1, 4);
+    CTTable *table = CTTable::activeTable();
+    switch (which) {
+    case 0:
+        withDialogs([this] { m_window->slotAddRow(); }, answer<CTCountDlg>([count](CTCountDlg *d) {
+                        typeInto(d->countBox(), count);
+                        return int(QDialog::Accepted);
+                    }));
+        return {QStringLiteral("Table > Add Row: %1").arg(count), Kind::Structure};
+    case 1:
+        withDialogs([this] { m_window->slotAddColumn(); },
+                    answer<CTCountDlg>([count](CTCountDlg *d) {
+                        typeInto(d->countBox(), count);
+                        return int(QDialog::Accepted);
+                    }));
+        return {QStringLiteral("Table > Add Column: %1").arg(count), Kind::Structure};
+    case 2:
+        m_window->slotDeleteRow();
+        return {QStringLiteral("Table > Delete Row"), Kind::Structure};
+    case 3:
+        m_window->slotDeleteColumn();
+        return {QStringLiteral("Table > Delete Column"), Kind::Structure};
+    case 4:
+    case 5: {
+        // The cells dragged over, from the caret's cell.
+        const int rows = in.between(0, 3);
+        const int columns = in.between(0, 3);
+        if (table) {
+            const CTCellRange &now = table->selection();
+            const int top = now.topRow();
+            const int left = now.leftColumn();
+            table->selection().setArea(top, left, std::min(top + rows, table->rows() - 1),
+                                       std::min(left + columns, table->columns() - 1));
+            table->setSelected(table->selection(), true);
+        }
+        if (which == 4) {
+            m_window->slotMerge();
+            return {QStringLiteral("select %1 more rows and %2 more columns of cells, "
+                                   "Table > Merge")
+                            .arg(rows)
+                            .arg(columns),
+                    Kind::Structure};
+        }
+        const int splitRows = in.between(1, 4);
+        const int splitColumns = in.between(1, 4);
+        withDialogs([this] { m_window->slotSplit(); }, answer<CTSplitDlg>([=](CTSplitDlg *d) {
+                        typeInto(d->rowsBox(), splitRows);
+                        typeInto(d->columnsBox(), splitColumns);
+                        return int(QDialog::Accepted);
+                    }));
+        return {QStringLiteral("select %1 more rows and %2 more columns of cells, Table > Split "
+                               "into %3 x %4")
+                        .arg(rows)
+                        .arg(columns)
+                        .arg(splitRows)
+                        .arg(splitColumns),
+                Kind::Structure};
+    }
+    case 6: {
+        const int spacing = in.between(0, 12);
+        withDialogs([this] { m_window->slotProperties(); },
+                    answer<CTPropertiesDlg>([spacing](CTPropertiesDlg *d) {
+                        d->allowSpacingBox()->setChecked(spacing > 0);
+                        typeInto(d->spacingBox(), spacing);
+                        return int(QDialog::Accepted);
+                    }));
+        return {QStringLiteral("Table > Properties: spacing %1").arg(spacing), Kind::Structure};
+    }
+    case 7:
+        m_window->slotDeleteTable();
+        return {QStringLiteral("Table > Delete Table"), Kind::Structure};
+    case 8:
+        withDialogs([this] { m_window->slotInsertRow(); },
+                    answer<CTCountDlg>([count](CTCountDlg *d) {
+                        typeInto(d->countBox(), count);
+                        return int(QDialog::Accepted);
+                    }));
+        return {QStringLiteral("Table > Insert Row: %1").arg(count), Kind::Structure};
+    default:
+        withDialogs([this] { m_window->slotInsertColumn(); },
+                    answer<CTCountDlg>([count](CTCountDlg *d) {
+                        typeInto(d->countBox(), count);
+                        return int(QDialog::Accepted);
+                    }));
+        return {QStringLiteral("Table > Insert Column: %1").arg(count), Kind::Structure};
+    }
+}
+
+EditingSession::Action EditingSession::drawAction(ByteReader &in)
+{
+    const bool object = in.flag();
+    const int pick = in.below(int(autoShapes.size()) + 4);
+    const int kind = pick < 4 ? pick : autoShapes[size_t(pick - 4)];
+    CTPage *page = pageAt(in);
+    const QPoint from = pointOn(page, in);
+    const QPoint to = pointOn(page, in);
+    if (object)
+        m_window->slotDrawImageBlock(kind);
+    else
+        m_window->slotDrawTextBlock(kind);
+    drag(from, to);
+    return {QStringLiteral("draw %1 block of kind %2 on page %3 from %4 to %5")
+                    .arg(object ? QStringLiteral("an object") : QStringLiteral("a text"))
+                    .arg(kind)
+                    .arg(page->documentIndex())
+                    .arg(pointText(from - page->rect().topLeft()),
+                         pointText(to - page->rect().topLeft())),
+            Kind::Structure};
+}
+
+EditingSession::Action EditingSession::transformAction(ByteReader &in)
+{
+    CTBlock *block = blockAt(in);
+    const int which = in.below(7);
+    const int dx = int(qint8(in.byte()));
+    const int dy = int(qint8(in.byte()));
+    const int handle = in.below(8);
+    if (!selectBlock(block))
+        return {QStringLiteral("(no block to select)"), Kind::Look};
+    CTSelect *select = selectTool();
+    const QString name = QStringLiteral("select block %1 with the select tool, ")
+                                 .arg(document()->userBlocks().indexOf(block));
+    if (!select || !select->tracker())
+        return {name + QStringLiteral("(no frame)"), Kind::Look};
+    if (which <= 2 && select->mode() != CTSelect::MoveResize)
+        select->slotChangeSelect();
+    if (which >= 3 && which <= 4 && select->mode() != CTSelect::RotateSkew)
+        select->slotChangeSelect();
+    if (!select->tracker())
+        return {name + QStringLiteral("(no frame)"), Kind::Look};
+    const CTPrlgramm frame = select->tracker()->frame();
+    const double margin = 8.0 / view()->zoom();
+    const QPolygon handles = frame.handlePoints(margin);
+    switch (which) {
+    case 0: {
+        const QPoint inside
+                = frame.mapToPage(QPoint(int(frame.width() / 2), int(frame.height() / 2)));
+        drag(inside, inside + QPoint(dx, dy));
+        return {name + QStringLiteral("drag it by (%1, %2)").arg(dx).arg(dy), Kind::Layout};
+    }
+    case 1:
+    case 2: {
+        if (handle >= handles.size())
+            return {name + QStringLiteral("(no handle)"), Kind::Look};
+        // Three times as far: past the opposite handle as often as not.
+        const QPoint at = handles.at(handle);
+        drag(at, at + QPoint(dx, dy) * (which == 2 ? 3 : 1));
+        return {name
+                        + QStringLiteral("drag its handle %1 by (%2, %3)")
+                                  .arg(handle)
+                                  .arg(dx * (which == 2 ? 3 : 1))
+                                  .arg(dy * (which == 2 ? 3 : 1)),
+                Kind::Layout};
+    }
+    case 3: {
+        const int degrees = dx;
+        select->slotSetRotate(degrees);
+        return {name + QStringLiteral("rotate to %1 degrees on the select bar").arg(degrees),
+                Kind::Layout};
+    }
+    case 4: {
+        // In the rotate and skew mode the edge handles skew.
+        if (handle >= handles.size())
+            return {name + QStringLiteral("(no handle)"), Kind::Look};
+        const QPoint at = handles.at(handle);
+        drag(at, at + QPoint(dx, dy));
+        return {name
+                        + QStringLiteral("rotate or skew by handle %1 by (%2, %3)")
+                                  .arg(handle)
+                                  .arg(dx)
+                                  .arg(dy),
+                Kind::Layout};
+    }
+    case 5:
+        select->slotFlipHor();
+        return {name + QStringLiteral("flip horizontally"), Kind::Layout};
+    default:
+        select->slotFlipVer();
+        return {name + QStringLiteral("flip vertically"), Kind::Layout};
+    }
+}
+
+EditingSession::Action EditingSession::orderAction(ByteReader &in)
+{
+    CTBlock *block = blockAt(in);
+    const int which = in.below(5);
+    if (which == 4) {
+        if (!selectBlock(block))
+            return {QStringLiteral("(no block to delete)"), Kind::Look};
+        const int index = document()->userBlocks().indexOf(block);
+        m_window->slotEditDelete();
+        return {QStringLiteral("select block %1, Edit > Delete").arg(index), Kind::Structure};
+    }
+    if (!selectBlock(block))
+        return {QStringLiteral("(no block to order)"), Kind::Look};
+    const int index = document()->userBlocks().indexOf(block);
+    void (CTParvane::*orders[])() = {&CTParvane::slotLayoutBehind, &CTParvane::slotLayoutFront,
+                                     &CTParvane::slotLayoutBackward, &CTParvane::slotLayoutForward};
+    static const char *const names[]
+            = {"Send Behind", "Bring Front", "Send Backward", "Bring Forward"};
+    (m_window.get()->*orders[which])();
+    return {QStringLiteral("select block %1, %2").arg(index).arg(QLatin1String(names[which])),
+            Kind::Layout};
+}
+
+EditingSession::Action EditingSession::linkAction(ByteReader &in)
+{
+    CTTextBlock *source = textBlockAt(in);
+    CTTextBlock *target = textBlockAt(in);
+    const int which = in.below(3);
+    if (!source || !target)
+        return {QStringLiteral("(no text block to link)"), Kind::Look};
+    const QList<CTBlock *> blocks = document()->userBlocks();
+    const int s = blocks.indexOf(source);
+    const int t = blocks.indexOf(target);
+    if (which == 2) {
+        if (!source->prevLinked(false) && !source->nextLinked(false))
+            return {QStringLiteral("(block %1 is not linked)").arg(s), Kind::Look};
+        source->slotUnlink();
+        return {QStringLiteral("Unlink ... on block %1").arg(s), Kind::Layout};
+    }
+    if (m_window->toolMode() == selectToolMode)
+        m_window->slotControlSel();
+    if (which == 0)
+        source->slotLinkAfter();
+    else
+        source->slotLinkBefore();
+    const QRect r = target->documentRect();
+    click(r.center());
+    return {QStringLiteral("Link... > ...%1 on block %2, click block %3")
+                    .arg(which == 0 ? QStringLiteral("after") : QStringLiteral("before"))
+                    .arg(s)
+                    .arg(t),
+            Kind::Layout};
+}
+
+EditingSession::Action EditingSession::pageAction(ByteReader &in)
+{
+    CTDocument *doc = document();
+    const bool insert = in.below(3) != 0;
+    const int after = in.between(0, doc->pageCount());
+    const int count = in.between(1, 3);
+    if (insert) {
+        withDialogs([this] { m_window->slotInsertPage(); },
+                    answer<CTInsertPagesDlg>([=](CTInsertPagesDlg *d) {
+                        d->afterField()->setText(QString::number(after));
+                        d->countField()->setText(QString::number(count));
+                        d->done(QDialog::Accepted);
+                        return d->result();
+                    }));
+        return {QStringLiteral("Insert > Page: %1 after page %2").arg(count).arg(after),
+                Kind::Layout};
+    }
+    CTPage *page = doc->page(uint(std::max(after, 1)));
+    CTDocLayout *tree = CTDocLayout::getDocLayout();
+    if (!page || !tree || doc->pageCount() < 2)
+        return {QStringLiteral("(no page to delete)"), Kind::Look};
+    tree->selectBlock(page);
+    const int number = page->documentIndex();
+    withDialogs([tree] { tree->slotDelete(); }, answer<CTInsertPagesDlg>([=](CTInsertPagesDlg *d) {
+                    d->countField()->setText(QString::number(count));
+                    d->done(QDialog::Accepted);
+                    return d->result();
+                }));
+    return {QStringLiteral("in the layout tree, Delete on page %1: %2 pages")
+                    .arg(number)
+                    .arg(count),
+            Kind::Structure};
+}
+
+EditingSession::Action EditingSession::blockClipboardAction(ByteReader &in)
+{
+    CTBlock *block = blockAt(in);
+    const int which = in.below(3);
+    CTPage *page = pageAt(in);
+    if (which == 2) {
+        CTDocLayout *tree = CTDocLayout::getDocLayout();
+        if (tree && page)
+            tree->selectBlock(page);
+        m_window->slotEditPaste();
+        return {QStringLiteral("in the layout tree, select page %1, Edit > Paste")
+                        .arg(page ? page->documentIndex() : 0),
+                Kind::Structure};
+    }
+    if (!selectBlock(block))
+        return {QStringLiteral("(no block to copy)"), Kind::Look};
+    const int index = document()->userBlocks().indexOf(block);
+    if (which == 0) {
+        m_window->slotEditCopy();
+        return {QStringLiteral("select block %1, Edit > Copy").arg(index), Kind::Look};
+    }
+    m_window->slotEditCut();
+    return {QStringLiteral("select block %1, Edit > Cut").arg(index), Kind::Structure};
+}
+
+EditingSession::Action EditingSession::undoAction(ByteReader &in)
+{
+    CTUndoStack *stack = document()->undoStack();
+    const bool redo = in.flag();
+    const int steps = in.between(1, 4);
+    const int available = redo ? stack->frameCount() - stack->doneCount() : stack->doneCount();
+    const int n = std::min(steps, available);
+    if (n <= 0)
+        return {redo ? QStringLiteral("(nothing to redo)") : QStringLiteral("(nothing to undo)"),
+                Kind::Look};
+    // One step from the Edit menu, several from the list beside the button.
+    if (redo)
+        stack->redo(n - 1);
+    else
+        stack->undo(n - 1);
+    return {QStringLiteral("%1 %2 steps")
+                    .arg(redo ? QStringLiteral("Redo") : QStringLiteral("Undo"))
+                    .arg(n),
+            Kind::Replay};
+}
+
+EditingSession::Action EditingSession::saveAction(ByteReader &in)
+{
+    const bool reopen = in.flag();
+    if (!reopen) {
+        m_window->saveDocument(m_file);
+        return {QStringLiteral("File > Save As"), Kind::Saved};
+    }
+    saveAndReopen();
+    return {QStringLiteral("File > Save As, File > Open of that file"), Kind::Saved};
+}
+
+bool EditingSession::saveAndReopen()
+{
+    if (!m_window->saveDocument(m_file))
+        return false;
+    const bool opened = m_window->openDocument(m_file);
+    if (CTDocument *doc = document())
+        doc->undoStack()->setUndoLevel(99, nullptr);
+    return opened;
+}
+
+void EditingSession::paintAllPages()
+{
+    CTDocument *doc = document();
+    // At a quarter of the size: every block and line is still drawn, for a sixteenth of the
+    // pixels.
+    QImage image(240, 320, QImage::Format_RGB32);
+    for (int n = 1; n <= doc->pageCount(); ++n) {
+        CTPage *page = doc->page(uint(n));
+        if (!page)
+            continue;
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(0.25, 0.25);
+        painter.translate(-page->rect().topLeft() + QPoint(50, 50));
+        page->paint(page->rect().adjusted(-50, -50, 50, 50), &painter);
+    }
+}

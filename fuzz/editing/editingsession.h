@@ -1,0 +1,107 @@
+#ifndef PARVANE_FUZZ_EDITINGSESSION_H
+#define PARVANE_FUZZ_EDITINGSESSION_H
+
+#include <QPoint>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <Qt>
+
+class ByteReader;
+class CTBlock;
+class CTDocument;
+class CTDocumentView;
+class CTPage;
+class CTSelect;
+class CTParvane;
+class CTTextBlock;
+class QDialog;
+
+// One main window, shown offscreen over a clipboard server, data root, home and /var/tmp of the
+// process's own, and the user actions the fuzzer performs on its document: each as the menus,
+// keys, tool bars and tools make it, with the modal dialogs answered by filling their fields.
+class EditingSession
+{
+public:
+    // What kind of change an action may make, for the checks that follow it.
+    enum class Kind {
+        Look, // moves the caret, selects or copies: changes nothing
+        Text, // types or removes text
+        Format, // formats text: the characters stay
+        Layout, // moves, resizes, links or adds pages: no chain's text changes
+        Structure, // anything else that may change the document
+        Replay, // undo or redo
+        Saved, // a save: the modified flag is cleared
+    };
+
+    struct Action
+    {
+        Action(const QString &w, Kind k, QChar c = QChar()) : words(w), kind(k), typed(c) { }
+        QString words; // what a person would do to repeat it
+        Kind kind;
+        QChar typed; // the character typed, if any
+    };
+
+    EditingSession();
+    ~EditingSession();
+
+    bool isReady() const { return m_window != nullptr; }
+    CTParvane *window() const { return m_window.get(); }
+    CTDocument *document() const;
+
+    // File > New of a kind (1 text document, 2 book, 3 newspaper) with pages; the undo level set
+    // as high as it goes. Describes the action.
+    QString newDocument(int kind, int pages);
+    // Reads and performs one action.
+    Action perform(ByteReader &in);
+    // Saves to the file and opens it again, through the window; false when either failed.
+    bool saveAndReopen();
+    // Paints every page onto an image, as the view would.
+    void paintAllPages();
+    // Ends the clipboard server, before the process ends on a finding.
+    static void stopServer();
+    // Drops whatever the window holds of the last sequence: tools, dialogs and hooks.
+    void settle();
+
+private:
+    CTDocumentView *view() const;
+    QPoint toViewport(QPoint documentPoint);
+    void mouse(int type, QPoint documentPoint, Qt::KeyboardModifiers modifiers = {});
+    void click(QPoint documentPoint, Qt::KeyboardModifiers modifiers = {});
+    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {});
+    void key(int code, Qt::KeyboardModifiers modifiers = {}, const QString &text = QString());
+    void withDialogs(const std::function<void()> &command,
+                     const std::function<int(QDialog *)> &answer);
+    CTPage *pageAt(ByteReader &in);
+    QPoint pointOn(CTPage *page, ByteReader &in);
+    // A user block chosen by the input, or null when there is none.
+    CTBlock *blockAt(ByteReader &in);
+    CTTextBlock *textBlockAt(ByteReader &in);
+    bool selectBlock(CTBlock *block);
+    CTSelect *selectTool() const;
+
+    Action caretAction(ByteReader &in);
+    Action typingAction(ByteReader &in);
+    Action editAction(ByteReader &in);
+    Action characterAction(ByteReader &in);
+    Action paragraphAction(ByteReader &in);
+    Action dropCapAction(ByteReader &in);
+    Action insertTableAction(ByteReader &in);
+    Action tableAction(ByteReader &in);
+    Action drawAction(ByteReader &in);
+    Action transformAction(ByteReader &in);
+    Action orderAction(ByteReader &in);
+    Action linkAction(ByteReader &in);
+    Action pageAction(ByteReader &in);
+    Action blockClipboardAction(ByteReader &in);
+    Action undoAction(ByteReader &in);
+    Action saveAction(ByteReader &in);
+
+    QTemporaryDir m_root;
+    std::unique_ptr<CTParvane> m_window;
+    QString m_file;
+};
+
+#endif
