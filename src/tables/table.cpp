@@ -603,6 +603,14 @@ CTTableUndoSubFrame *CTTable::record(int kind, const TableArguments &arguments)
     return CTTableUndoSubFrame::recordChange(this, kind, arguments);
 }
 
+void CTTable::restoreScales(const QList<float> &x, const QList<float> &y)
+{
+    if (x.size() == m_columns)
+        m_xScale = x;
+    if (y.size() == m_rows)
+        m_yScale = y;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Storage
 

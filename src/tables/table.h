@@ -93,6 +93,8 @@ public:
     unsigned autoUpdateFlags() const { return m_autoUpdateFlags; }
     const QList<float> &xScale() const { return m_xScale; }
     const QList<float> &yScale() const { return m_yScale; }
+    // Puts back the scales an undo kept; a list of another length than the grid's is left out.
+    void restoreScales(const QList<float> &x, const QList<float> &y);
     const CTCellRange &selection() const { return m_selection; }
     CTCellRange &selection() { return m_selection; }
     int leftOffset() const { return m_leftOffset; }

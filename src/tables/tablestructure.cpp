@@ -95,6 +95,8 @@ bool CTTable::addRows(int count, const CellGrid *cells)
     // Without given cells the new rows copy the last one: a part without one has nothing to copy.
     if (!cells && (m_rows == 0 || m_columns == 0))
         return false;
+    const QList<float> xScaleBefore = m_xScale;
+    const QList<float> yScaleBefore = m_yScale;
     takeHighlightOff();
     appendRows(count, cells);
     sizeByRows(true);
@@ -102,8 +104,10 @@ bool CTTable::addRows(int count, const CellGrid *cells)
     const CTCellRange added(m_rows - count, 0, m_rows, m_columns);
     select(added);
     repaintRange(added);
-    if (testAutoUpdateFlag(RecordUndo))
-        record(TableOp::AddRows, {CountArgs {count, {}}});
+    if (testAutoUpdateFlag(RecordUndo)) {
+        if (CTTableUndoSubFrame *rec = record(TableOp::AddRows, {CountArgs {count, {}}}))
+            rec->setUndoScales(xScaleBefore, yScaleBefore);
+    }
     return true;
 }
 
@@ -113,6 +117,8 @@ bool CTTable::addColumns(int count, const CellGrid *cells)
         return false;
     if (count > 0 && !cells && m_columns == 0 && m_rows > 0)
         return false;
+    const QList<float> xScaleBefore = m_xScale;
+    const QList<float> yScaleBefore = m_yScale;
     takeHighlightOff();
     appendColumns(count, cells);
     sizeByColumns();
@@ -122,8 +128,10 @@ bool CTTable::addColumns(int count, const CellGrid *cells)
         repaintRange(CTCellRange(0, m_columns - count, m_rows, m_columns));
     else
         applyAutoFit();
-    if (testAutoUpdateFlag(RecordUndo))
-        record(TableOp::AddColumns, {CountArgs {count, {}}});
+    if (testAutoUpdateFlag(RecordUndo)) {
+        if (CTTableUndoSubFrame *rec = record(TableOp::AddColumns, {CountArgs {count, {}}}))
+            rec->setUndoScales(xScaleBefore, yScaleBefore);
+    }
     return true;
 }
 
@@ -134,14 +142,18 @@ bool CTTable::insertRows(int index, int count, const CellGrid *cells)
     if (index < 0 || index >= m_rows || count < 1 || m_rows + count > maxRows
         || !fits(cells, count, m_columns))
         return false;
+    const QList<float> xScaleBefore = m_xScale;
+    const QList<float> yScaleBefore = m_yScale;
     takeHighlightOff();
     insertRowsAt(index, count, cells, true);
     sizeByRows(true);
     rescaleRows();
     select(CTCellRange(index, 0, index + count, m_columns));
     repaintRange(CTCellRange(index, 0, m_rows, m_columns));
-    if (testAutoUpdateFlag(RecordUndo))
-        record(TableOp::InsertRows, {IndexArgs {index, count, {}}});
+    if (testAutoUpdateFlag(RecordUndo)) {
+        if (CTTableUndoSubFrame *rec = record(TableOp::InsertRows, {IndexArgs {index, count, {}}}))
+            rec->setUndoScales(xScaleBefore, yScaleBefore);
+    }
     return true;
 }
 
@@ -152,6 +164,8 @@ bool CTTable::insertColumns(int index, int count, const CellGrid *cells)
     if (index < 0 || index >= m_columns || count < 1 || m_columns + count > maxColumns
         || !fits(cells, m_rows, count))
         return false;
+    const QList<float> xScaleBefore = m_xScale;
+    const QList<float> yScaleBefore = m_yScale;
     takeHighlightOff();
     insertColumnsAt(index, count, cells, true);
     sizeByColumns();
@@ -161,8 +175,11 @@ bool CTTable::insertColumns(int index, int count, const CellGrid *cells)
         repaintRange(CTCellRange(0, index, m_rows, m_columns));
     else
         applyAutoFit();
-    if (testAutoUpdateFlag(RecordUndo))
-        record(TableOp::InsertColumns, {IndexArgs {index, count, {}}});
+    if (testAutoUpdateFlag(RecordUndo)) {
+        if (CTTableUndoSubFrame *rec
+            = record(TableOp::InsertColumns, {IndexArgs {index, count, {}}}))
+            rec->setUndoScales(xScaleBefore, yScaleBefore);
+    }
     return true;
 }
 

@@ -194,6 +194,11 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
             = new CTTableUndoSubFrame(t->testAutoUpdateFlag(CTTable::NewUndoFrame), undoName(kind));
     record->setUndoCall(t, std::move(undo));
     record->setRedoCall(t, std::move(redo));
+    // The structure changes rescale the part; the undo gives back the scales it had. Those
+    // recorded after their change get them from the operation.
+    if (kind == TableOp::DeleteRows || kind == TableOp::DeleteColumns || kind == TableOp::JoinRows
+        || kind == TableOp::JoinColumns)
+        record->setUndoScales(t->xScale(), t->yScale());
     return record;
 }
 
@@ -209,7 +214,12 @@ void CTTableUndoSubFrame::setRedoCall(CTTable *table, TableCall call)
     m_redo = std::move(call);
 }
 
-void CTTableUndoSubFrame::undo() { replay(m_undoTable, m_undo); }
+void CTTableUndoSubFrame::undo()
+{
+    replay(m_undoTable, m_undo);
+    if (m_undoTable)
+        m_undoTable->restoreScales(m_undoXScale, m_undoYScale);
+}
 
 void CTTableUndoSubFrame::redo() { replay(m_redoTable, m_redo); }
 
@@ -220,6 +230,12 @@ void CTTableUndoSubFrame::replay(const QPointer<CTTable> &table, const TableCall
     CTTable::FlagsOff off(table, CTTable::RecordUndo | CTTable::Repaint);
     CTTable::TakerScope taker(this);
     perform(table, call);
+}
+
+void CTTableUndoSubFrame::setUndoScales(const QList<float> &x, const QList<float> &y)
+{
+    m_undoXScale = x;
+    m_undoYScale = y;
 }
 
 void CTTableUndoSubFrame::perform(CTTable *t, const TableCall &call)

@@ -127,6 +127,8 @@ public:
 
     void setUndoCall(CTTable *table, TableCall call);
     void setRedoCall(CTTable *table, TableCall call);
+    // The scales the part had before the operation, for its undo call.
+    void setUndoScales(const QList<float> &x, const QList<float> &y);
     const TableCall &undoCall() const { return m_undo; }
     const TableCall &redoCall() const { return m_redo; }
 
@@ -145,6 +147,9 @@ private:
     QPointer<CTTable> m_redoTable;
     TableCall m_redo;
     std::vector<CTCell *> m_keptCells;
+    // Rescaling from the rounded sizes after the undo call would not give these again.
+    QList<float> m_undoXScale;
+    QList<float> m_undoYScale;
 };
 
 #endif

@@ -117,6 +117,8 @@ private slots:
     void wideTableDrawnWhole_data();
     void wideTableDrawnWhole();
     void pastedTableTakesFreeIds();
+    void undoRestoresTheTableExactly_data();
+    void undoRestoresTheTableExactly();
 
 private:
     CTTextBlock *pageBlock() const
@@ -1006,6 +1008,57 @@ QStringList blockIds(const CTDocument *document)
     return ids;
 }
 
+// What undo must give back of a table: its grid of cells, their sizes and their text.
+struct TableState
+{
+    QList<int> widths;
+    QList<int> heights;
+    QList<float> scales;
+    QList<CTCell *> cells;
+    QStringList texts;
+    QSize size {0, 0};
+
+    bool operator==(const TableState &) const = default;
+};
+
+TableState stateOf(const CTTableManager *manager)
+{
+    TableState state;
+    for (int i = 0; i < manager->partCount(); ++i) {
+        const CTTable *part = manager->part(i);
+        state.size += QSize(i == 0 ? part->columns() : 0, part->rows());
+        for (int c = 0; c < part->columns(); ++c) {
+            if (i == 0)
+                state.widths << part->columnWidth(c);
+        }
+        if (i == 0)
+            state.scales = part->xScale();
+        for (int r = 0; r < part->rows(); ++r) {
+            state.heights << part->rowHeight(r);
+            for (int c = 0; c < part->columns(); ++c) {
+                CTCell *cell = part->cell(r, c);
+                state.cells << cell;
+                state.texts << (cell ? cell->textContainer()->plainText() : QString());
+            }
+        }
+    }
+    return state;
+}
+
+QString describe(const TableState &s)
+{
+    QStringList scales;
+    for (const float f : s.scales)
+        scales << QString::number(f, 'f', 6);
+    QStringList widths;
+    for (const int w : s.widths)
+        widths << QString::number(w);
+    return QStringLiteral("%1x%2 widths %3 scales %4")
+            .arg(s.size.width())
+            .arg(s.size.height())
+            .arg(widths.join(u'/'), scales.join(u'/'));
+}
+
 } // namespace
 
 // A table pasted with its text takes identifiers free in the document, so none of its parts or
@@ -1047,6 +1100,88 @@ void tst_TableCommands::pastedTableTakesFreeIds()
     }
     QCOMPARE(cells.join(QString()), QStringLiteral("a\rb\rc\rd\re\rf\r").repeated(2));
     QFile::remove(path);
+}
+
+void tst_TableCommands::undoRestoresTheTableExactly_data()
+{
+    // Steps: "addRow N" and "addColumn N" answer the count dialog with N; "insertRow I",
+    // "deleteColumn I" and the like select row or column I first, without I they act on the
+    // selection the previous step left (after adding columns, all rows: Delete Row then
+    // deletes the table).
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<int>("undos");
+    QTest::newRow("column added") << QStringList {"addColumn 1"} << 1;
+    QTest::newRow("table deleted after rows and a column added")
+            << QStringList {"addRow 2",     "addColumn 1", "deleteRow",
+                            "deleteColumn", "insertRow 1", "insertColumn 1"}
+            << 3;
+    QTest::newRow("columns added, one deleted")
+            << QStringList {"addColumn 2", "deleteColumn 1"} << 2;
+    QTest::newRow("column inserted, another deleted")
+            << QStringList {"insertColumn 1", "deleteColumn 0"} << 2;
+    QTest::newRow("rows added, inserted and deleted")
+            << QStringList {"addRow 2", "insertRow 1", "deleteRow 2"} << 3;
+}
+
+void tst_TableCommands::undoRestoresTheTableExactly()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(int, undos);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    for (char c : QByteArray("before"))
+        wp->typeCharacter(c, true);
+    wp->typeCharacter(TextChar::paragraphEnd, true);
+    CTTable *part = insertTable(3, 4);
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    for (char c : QByteArray("cell"))
+        wp->typeCharacter(c, true);
+
+    QList<TableState> states {stateOf(manager)};
+    int framesBefore = stack()->frameCount();
+    for (const QString &step : steps) {
+        const QStringList words = step.split(u' ');
+        const QString &op = words.first();
+        const int n = words.size() > 1 ? words.at(1).toInt() : -1;
+        part = manager->part(0);
+        if (op.startsWith(QLatin1String("add"))) {
+            run(
+                    [this, op] {
+                        if (op == QLatin1String("addRow"))
+                            m_window->slotAddRow();
+                        else
+                            m_window->slotAddColumn();
+                    },
+                    countOf(n));
+        } else {
+            const bool rows = op.endsWith(QLatin1String("Row"));
+            if (n >= 0)
+                select(part,
+                       rows ? CTCellRange(n, 0, n + 1, part->columns())
+                            : CTCellRange(0, n, part->rows(), n + 1));
+            if (op == QLatin1String("insertRow"))
+                m_window->slotInsertRow();
+            else if (op == QLatin1String("insertColumn"))
+                m_window->slotInsertColumn();
+            else if (op == QLatin1String("deleteRow"))
+                m_window->slotDeleteRow();
+            else
+                m_window->slotDeleteColumn();
+        }
+        // A step that did nothing (no table left) leaves no frame to undo.
+        const int frames = stack()->frameCount();
+        if (frames > framesBefore)
+            states << stateOf(manager);
+        QVERIFY(frames - framesBefore <= 1);
+        framesBefore = frames;
+    }
+    QVERIFY(states.size() > undos);
+    for (int i = 0; i < undos; ++i)
+        stack()->undo(0);
+    const TableState &expected = states.at(states.size() - 1 - undos);
+    const TableState now = stateOf(manager);
+    QVERIFY2(now == expected, qPrintable(describe(now) + " instead of " + describe(expected)));
+    QVERIFY(m_messages.isEmpty());
 }
 
 QTEST_MAIN(tst_TableCommands)
