@@ -182,11 +182,8 @@ void CTRectShape::readXml(CTOpen *reader, bool)
     if (std::abs(m_angle) > kTwoPi * 1000)
         normalizeAngle(m_angle); // an absurd stored angle must not reach single precision
     if (taken) {
+        // Not put in order: corners the wrong way round are how a flipped block is stored.
         m_rect = QRect(QPoint(c[0], c[1]), QPoint(c[2], c[3]));
-        // Unturned, the corners only span the rectangle: in order, as the constructor puts
-        // them, so that text finds room in it.
-        if (m_angle == 0)
-            m_rect = normalizedRect(m_rect);
         int x = (c[0] + c[2]) / 2;
         int y = (c[1] + c[3]) / 2;
         if (!readCoordinate(attributes, 0, &x) || !readCoordinate(attributes, 1, &y)) {

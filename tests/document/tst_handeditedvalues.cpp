@@ -110,11 +110,6 @@ void tst_HandEditedValues::refusedValueLeavesTheDefault_data()
                                   << QStringLiteral("TitbitData=\"-5\"") << Qt::Orientations();
     const QString corners = QStringLiteral("topLeftX=\"(\\d+)\" topLeftY=\"(\\d+)\" "
                                            "botRightX=\"(\\d+)\" botRightY=\"(\\d+)\"");
-    QTest::newRow("rectangle inverted")
-            << corners
-            << QStringLiteral("topLeftX=\"\\3\" topLeftY=\"\\4\" botRightX=\"\\1\" "
-                              "botRightY=\"\\2\"")
-            << Qt::Orientations();
     QTest::newRow("rectangle 1e300")
             << corners
             << QStringLiteral("topLeftX=\"\\1\" topLeftY=\"\\2\" botRightX=\"1e300\" "

@@ -235,8 +235,7 @@ void tst_OutlineStorage::rectShapeRoundTrip()
     QVERIFY(read.outline()->lineRect(1, 13, 10).width() > 0);
 }
 
-// A turned rectangle turns about its first corner, wherever a mirror put it; an unturned one
-// is put in order, as the constructor does, or no text would find room in it.
+// Corners the wrong way round are how a flip is stored, turned or not: read as they stand.
 void tst_OutlineStorage::rectShapeReadsCornersAsStored_data()
 {
     QTest::addColumn<QString>("angle");
@@ -245,9 +244,9 @@ void tst_OutlineStorage::rectShapeReadsCornersAsStored_data()
     QTest::newRow("turned") << QStringLiteral("1.5") << 1.5
                             << QRect(QPoint(50, 40), QPoint(10, 20));
     QTest::newRow("unturned") << QStringLiteral("0") << 0.0
-                              << QRect(QPoint(10, 20), QPoint(50, 40));
+                              << QRect(QPoint(50, 40), QPoint(10, 20));
     QTest::newRow("angle no number")
-            << QStringLiteral("turned") << 0.0 << QRect(QPoint(10, 20), QPoint(50, 40));
+            << QStringLiteral("turned") << 0.0 << QRect(QPoint(50, 40), QPoint(10, 20));
 }
 
 void tst_OutlineStorage::rectShapeReadsCornersAsStored()
