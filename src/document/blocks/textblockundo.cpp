@@ -102,7 +102,10 @@ void CTTextBlockUndo::undo()
 {
     setActiveBlock(nullptr);
     if (m_kind == LinkAfter || m_kind == LinkBefore) {
-        m_block->detach(true);
+        // A block taken from a chain goes back into it; only a lone block gets a container of
+        // its own again.
+        if (!returnToRecordedPlace())
+            m_block->detach(true);
         returnCarriedText();
         if (m_savedContainer) {
             m_block->setTextContainer(m_savedContainer);
@@ -110,11 +113,20 @@ void CTTextBlockUndo::undo()
         }
         if (m_other)
             m_other->rewrap(0, 0);
-    } else if (m_recordedNext) {
-        m_recordedNext->insertBefore(m_block, true);
-    } else if (m_recordedPrev) {
-        m_recordedPrev->appendToChain(m_block, true);
+    } else {
+        returnToRecordedPlace();
     }
+}
+
+bool CTTextBlockUndo::returnToRecordedPlace()
+{
+    if (m_recordedNext)
+        m_recordedNext->insertBefore(m_block, true);
+    else if (m_recordedPrev)
+        m_recordedPrev->appendToChain(m_block, true);
+    else
+        return false;
+    return true;
 }
 
 void CTTextBlockUndo::redo()

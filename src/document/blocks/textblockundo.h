@@ -36,6 +36,8 @@ public:
 
 private:
     void saveLoneContainer();
+    // Puts the block back between its recorded neighbours; false when it had none.
+    bool returnToRecordedPlace();
     void carryLoneText();
     void returnCarriedText();
 

@@ -24,9 +24,12 @@ private slots:
     void linkUndoneAndDiscarded();
     void linkedBlockBringsItsText_data();
     void linkedBlockBringsItsText();
+    void undoRestoresTheChains_data();
+    void undoRestoresTheChains();
 
 private:
     CTTextBlock *block(CTTextBlock *parent, int x);
+    QStringList chains(const QList<CTTextBlock *> &blocks, const QStringList &names) const;
 
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
@@ -174,6 +177,108 @@ void tst_TextBlockUndo::linkedBlockBringsItsText()
     m_doc->undoStack()->undo(0);
     QCOMPARE(target->textContainer()->plainText(), targetBefore);
     QCOMPARE(linked->textContainer()->plainText(), linkedBefore);
+}
+
+// Every chain the blocks are in, by block names, with its text; a block whose container is not
+// its chain's shows up as a chain of its own.
+QStringList tst_TextBlockUndo::chains(const QList<CTTextBlock *> &blocks,
+                                      const QStringList &names) const
+{
+    QStringList result;
+    QList<const CTTextContainer *> seen;
+    for (CTTextBlock *b : blocks) {
+        for (CTTextBlock *member : chainOf(b)) {
+            const CTTextContainer *container = member->textContainer();
+            if (seen.contains(container))
+                continue;
+            seen.append(container);
+            QStringList members;
+            for (CTTextBlock *c : chainOf(member))
+                members.append(c->textContainer() == container ? names.value(blocks.indexOf(c))
+                                                               : QStringLiteral("?"));
+            result.append(members.join(u',') + u':' + container->plainText());
+        }
+    }
+    result.sort();
+    return result;
+}
+
+void tst_TextBlockUndo::undoRestoresTheChains_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<bool>("thenUnlink");
+
+    QTest::newRow("page block before a chain") << "P1"
+                                               << "B" << false << false;
+    QTest::newRow("page block after a chain") << "P1"
+                                              << "A" << true << false;
+    QTest::newRow("last page block before a chain") << "P2"
+                                                    << "A" << false << false;
+    QTest::newRow("within its own chain") << "A"
+                                          << "B" << false << false;
+    QTest::newRow("unlinked after linking before") << "P1"
+                                                   << "B" << false << true;
+    QTest::newRow("unlinked after linking after") << "P2"
+                                                  << "B" << true << true;
+}
+
+// Two pages, a block on each, the second block's chain holding text and the first block linked
+// after it; then a block of some chain is linked into another.
+void tst_TextBlockUndo::undoRestoresTheChains()
+{
+    QFETCH(QString, source);
+    QFETCH(QString, target);
+    QFETCH(bool, after);
+    QFETCH(bool, thenUnlink);
+    m_doc = newTextDocument(2);
+    m_page = m_doc->page(1);
+    const QList<CTTextBlock *> pageBlocks = defaultBlocks(*m_doc);
+    CTTextBlock *a = block(nullptr, 10);
+    m_page = m_doc->page(2);
+    CTTextBlock *b = block(nullptr, 100);
+    pageBlocks.first()->textContainer()->paragraphs().clear();
+    pageBlocks.first()->textContainer()->appendPlainText(QStringLiteral("Page text"));
+    b->textContainer()->paragraphs().clear();
+    b->textContainer()->appendPlainText(QStringLiteral("linked text that flows on and on"));
+    a->slotLinkAfter();
+    a->linkTo(b);
+
+    const QList<CTTextBlock *> blocks {pageBlocks[0], pageBlocks[1], a, b};
+    const QStringList names {"P1", "P2", "A", "B"};
+    CTTextBlock *from = blocks[names.indexOf(source)];
+    CTTextBlock *to = blocks[names.indexOf(target)];
+    const QStringList before = chains(blocks, names);
+    QCOMPARE(before.count(), 2);
+
+    after ? from->slotLinkAfter() : from->slotLinkBefore();
+    QVERIFY(from->canLinkTo(to));
+    from->linkTo(to);
+    const QStringList linked = chains(blocks, names);
+    QCOMPARE(from->textContainer(), to->textContainer());
+    QStringList unlinked;
+    if (thenUnlink) {
+        from->slotUnlink();
+        unlinked = chains(blocks, names);
+        QCOMPARE(chainOf(from), QList<CTTextBlock *> {from});
+        m_doc->undoStack()->undo(0);
+        QCOMPARE(chains(blocks, names), linked);
+    }
+    m_doc->undoStack()->undo(0);
+    QCOMPARE(chains(blocks, names), before);
+    // The text is laid out again from the head of the chain the block went back to.
+    QVERIFY(!chainOf(from).first()->lines().isEmpty());
+
+    m_doc->undoStack()->redo(0);
+    QCOMPARE(chains(blocks, names), linked);
+    if (thenUnlink) {
+        m_doc->undoStack()->redo(0);
+        QCOMPARE(chains(blocks, names), unlinked);
+        m_doc->undoStack()->undo(0);
+    }
+    m_doc->undoStack()->undo(0);
+    QCOMPARE(chains(blocks, names), before);
 }
 
 QTEST_MAIN(tst_TextBlockUndo)
