@@ -160,8 +160,7 @@ int main()
     put("long-table",
         newDocument(1, 2) + intoText() + insertTable(4, 45, true) + typeText("x") + caretKey(8)
                 + table(2) + undo(1) + redo(1));
-    // No flip and no resize past the opposite handle: both leave a block's corners crossed, which
-    // a reopen puts straight (open/flip-lost-on-reopen), to be added back once that is mended.
+    // Flips and a resize past the opposite handle are in the kept finding flip-survives-reopen.
     put("blocks",
         newDocument(1, 1) + draw(false, 0, 0, 40, 40, 120, 100)
                 + draw(true, 1, 0, 140, 40, 220, 110) + draw(false, 4, 0, 40, 130, 120, 200)
