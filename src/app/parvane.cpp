@@ -306,6 +306,8 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
 
 CTParvane::~CTParvane()
 {
+    // Widgets deleted below move the focus; past this body the window is no CTParvane to ask.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
     if (UndoHost::current() == this) {
         UndoHost::setCurrent(nullptr);
     }
