@@ -366,8 +366,10 @@ QRect CTShapeOutline::lineRect(int y, int h, int w)
         return nodeLineRect(y, h, need, w);
     if (!liesAlongAxes(m_angle))
         return rotatedLineRect(y, h, need, w);
-    int span = m_rect.right() - m_rect.left();
-    if (m_rect.bottom() - m_rect.top() <= y + h || m_rect.right() <= m_rect.left() + need)
+    // Lines run left to right in a mirrored rectangle too.
+    const QRect r = normalizedRect(m_rect);
+    int span = r.right() - r.left();
+    if (r.bottom() - r.top() <= y + h || r.right() <= r.left() + need)
         span = 0;
     return placedLine(0, y, span, w, h);
 }

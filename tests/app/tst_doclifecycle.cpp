@@ -160,6 +160,8 @@ private slots:
     void firstKeystrokeModifies();
     void preferencesUndoLevelReachesTheDocument_data();
     void preferencesUndoLevelReachesTheDocument();
+    void unlinkModifies_data();
+    void unlinkModifies();
 
 private:
     // File > New through the dialog hook; false when no document came of it.
@@ -1252,6 +1254,50 @@ void tst_DocLifeCycle::firstKeystrokeModifies()
     window.slotFileClose();
     QCOMPARE(m_prompts,
              QStringList {"Warning| The document was modified, do you want to save it?"});
+}
+
+void tst_DocLifeCycle::unlinkModifies_data()
+{
+    QTest::addColumn<bool>("reopened");
+    QTest::addColumn<int>("column"); // of page 1's text blocks
+    QTest::newRow("new newspaper, first column") << false << 0;
+    QTest::newRow("read newspaper, first column") << true << 0;
+    QTest::newRow("read newspaper, last column") << true << -1;
+}
+
+// Taking a column out of a newspaper's chain is a change: Save is offered and closing asks.
+void tst_DocLifeCycle::unlinkModifies()
+{
+    QFETCH(bool, reopened);
+    QFETCH(int, column);
+    CTParvane window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(newDocument(window, 3, 2));
+    if (reopened) {
+        m_answers.saveName = file(QStringLiteral("columns.pvd"));
+        window.slotFileSaveAs();
+        window.slotFileClose();
+        m_answers.openName = m_answers.saveName;
+        window.slotFileOpen();
+        QVERIFY(window.document());
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(!window.document()->isModified());
+    QList<CTTextBlock *> columns;
+    for (CTBlock *block : window.document()->page(1)->blocks()) {
+        if (auto *text = qobject_cast<CTTextBlock *>(block); text && text->isTextBlock())
+            columns.append(text);
+    }
+    CTTextBlock *block = column < 0 ? columns.value(columns.size() - 1) : columns.value(column);
+    QVERIFY(block);
+    QVERIFY(block->prevLinked(false) || block->nextLinked(false));
+    block->slotUnlink();
+    QCoreApplication::processEvents();
+    QVERIFY(!block->prevLinked(false) && !block->nextLinked(false));
+    QVERIFY(window.document()->isModified());
+    QVERIFY(window.saveButton()->isEnabled());
 }
 
 void tst_DocLifeCycle::preferencesUndoLevelReachesTheDocument_data()

@@ -110,6 +110,13 @@ void tst_HandEditedValues::refusedValueLeavesTheDefault_data()
                                   << QStringLiteral("TitbitData=\"-5\"") << Qt::Orientations();
     const QString corners = QStringLiteral("topLeftX=\"(\\d+)\" topLeftY=\"(\\d+)\" "
                                            "botRightX=\"(\\d+)\" botRightY=\"(\\d+)\"");
+    // Corners the wrong way round are how a flip is stored: the block keeps its box and its
+    // text is laid out in it.
+    QTest::newRow("rectangle inverted")
+            << corners
+            << QStringLiteral("topLeftX=\"\\3\" topLeftY=\"\\4\" botRightX=\"\\1\" "
+                              "botRightY=\"\\2\"")
+            << Qt::Orientations();
     QTest::newRow("rectangle 1e300")
             << corners
             << QStringLiteral("topLeftX=\"\\1\" topLeftY=\"\\2\" botRightX=\"1e300\" "

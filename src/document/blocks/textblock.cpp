@@ -754,6 +754,9 @@ void CTTextBlock::slotUnlink()
     unlink(false);
     setTextContainer(nullptr);
     rewrap(0, 0);
+    // The layout may end without a notice (a column no text reaches): the chain changed anyway.
+    if (CTDocument *doc = document())
+        doc->documentChanged(CTDocument::BlocksChanged);
 }
 
 void CTTextBlock::fillContextMenu(QMenu *menu)

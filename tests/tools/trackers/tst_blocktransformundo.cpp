@@ -12,10 +12,13 @@
 #include "geometry/geometryhelpers.h"
 #include "geometry/gshape.h"
 #include "geometry/node.h"
+#include "geometry/rectshape.h"
 #include "tools/select.h"
 #include "tools/trackers/moveresizetracker.h"
 #include "tools/trackers/rotateskewtracker.h"
 #include "trackerevents.h"
+#include "text/layout/wrapper.h"
+#include "text/model/textcontainer.h"
 #include "views/textdocview.h"
 
 #include <QTest>
@@ -35,6 +38,8 @@ private slots:
     void oneBlockRecordLeavesOthers();
     void autoShapeComesBackExactly_data();
     void autoShapeComesBackExactly();
+    void flippedTextBlockKeepsItsLines_data();
+    void flippedTextBlockKeepsItsLines();
 };
 
 namespace {
@@ -274,6 +279,60 @@ void tst_BlockTransformUndo::autoShapeComesBackExactly()
     QVERIFY(stateOf(block) == after);
     stack->undo(0);
     QVERIFY(stateOf(block) == before);
+}
+
+void tst_BlockTransformUndo::flippedTextBlockKeepsItsLines_data()
+{
+    QTest::addColumn<QList<Change>>("flips");
+    QTest::newRow("left to right") << QList<Change> {Change::FlipLeftRight};
+    QTest::newRow("top to bottom") << QList<Change> {Change::FlipUpDown};
+    QTest::newRow("both ways") << QList<Change> {Change::FlipLeftRight, Change::FlipUpDown};
+}
+
+// A flip stores a rectangle with its corners crossed; the text still reads left to right
+// inside the block, on screen too, and undo gives the block back as it was.
+void tst_BlockTransformUndo::flippedTextBlockKeepsItsLines()
+{
+    QFETCH(QList<Change>, flips);
+    CTWrapper::instance(); // lays text out, as in the program
+    ToolFixture f;
+    CTPage *page = f.page(1);
+    auto made = std::make_unique<CTTextBlock>(
+            std::make_unique<CTRectShape>(QRect(100, 100, 280, 122)), page, 0);
+    page->insertBlock(made.get(), false);
+    CTTextBlock *block = made.release();
+    block->setTextContainer(nullptr);
+    block->textContainer()->clear();
+    block->textContainer()->appendPlainText(QStringLiteral("Flipped text still reads.\r"));
+    block->resetFlowState();
+    block->setWrapState(0, 1);
+    block->relayout();
+    const qsizetype lines = block->lines().size();
+    QVERIFY(lines > 0);
+    const QRect box = block->documentRect();
+    const auto inkInBox = [&] {
+        const QImage picture = f.picture();
+        const QRect onScreen(f.toViewport(box.topLeft() + QPoint(6, 4)),
+                             f.toViewport(box.bottomRight() - QPoint(4, 4)));
+        int ink = 0;
+        for (int y = onScreen.top(); y <= onScreen.bottom(); ++y) {
+            for (int x = onScreen.left(); x <= onScreen.right(); ++x)
+                ink += qGray(picture.pixel(x, y)) < 100;
+        }
+        return ink;
+    };
+    QVERIFY(inkInBox() > 20);
+    for (Change flip : flips)
+        change(f, block, flip);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(block->documentRect(), box);
+    QCOMPARE(block->lines().size(), lines);
+    QVERIFY(inkInBox() > 20);
+    CTUndoStack *stack = f.document()->undoStack();
+    stack->undo(int(flips.size()) - 1);
+    QCOMPARE(block->documentRect(), box);
+    QCOMPARE(block->lines().size(), lines);
 }
 
 QTEST_MAIN(tst_BlockTransformUndo)
