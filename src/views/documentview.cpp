@@ -165,6 +165,10 @@ QRect CTDocumentView::scaleRect(const QRect &rect, double divisor)
 
 // ---- document, modes and the active block
 
+CTBlock *CTDocumentView::getActiveBlock() const { return m_activeBlock; }
+
+CTTextBlock *CTDocumentView::linkSource() const { return m_linkSource; }
+
 void CTDocumentView::setDocument(CTDocument *document)
 {
     if (m_document) {
@@ -175,6 +179,12 @@ void CTDocumentView::setDocument(CTDocument *document)
     // The desktop indexes blocks of one document; a document read or made before it was shown
     // here reported its own to no view.
     m_desktop.reset();
+    if (document != m_document) {
+        // The old document's blocks go with it.
+        m_activeBlock = nullptr;
+        m_blockToUpdate = nullptr;
+        m_linkSource = nullptr;
+    }
     m_document = document;
     if (!document)
         return;

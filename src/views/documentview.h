@@ -10,6 +10,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QRegion>
 
@@ -60,8 +61,8 @@ public:
     int mode() const { return m_mode; }
 
     void setActiveBlock(CTBlock *block) override;
-    CTBlock *getActiveBlock() const override { return m_activeBlock; }
-    CTTextBlock *linkSource() const { return m_linkSource; }
+    CTBlock *getActiveBlock() const override;
+    CTTextBlock *linkSource() const;
 
     void putOnDesktop(CTBlock *block);
     void takeFromDesktop(CTBlock *block);
@@ -215,9 +216,11 @@ private:
     CTRuler *m_horizontalRuler = nullptr;
     std::unique_ptr<CTDesktop> m_desktop;
     CTDocument *m_document = nullptr;
-    CTBlock *m_activeBlock = nullptr;
-    CTBlock *m_blockToUpdate = nullptr;
-    CTTextBlock *m_linkSource = nullptr;
+    // Blocks of the shown document: a block an undo record or a closed document deleted must
+    // read as gone, not be called.
+    QPointer<CTBlock> m_activeBlock;
+    QPointer<CTBlock> m_blockToUpdate;
+    QPointer<CTTextBlock> m_linkSource;
     QCursor m_savedCursor;
     QImage m_paintBuffer;
     BackBuffer m_buffer;

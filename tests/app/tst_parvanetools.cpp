@@ -68,6 +68,7 @@ private slots:
     void nodeToolButtons();
     void linkWhileEditingText_data();
     void linkWhileEditingText();
+    void openAfterARefusedLink();
 
 private:
     bool newDocument();
@@ -519,6 +520,25 @@ void tst_ParvaneTools::linkWhileEditingText()
     // Further clicks and drags in the view reach no missing tool.
     dragOnPage(QPoint(150, 130), QPoint(160, 140));
     QCOMPARE(m_window->documentView()->getAgent(), nullptr);
+}
+
+// Link... onto the block itself is refused; opening a file then replaces the document under the
+// kept view, which must not call into the closed document's blocks.
+void tst_ParvaneTools::openAfterARefusedLink()
+{
+    CTPage *page = m_window->document()->page(1);
+    auto *block = qobject_cast<CTTextBlock *>(page->defaultBlock());
+    QVERIFY(block);
+    block->slotLinkAfter();
+    dragOnPage(QPoint(150, 130), QPoint(150, 130));
+    QVERIFY(!block->nextLinked(false) && !block->prevLinked(false));
+    QTest::keyClick(m_window->documentView(), Qt::Key_B);
+    const QString file = m_server.path(QStringLiteral("linked.pvd"));
+    QVERIFY(m_window->saveDocument(file));
+    QVERIFY(m_window->openDocument(file));
+    QVERIFY(m_window->documentView()->getActiveBlock());
+    QCOMPARE(m_window->documentView()->getActiveBlock()->document(), m_window->document());
+    QVERIFY(m_window->openDocument(file));
 }
 
 QTEST_MAIN(tst_ParvaneTools)
