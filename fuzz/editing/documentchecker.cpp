@@ -135,9 +135,13 @@ QByteArray DocumentChecker::savedBytes(CTDocument &document)
     static const QRegularExpression status(QStringLiteral("^(\\s*<Table .*) Status=\"[^\"]*\""));
     // Nor is the size measured for a drop cap that the paragraph no longer has.
     static const QRegularExpression noDropCap(QStringLiteral(" DropCapData=\"-?\\d+,-?\\d+,0,\""));
+    // The default tab's position is where the layout last measured a tab to, whatever line
+    // that was: layout scratch, not a stop the user set (the stops are stored apart).
+    static const QRegularExpression defaultTab(QStringLiteral(" DefTabPosition=\"-?\\d+\""));
     for (QString &line : kept) {
         line.replace(status, QStringLiteral("\\1"));
         line.replace(noDropCap, QStringLiteral(" DropCapData=\"0,0,0,\""));
+        line.replace(defaultTab, QStringLiteral(" DefTabPosition=\"0\""));
     }
     return kept.join(u'\n').toLatin1();
 }

@@ -5,6 +5,7 @@
 #include <QRect>
 
 class CTTableManager;
+class CTBlock;
 class CTTextBlock;
 class CTTextPosition;
 class QKeyEvent;
@@ -26,6 +27,9 @@ public:
     // -2, changing nothing, when no text reaches the block; else 0.
     virtual int activateBlock(CTTextBlock *block, QPoint point, bool relayout) = 0;
     virtual void deactivateBlock() = 0;
+    // The block leaves the document (an undo or a deletion takes it out): editing in it or in a
+    // block inside it ends, so that nothing goes on in text the document no longer holds.
+    virtual void forgetBlock(const CTBlock *block) = 0;
     // The block's text was laid out again: the caret is found anew and shown.
     virtual void updateCaret(bool afterRepaint) = 0;
     virtual void blockKeyPress(QKeyEvent *event, CTTextBlock *block) = 0;

@@ -17,6 +17,8 @@
 #include "geometry/prlgramm.h"
 #include "geometry/shape.h"
 #include "serverfolder.h"
+#include "text/dialogs/dropcapsdlg.h"
+#include "text/editing/wordprocessor.h"
 #include "tools/draw.h"
 #include "tools/nodes/nodeselect.h"
 #include "tools/nodes/nodetracker.h"
@@ -28,6 +30,7 @@
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolButton>
 
 #include <climits>
 
@@ -69,6 +72,7 @@ private slots:
     void linkWhileEditingText_data();
     void linkWhileEditingText();
     void openAfterARefusedLink();
+    void undoneBlockEndsItsEditing();
 
 private:
     bool newDocument();
@@ -539,6 +543,45 @@ void tst_ParvaneTools::openAfterARefusedLink()
     QVERIFY(m_window->documentView()->getActiveBlock());
     QCOMPARE(m_window->documentView()->getActiveBlock()->document(), m_window->document());
     QVERIFY(m_window->openDocument(file));
+}
+
+// Text typed into a drawn block, a link made elsewhere, then undone back to before the block
+// was drawn: the caret goes with the block, and a paragraph format finds nothing to change
+// instead of writing into the text of a block about to be freed.
+void tst_ParvaneTools::undoneBlockEndsItsEditing()
+{
+    m_window->slotDrawTextBlock(0);
+    dragOnPage(QPoint(60, 83), QPoint(303, 186));
+    m_window->slotDrawTextBlock(0);
+    dragOnPage(QPoint(60, 230), QPoint(303, 300));
+    m_window->slotDrawTextBlock(0);
+    dragOnPage(QPoint(330, 427), QPoint(573, 530));
+    CTPage *page = m_window->document()->page(1);
+    const uint count = uint(page->blockCount());
+    auto *source = qobject_cast<CTTextBlock *>(page->block(count - 2));
+    auto *target = qobject_cast<CTTextBlock *>(page->block(count - 1));
+    auto *typedInto = qobject_cast<CTTextBlock *>(page->block(count));
+    QVERIFY(source && target && typedInto);
+    QTest::keyClicks(m_window->documentView(), QStringLiteral("linked text"));
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    QVERIFY(wp && wp->caret().block == typedInto);
+    source->slotLinkAfter();
+    dragOnPage(QPoint(150, 260), QPoint(150, 260));
+    QCOMPARE(source->prevLinked(false), target);
+    m_window->document()->undoStack()->undo(2);
+    QCOMPARE(uint(page->blockCount()), count - 1);
+    QVERIFY(!wp->isActive());
+
+    MessageBox::setDialogHook([](QDialog *dialog) {
+        auto *dropCaps = qobject_cast<CTDropCapsDlg *>(dialog);
+        if (!dropCaps)
+            return int(QDialog::Rejected);
+        dropCaps->positionButton(1)->click();
+        dropCaps->slotOKButton();
+        return dropCaps->result();
+    });
+    m_window->slotFormatDropCaps();
+    QCOMPARE(m_window->document()->undoStack()->doneCount(), 2);
 }
 
 QTEST_MAIN(tst_ParvaneTools)

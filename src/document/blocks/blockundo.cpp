@@ -5,6 +5,7 @@
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
+#include "document/texteditinghost.h"
 #include "document/viewhost.h"
 
 #include <utility>
@@ -20,6 +21,13 @@ void reportDesktop(CTBlock *block, bool on)
 }
 
 void clearActiveBlock() { ViewHost::current()->setActiveBlock(nullptr); }
+
+// The view may have let go of the block while its text was still being edited.
+void endEditingIn(const CTBlock *block)
+{
+    if (TextEditingHost *wp = TextEditingHost::current())
+        wp->forgetBlock(block);
+}
 
 } // namespace
 
@@ -86,6 +94,7 @@ void CTBlockUndo::takeOut()
         reportDesktop(m_block, false);
     }
     clearActiveBlock();
+    endEditingIn(m_block);
 }
 
 void CTBlockUndo::putBack()

@@ -127,6 +127,19 @@ void CTWordProcessor::deactivateBlock()
     closeTypingRun();
 }
 
+void CTWordProcessor::forgetBlock(const CTBlock *block)
+{
+    const auto within = [block](const CTBlock *b) {
+        for (; b; b = b->parentBlock()) {
+            if (b == block)
+                return true;
+        }
+        return false;
+    };
+    if (within(m_caret.block) || (m_selection && within(m_anchor.block)))
+        deactivateBlock();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Caret and layout
 

@@ -50,6 +50,7 @@ public:
     // TextEditingHost.
     int activateBlock(CTTextBlock *block, QPoint point, bool relayout) override;
     void deactivateBlock() override;
+    void forgetBlock(const CTBlock *block) override;
     void updateCaret(bool afterRepaint) override;
     void blockKeyPress(QKeyEvent *event, CTTextBlock *block) override;
     void blockMousePress(QMouseEvent *event, int x, int y, CTTextBlock *block) override;
