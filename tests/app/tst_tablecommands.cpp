@@ -116,6 +116,7 @@ private slots:
     void tableFlowsOnOverInsertedPages();
     void wideTableDrawnWhole_data();
     void wideTableDrawnWhole();
+    void typingIntoANarrowCell();
     void pastedTableTakesFreeIds();
     void undoRestoresTheTableExactly_data();
     void undoRestoresTheTableExactly();
@@ -988,6 +989,34 @@ void tst_TableCommands::wideTableDrawnWhole()
     view->slotRepaintViewport();
     view->viewport()->repaint();
     QCOMPARE(drawn, view->backBuffer().copy(onScreen));
+}
+
+// A cell too narrow for one letter still takes what is typed: nothing is dropped, and the
+// keys after the first reach the text.
+void tst_TableCommands::typingIntoANarrowCell()
+{
+    CTTable *part = insertTable(53, 3);
+    QVERIFY(part);
+    CTCell *cell = part->cell(0, 0);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    QCOMPARE(wp->caret().block, cell);
+    CTDocumentView *view = m_window->documentView();
+    for (QChar c : QStringLiteral("ABC"))
+        QTest::keyClick(view, c.toLatin1());
+    QCOMPARE(cell->textContainer()->plainText(), QStringLiteral("ABC\r"));
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QCOMPARE(cell->textContainer()->plainText(), QStringLiteral("AB\r"));
+    // A click elsewhere and back into the cell lets the typing go on.
+    m_window->documentView()->setActiveBlock(part->cell(1, 5));
+    const QPoint inCell = view->contentsToViewport(cell->documentRect().center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, inCell);
+    QCOMPARE(wp->caret().block, cell);
+    QTest::keyClick(view, 'D');
+    QVERIFY(cell->textContainer()->plainText().contains(QLatin1Char('D')));
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("narrow.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    QVERIFY(fileBytes(path).contains("D"));
+    QFile::remove(path);
 }
 
 namespace {

@@ -631,8 +631,16 @@ void CTSpinBox::handleEvent(QEvent *event)
 bool CTSpinBox::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_editor) {
-        if (event->type() == QEvent::KeyPress)
-            return editorKey(static_cast<QKeyEvent *>(event)->key());
+        if (event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            // A shortcut (Ctrl+A, Ctrl+C, ...) types nothing into the number: the field runs it.
+            const bool shortcut
+                    = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+            if (shortcut && key->key() != Qt::Key_Up && key->key() != Qt::Key_Down
+                && key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+                return false;
+            return editorKey(key->key());
+        }
         if (event->type() == QEvent::FocusOut)
             leaveField();
         return false;

@@ -222,9 +222,15 @@ void CTTextEditor::placeCaret(CTTextBlock *block, QPoint point)
 void CTTextEditor::hitTest(QPoint point, bool passEndSymbol)
 {
     CTTextBlock *block = m_caret->block;
-    // 1. Nothing to hit.
-    if (!block || block->lines().isEmpty())
+    // 1. Nothing to hit. A block its text reaches without one line fitting (a cell narrower
+    // than a letter) takes the caret at the start of its text, so that typing goes on there.
+    if (!block)
         return;
+    if (block->lines().isEmpty()) {
+        if (block->wrapState() != -2 && block->textContainer())
+            m_caret->toBlockOffset(0);
+        return;
+    }
     // 2. Column, its lines, the line.
     const auto [columnStart, columnEnd] = columnAt(block, point.x());
     const auto [first, last] = linesInColumn(block, columnStart, columnEnd);

@@ -235,8 +235,11 @@ bool CTWrapper::wrapBlock(CTTextBlock *block, int)
         block->resetFlowState();
     // 3.
     const bool ended = layoutBlock(block);
-    // 4.
-    block->setWrapState(block->lines().isEmpty() ? -2 : -1, 1);
+    // 4. A chain's first block is reached by its text even when not one line of it fits (a
+    // cell narrower than a letter): marked as reached by none, it would never be laid out or
+    // edited again, and what is typed there would be dropped.
+    const bool reached = !block->lines().isEmpty() || !block->prevLinked(false);
+    block->setWrapState(reached ? -1 : -2, 1);
     block->setTextHeight(m_chars);
     if (!block->getFlags(silentFlag))
         emit wrapped(block);

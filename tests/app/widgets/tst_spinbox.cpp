@@ -18,6 +18,8 @@ class tst_SpinBox : public QObject
 private slots:
     void typing_data();
     void typing();
+    void selectAllThenType_data();
+    void selectAllThenType();
     void leavingForcesRange_data();
     void leavingForcesRange();
     void focusLossLeavesOnce();
@@ -91,6 +93,28 @@ void tst_SpinBox::typing()
     box.clearText();
     QTest::keyClicks(box.editor(), keys);
     QTEST(box.text(), "text");
+}
+
+void tst_SpinBox::selectAllThenType_data()
+{
+    QTest::addColumn<bool>("checkInput");
+    QTest::newRow("checked") << true;
+    QTest::newRow("unchecked") << false;
+}
+
+// Ctrl+A is no letter typed into the number: it selects the field, and what is typed next
+// replaces the value.
+void tst_SpinBox::selectAllThenType()
+{
+    QFETCH(bool, checkInput);
+    CTSpinBox box(0, 99, 1, 0, false, nullptr, "box");
+    box.setCheckInput(checkInput);
+    box.setValue(99);
+    box.editor()->setCursorPosition(1);
+    QTest::keyClick(box.editor(), Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(box.editor()->hasSelectedText());
+    QTest::keyClicks(box.editor(), QStringLiteral("50"));
+    QCOMPARE(box.text(), QStringLiteral("50"));
 }
 
 void tst_SpinBox::leavingForcesRange_data()

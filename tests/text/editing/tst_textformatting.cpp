@@ -601,7 +601,7 @@ void tst_TextFormatting::tooTallDropCapUndone()
     if (selection)
         wp->selectAll();
     placeDropCaps(wp, DropCapsStyle::Inside, selection, 99);
-    QCOMPARE(m_fixture.block()->wrapState(), -2);
+    QVERIFY(m_fixture.block()->lines().isEmpty());
 
     m_fixture.undoStack()->slotUndo();
 

@@ -283,9 +283,10 @@ void tst_Wrapper::keptParagraphTallerThanEveryBlock()
     chain.style(0).KeepLine = true;
     chain.style(0).AllLines = true;
     chain.layout();
+    // The text starts in the first block, which stays open to editing; it reaches no other.
     for (int i = 0; i < chain.size(); ++i) {
         QVERIFY(chain.lines(i).isEmpty());
-        QCOMPARE(chain.block(i)->wrapState(), -2);
+        QCOMPARE(chain.block(i)->wrapState(), i == 0 ? -1 : -2);
     }
 }
 
