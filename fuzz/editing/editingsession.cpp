@@ -387,7 +387,12 @@ EditingSession::Action EditingSession::caretAction(ByteReader &in)
             {Qt::Key_Left, false, "Left"},     {Qt::Key_Right, false, "Right"},
     };
     const Key &k = keys[which - 1];
+    // With the select tool on, the arrows nudge the selected blocks instead of the caret.
+    const bool nudges = m_window->toolMode() == selectToolMode;
     key(k.code, mods | (k.control ? Qt::ControlModifier : Qt::NoModifier));
+    if (nudges)
+        return {withShift + QLatin1String(k.name) + QStringLiteral(" (select tool on)"),
+                Kind::Layout};
     return {withShift + QLatin1String(k.name), Kind::Look};
 }
 

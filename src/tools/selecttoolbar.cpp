@@ -315,6 +315,9 @@ void CTSelect::updateToolBar()
 
 void CTSelect::moveSelection(int dx, int dy)
 {
+    // A value that rounds to where the selection stands is no change and no undo step.
+    if (dx == 0 && dy == 0)
+        return;
     const QRect oldArea = selectionBounds();
     for (CTBlock *block : std::as_const(m_selection))
         block->moveBy(dx, dy);

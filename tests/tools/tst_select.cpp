@@ -57,6 +57,8 @@ private slots:
     void rightClickOpensTheBlockMenu();
     void keys();
     void arrowMovesByFivePoints();
+    void moveToWhereItIsChangesNothing_data();
+    void moveToWhereItIsChangesNothing();
     void distributeLeavesEqualGaps();
     void rotateFieldRotatesBack();
     void widthKeepsCentre();
@@ -229,6 +231,41 @@ void tst_Select::arrowMovesByFivePoints()
     QCOMPARE(block->documentRect(), before.translated(5, -5));
     QCOMPARE(f->document()->undoStack()->frameCount(), frames + 2);
     QCOMPARE(lastFrame(f->document())->name(), QByteArray("Move"));
+}
+
+void tst_Select::moveToWhereItIsChangesNothing_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<bool>("horizontal");
+    QTest::newRow("Y on the page") << QRect(100, 100, 51, 51) << false;
+    QTest::newRow("X on the page") << QRect(100, 100, 51, 51) << true;
+    QTest::newRow("Y above the page") << QRect(209, -44, 213, 44) << false;
+}
+
+// Setting the Object Bar's X or Y to the value it shows moves nothing: no undo step, and the
+// document stays unmodified.
+void tst_Select::moveToWhereItIsChangesNothing()
+{
+    QFETCH(QRect, rect);
+    QFETCH(bool, horizontal);
+    CTObjectBlock *block = f->objectBlock(rect.translated(f->page(1)->rect().topLeft()));
+    CTSelect *select = installSelect();
+    select->selectBlock(block, true);
+    const double inches = (horizontal ? rect.x() : rect.y()) / 72.0 + 0.5;
+    const auto set = [&] {
+        if (horizontal)
+            select->slotSetX(inches);
+        else
+            select->slotSetY(inches);
+    };
+    set();
+    f->document()->setModified(false);
+    const int frames = f->document()->undoStack()->frameCount();
+    const QRect before = block->documentRect();
+    set();
+    QCOMPARE(block->documentRect(), before);
+    QCOMPARE(f->document()->undoStack()->frameCount(), frames);
+    QVERIFY(!f->document()->isModified());
 }
 
 void tst_Select::distributeLeavesEqualGaps()
