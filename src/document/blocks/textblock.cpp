@@ -276,6 +276,8 @@ void CTTextBlock::linkTo(CTTextBlock *target)
                 ->link();
     target->repaint();
     repaint();
+    if (CTDocument *doc = document())
+        doc->documentChanged(CTDocument::BlocksChanged);
 }
 
 void CTTextBlock::insertAfter(CTTextBlock *other)

@@ -1,6 +1,7 @@
 #include "document/blocks/textblockundo.h"
 
 #include "document/blocks/textblock.h"
+#include "document/document.h"
 #include "document/viewhost.h"
 #include "text/model/textcontainer.h"
 
@@ -116,6 +117,14 @@ void CTTextBlockUndo::undo()
     } else {
         returnToRecordedPlace();
     }
+    chainsChanged();
+}
+
+// The layout does not always report a change (a block no text reaches): the chains changed.
+void CTTextBlockUndo::chainsChanged()
+{
+    if (CTDocument *doc = m_block->document())
+        doc->documentChanged(CTDocument::BlocksChanged);
 }
 
 bool CTTextBlockUndo::returnToRecordedPlace()
@@ -143,4 +152,5 @@ void CTTextBlockUndo::redo()
         setActiveBlock(m_block);
         break;
     }
+    chainsChanged();
 }

@@ -40,6 +40,7 @@ private:
     bool returnToRecordedPlace();
     void carryLoneText();
     void returnCarriedText();
+    void chainsChanged();
 
     int m_kind;
     CTTextBlock *m_block;

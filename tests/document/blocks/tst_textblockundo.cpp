@@ -26,6 +26,8 @@ private slots:
     void linkedBlockBringsItsText();
     void undoRestoresTheChains_data();
     void undoRestoresTheChains();
+    void chainChangesModify_data();
+    void chainChangesModify();
 
 private:
     CTTextBlock *block(CTTextBlock *parent, int x);
@@ -279,6 +281,44 @@ void tst_TextBlockUndo::undoRestoresTheChains()
     }
     m_doc->undoStack()->undo(0);
     QCOMPARE(chains(blocks, names), before);
+}
+
+void tst_TextBlockUndo::chainChangesModify_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("link after") << int(CTTextBlockUndo::LinkAfter);
+    QTest::newRow("link before") << int(CTTextBlockUndo::LinkBefore);
+    QTest::newRow("unlink") << int(CTTextBlockUndo::Unlink);
+}
+
+// Each link, unlink, and their undo and redo, changes the chains: the document is modified after
+// each even when it was saved just before.
+void tst_TextBlockUndo::chainChangesModify()
+{
+    QFETCH(int, kind);
+    CTTextBlock *a = block(nullptr, 10);
+    CTTextBlock *b = block(nullptr, 100);
+    if (kind == CTTextBlockUndo::Unlink) {
+        b->slotLinkAfter();
+        b->linkTo(a);
+    }
+    m_doc->setModified(false);
+    if (kind == CTTextBlockUndo::Unlink) {
+        b->slotUnlink();
+    } else {
+        if (kind == CTTextBlockUndo::LinkAfter)
+            b->slotLinkAfter();
+        else
+            b->slotLinkBefore();
+        b->linkTo(a);
+    }
+    QVERIFY(m_doc->isModified());
+    m_doc->setModified(false);
+    m_doc->undoStack()->undo(0);
+    QVERIFY(m_doc->isModified());
+    m_doc->setModified(false);
+    m_doc->undoStack()->redo(0);
+    QVERIFY(m_doc->isModified());
 }
 
 QTEST_MAIN(tst_TextBlockUndo)

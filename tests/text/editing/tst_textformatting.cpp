@@ -118,6 +118,7 @@ private slots:
     void colourBesideADropCap();
     void tooTallDropCapUndone_data();
     void tooTallDropCapUndone();
+    void typingWhileADropCapHidesTheText();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -616,6 +617,27 @@ void tst_TextFormatting::tooTallDropCapUndone()
         wp->blockKeyPress(&key, block);
     }
     QCOMPARE(m_fixture.text(), QStringLiteral("HelloQQ world from the drop cap test.\r"));
+}
+
+// While a drop cap too tall for the block hides the paragraph, what is typed is kept in the
+// text, as text past the last block is: nothing is dropped without a word.
+void tst_TextFormatting::typingWhileADropCapHidesTheText()
+{
+    QVERIFY(m_fixture.start(QStringLiteral("Hello world from the drop cap test.\r"), 3));
+    CTWordProcessor *wp = m_fixture.wp();
+    placeDropCaps(wp, DropCapsStyle::Inside, false, 99);
+    CTTextBlock *block = m_fixture.block();
+    QVERIFY(block->lines().isEmpty());
+    const int frames = m_fixture.undoStack()->frameCount();
+    const QString before = m_fixture.text();
+    for (const QChar c : QStringLiteral("WW")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_W, Qt::ShiftModifier, QString(c));
+        wp->blockKeyPress(&key, block);
+    }
+    QVERIFY(m_fixture.text().contains(QStringLiteral("WW")));
+    QCOMPARE(m_fixture.undoStack()->frameCount(), frames + 1);
+    m_fixture.undoStack()->slotUndo();
+    QCOMPARE(m_fixture.text(), before);
 }
 
 QTEST_MAIN(tst_TextFormatting)
