@@ -1240,14 +1240,32 @@ SavedState savedState(CTDocument *document, CTTextBlock *frame)
 
 void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
 {
-    // Steps: "type" keys, "insertTable C R [fit]" through its dialog, "spacing N" through Table
-    // Properties, "addRow N" and "addColumn N" through the count dialog, the other table
-    // commands on the selection the previous step left; "undo N" and "redo N" as from the list
-    // beside the button.
+    // Steps: "type" keys, "insertTable C R [fit]" through its dialog, "selectColumn I" of the
+    // active part, "spacing N" through Table Properties, "addRow N" and "addColumn N" through
+    // the count dialog, the other table commands on the selection the previous step left;
+    // "undo N" and "redo N" as from the list beside the button.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("typed on after Table Properties, undone and redone")
             << QStringList {"type before", "return", "insertTable 3 4", "type cell",
                             "spacing 8",   "type a", "undo 3",          "redo 2"};
+    // Delete Row on the added column's selection, all rows, deletes the table.
+    QTest::newRow("fitted table grown, deleted, undone")
+            << QStringList {"type before", "return",    "insertTable 4 16 fit",
+                            "selectAll",   "type cell", "addRow 2",
+                            "addColumn 1", "deleteRow", "undo 3"};
+    QTest::newRow("column added to a fitted table, undone and redone")
+            << QStringList {"insertTable 4 3 fit", "addColumn 1", "undo 1", "redo 1"};
+    QTest::newRow("column inserted into a fitted table, undone and redone") << QStringList {
+            "insertTable 4 3 fit", "selectColumn 1", "insertColumn", "undo 1", "redo 1"};
+    QTest::newRow("column of a fitted table deleted, undone and redone")
+            << QStringList {"insertTable 4 3 fit",
+                            "addColumn 1",
+                            "selectColumn 1",
+                            "deleteColumn",
+                            "undo 1",
+                            "redo 1",
+                            "undo 2",
+                            "redo 2"};
 }
 
 // Undo and redo bring back the document as it was saved after the step they return to.
@@ -1273,6 +1291,9 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
             QVERIFY(insertTable(n, words.value(2).toInt(), words.value(3) == QLatin1String("fit")));
         else if (op == QLatin1String("selectAll"))
             m_window->slotEditSelectAll();
+        else if (op == QLatin1String("selectColumn"))
+            select(CTTable::activeTable(),
+                   CTCellRange(0, n, CTTable::activeTable()->rows(), n + 1));
         else if (op == QLatin1String("spacing"))
             run([this] { m_window->slotProperties(); },
                 answer<CTPropertiesDlg>([n](CTPropertiesDlg *d) {
