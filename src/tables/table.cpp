@@ -603,12 +603,26 @@ CTTableUndoSubFrame *CTTable::record(int kind, const TableArguments &arguments)
     return CTTableUndoSubFrame::recordChange(this, kind, arguments);
 }
 
-void CTTable::restoreScales(const QList<float> &x, const QList<float> &y)
+PartMeasures CTTable::measures() const
 {
-    if (x.size() == m_columns)
-        m_xScale = x;
-    if (y.size() == m_rows)
-        m_yScale = y;
+    PartMeasures m;
+    for (int c = 0; c < m_columns; ++c)
+        m.columnWidths << columnWidth(c);
+    m.xScale = m_xScale;
+    m.yScale = m_yScale;
+    return m;
+}
+
+void CTTable::restoreMeasures(const PartMeasures &m)
+{
+    if (m.columnWidths.size() == m_columns && m.columnWidths != measures().columnWidths) {
+        setColumnWidths(m.columnWidths, 0, m_columns, true);
+        sizeByColumns();
+    }
+    if (m.xScale.size() == m_columns)
+        m_xScale = m.xScale;
+    if (m.yScale.size() == m_rows)
+        m_yScale = m.yScale;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -20,6 +20,16 @@ class QCursor;
 // row, holding that row's cells of the columns).
 using CellGrid = QList<QList<CTCell *>>;
 
+// The measures of a part that undo and redo put back after replaying a change of its rows or
+// columns: sizing again from the whole-unit sizes, or fitting to the window again, would not
+// give them.
+struct PartMeasures
+{
+    QList<int> columnWidths;
+    QList<float> xScale;
+    QList<float> yScale;
+};
+
 // One part of a table: a text block holding a grid of at most 100 x 100 cells, each a child
 // block. Cells of one column share their left and RealWidth, cells of one row their top and
 // RealHeight; a merged area keeps all its cells, showing only the top-left one stretched over
@@ -93,8 +103,10 @@ public:
     unsigned autoUpdateFlags() const { return m_autoUpdateFlags; }
     const QList<float> &xScale() const { return m_xScale; }
     const QList<float> &yScale() const { return m_yScale; }
-    // Puts back the scales an undo kept; a list of another length than the grid's is left out.
-    void restoreScales(const QList<float> &x, const QList<float> &y);
+    PartMeasures measures() const;
+    // Puts back measures an undo record kept; a list of another length than the grid's is left
+    // out.
+    void restoreMeasures(const PartMeasures &measures);
     const CTCellRange &selection() const { return m_selection; }
     CTCellRange &selection() { return m_selection; }
     int leftOffset() const { return m_leftOffset; }

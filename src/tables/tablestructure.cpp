@@ -95,8 +95,7 @@ bool CTTable::addRows(int count, const CellGrid *cells)
     // Without given cells the new rows copy the last one: a part without one has nothing to copy.
     if (!cells && (m_rows == 0 || m_columns == 0))
         return false;
-    const QList<float> xScaleBefore = m_xScale;
-    const QList<float> yScaleBefore = m_yScale;
+    const PartMeasures before = measures();
     takeHighlightOff();
     appendRows(count, cells);
     sizeByRows(true);
@@ -105,8 +104,10 @@ bool CTTable::addRows(int count, const CellGrid *cells)
     select(added);
     repaintRange(added);
     if (testAutoUpdateFlag(RecordUndo)) {
-        if (CTTableUndoSubFrame *rec = record(TableOp::AddRows, {CountArgs {count, {}}}))
-            rec->setUndoScales(xScaleBefore, yScaleBefore);
+        if (CTTableUndoSubFrame *rec = record(TableOp::AddRows, {CountArgs {count, {}}})) {
+            rec->setUndoMeasures(before);
+            rec->setRedoMeasures(measures());
+        }
     }
     return true;
 }
@@ -117,8 +118,7 @@ bool CTTable::addColumns(int count, const CellGrid *cells)
         return false;
     if (count > 0 && !cells && m_columns == 0 && m_rows > 0)
         return false;
-    const QList<float> xScaleBefore = m_xScale;
-    const QList<float> yScaleBefore = m_yScale;
+    const PartMeasures before = measures();
     takeHighlightOff();
     appendColumns(count, cells);
     sizeByColumns();
@@ -129,8 +129,10 @@ bool CTTable::addColumns(int count, const CellGrid *cells)
     else
         applyAutoFit();
     if (testAutoUpdateFlag(RecordUndo)) {
-        if (CTTableUndoSubFrame *rec = record(TableOp::AddColumns, {CountArgs {count, {}}}))
-            rec->setUndoScales(xScaleBefore, yScaleBefore);
+        if (CTTableUndoSubFrame *rec = record(TableOp::AddColumns, {CountArgs {count, {}}})) {
+            rec->setUndoMeasures(before);
+            rec->setRedoMeasures(measures());
+        }
     }
     return true;
 }
@@ -142,8 +144,7 @@ bool CTTable::insertRows(int index, int count, const CellGrid *cells)
     if (index < 0 || index >= m_rows || count < 1 || m_rows + count > maxRows
         || !fits(cells, count, m_columns))
         return false;
-    const QList<float> xScaleBefore = m_xScale;
-    const QList<float> yScaleBefore = m_yScale;
+    const PartMeasures before = measures();
     takeHighlightOff();
     insertRowsAt(index, count, cells, true);
     sizeByRows(true);
@@ -151,8 +152,11 @@ bool CTTable::insertRows(int index, int count, const CellGrid *cells)
     select(CTCellRange(index, 0, index + count, m_columns));
     repaintRange(CTCellRange(index, 0, m_rows, m_columns));
     if (testAutoUpdateFlag(RecordUndo)) {
-        if (CTTableUndoSubFrame *rec = record(TableOp::InsertRows, {IndexArgs {index, count, {}}}))
-            rec->setUndoScales(xScaleBefore, yScaleBefore);
+        if (CTTableUndoSubFrame *rec
+            = record(TableOp::InsertRows, {IndexArgs {index, count, {}}})) {
+            rec->setUndoMeasures(before);
+            rec->setRedoMeasures(measures());
+        }
     }
     return true;
 }
@@ -164,8 +168,7 @@ bool CTTable::insertColumns(int index, int count, const CellGrid *cells)
     if (index < 0 || index >= m_columns || count < 1 || m_columns + count > maxColumns
         || !fits(cells, m_rows, count))
         return false;
-    const QList<float> xScaleBefore = m_xScale;
-    const QList<float> yScaleBefore = m_yScale;
+    const PartMeasures before = measures();
     takeHighlightOff();
     insertColumnsAt(index, count, cells, true);
     sizeByColumns();
@@ -177,8 +180,10 @@ bool CTTable::insertColumns(int index, int count, const CellGrid *cells)
         applyAutoFit();
     if (testAutoUpdateFlag(RecordUndo)) {
         if (CTTableUndoSubFrame *rec
-            = record(TableOp::InsertColumns, {IndexArgs {index, count, {}}}))
-            rec->setUndoScales(xScaleBefore, yScaleBefore);
+            = record(TableOp::InsertColumns, {IndexArgs {index, count, {}}})) {
+            rec->setUndoMeasures(before);
+            rec->setRedoMeasures(measures());
+        }
     }
     return true;
 }
@@ -200,6 +205,8 @@ bool CTTable::deleteRows(int first, int count)
     rescaleRows();
     if (testAutoUpdateFlag(Repaint))
         repaintDirty();
+    if (rec)
+        rec->setRedoMeasures(measures());
     return true;
 }
 
@@ -222,6 +229,8 @@ bool CTTable::deleteColumns(int first, int count)
         applyAutoFit();
     else if (testAutoUpdateFlag(Repaint))
         repaintDirty();
+    if (rec)
+        rec->setRedoMeasures(measures());
     return true;
 }
 
@@ -414,6 +423,8 @@ bool CTTable::joinRows(int row, int count)
         setRowsHeightBehaviour({s}, row, 1);
     removeRowsAt(row + 1, count, false);
     rescaleRows();
+    if (rec)
+        rec->setRedoMeasures(measures());
     return true;
 }
 
@@ -430,6 +441,8 @@ bool CTTable::joinColumns(int column, int count)
     setColumnWidths({s}, column, 1, false);
     removeColumnsAt(column + 1, count, false);
     rescaleColumns();
+    if (rec)
+        rec->setRedoMeasures(measures());
     return true;
 }
 

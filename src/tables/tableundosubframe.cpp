@@ -194,11 +194,12 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
             = new CTTableUndoSubFrame(t->testAutoUpdateFlag(CTTable::NewUndoFrame), undoName(kind));
     record->setUndoCall(t, std::move(undo));
     record->setRedoCall(t, std::move(redo));
-    // The structure changes rescale the part; the undo gives back the scales it had. Those
-    // recorded after their change get them from the operation.
+    // The structure changes rescale the part, and one fitted to the window fits its columns
+    // again: the undo gives back the measures it had. Those recorded after their change get
+    // them from the operation, which also tells each what it left for the redo.
     if (kind == TableOp::DeleteRows || kind == TableOp::DeleteColumns || kind == TableOp::JoinRows
         || kind == TableOp::JoinColumns)
-        record->setUndoScales(t->xScale(), t->yScale());
+        record->setUndoMeasures(t->measures());
     return record;
 }
 
@@ -218,10 +219,15 @@ void CTTableUndoSubFrame::undo()
 {
     replay(m_undoTable, m_undo);
     if (m_undoTable)
-        m_undoTable->restoreScales(m_undoXScale, m_undoYScale);
+        m_undoTable->restoreMeasures(m_undoMeasures);
 }
 
-void CTTableUndoSubFrame::redo() { replay(m_redoTable, m_redo); }
+void CTTableUndoSubFrame::redo()
+{
+    replay(m_redoTable, m_redo);
+    if (m_redoTable)
+        m_redoTable->restoreMeasures(m_redoMeasures);
+}
 
 void CTTableUndoSubFrame::replay(const QPointer<CTTable> &table, const TableCall &call)
 {
@@ -230,12 +236,6 @@ void CTTableUndoSubFrame::replay(const QPointer<CTTable> &table, const TableCall
     CTTable::FlagsOff off(table, CTTable::RecordUndo | CTTable::Repaint);
     CTTable::TakerScope taker(this);
     perform(table, call);
-}
-
-void CTTableUndoSubFrame::setUndoScales(const QList<float> &x, const QList<float> &y)
-{
-    m_undoXScale = x;
-    m_undoYScale = y;
 }
 
 void CTTableUndoSubFrame::perform(CTTable *t, const TableCall &call)

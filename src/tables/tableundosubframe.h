@@ -127,8 +127,10 @@ public:
 
     void setUndoCall(CTTable *table, TableCall call);
     void setRedoCall(CTTable *table, TableCall call);
-    // The scales the part had before the operation, for its undo call.
-    void setUndoScales(const QList<float> &x, const QList<float> &y);
+    // The measures the part had before the operation, put back after the undo call, and those
+    // it had after, put back after the redo call.
+    void setUndoMeasures(const PartMeasures &measures) { m_undoMeasures = measures; }
+    void setRedoMeasures(const PartMeasures &measures) { m_redoMeasures = measures; }
     const TableCall &undoCall() const { return m_undo; }
     const TableCall &redoCall() const { return m_redo; }
 
@@ -147,9 +149,8 @@ private:
     QPointer<CTTable> m_redoTable;
     TableCall m_redo;
     std::vector<CTCell *> m_keptCells;
-    // Rescaling from the rounded sizes after the undo call would not give these again.
-    QList<float> m_undoXScale;
-    QList<float> m_undoYScale;
+    PartMeasures m_undoMeasures;
+    PartMeasures m_redoMeasures;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #include "document/page.h"
 #include "document/undo/undohost.h"
 #include "document/undo/undostack.h"
+#include "document/xml/xmlwriter.h"
 #include "geometry/shape.h"
 #include "mainwindowfixture.h"
 #include "tables/dialogs/cellsdlg.h"
@@ -27,12 +28,15 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -120,6 +124,8 @@ private slots:
     void pastedTableTakesFreeIds();
     void undoRestoresTheTableExactly_data();
     void undoRestoresTheTableExactly();
+    void undoAndRedoGiveBackWhatWasSaved_data();
+    void undoAndRedoGiveBackWhatWasSaved();
 
 private:
     CTTextBlock *pageBlock() const
@@ -132,6 +138,8 @@ private:
     CTTable *insertTable(int columns, int rows, bool fit = false, int columnWidth = 0);
     void run(const std::function<void()> &command, DialogWork work = {});
     void select(CTTable *part, const CTCellRange &range);
+    // Keys as the view gets them from the keyboard.
+    void typeKeys(const QString &text);
 
     MainWindowFixture m_fixture;
     CTParvane *m_window = nullptr;
@@ -180,6 +188,17 @@ CTTable *tst_TableCommands::insertTable(int columns, int rows, bool fit, int col
                 d->columnsBehaviourButton(1)->click();
         }));
     return CTTable::activeTable();
+}
+
+void tst_TableCommands::typeKeys(const QString &text)
+{
+    for (const QChar c : text) {
+        const int code = c == u'\r' ? int(Qt::Key_Return) : int(Qt::Key_A) + (c.unicode() - 'a');
+        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(m_window->documentView(), &press);
+        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(m_window->documentView(), &release);
+    }
 }
 
 void tst_TableCommands::select(CTTable *part, const CTCellRange &range)
@@ -1211,6 +1230,137 @@ void tst_TableCommands::undoRestoresTheTableExactly()
     const TableState now = stateOf(manager);
     QVERIFY2(now == expected, qPrintable(describe(now) + " instead of " + describe(expected)));
     QVERIFY(m_messages.isEmpty());
+}
+
+namespace {
+
+// What the user gets back from a file saved now, and the texts of the page and of every cell.
+struct SavedState
+{
+    QStringList texts;
+    QStringList lines;
+};
+
+SavedState savedState(CTDocument *document, CTTextBlock *frame)
+{
+    SavedState state;
+    state.texts << frame->textContainer()->plainText();
+    for (const Paragraph *p : frame->textContainer()->paragraphs()) {
+        const CTTableManager *manager = p->tableManager();
+        for (int i = 0; manager && i < manager->partCount(); ++i) {
+            const CTTable *part = manager->part(i);
+            for (int r = 0; r < part->rows(); ++r) {
+                for (int c = 0; c < part->columns(); ++c)
+                    state.texts << part->cell(r, c)->textContainer()->plainText();
+            }
+        }
+    }
+    CTXmlWriter writer;
+    if (const QStringList *lines = document->writeXml(&writer))
+        state.lines = *lines;
+    // Whether the table holds the caret or a selection is not kept by undo.
+    static const QRegularExpression status(QStringLiteral(" Status=\"[^\"]*\""));
+    for (QString &line : state.lines)
+        line.replace(status, QString());
+    return state;
+}
+
+} // namespace
+
+void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
+{
+    // Steps: "type" keys, "insertTable C R [fit]" through its dialog, "selectColumn I" of the
+    // active part, "spacing N" through Table Properties, "addRow N" and "addColumn N" through
+    // the count dialog, the other table commands on the selection the previous step left;
+    // "undo N" and "redo N" as from the list beside the button.
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("typed on after Table Properties, undone and redone")
+            << QStringList {"type before", "return", "insertTable 3 4", "type cell",
+                            "spacing 8",   "type a", "undo 3",          "redo 2"};
+    // Delete Row on the added column's selection, all rows, deletes the table.
+    QTest::newRow("fitted table grown, deleted, undone")
+            << QStringList {"type before", "return",    "insertTable 4 16 fit",
+                            "selectAll",   "type cell", "addRow 2",
+                            "addColumn 1", "deleteRow", "undo 3"};
+    QTest::newRow("column added to a fitted table, undone and redone")
+            << QStringList {"insertTable 4 3 fit", "addColumn 1", "undo 1", "redo 1"};
+    QTest::newRow("column inserted into a fitted table, undone and redone") << QStringList {
+            "insertTable 4 3 fit", "selectColumn 1", "insertColumn", "undo 1", "redo 1"};
+    QTest::newRow("column of a fitted table deleted, undone and redone")
+            << QStringList {"insertTable 4 3 fit",
+                            "addColumn 1",
+                            "selectColumn 1",
+                            "deleteColumn",
+                            "undo 1",
+                            "redo 1",
+                            "undo 2",
+                            "redo 2"};
+}
+
+// Undo and redo bring back the document as it was saved after the step they return to.
+void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
+{
+    QFETCH(QStringList, steps);
+    CTDocument *document = m_window->document();
+    stack()->setUndoLevel(99, nullptr);
+    // The state after each done count the steps reached.
+    QList<std::optional<SavedState>> states(stack()->doneCount() + 1);
+    states.last() = savedState(document, pageBlock());
+    for (const QString &step : steps) {
+        const int previous = stack()->doneCount();
+        const QStringList words = step.split(u' ');
+        const QString &op = words.first();
+        const int n = words.value(1).toInt();
+        const bool replay = op == QLatin1String("undo") || op == QLatin1String("redo");
+        if (op == QLatin1String("type"))
+            typeKeys(words.value(1));
+        else if (op == QLatin1String("return"))
+            typeKeys(QStringLiteral("\r"));
+        else if (op == QLatin1String("insertTable"))
+            QVERIFY(insertTable(n, words.value(2).toInt(), words.value(3) == QLatin1String("fit")));
+        else if (op == QLatin1String("selectAll"))
+            m_window->slotEditSelectAll();
+        else if (op == QLatin1String("selectColumn"))
+            select(CTTable::activeTable(),
+                   CTCellRange(0, n, CTTable::activeTable()->rows(), n + 1));
+        else if (op == QLatin1String("spacing"))
+            run([this] { m_window->slotProperties(); },
+                answer<CTPropertiesDlg>([n](CTPropertiesDlg *d) {
+                    d->allowSpacingBox()->setChecked(true);
+                    typeInto(d->spacingBox(), n);
+                }));
+        else if (op == QLatin1String("addRow"))
+            run([this] { m_window->slotAddRow(); }, countOf(n));
+        else if (op == QLatin1String("addColumn"))
+            run([this] { m_window->slotAddColumn(); }, countOf(n));
+        else if (op == QLatin1String("insertRow"))
+            m_window->slotInsertRow();
+        else if (op == QLatin1String("insertColumn"))
+            m_window->slotInsertColumn();
+        else if (op == QLatin1String("deleteRow"))
+            m_window->slotDeleteRow();
+        else if (op == QLatin1String("deleteColumn"))
+            m_window->slotDeleteColumn();
+        else if (op == QLatin1String("undo"))
+            stack()->undo(n - 1);
+        else if (op == QLatin1String("redo"))
+            stack()->redo(n - 1);
+        else
+            QFAIL(qPrintable(step));
+        const int done = stack()->doneCount();
+        const SavedState now = savedState(document, pageBlock());
+        if (!replay) {
+            // A step of several frames leaves the states between them unknown.
+            states.resize(done + 1);
+            for (int d = previous + 1; d < done; ++d)
+                states[d].reset();
+            states.last() = now;
+            continue;
+        }
+        QVERIFY2(done < states.size() && states.at(done), qPrintable(step));
+        QCOMPARE(now.texts, states.at(done)->texts);
+        QCOMPARE(now.lines, states.at(done)->lines);
+    }
 }
 
 QTEST_MAIN(tst_TableCommands)

@@ -88,6 +88,7 @@ int CTUndoStack::append(CTUndoFrame *frame)
     // A frame appends itself when it opens; taking it twice would delete it twice.
     if (m_frames.contains(frame) || m_parkedFrames.contains(frame))
         return m_done;
+    emit frameOpened();
     if (m_replaying) {
         // Replaying must not record; keeping the frame would discard the frames being replayed.
         m_parkedFrames.append(frame);
@@ -130,6 +131,8 @@ void CTUndoStack::park(CTUndoSubFrame *record, bool beginsAction)
     if (beginsAction && !m_replaying)
         clearParked();
     m_parkedRecords.append(record);
+    if (beginsAction)
+        emit frameOpened();
 }
 
 void CTUndoStack::undo(int n)

@@ -68,6 +68,9 @@ public slots:
 signals:
     void UndoRedoFinished(int toolMode);
     void UndoRedoStarted();
+    // A new action opened its frame, kept or not: a run of records that joined an earlier
+    // frame is over.
+    void frameOpened();
 
 private:
     void deleteFrameAt(int index);

@@ -3,6 +3,7 @@
 #include "document/blocks/textblock.h"
 #include "document/clipboardentries.h"
 #include "document/document.h"
+#include "document/undo/undostack.h"
 #include "tables/tablemanager.h"
 #include "text/editing/carette.h"
 #include "text/editing/textclipboard.h"
@@ -53,6 +54,10 @@ CTWordProcessor *CTWordProcessor::install(CTDocument *document)
     auto owned = std::make_unique<CTWordProcessor>();
     CTWordProcessor *wp = owned.get();
     QObject::connect(wp, &CTWordProcessor::endWrape, document, &CTDocument::slotEndWrape);
+    // Characters typed after another action (a table command, a moved block) are undone before
+    // it, so they cannot join the record of those typed earlier.
+    QObject::connect(document->undoStack(), &CTUndoStack::frameOpened, wp,
+                     &CTWordProcessor::closeTypingRun);
     document->setWordProcessor(std::move(owned));
     // Right after its word processor, which is current now.
     auto bridge = std::make_unique<CTWPInterface>();
