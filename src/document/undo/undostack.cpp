@@ -194,6 +194,7 @@ int CTUndoStack::setUndoLevel(int level, QWidget *parent)
                            QStringLiteral("Decreasing undo level may couse lose of redo list")))
             return m_level;
     }
+    emit framesDropped();
     dropUndoneFrames();
     if (m_done >= level) {
         for (int i = m_done - level; i > 0; --i) {

@@ -71,6 +71,8 @@ signals:
     // A new action opened its frame, kept or not: a run of records that joined an earlier
     // frame is over.
     void frameOpened();
+    // Frames were dropped to lower the undo level: records joining them are over too.
+    void framesDropped();
 
 private:
     void deleteFrameAt(int index);

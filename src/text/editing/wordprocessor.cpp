@@ -58,6 +58,8 @@ CTWordProcessor *CTWordProcessor::install(CTDocument *document)
     // it, so they cannot join the record of those typed earlier.
     QObject::connect(document->undoStack(), &CTUndoStack::frameOpened, wp,
                      &CTWordProcessor::closeTypingRun);
+    QObject::connect(document->undoStack(), &CTUndoStack::framesDropped, wp,
+                     &CTWordProcessor::closeTypingRun);
     document->setWordProcessor(std::move(owned));
     // Right after its word processor, which is current now.
     auto bridge = std::make_unique<CTWPInterface>();

@@ -86,6 +86,8 @@ private slots:
     void shiftExtendsTheSelection();
     void firstKeyModifiesTheDocument_data();
     void firstKeyModifiesTheDocument();
+    void undoLevelLoweredWhileTyping_data();
+    void undoLevelLoweredWhileTyping();
 
 private:
     CTTextBlock *block() const { return m_fixture.block(); }
@@ -555,6 +557,32 @@ void tst_WordProcessor::firstKeyModifiesTheDocument()
     press(keys);
     QVERIFY(m_document->isModified());
     QCOMPARE(notices.count(), 1); // the Save button follows the notice
+}
+
+void tst_WordProcessor::undoLevelLoweredWhileTyping_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::newRow("no undo") << 0;
+    QTest::newRow("one step") << 1;
+}
+
+// Lowering the undo level drops frames, the typing run's among them: what is typed next starts a
+// record of its own rather than writing into a dropped one.
+void tst_WordProcessor::undoLevelLoweredWhileTyping()
+{
+    QFETCH(int, level);
+    start(QString(), 0);
+    press("ab\x02" "cd");
+    CTUndoStack *stack = m_document->undoStack();
+    QCOMPARE(stack->frameCount(), 2);
+    stack->setUndoLevel(level, nullptr);
+    press("ef");
+    QCOMPARE(text(), QStringLiteral("cdefab\r")); // the caret went home before "cd"
+    QCOMPARE(stack->frameCount(), level);
+    if (level > 0) {
+        stack->slotUndo();
+        QCOMPARE(text(), QStringLiteral("cdab\r"));
+    }
 }
 
 QTEST_MAIN(tst_WordProcessor)
