@@ -247,17 +247,42 @@ void CTAutoShape::relayout(bool attach)
     if (parametric) {
         for (int i = 0; i < nodeCount(); ++i)
             resetControlPoints(i);
+        // The frame and the handles are what the layout reads, and what a file keeps: turned
+        // back and forth in whole units they would move a little with every layout, and a
+        // shape read from its file would no longer be the one that was saved.
+        const QList<CTNode> frameBefore = nodeValues(frameNodes);
+        const QList<CTNode> handlesBefore = nodeValues(controlHandles);
         double rotation = 0;
         double shear = 0;
         straighten(&rotation, &shear);
+        const QList<CTNode> handlesStraight = nodeValues(controlHandles);
         layoutNodes();
+        QList<bool> handleKept;
+        for (qsizetype i = 0; i < controlHandles.size(); ++i)
+            handleKept.append(*controlHandles.at(i) == handlesStraight.at(i));
         restoreTransform(rotation, shear);
+        for (qsizetype i = 0; i < frameNodes.size(); ++i)
+            *frameNodes.at(i) = frameBefore.at(i);
+        // A handle the layout brought back into range keeps its new place.
+        for (qsizetype i = 0; i < controlHandles.size(); ++i) {
+            if (handleKept.at(i))
+                *controlHandles.at(i) = handlesBefore.at(i);
+        }
         const QRect r = boundingRect();
         m_center = QPoint((r.left() + r.right()) / 2, (r.top() + r.bottom()) / 2);
     }
     detachFrameAndHandles();
     if (parametric)
         fixControlPoints();
+}
+
+QList<CTNode> CTAutoShape::nodeValues(const QList<CTNode *> &nodes)
+{
+    QList<CTNode> values;
+    values.reserve(nodes.size());
+    for (const CTNode *node : nodes)
+        values.append(*node);
+    return values;
 }
 
 // Rotation is taken out in whole degrees and shears below 2 units are dropped, so that

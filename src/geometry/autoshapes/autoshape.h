@@ -104,6 +104,7 @@ protected:
     void attachFrameAndHandles();
     void detachFrameAndHandles();
     void straighten(double *rotation, double *shear);
+    static QList<CTNode> nodeValues(const QList<CTNode *> &nodes);
     void fixControlPoints();
     // Width and height of the frame, with -1 to 1 counted as 2.
     static int frameExtent(int extent);

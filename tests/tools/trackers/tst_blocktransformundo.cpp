@@ -40,6 +40,8 @@ private slots:
     void autoShapeComesBackExactly();
     void flippedTextBlockKeepsItsLines_data();
     void flippedTextBlockKeepsItsLines();
+    void transformedAutoShapeSurvivesReopening_data();
+    void transformedAutoShapeSurvivesReopening();
 };
 
 namespace {
@@ -333,6 +335,49 @@ void tst_BlockTransformUndo::flippedTextBlockKeepsItsLines()
     stack->undo(int(flips.size()) - 1);
     QCOMPARE(block->documentRect(), box);
     QCOMPARE(block->lines().size(), lines);
+}
+
+void tst_BlockTransformUndo::transformedAutoShapeSurvivesReopening_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<QList<Change>>("changes");
+    for (int id : {1000, 1300, 2305}) {
+        QTest::addRow("%d turned", id) << id << QList<Change> {Change::Turn};
+        QTest::addRow("%d turned, skewed", id) << id << QList<Change> {Change::Turn, Change::Skew};
+        QTest::addRow("%d turned, skewed, undone, redone", id)
+                << id << QList<Change> {Change::Turn, Change::Skew, Change::Turn};
+    }
+}
+
+// A turned or skewed auto-shape reads back from its file as it was saved.
+void tst_BlockTransformUndo::transformedAutoShapeSurvivesReopening()
+{
+    QFETCH(int, typeId);
+    QFETCH(QList<Change>, changes);
+    ToolFixture f;
+    CTPage *page = f.page(1);
+    auto made = std::make_unique<CTTextBlock>(
+            createAutoShape(typeId, QRect(87, 427, 216, 240), true, nullptr), page, 0);
+    page->insertBlock(made.get(), false);
+    CTBlock *block = made.release();
+    for (Change c : changes)
+        change(f, block, c);
+    if (QTest::currentTestFailed())
+        return;
+    CTUndoStack *stack = f.document()->undoStack();
+    stack->undo(int(changes.size()) - 1);
+    stack->redo(int(changes.size()) - 1);
+    const QPolygon outline = outlineOf(block).translated(-page->rect().topLeft());
+    DocumentEnvironment environment;
+    const QString file = environment.path(QStringLiteral("shape.pvd"));
+    QVERIFY(f.document()->save(file));
+    const std::unique_ptr<CTDocument> read = readDocument(file);
+    QVERIFY(read);
+    CTPage *readPage = read->page(1);
+    QVERIFY(readPage);
+    CTBlock *again = readPage->block(uint(readPage->blockCount()));
+    const QPolygon got = outlineOf(again).translated(-readPage->rect().topLeft());
+    QCOMPARE(got, outline);
 }
 
 QTEST_MAIN(tst_BlockTransformUndo)
