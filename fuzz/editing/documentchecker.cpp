@@ -99,23 +99,62 @@ QString pointList(const QPolygon &outline)
 // resized past its opposite handle or flipped keeps its corners in the order its handles moved,
 // while a read block starts at its top left. The user sees the same outline, and what the flip
 // means for the block's content is in the saved bytes, compared as well.
-bool sameOutline(const QPolygon &a, const QPolygon &b)
+bool sameOutline(const QPolygon &a, const QPolygon &b, int tolerance)
 {
     if (a.size() != b.size())
         return false;
     const qsizetype n = a.size();
     if (n == 0)
         return true;
+    const auto near = [tolerance](QPoint p, QPoint q) {
+        return std::abs(p.x() - q.x()) <= tolerance && std::abs(p.y() - q.y()) <= tolerance;
+    };
     for (qsizetype start = 0; start < n; ++start) {
         for (const qsizetype step : {qsizetype(1), n - 1}) {
             qsizetype i = 0;
-            while (i < n && a.at(i) == b.at((start + i * step) % n))
+            while (i < n && near(a.at(i), b.at((start + i * step) % n)))
                 ++i;
             if (i == n)
                 return true;
         }
     }
     return false;
+}
+
+// Saved lines that match, or that differ only in numbers by at most one unit within an
+// auto-shape kept as frame and handles (a positive class).
+bool sameSavedLines(const QByteArray &a, const QByteArray &b)
+{
+    const QList<QByteArray> la = a.split('\n');
+    const QList<QByteArray> lb = b.split('\n');
+    if (la.size() != lb.size())
+        return false;
+    static const QRegularExpression number(QStringLiteral("-?\\d+"));
+    bool inLaidOutShape = false;
+    for (qsizetype i = 0; i < la.size(); ++i) {
+        const QString x = QString::fromLatin1(la.at(i));
+        if (x.contains(QLatin1String("<AutoShape ")))
+            inLaidOutShape = !x.contains(QLatin1String("class=\"-"));
+        else if (x.contains(QLatin1String("</AutoShape>")))
+            inLaidOutShape = false;
+        if (la.at(i) == lb.at(i))
+            continue;
+        const QString y = QString::fromLatin1(lb.at(i));
+        if (!inLaidOutShape || !x.contains(QLatin1String("<Node ")))
+            return false;
+        QString xs = x, ys = y;
+        xs.replace(number, QStringLiteral("#"));
+        ys.replace(number, QStringLiteral("#"));
+        if (xs != ys)
+            return false;
+        auto mx = number.globalMatch(x);
+        auto my = number.globalMatch(y);
+        while (mx.hasNext() && my.hasNext()) {
+            if (std::abs(mx.next().captured().toLongLong() - my.next().captured().toLongLong()) > 1)
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -172,11 +211,22 @@ DocumentChecker::View DocumentChecker::viewOf(CTDocument &document)
         if (block->page())
             outline.translate(-block->page()->rect().topLeft());
         view.outlines.append(outline);
+        view.laidOutWhenRead.append(block->outline() && block->outline()->isParametric());
     }
     return view;
 }
 
 QString DocumentChecker::compare(const View &expected, const View &actual)
+{
+    return compareWith(expected, actual, false);
+}
+
+QString DocumentChecker::compareReread(const View &saved, const View &read)
+{
+    return compareWith(saved, read, true);
+}
+
+QString DocumentChecker::compareWith(const View &expected, const View &actual, bool reread)
 {
     if (expected.pages != actual.pages)
         return QStringLiteral("pages %1, expected %2").arg(actual.pages).arg(expected.pages);
@@ -191,14 +241,15 @@ QString DocumentChecker::compare(const View &expected, const View &actual)
         for (qsizetype i = 0; i < std::max(expected.outlines.size(), actual.outlines.size()); ++i) {
             const QPolygon a = expected.outlines.value(i);
             const QPolygon b = actual.outlines.value(i);
-            if (!sameOutline(a, b)) {
+            const int tolerance = reread && expected.laidOutWhenRead.value(i) ? 3 : 0;
+            if (!sameOutline(a, b, tolerance)) {
                 return QStringLiteral("block %1 outline differs: expected %2, found %3")
                         .arg(i)
                         .arg(pointList(a), pointList(b));
             }
         }
     }
-    if (expected.bytes != actual.bytes)
+    if (expected.bytes != actual.bytes && !(reread && sameSavedLines(expected.bytes, actual.bytes)))
         return QStringLiteral("saved bytes differ: ")
                 + firstDifference(expected.bytes, actual.bytes);
     return QString();

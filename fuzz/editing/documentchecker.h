@@ -27,6 +27,9 @@ public:
         QStringList chainTexts; // by chain, in the order of the chains' first blocks
         QList<TableShape> tables;
         QList<QPolygon> outlines; // every user block's outline on its page, in page order
+        // Per outline: an auto-shape that a file keeps as frame and handles and lays out anew
+        // when read.
+        QList<bool> laidOutWhenRead;
         int pages = 0;
     };
 
@@ -36,6 +39,10 @@ public:
 
     // Two states that must look the same to the user.
     static QString compare(const View &expected, const View &actual);
+    // A document as saved and as read back from those bytes. An auto-shape read from its frame
+    // is laid out anew, turned about the page origin in whole units: its handles may come back
+    // a unit off and its outline up to three, which no user sees; everything else must match.
+    static QString compareReread(const View &saved, const View &read);
     // The characters of every chain, whatever chains they are in now: linking and unlinking
     // moves text between chains but loses none.
     static QString sameCharacters(const View &before, const View &after);
@@ -52,6 +59,9 @@ public:
 
     // Where two byte strings first differ, with the lines around it.
     static QString firstDifference(const QByteArray &a, const QByteArray &b);
+
+private:
+    static QString compareWith(const View &expected, const View &actual, bool reread);
 };
 
 #endif

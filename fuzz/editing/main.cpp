@@ -92,7 +92,7 @@ public:
         DocumentChecker::View now = DocumentChecker::viewOf(doc);
         if (&doc != documentBefore) {
             // Saved and opened again: the user sees what was saved.
-            check(DocumentChecker::compare(before, now));
+            check(DocumentChecker::compareReread(before, now));
             m_history.reset(doc);
         } else if (action.kind == EditingSession::Kind::Replay) {
             check(m_history.checkReplay(doc, now));
@@ -166,7 +166,7 @@ public:
         if (!m_session.saveAndReopen())
             fail(QStringLiteral("the document could not be saved and opened again"));
         m_session.settle();
-        check(DocumentChecker::compare(before, DocumentChecker::viewOf(document())));
+        check(DocumentChecker::compareReread(before, DocumentChecker::viewOf(document())));
         m_session.paintAllPages();
     }
 

@@ -5,6 +5,9 @@
 #include "document/undo/undostack.h"
 #include "document/undo/undosubframe.h"
 #include "documentchecker.h"
+#include "geometry/autoshapes/autoshape.h"
+#include "geometry/autoshapes/autoshapefactory.h"
+#include "geometry/node.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
@@ -107,6 +110,9 @@ void tst_EditingChecks::reopenThatLosesSomethingIsCaught_data()
     QTest::newRow("block moved") << 2 << "outline differs";
     QTest::newRow("page lost") << 3 << "pages";
     QTest::newRow("attribute lost") << 4 << "saved bytes differ";
+    // An auto-shape kept as frame and handles is laid out anew when read.
+    QTest::newRow("auto-shape handle a unit off") << 5 << QString();
+    QTest::newRow("auto-shape moved") << 6 << "outline differs";
 }
 
 void tst_EditingChecks::reopenThatLosesSomethingIsCaught()
@@ -116,6 +122,10 @@ void tst_EditingChecks::reopenThatLosesSomethingIsCaught()
     std::unique_ptr<CTDocument> doc = newTextDocument(2);
     CTTextBlock *block = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
     block->textContainer()->appendPlainText(QStringLiteral("kept"));
+    auto shaped = std::make_unique<CTTextBlock>(
+            createAutoShape(2305, QRect(300, 300, 120, 100), true, nullptr), doc->page(1), 0);
+    doc->page(1)->insertBlock(shaped.get(), false);
+    shaped.release();
     const DocumentChecker::View saved = DocumentChecker::viewOf(*doc);
     doc = reopen(std::move(doc), m_environment.path(QStringLiteral("a.pvd")));
     QVERIFY(doc);
@@ -136,10 +146,21 @@ void tst_EditingChecks::reopenThatLosesSomethingIsCaught()
     case 4:
         text->textContainer()->paragraphs().first()->style()->Align = ParagraphStyle::AlignCenter;
         break;
+    case 5:
+        if (auto *star = dynamic_cast<CTAutoShape *>(doc->userBlocks().value(1)->outline()))
+            star->handles().first()->moveBy(1, 0);
+        break;
+    case 6:
+        doc->userBlocks().value(1)->moveBy(5, 0);
+        break;
     default:
         break;
     }
-    const QString fault = DocumentChecker::compare(saved, DocumentChecker::viewOf(*doc));
+    const DocumentChecker::View now = DocumentChecker::viewOf(*doc);
+    const QString fault = DocumentChecker::compareReread(saved, now);
+    // What the reading tolerates is a difference all the same.
+    if (damage == 5)
+        QVERIFY(!DocumentChecker::compare(saved, now).isEmpty());
     if (expected.isEmpty())
         QCOMPARE(fault, QString());
     else

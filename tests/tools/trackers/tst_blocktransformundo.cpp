@@ -23,6 +23,7 @@
 
 #include <QTest>
 
+#include <climits>
 #include <cmath>
 
 using Values = CTBlockTransformUndo::Values;
@@ -49,7 +50,17 @@ namespace {
 QPolygon outlineOf(const CTBlock *block) { return block->documentShape()->polygon(); }
 
 // What the user does to a selected block.
-enum class Change { CornerOntoOpposite, Sliver, HalfSize, Turn, Skew, FlipLeftRight, FlipUpDown };
+enum class Change {
+    CornerOntoOpposite,
+    Sliver,
+    HalfSize,
+    Turn,
+    Skew,
+    FlipLeftRight,
+    FlipUpDown,
+    TurnOnTheBar,
+    Nudge
+};
 
 // Everything an auto-shape is made of: outline nodes with their control points, frame nodes,
 // handles and the parametric flag.
@@ -117,6 +128,23 @@ void change(ToolFixture &f, CTBlock *block, Change what)
         const QPoint to
                 = what == Change::Turn ? turned(from, tracker.center(), 20) : from + QPoint(0, 30);
         QVERIFY(dragTracker(tracker, from, to));
+        break;
+    }
+    case Change::Nudge: {
+        auto *select = new CTSelect(f.view());
+        f.view()->setAgent(select); // the view owns it
+        select->selectBlock(block, false);
+        QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        select->keyPress(&right);
+        f.view()->setAgent(nullptr);
+        break;
+    }
+    case Change::TurnOnTheBar: {
+        auto *select = new CTSelect(f.view());
+        f.view()->setAgent(select); // the view owns it
+        select->selectBlock(block, false);
+        select->slotSetRotate(30);
+        f.view()->setAgent(nullptr);
         break;
     }
     case Change::FlipLeftRight:
@@ -341,15 +369,24 @@ void tst_BlockTransformUndo::transformedAutoShapeSurvivesReopening_data()
 {
     QTest::addColumn<int>("typeId");
     QTest::addColumn<QList<Change>>("changes");
-    for (int id : {1000, 1300, 2305}) {
+    for (int id : {1000, 1008, 1010, 1014, 1100, 1104, 1106, 1110, 1200, 1300, 1400, 1505, 1700,
+                   1750, 1800, 1900, 2005, 2100, 2200, 2305}) {
         QTest::addRow("%d turned", id) << id << QList<Change> {Change::Turn};
         QTest::addRow("%d turned, skewed", id) << id << QList<Change> {Change::Turn, Change::Skew};
         QTest::addRow("%d turned, skewed, undone, redone", id)
                 << id << QList<Change> {Change::Turn, Change::Skew, Change::Turn};
+        QTest::addRow("%d turned on the bar, then by a corner", id)
+                << id << QList<Change> {Change::TurnOnTheBar, Change::Turn};
+        QTest::addRow("%d turned on the bar, skewed", id)
+                << id << QList<Change> {Change::TurnOnTheBar, Change::Skew};
+        QTest::addRow("%d turned, skewed, moved", id)
+                << id << QList<Change> {Change::Turn, Change::Skew, Change::Nudge};
     }
 }
 
-// A turned or skewed auto-shape reads back from its file as it was saved.
+// A turned, skewed or moved auto-shape reads back from its file with the frame it was saved with.
+// Handles and outline are laid out anew from it, turned back and forth about the page origin in
+// whole units: they may come out a unit or so off, never more.
 void tst_BlockTransformUndo::transformedAutoShapeSurvivesReopening()
 {
     QFETCH(int, typeId);
@@ -367,7 +404,6 @@ void tst_BlockTransformUndo::transformedAutoShapeSurvivesReopening()
     CTUndoStack *stack = f.document()->undoStack();
     stack->undo(int(changes.size()) - 1);
     stack->redo(int(changes.size()) - 1);
-    const QPolygon outline = outlineOf(block).translated(-page->rect().topLeft());
     DocumentEnvironment environment;
     const QString file = environment.path(QStringLiteral("shape.pvd"));
     QVERIFY(f.document()->save(file));
@@ -376,8 +412,26 @@ void tst_BlockTransformUndo::transformedAutoShapeSurvivesReopening()
     CTPage *readPage = read->page(1);
     QVERIFY(readPage);
     CTBlock *again = readPage->block(uint(readPage->blockCount()));
+    const ShapeState saved = stateOf(block);
+    const ShapeState reread = stateOf(again);
+    QVERIFY(saved.frame == reread.frame);
+    const auto farthest = [](const QList<QPoint> &a, const QList<QPoint> &b) {
+        int most = a.size() == b.size() ? 0 : INT_MAX;
+        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
+            const QPoint d = a.at(i) - b.at(i);
+            most = std::max({most, std::abs(d.x()), std::abs(d.y())});
+        }
+        return most;
+    };
+    QList<QPoint> savedHandles, rereadHandles;
+    for (const CTNode &n : saved.handles)
+        savedHandles.append(n.position());
+    for (const CTNode &n : reread.handles)
+        rereadHandles.append(n.position());
+    const QPolygon outline = outlineOf(block).translated(-page->rect().topLeft());
     const QPolygon got = outlineOf(again).translated(-readPage->rect().topLeft());
-    QCOMPARE(got, outline);
+    QVERIFY(farthest(savedHandles, rereadHandles) <= 1);
+    QVERIFY(farthest(outline, got) <= 3);
 }
 
 QTEST_MAIN(tst_BlockTransformUndo)
