@@ -13,6 +13,7 @@
 #include "document/document.h"
 #include "document/undo/undostack.h"
 #include "text/editing/wordprocessor.h"
+#include "text/model/paragraph.h"
 #include "text/model/textcontainer.h"
 
 #include <QApplication>
@@ -131,8 +132,21 @@ public:
         CTWordProcessor *wp = CTWordProcessor::of(&document());
         if (!wp || !wp->caret().block || !wp->caret().block->textContainer())
             return QString();
-        const QString text = wp->caret().block->textContainer()->plainText();
-        const int at = wp->caret().textOffset() - 1;
+        // The text as the user reads it: a drop cap's letters stand before their paragraph's
+        // runs, and a caret past the drop cap stands after them.
+        const CTTextPosition &caret = wp->caret();
+        QString text;
+        int at = -1;
+        for (const Paragraph *p : caret.block->textContainer()->paragraphs()) {
+            const QString cap = p->hasDropCap() ? QString::fromLatin1(p->dropCapText()) : QString();
+            if (p == caret.paragraph) {
+                // The paragraph offset counts a drop cap passed as one place.
+                const bool pastCap = !cap.isEmpty() && !caret.beforeDropCap;
+                const int inRuns = caret.paragraphOffset() - (pastCap ? 1 : 0);
+                at = int(text.size()) + (pastCap ? int(cap.size()) : 0) + inRuns - 1;
+            }
+            text += cap + QString::fromLatin1(p->text());
+        }
         if (at < 0 || at >= text.size() || text.at(at) != typed) {
             return QStringLiteral("typed '%1' is not before the caret at %2 of \"%3\"")
                     .arg(typed)
