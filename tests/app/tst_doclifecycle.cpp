@@ -162,6 +162,7 @@ private slots:
     void preferencesUndoLevelReachesTheDocument();
     void unlinkModifies_data();
     void unlinkModifies();
+    void typingAfterUnlinkingTheEditedColumn();
 
 private:
     // File > New through the dialog hook; false when no document came of it.
@@ -1298,6 +1299,32 @@ void tst_DocLifeCycle::unlinkModifies()
     QVERIFY(!block->prevLinked(false) && !block->nextLinked(false));
     QVERIFY(window.document()->isModified());
     QVERIFY(window.saveButton()->isEnabled());
+}
+
+// The column being typed into is unlinked: it gets a text of its own, and what is typed next never
+// lands in the chain it left without showing there.
+void tst_DocLifeCycle::typingAfterUnlinkingTheEditedColumn()
+{
+    CTParvane window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(newDocument(window, 3, 2));
+    CTDocumentView *view = window.documentView();
+    auto *column = qobject_cast<CTTextBlock *>(window.document()->page(1)->block(1));
+    QVERIFY(column && column->nextLinked(false));
+    const QPoint inBlock = view->contentsToViewport(
+            (column->documentRect().topLeft() + QPoint(20, 10)) * view->zoom());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, inBlock);
+    QTest::keyClicks(view, QStringLiteral("column"));
+    CTTextBlock *next = column->nextLinked(false);
+    QCOMPARE(next->textContainer()->plainText(), QStringLiteral("column\r"));
+    column->slotUnlink();
+    QCoreApplication::processEvents();
+    QTest::keyClick(view, Qt::Key_D);
+    QCOMPARE(next->textContainer()->plainText(), QStringLiteral("column\r"));
+    CTWordProcessor *wp = CTWordProcessor::of(window.document());
+    QVERIFY(!wp->isActive() || wp->caret().block->textContainer()->plainText().contains('d'));
 }
 
 void tst_DocLifeCycle::preferencesUndoLevelReachesTheDocument_data()
