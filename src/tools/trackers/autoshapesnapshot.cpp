@@ -3,6 +3,7 @@
 #include "document/blocks/block.h"
 #include "document/blocks/textblock.h"
 #include "geometry/autoshapes/autoshape.h"
+#include "geometry/shape.h"
 
 AutoShapeSnapshot::AutoShapeSnapshot() = default;
 
@@ -24,8 +25,13 @@ void AutoShapeSnapshot::add(CTBlock *block)
         std::unique_ptr<CTGShape> copy = shape->clone(false);
         if (auto *same = dynamic_cast<CTAutoShape *>(copy.get())) {
             copy.release();
-            m_entries.push_back({block, std::unique_ptr<CTAutoShape>(same)});
+            m_entries.push_back({block, std::unique_ptr<CTAutoShape>(same), {}, {}});
         }
+    } else if (auto *shape = dynamic_cast<CTShape *>(block->outline())) {
+        Entry entry {block, nullptr, {}, shape->center()};
+        for (const CTNode *node : shape->nodes())
+            entry.nodes.append(*node);
+        m_entries.push_back(std::move(entry));
     }
     // A text block carries its children through its transforms.
     if (const auto *text = dynamic_cast<const CTTextBlock *>(block)) {
@@ -36,6 +42,20 @@ void AutoShapeSnapshot::add(CTBlock *block)
 
 void AutoShapeSnapshot::restore() const
 {
-    for (const Entry &entry : m_entries)
-        entry.block->restoreOutline(*entry.shape);
+    for (const Entry &entry : m_entries) {
+        if (entry.shape) {
+            entry.block->restoreOutline(*entry.shape);
+            continue;
+        }
+        auto *shape = dynamic_cast<CTShape *>(entry.block->outline());
+        if (!shape)
+            continue;
+        const QList<CTNode *> nodes = shape->nodes();
+        if (nodes.size() != entry.nodes.size())
+            continue;
+        for (qsizetype i = 0; i < nodes.size(); ++i)
+            *nodes.at(i) = entry.nodes.at(i);
+        shape->setCenter(entry.center);
+        entry.block->invalidate(true);
+    }
 }

@@ -2,6 +2,9 @@
 #define PARVANE_AUTOSHAPESNAPSHOT_H
 
 #include <QList>
+#include <QPoint>
+
+#include "geometry/node.h"
 
 #include <memory>
 #include <vector>
@@ -9,9 +12,10 @@
 class CTAutoShape;
 class CTBlock;
 
-// Exact copies of the auto-shape outlines of some blocks and of the blocks they carry. An
-// auto-shape lays itself out again after each transform, bringing its handles back into range
-// and rounding its nodes; the inverse transform cannot rebuild what that dropped, a copy can.
+// Exact copies of the auto-shape and node outlines of some blocks and of the blocks they carry.
+// An auto-shape lays itself out again after each transform, bringing its handles back into range
+// and rounding its nodes, and any node outline is rounded to whole units by a scaling; the
+// inverse transform cannot rebuild what that dropped, a copy can.
 class AutoShapeSnapshot
 {
 public:
@@ -29,7 +33,9 @@ private:
     struct Entry
     {
         CTBlock *block; // not owned
-        std::unique_ptr<CTAutoShape> shape;
+        std::unique_ptr<CTAutoShape> shape; // an auto-shape's whole state
+        QList<CTNode> nodes; // else a node outline's nodes and centre
+        QPoint center;
     };
     void add(CTBlock *block);
 

@@ -13,6 +13,7 @@
 #include "geometry/gshape.h"
 #include "geometry/node.h"
 #include "geometry/rectshape.h"
+#include "geometry/shape.h"
 #include "tools/select.h"
 #include "tools/trackers/moveresizetracker.h"
 #include "tools/trackers/rotateskewtracker.h"
@@ -43,6 +44,8 @@ private slots:
     void flippedTextBlockKeepsItsLines();
     void transformedAutoShapeSurvivesReopening_data();
     void transformedAutoShapeSurvivesReopening();
+    void nodeOutlineComesBackExactly_data();
+    void nodeOutlineComesBackExactly();
 };
 
 namespace {
@@ -432,6 +435,54 @@ void tst_BlockTransformUndo::transformedAutoShapeSurvivesReopening()
     const QPolygon got = outlineOf(again).translated(-readPage->rect().topLeft());
     QVERIFY(farthest(savedHandles, rereadHandles) <= 1);
     QVERIFY(farthest(outline, got) <= 3);
+}
+
+void tst_BlockTransformUndo::nodeOutlineComesBackExactly_data()
+{
+    QTest::addColumn<bool>("ellipse");
+    QTest::addColumn<Change>("what");
+    const QList<std::pair<const char *, Change>> changes {
+            {"corner onto the opposite one", Change::CornerOntoOpposite},
+            {"sliver", Change::Sliver},
+            {"half size", Change::HalfSize},
+            {"turned", Change::Turn},
+            {"skewed", Change::Skew},
+            {"flipped left to right", Change::FlipLeftRight}};
+    for (const auto &[name, what] : changes) {
+        QTest::addRow("ellipse, %s", name) << true << what;
+        QTest::addRow("four corners, %s", name) << false << what;
+    }
+}
+
+// A node outline is rounded to whole units by every scaling: undo gives back the nodes as they
+// were, not the rounded inverse.
+void tst_BlockTransformUndo::nodeOutlineComesBackExactly()
+{
+    QFETCH(bool, ellipse);
+    QFETCH(Change, what);
+    ToolFixture f;
+    CTPage *page = f.page(1);
+    auto made = std::make_unique<CTObjectBlock>(
+            std::make_unique<CTShape>(QPoint(357, 117), QPoint(573, 358), !ellipse), page, 0);
+    page->insertBlock(made.get(), false);
+    CTBlock *block = made.release();
+    const auto nodesOf = [block] {
+        QList<CTNode> nodes;
+        for (const CTNode *node : block->outline()->nodes())
+            nodes.append(*node);
+        return nodes;
+    };
+    const QList<CTNode> before = nodesOf();
+    change(f, block, what);
+    if (QTest::currentTestFailed())
+        return;
+    const QList<CTNode> after = nodesOf();
+    QVERIFY(after != before);
+    CTUndoStack *stack = f.document()->undoStack();
+    stack->undo(0);
+    QVERIFY(nodesOf() == before);
+    stack->redo(0);
+    QVERIFY(nodesOf() == after);
 }
 
 QTEST_MAIN(tst_BlockTransformUndo)
