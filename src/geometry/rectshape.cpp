@@ -34,6 +34,13 @@ CTRectShape::CTRectShape(const CTRectShape &other, bool withOutline)
 
 CTRectShape::~CTRectShape() = default;
 
+void CTRectShape::assign(const CTRectShape &other)
+{
+    m_rect = other.m_rect;
+    m_angle = other.m_angle;
+    m_center = other.m_center;
+}
+
 // The angle test is exact: only an untouched rectangle skips the rotation.
 QPoint CTRectShape::corner(int index) const
 {

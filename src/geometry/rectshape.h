@@ -40,6 +40,8 @@ public:
 
     // The stored rectangle as it is: not normalized, not turned.
     QRect rect() const { return m_rect; }
+    // Takes the other's rectangle, angle and centre, as an undo puts back a copy.
+    void assign(const CTRectShape &other);
     QRect boundingRect() const;
 
 private:

@@ -3,6 +3,7 @@
 #include "document/blocks/block.h"
 #include "document/blocks/textblock.h"
 #include "geometry/autoshapes/autoshape.h"
+#include "geometry/rectshape.h"
 #include "geometry/shape.h"
 
 AutoShapeSnapshot::AutoShapeSnapshot() = default;
@@ -25,10 +26,15 @@ void AutoShapeSnapshot::add(CTBlock *block)
         std::unique_ptr<CTGShape> copy = shape->clone(false);
         if (auto *same = dynamic_cast<CTAutoShape *>(copy.get())) {
             copy.release();
-            m_entries.push_back({block, std::unique_ptr<CTAutoShape>(same), {}, {}});
+            m_entries.push_back({block, std::unique_ptr<CTAutoShape>(same), nullptr, {}, {}});
         }
+    } else if (const auto *rect = dynamic_cast<const CTRectShape *>(block->outline());
+               rect && block->kind() != CTDocObject::KindTable
+               && block->kind() != CTDocObject::KindTableCell) {
+        // A table's parts and cells are placed by its layout, not by the transform.
+        m_entries.push_back({block, nullptr, std::make_unique<CTRectShape>(*rect, false), {}, {}});
     } else if (auto *shape = dynamic_cast<CTShape *>(block->outline())) {
-        Entry entry {block, nullptr, {}, shape->center()};
+        Entry entry {block, nullptr, nullptr, {}, shape->center()};
         for (const CTNode *node : shape->nodes())
             entry.nodes.append(*node);
         m_entries.push_back(std::move(entry));
@@ -45,6 +51,13 @@ void AutoShapeSnapshot::restore() const
     for (const Entry &entry : m_entries) {
         if (entry.shape) {
             entry.block->restoreOutline(*entry.shape);
+            continue;
+        }
+        if (entry.rect) {
+            if (auto *rect = dynamic_cast<CTRectShape *>(entry.block->outline())) {
+                rect->assign(*entry.rect);
+                entry.block->invalidate(true);
+            }
             continue;
         }
         auto *shape = dynamic_cast<CTShape *>(entry.block->outline());

@@ -10,11 +10,12 @@
 #include <vector>
 
 class CTAutoShape;
+class CTRectShape;
 class CTBlock;
 
-// Exact copies of the auto-shape and node outlines of some blocks and of the blocks they carry.
+// Exact copies of the outlines of some blocks and of the blocks they carry.
 // An auto-shape lays itself out again after each transform, bringing its handles back into range
-// and rounding its nodes, and any node outline is rounded to whole units by a scaling; the
+// and rounding its nodes, and any outline is rounded to whole units by a scaling or a turn; the
 // inverse transform cannot rebuild what that dropped, a copy can.
 class AutoShapeSnapshot
 {
@@ -34,6 +35,7 @@ private:
     {
         CTBlock *block; // not owned
         std::unique_ptr<CTAutoShape> shape; // an auto-shape's whole state
+        std::unique_ptr<CTRectShape> rect; // or a rectangle's
         QList<CTNode> nodes; // else a node outline's nodes and centre
         QPoint center;
     };

@@ -439,7 +439,7 @@ void tst_BlockTransformUndo::transformedAutoShapeSurvivesReopening()
 
 void tst_BlockTransformUndo::nodeOutlineComesBackExactly_data()
 {
-    QTest::addColumn<bool>("ellipse");
+    QTest::addColumn<int>("outline"); // 0 ellipse, 1 four corners, 2 a text block's rectangle
     QTest::addColumn<Change>("what");
     const QList<std::pair<const char *, Change>> changes {
             {"corner onto the opposite one", Change::CornerOntoOpposite},
@@ -449,40 +449,49 @@ void tst_BlockTransformUndo::nodeOutlineComesBackExactly_data()
             {"skewed", Change::Skew},
             {"flipped left to right", Change::FlipLeftRight}};
     for (const auto &[name, what] : changes) {
-        QTest::addRow("ellipse, %s", name) << true << what;
-        QTest::addRow("four corners, %s", name) << false << what;
+        QTest::addRow("ellipse, %s", name) << 0 << what;
+        QTest::addRow("four corners, %s", name) << 1 << what;
+        if (what != Change::Skew) // a rectangle is not skewed
+            QTest::addRow("text rectangle, %s", name) << 2 << what;
     }
 }
 
-// A node outline is rounded to whole units by every scaling: undo gives back the nodes as they
-// were, not the rounded inverse.
+// An outline is rounded to whole units by every scaling and turn: undo gives back the outline as
+// it was, not the rounded inverse.
 void tst_BlockTransformUndo::nodeOutlineComesBackExactly()
 {
-    QFETCH(bool, ellipse);
+    QFETCH(int, outline);
     QFETCH(Change, what);
     ToolFixture f;
     CTPage *page = f.page(1);
-    auto made = std::make_unique<CTObjectBlock>(
-            std::make_unique<CTShape>(QPoint(357, 117), QPoint(573, 358), !ellipse), page, 0);
+    std::unique_ptr<CTBlock> made;
+    if (outline == 2) {
+        made = std::make_unique<CTTextBlock>(
+                std::make_unique<CTRectShape>(QRect(QPoint(330, 427), QPoint(573, 530))), page, 0);
+    } else {
+        made = std::make_unique<CTObjectBlock>(
+                std::make_unique<CTShape>(QPoint(357, 117), QPoint(573, 358), outline == 1), page,
+                0);
+    }
     page->insertBlock(made.get(), false);
     CTBlock *block = made.release();
-    const auto nodesOf = [block] {
+    const auto stateOfOutline = [block] {
         QList<CTNode> nodes;
         for (const CTNode *node : block->outline()->nodes())
             nodes.append(*node);
-        return nodes;
+        return std::pair(nodes, block->outline()->center());
     };
-    const QList<CTNode> before = nodesOf();
+    const auto before = stateOfOutline();
     change(f, block, what);
     if (QTest::currentTestFailed())
         return;
-    const QList<CTNode> after = nodesOf();
+    const auto after = stateOfOutline();
     QVERIFY(after != before);
     CTUndoStack *stack = f.document()->undoStack();
     stack->undo(0);
-    QVERIFY(nodesOf() == before);
+    QVERIFY(stateOfOutline() == before);
     stack->redo(0);
-    QVERIFY(nodesOf() == after);
+    QVERIFY(stateOfOutline() == after);
 }
 
 QTEST_MAIN(tst_BlockTransformUndo)
