@@ -2,6 +2,7 @@
 
 #include "text/editing/texteditor.h"
 #include "text/editing/wordprocessor.h"
+#include "text/model/paragraph.h"
 
 CTUndoTyping::CTUndoTyping(bool newFrame, const char *name, const FontAttr &attributes)
     : CTUndoSubFrame(newFrame, name), m_attributes(attributes)
@@ -19,6 +20,15 @@ void CTUndoTyping::addCharacter(char c, int kind)
         m_typed.chop(1); // the deletion took back a typed character
 }
 
+// Taking the letters out may have released the paragraph's drop cap, as typing over it does;
+// the paragraph gets it back as typing would give it.
+void CTUndoTyping::settleDropCap(CTWordProcessor *wp)
+{
+    CTTextPosition at = wp->caret();
+    if (CTTextEditor::dropCapsOn(at.paragraph) && !at.paragraph->hasDropCap())
+        wp->editor()->makeDropCap(&at);
+}
+
 void CTUndoTyping::undo()
 {
     CTWordProcessor *wp = CTWordProcessor::current();
@@ -34,6 +44,7 @@ void CTUndoTyping::undo()
         wp->editor()->deleteTextBefore(nullptr, int(m_typed.size()));
     if (!m_deleted.isEmpty())
         wp->editor()->insertText(nullptr, m_deleted);
+    settleDropCap(wp);
     // 5.
     const CTTextPosition start = m_start.found();
     wp->relayoutAfterUndo(&start, 0);
@@ -51,6 +62,7 @@ void CTUndoTyping::redo()
         wp->editor()->deleteTextBefore(nullptr, int(m_deleted.size()));
     if (!m_typed.isEmpty())
         wp->editor()->insertText(nullptr, m_typed);
+    settleDropCap(wp);
     const CTTextPosition end = m_end.found();
     wp->relayoutAfterUndo(&end, 0);
 }

@@ -9,6 +9,8 @@
 
 // A run of typed and backspaced characters: what was typed, what was deleted beyond it, and
 // the caret at both ends.
+class CTWordProcessor;
+
 class CTUndoTyping : public CTUndoSubFrame
 {
 public:
@@ -27,6 +29,7 @@ public:
     QByteArray deleted() const { return m_deleted; }
 
 private:
+    static void settleDropCap(CTWordProcessor *wp);
     QByteArray m_typed;
     QByteArray m_deleted;
     FontAttr m_attributes;

@@ -119,6 +119,7 @@ private slots:
     void tooTallDropCapUndone_data();
     void tooTallDropCapUndone();
     void typingWhileADropCapHidesTheText();
+    void typingOverADropCapUndone();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -638,6 +639,32 @@ void tst_TextFormatting::typingWhileADropCapHidesTheText()
     QCOMPARE(m_fixture.undoStack()->frameCount(), frames + 1);
     m_fixture.undoStack()->slotUndo();
     QCOMPARE(m_fixture.text(), before);
+}
+
+// A paragraph of one letter, which is its drop cap: letters typed after it and undone leave the
+// drop cap as it was.
+void tst_TextFormatting::typingOverADropCapUndone()
+{
+    QVERIFY(m_fixture.start(QStringLiteral("a\r"), 1));
+    CTWordProcessor *wp = m_fixture.wp();
+    placeDropCaps(wp, DropCapsStyle::Outside, false, 5);
+    placeDropCaps(wp, DropCapsStyle::Inside, false, 2);
+    m_fixture.undoStack()->slotUndo();
+    m_fixture.undoStack()->slotUndo();
+    m_fixture.undoStack()->slotRedo();
+    const auto state = [this] {
+        return QStringList {QString::fromLatin1(paragraph(0)->dropCapText()),
+                            QString::fromLatin1(paragraph(0)->text()),
+                            QString::number(paragraph(0)->hasDropCap())};
+    };
+    const QStringList before = state();
+    for (const char c : {'a', 'b'}) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+        wp->blockKeyPress(&key, m_fixture.block());
+    }
+    QVERIFY(state() != before);
+    m_fixture.undoStack()->slotUndo();
+    QCOMPARE(state(), before);
 }
 
 QTEST_MAIN(tst_TextFormatting)
