@@ -272,6 +272,13 @@ bool CTTextBlock::canLinkTo(CTBlock *target) const
 {
     if (!target || !target->isTextBlock() || target->isDefBlock() || target == this)
         return false;
+    // A table's parts and cells flow by their table: a link into them left a chain that no
+    // layout could end.
+    const auto inTable = [](const CTBlock *b) {
+        return b->kind() == KindTable || b->kind() == KindTableCell;
+    };
+    if (inTable(target) || inTable(this))
+        return false;
     const auto *text = static_cast<const CTTextBlock *>(target);
     return m_linkAfter ? text->m_next != this : text->m_prev != this;
 }

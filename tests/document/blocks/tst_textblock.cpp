@@ -1,4 +1,6 @@
 #include "document/blocks/textblock.h"
+#include "tables/cell.h"
+#include "tables/table.h"
 #include "document/clipboardentries.h"
 #include "document/document.h"
 #include "document/itemlist.h"
@@ -114,6 +116,9 @@ void tst_TextBlock::canLinkTo_data()
     QTest::newRow("the block it already follows") << "prev" << true << false;
     QTest::newRow("before the block it already precedes") << "next" << false << false;
     QTest::newRow("before the block it follows") << "prev" << false << true;
+    // A table's parts and cells flow by their table, never by a link.
+    QTest::newRow("a table part") << "part" << true << false;
+    QTest::newRow("a table cell") << "cell" << false << false;
 }
 
 void tst_TextBlock::canLinkTo()
@@ -127,9 +132,12 @@ void tst_TextBlock::canLinkTo()
     CTTextBlock *other = textBlock(300, QStringLiteral("o"));
     prev->insertAfter(block);
     block->insertAfter(next);
+    auto *part = new CTTable(other, 0x1FF); // the host owns it
+    auto *cell = new CTCell(part);
     const QMap<QString, CTBlock *> targets {{"other", other}, {"null", nullptr},
                                             {"self", block},  {"default", m_page->defaultBlock()},
-                                            {"prev", prev},   {"next", next}};
+                                            {"prev", prev},   {"next", next},
+                                            {"part", part},   {"cell", cell}};
     QSignalSpy linkMode(m_doc.get(), &CTDocument::signalLinkBlock);
     if (after)
         block->slotLinkAfter();
