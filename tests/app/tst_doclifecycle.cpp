@@ -167,6 +167,8 @@ private slots:
 private:
     // File > New through the dialog hook; false when no document came of it.
     bool newDocument(CTParvane &window, int kind, int pages = 1);
+    // File > Save As under the name in the test's folder, File > Close, File > Open of it.
+    bool saveCloseAndOpen(CTParvane &window, const QString &name);
     QString tempFolder() const { return Paths::runFolder(QCoreApplication::applicationPid()); }
     QString file(const QString &name) const { return m_server.path(name); }
     QStringList messages() { return std::exchange(m_messages, {}); }
@@ -243,6 +245,16 @@ bool tst_DocLifeCycle::newDocument(CTParvane &window, int kind, int pages)
     const CTDocument *before = window.document();
     window.slotFileNew();
     return window.document() && window.document() != before;
+}
+
+bool tst_DocLifeCycle::saveCloseAndOpen(CTParvane &window, const QString &name)
+{
+    m_answers.saveName = file(name);
+    window.slotFileSaveAs();
+    window.slotFileClose();
+    m_answers.openName = m_answers.saveName;
+    window.slotFileOpen();
+    return window.document() != nullptr;
 }
 
 void tst_DocLifeCycle::newKeepsTheViewOfTheSameKind()
@@ -1225,14 +1237,8 @@ void tst_DocLifeCycle::firstKeystrokeModifies()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(newDocument(window, kind));
-    if (reopened) {
-        m_answers.saveName = file(QStringLiteral("typed.pvd"));
-        window.slotFileSaveAs();
-        window.slotFileClose();
-        m_answers.openName = m_answers.saveName;
-        window.slotFileOpen();
-        QVERIFY(window.document());
-    }
+    if (reopened)
+        QVERIFY(saveCloseAndOpen(window, QStringLiteral("typed.pvd")));
     QCoreApplication::processEvents();
     QVERIFY(!window.document()->isModified());
     QVERIFY(!window.saveButton()->isEnabled());
@@ -1276,14 +1282,8 @@ void tst_DocLifeCycle::unlinkModifies()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(newDocument(window, 3, 2));
-    if (reopened) {
-        m_answers.saveName = file(QStringLiteral("columns.pvd"));
-        window.slotFileSaveAs();
-        window.slotFileClose();
-        m_answers.openName = m_answers.saveName;
-        window.slotFileOpen();
-        QVERIFY(window.document());
-    }
+    if (reopened)
+        QVERIFY(saveCloseAndOpen(window, QStringLiteral("columns.pvd")));
     QCoreApplication::processEvents();
     QVERIFY(!window.document()->isModified());
     QList<CTTextBlock *> columns;

@@ -165,6 +165,20 @@ void change(ToolFixture &f, CTBlock *block, Change what)
     }
 }
 
+// One auto-shape of every kind.
+const QList<int> everyKind {1000, 1008, 1010, 1014, 1100, 1104, 1106, 1110, 1200, 1300,
+                            1400, 1505, 1700, 1750, 1800, 1900, 2005, 2100, 2200, 2305};
+
+// What the user does to one block, with the row names.
+const QList<std::pair<const char *, Change>> everyChange {
+        {"corner onto the opposite one", Change::CornerOntoOpposite},
+        {"sliver", Change::Sliver},
+        {"half size", Change::HalfSize},
+        {"turned", Change::Turn},
+        {"skewed", Change::Skew},
+        {"flipped left to right", Change::FlipLeftRight},
+        {"flipped top to bottom", Change::FlipUpDown}};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Change)
@@ -260,23 +274,12 @@ void tst_BlockTransformUndo::autoShapeComesBackExactly_data()
     QTest::addColumn<int>("typeId");
     QTest::addColumn<bool>("textBlock");
     QTest::addColumn<Change>("what");
-    // One shape of every kind.
-    const QList<int> kinds {1000, 1008, 1010, 1014, 1100, 1104, 1106, 1110, 1200, 1300,
-                            1400, 1505, 1700, 1750, 1800, 1900, 2005, 2100, 2200, 2305};
-    const QList<std::pair<const char *, Change>> changes {
-            {"corner onto the opposite one", Change::CornerOntoOpposite},
-            {"sliver", Change::Sliver},
-            {"half size", Change::HalfSize},
-            {"turned", Change::Turn},
-            {"skewed", Change::Skew},
-            {"flipped left to right", Change::FlipLeftRight},
-            {"flipped top to bottom", Change::FlipUpDown}};
-    for (int id : kinds) {
-        for (const auto &[name, what] : changes)
+    for (int id : everyKind) {
+        for (const auto &[name, what] : everyChange)
             QTest::addRow("%d, %s", id, name) << id << false << what;
     }
     // The comment of a text block, as the text block tool draws it.
-    for (const auto &[name, what] : changes)
+    for (const auto &[name, what] : everyChange)
         QTest::addRow("text block 1300, %s", name) << 1300 << true << what;
 }
 
@@ -372,8 +375,7 @@ void tst_BlockTransformUndo::transformedAutoShapeSurvivesReopening_data()
 {
     QTest::addColumn<int>("typeId");
     QTest::addColumn<QList<Change>>("changes");
-    for (int id : {1000, 1008, 1010, 1014, 1100, 1104, 1106, 1110, 1200, 1300, 1400, 1505, 1700,
-                   1750, 1800, 1900, 2005, 2100, 2200, 2305}) {
+    for (int id : everyKind) {
         QTest::addRow("%d turned", id) << id << QList<Change> {Change::Turn};
         QTest::addRow("%d turned, skewed", id) << id << QList<Change> {Change::Turn, Change::Skew};
         QTest::addRow("%d turned, skewed, undone, redone", id)
@@ -441,14 +443,7 @@ void tst_BlockTransformUndo::nodeOutlineComesBackExactly_data()
 {
     QTest::addColumn<int>("outline"); // 0 ellipse, 1 four corners, 2 a text block's rectangle
     QTest::addColumn<Change>("what");
-    const QList<std::pair<const char *, Change>> changes {
-            {"corner onto the opposite one", Change::CornerOntoOpposite},
-            {"sliver", Change::Sliver},
-            {"half size", Change::HalfSize},
-            {"turned", Change::Turn},
-            {"skewed", Change::Skew},
-            {"flipped left to right", Change::FlipLeftRight}};
-    for (const auto &[name, what] : changes) {
+    for (const auto &[name, what] : everyChange) {
         QTest::addRow("ellipse, %s", name) << 0 << what;
         QTest::addRow("four corners, %s", name) << 1 << what;
         if (what != Change::Skew) // a rectangle is not skewed
