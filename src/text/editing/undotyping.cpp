@@ -10,6 +10,18 @@ CTUndoTyping::CTUndoTyping(bool newFrame, const char *name, const FontAttr &attr
 
 CTUndoTyping::~CTUndoTyping() = default;
 
+void CTUndoTyping::setStart(const CTTextPosition &position)
+{
+    m_start.store(position);
+    m_startHadDropCap = position.paragraph && position.paragraph->hasDropCap();
+}
+
+void CTUndoTyping::setEnd(const CTTextPosition &position)
+{
+    m_end.store(position);
+    m_endHadDropCap = position.paragraph && position.paragraph->hasDropCap();
+}
+
 void CTUndoTyping::addCharacter(char c, int kind)
 {
     if (kind == 2)
@@ -21,11 +33,11 @@ void CTUndoTyping::addCharacter(char c, int kind)
 }
 
 // Taking the letters out may have released the paragraph's drop cap, as typing over it does;
-// the paragraph gets it back as typing would give it.
-void CTUndoTyping::settleDropCap(CTWordProcessor *wp)
+// the paragraph gets it back when it had one there, and only then.
+void CTUndoTyping::settleDropCap(CTWordProcessor *wp, bool hadDropCap)
 {
     CTTextPosition at = wp->caret();
-    if (CTTextEditor::dropCapsOn(at.paragraph) && !at.paragraph->hasDropCap())
+    if (hadDropCap && CTTextEditor::dropCapsOn(at.paragraph) && !at.paragraph->hasDropCap())
         wp->editor()->makeDropCap(&at);
 }
 
@@ -44,7 +56,7 @@ void CTUndoTyping::undo()
         wp->editor()->deleteTextBefore(nullptr, int(m_typed.size()));
     if (!m_deleted.isEmpty())
         wp->editor()->insertText(nullptr, m_deleted);
-    settleDropCap(wp);
+    settleDropCap(wp, m_startHadDropCap);
     // 5.
     const CTTextPosition start = m_start.found();
     wp->relayoutAfterUndo(&start, 0);
@@ -62,7 +74,7 @@ void CTUndoTyping::redo()
         wp->editor()->deleteTextBefore(nullptr, int(m_deleted.size()));
     if (!m_typed.isEmpty())
         wp->editor()->insertText(nullptr, m_typed);
-    settleDropCap(wp);
+    settleDropCap(wp, m_endHadDropCap);
     const CTTextPosition end = m_end.found();
     wp->relayoutAfterUndo(&end, 0);
 }

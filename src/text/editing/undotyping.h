@@ -22,19 +22,22 @@ public:
 
     // Kind 2 typed, kind 1 deleted by Backspace.
     void addCharacter(char c, int kind);
-    void setStart(const CTTextPosition &position) { m_start.store(position); }
-    void setEnd(const CTTextPosition &position) { m_end.store(position); }
+    void setStart(const CTTextPosition &position);
+    void setEnd(const CTTextPosition &position);
 
     QByteArray typed() const { return m_typed; }
     QByteArray deleted() const { return m_deleted; }
 
 private:
-    static void settleDropCap(CTWordProcessor *wp);
+    // Gives the caret's paragraph its drop cap back when it had one at that end of the run.
+    static void settleDropCap(CTWordProcessor *wp, bool hadDropCap);
     QByteArray m_typed;
     QByteArray m_deleted;
     FontAttr m_attributes;
     CTStoredPosition m_end;
     CTStoredPosition m_start;
+    bool m_startHadDropCap = false;
+    bool m_endHadDropCap = false;
 };
 
 #endif

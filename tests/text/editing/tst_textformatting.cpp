@@ -120,6 +120,7 @@ private slots:
     void tooTallDropCapUndone();
     void typingWhileADropCapHidesTheText();
     void typingOverADropCapUndone();
+    void typingBeforeALetterUndone();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -662,6 +663,32 @@ void tst_TextFormatting::typingOverADropCapUndone()
         QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
         wp->blockKeyPress(&key, m_fixture.block());
     }
+    QVERIFY(state() != before);
+    m_fixture.undoStack()->slotUndo();
+    QCOMPARE(state(), before);
+}
+
+// A paragraph asking for a drop cap that its one letter does not make: a letter typed at its
+// start and undone leaves it as it was, with no drop cap made by the undo.
+void tst_TextFormatting::typingBeforeALetterUndone()
+{
+    QVERIFY(m_fixture.start(QStringLiteral("\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    placeDropCaps(wp, DropCapsStyle::Inside, false, 2);
+    const auto type = [&](char c) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A + (c - 'a'), Qt::NoModifier, QString(QChar(c)));
+        wp->blockKeyPress(&key, m_fixture.block());
+    };
+    const auto state = [this] {
+        return QStringList {QString::fromLatin1(paragraph(0)->dropCapText()),
+                            QString::fromLatin1(paragraph(0)->text()),
+                            QString::number(paragraph(0)->hasDropCap())};
+    };
+    type('b');
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    wp->blockKeyPress(&home, m_fixture.block());
+    const QStringList before = state();
+    type('b');
     QVERIFY(state() != before);
     m_fixture.undoStack()->slotUndo();
     QCOMPARE(state(), before);
