@@ -14,6 +14,7 @@
 #include "text/layout/wrapper.h"
 
 #include "../common/guiapp.h"
+#include "../common/textblocks.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,17 +46,6 @@ void setUp()
     Paths::setVarTmp(QDir::tempPath());
     makeRunFolder();
     CTWrapper::instance();
-}
-
-void collectTextBlocks(const QList<CTBlock *> &blocks, QList<CTTextBlock *> *found)
-{
-    for (CTBlock *b : blocks) {
-        if (!b->isTextBlock())
-            continue;
-        auto *text = static_cast<CTTextBlock *>(b);
-        found->append(text);
-        collectTextBlocks(text->children(), found);
-    }
 }
 
 // Every chain from its first block, as after replacing all matches.

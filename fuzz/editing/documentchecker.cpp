@@ -1,5 +1,7 @@
 #include "documentchecker.h"
 
+#include "../common/textblocks.h"
+
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
@@ -27,17 +29,6 @@ QList<CTPage *> pagesOf(const CTDocument &document)
 }
 
 // Every text block, children after their parent, pages in order.
-void collectTextBlocks(const QList<CTBlock *> &blocks, QList<CTTextBlock *> *found)
-{
-    for (CTBlock *b : blocks) {
-        if (!b->isTextBlock())
-            continue;
-        auto *text = static_cast<CTTextBlock *>(b);
-        found->append(text);
-        collectTextBlocks(text->children(), found);
-    }
-}
-
 QList<CTTextBlock *> textBlocksOf(const CTDocument &document)
 {
     QList<CTTextBlock *> blocks;
