@@ -6,7 +6,9 @@
 #include "document/fills/fillxml.h"
 #include "document/numberedlist.h"
 #include "document/page.h"
+#include "document/texteditinghost.h"
 #include "document/units.h"
+#include "document/viewhost.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
@@ -29,6 +31,20 @@ CTTextBlock *defaultTextBlock(const CTPage *page)
 {
     CTBlock *block = page->defaultBlock();
     return block && block->isTextBlock() ? static_cast<CTTextBlock *>(block) : nullptr;
+}
+
+// Editing in a block of a page taken out ends with it: what was typed next went into a text the
+// document no longer shows, or into a chain's text past the blocks laid out.
+void endEditingOn(const CTPage *page)
+{
+    ViewHost *view = ViewHost::current();
+    TextEditingHost *wp = TextEditingHost::current();
+    for (CTBlock *block : page->blocks()) {
+        if (view && view->getActiveBlock() == block)
+            view->setActiveBlock(nullptr);
+        if (wp)
+            wp->forgetBlock(block);
+    }
 }
 
 } // namespace
@@ -98,6 +114,7 @@ CTPage *CTSection::takePage(int number)
     m_document->recordChange(CTDocument::RemovePage,
                              pageAction(CTDocument::InsertPage, page, number - 1, this),
                              pageAction(CTDocument::RemovePage, page));
+    endEditingOn(page);
     // Not recorded: inserting the page again links it again.
     if (CTTextBlock *block = defaultTextBlock(page)) {
         CTTextBlock *before = block->prevLinked(false);

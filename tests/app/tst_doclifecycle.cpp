@@ -163,6 +163,8 @@ private slots:
     void unlinkModifies_data();
     void unlinkModifies();
     void typingAfterUnlinkingTheEditedColumn();
+    void typingAfterTheEditedPageLeaves_data();
+    void typingAfterTheEditedPageLeaves();
 
 private:
     // File > New through the dialog hook; false when no document came of it.
@@ -1325,6 +1327,45 @@ void tst_DocLifeCycle::typingAfterUnlinkingTheEditedColumn()
     QCOMPARE(next->textContainer()->plainText(), QStringLiteral("column\r"));
     CTWordProcessor *wp = CTWordProcessor::of(window.document());
     QVERIFY(!wp->isActive() || wp->caret().block->textContainer()->plainText().contains('d'));
+}
+
+void tst_DocLifeCycle::typingAfterTheEditedPageLeaves_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("text document") << 1;
+    QTest::newRow("book") << 2;
+    QTest::newRow("newspaper") << 3;
+}
+
+// The caret's page is deleted: the next keys must not edit the text of a block the document no
+// longer shows, which left the chain laid out for a text it no longer held.
+void tst_DocLifeCycle::typingAfterTheEditedPageLeaves()
+{
+    QFETCH(int, kind);
+    CTParvane window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(newDocument(window, kind, 2));
+    CTDocument *doc = window.document();
+    CTPage *page = doc->page(1);
+    auto *block = qobject_cast<CTTextBlock *>(page->block(1));
+    QVERIFY(block);
+    CTDocumentView *view = window.documentView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->contentsToViewport((block->documentRect().topLeft() + QPoint(20, 10))
+                                               * view->zoom()));
+    QTest::keyClicks(view, QStringLiteral("colu"));
+    CTWordProcessor *wp = CTWordProcessor::of(doc);
+    QCOMPARE(wp->caret().block, block);
+    QCOMPARE(doc->removePages(1, 1), 1u);
+    QCoreApplication::processEvents();
+    QVERIFY(!wp->isActive() || wp->caret().block->parentPage() != page);
+    const QString before = block->textContainer() ? block->textContainer()->plainText() : QString();
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QTest::keyClick(view, Qt::Key_X);
+    if (block->textContainer())
+        QCOMPARE(block->textContainer()->plainText(), before);
 }
 
 void tst_DocLifeCycle::preferencesUndoLevelReachesTheDocument_data()
