@@ -116,18 +116,8 @@ CTPage *CTSection::takePage(int number)
                              pageAction(CTDocument::RemovePage, page));
     endEditingOn(page);
     // Not recorded: inserting the page again links it again.
-    if (CTTextBlock *block = defaultTextBlock(page)) {
-        CTTextBlock *before = block->prevLinked(false);
-        const bool wasLast = !block->nextLinked(false);
+    if (CTTextBlock *block = defaultTextBlock(page))
         block->detach(true);
-        // The chain now ends a page earlier: its new last block takes on what the page held,
-        // a table's last rows reaching below it. Laid out from the chain's first block: a block
-        // never laid out since it was linked still starts where its own old text began.
-        if (before && wasLast) {
-            before->setWrapState(0, 1);
-            before->rewrap(0, 2);
-        }
-    }
     if (m_document->undoEnabled() && m_pages.isEmpty())
         m_document->removeSection(this);
     m_document->documentChanged(CTDocument::PagesChanged);

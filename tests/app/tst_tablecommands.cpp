@@ -118,6 +118,8 @@ private slots:
     void returnUnderTheTableKeepsItInPlace();
     void tableFlowsOnOverInsertedPages_data();
     void tableFlowsOnOverInsertedPages();
+    void unlinkedPageLeavesItsRowsToTheChain_data();
+    void unlinkedPageLeavesItsRowsToTheChain();
     void wideTableDrawnWhole_data();
     void wideTableDrawnWhole();
     void typingIntoANarrowCell();
@@ -967,6 +969,44 @@ void tst_TableCommands::tableFlowsOnOverInsertedPages()
     QCOMPARE(tableFlow(manager), before);
     stack()->redo(0);
     QCOMPARE(tableFlow(manager), changed);
+    QFile::remove(path);
+}
+
+void tst_TableCommands::unlinkedPageLeavesItsRowsToTheChain_data()
+{
+    QTest::addColumn<int>("page"); // whose text block is unlinked
+    QTest::addColumn<QStringList>("flow"); // the table's flow after the unlink
+    // The page that keeps the chain keeps every row, reaching below its end.
+    QTest::newRow("last page") << 2 << QStringList {"1:45!"};
+    QTest::newRow("first page") << 1 << QStringList {"2:45!"};
+}
+
+// A page's text block taken out of the chain a table flows over leaves the rows it held to the
+// chain, just as the file gives them back; undo and redo bring back each flow.
+void tst_TableCommands::unlinkedPageLeavesItsRowsToTheChain()
+{
+    QFETCH(int, page);
+    QFETCH(QStringList, flow);
+    QVERIFY(m_fixture.newDocument(1, 2));
+    CTDocument *document = m_window->document();
+    CTTable *part = insertTable(4, 45);
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    const QStringList before = tableFlow(manager);
+    QCOMPARE(before, QStringList({"1:17", "2:28!"}));
+
+    static_cast<CTTextBlock *>(document->page(uint(page))->block(1))->slotUnlink();
+    QCOMPARE(tableFlow(manager), flow);
+    stack()->undo(0);
+    QCOMPARE(tableFlow(manager), before);
+    stack()->redo(0);
+    QCOMPARE(tableFlow(manager), flow);
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("unlinked.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    const QByteArray saved = fileBytes(path);
+    QVERIFY(m_window->openDocument(path));
+    QVERIFY(m_window->saveDocument(path));
+    QCOMPARE(fileBytes(path), saved);
     QFile::remove(path);
 }
 

@@ -356,6 +356,12 @@ void CTTextBlock::unlink(bool dropLone)
         next->rewrap(0, 3);
     } else if (next) {
         next->rewrap(0, 0);
+    } else {
+        // The chain now ends a block earlier: its new last block takes on what this one held,
+        // a table's last rows reaching below it. Laid out from the chain's first block: a block
+        // never laid out since it was linked still starts where its own old text began.
+        prev->setWrapState(0, 1);
+        prev->rewrap(0, 2);
     }
 }
 
