@@ -76,15 +76,36 @@ CTPage *CTSection::insertNewPage(int index, bool withDefaultBlock)
 
 bool CTSection::insertPage(int index, CTPage *page)
 {
+    if (!placePage(index, page))
+        return false;
+    page->linkDefaultBlock();
+    recordInsertion(index, page);
+    return true;
+}
+
+bool CTSection::returnPage(int index, CTPage *page, CTTextBlock *chainPrev, CTTextBlock *chainNext)
+{
+    if (!placePage(index, page))
+        return false;
+    page->returnDefaultBlock(chainPrev, chainNext);
+    recordInsertion(index, page);
+    return true;
+}
+
+bool CTSection::placePage(int index, CTPage *page)
+{
     if (!page || index < 0 || index > pageCount() || contains(page))
         return false;
     m_pages.insert(index, page);
     page->setSection(this);
-    page->linkDefaultBlock();
+    return true;
+}
+
+void CTSection::recordInsertion(int index, CTPage *page)
+{
     m_document->recordChange(CTDocument::InsertPage, pageAction(CTDocument::RemovePage, page),
                              pageAction(CTDocument::InsertPage, page, index, this));
     m_document->documentChanged(CTDocument::PagesChanged);
-    return true;
 }
 
 CTPage *CTSection::takePage(int number)
@@ -95,13 +116,19 @@ CTPage *CTSection::takePage(int number)
         return nullptr;
     m_document->beginUpdate();
     CTPage *page = m_pages.takeAt(number - 1);
-    m_document->recordChange(CTDocument::RemovePage,
-                             pageAction(CTDocument::InsertPage, page, number - 1, this),
+    CTTextBlock *block = defaultTextBlock(page);
+    // The undo puts the default block back where it stood: the user may have linked it out of
+    // the page-order chain, or unlinked it.
+    CTDocAction back = pageAction(CTDocument::InsertPage, page, number - 1, this);
+    back.returnsPage = true;
+    back.chainPrev = block ? block->prevLinked(false) : nullptr;
+    back.chainNext = block ? block->nextLinked(false) : nullptr;
+    m_document->recordChange(CTDocument::RemovePage, back,
                              pageAction(CTDocument::RemovePage, page));
-    // Not recorded: inserting the page again links it again.
-    if (CTTextBlock *block = defaultTextBlock(page)) {
-        CTTextBlock *before = block->prevLinked(false);
-        const bool wasLast = !block->nextLinked(false);
+    // A block alone keeps its text: no other page shows it.
+    if (block && (back.chainPrev || back.chainNext)) {
+        CTTextBlock *before = back.chainPrev;
+        const bool wasLast = !back.chainNext;
         block->detach(true);
         // The chain now ends a page earlier: its new last block takes on what the page held,
         // a table's last rows reaching below it. Laid out from the chain's first block: a block
