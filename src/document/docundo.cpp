@@ -1,5 +1,6 @@
 #include "document/docundo.h"
 
+#include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
 #include "document/section.h"
@@ -120,7 +121,9 @@ void CTDocUndo::apply(const CTDocAction &a)
             section->setPageFormat(a.value);
         break;
     case CTDocument::InsertPage:
-        if (section)
+        if (section && a.returnsPage)
+            section->returnPage(a.index, page, a.chainPrev, a.chainNext);
+        else if (section)
             section->insertPage(a.index, page);
         break;
     case CTDocument::RemovePage:

@@ -8,10 +8,13 @@
 class CTDocument;
 class CTPage;
 class CTSection;
+class CTTextBlock;
 
 // One action on the document's structure with its values. The code says which values count:
 // rows, columns, the arrangement, sizes, flags, orientation and format go in value; an inserted
-// or removed section or page with its 0-based index; margins top, bottom, left, right.
+// or removed section or page with its 0-based index; margins top, bottom, left, right. A page
+// that goes back where it was taken from takes its default text block back between the blocks
+// it stood between in its chain.
 struct CTDocAction
 {
     int code = -1;
@@ -20,6 +23,9 @@ struct CTDocAction
     int index = 0;
     int value = 0;
     int margins[4] = {0, 0, 0, 0};
+    bool returnsPage = false;
+    QPointer<CTTextBlock> chainPrev;
+    QPointer<CTTextBlock> chainNext;
 };
 
 // Undo of a change of the document's structure or layout settings. It keeps the action its undo

@@ -92,15 +92,36 @@ CTPage *CTSection::insertNewPage(int index, bool withDefaultBlock)
 
 bool CTSection::insertPage(int index, CTPage *page)
 {
+    if (!placePage(index, page))
+        return false;
+    page->linkDefaultBlock();
+    recordInsertion(index, page);
+    return true;
+}
+
+bool CTSection::returnPage(int index, CTPage *page, CTTextBlock *chainPrev, CTTextBlock *chainNext)
+{
+    if (!placePage(index, page))
+        return false;
+    page->returnDefaultBlock(chainPrev, chainNext);
+    recordInsertion(index, page);
+    return true;
+}
+
+bool CTSection::placePage(int index, CTPage *page)
+{
     if (!page || index < 0 || index > pageCount() || contains(page))
         return false;
     m_pages.insert(index, page);
     page->setSection(this);
-    page->linkDefaultBlock();
+    return true;
+}
+
+void CTSection::recordInsertion(int index, CTPage *page)
+{
     m_document->recordChange(CTDocument::InsertPage, pageAction(CTDocument::RemovePage, page),
                              pageAction(CTDocument::InsertPage, page, index, this));
     m_document->documentChanged(CTDocument::PagesChanged);
-    return true;
 }
 
 CTPage *CTSection::takePage(int number)
@@ -111,12 +132,18 @@ CTPage *CTSection::takePage(int number)
         return nullptr;
     m_document->beginUpdate();
     CTPage *page = m_pages.takeAt(number - 1);
-    m_document->recordChange(CTDocument::RemovePage,
-                             pageAction(CTDocument::InsertPage, page, number - 1, this),
+    CTTextBlock *block = defaultTextBlock(page);
+    // The undo puts the default block back where it stood: the user may have linked it out of
+    // the page-order chain, or unlinked it.
+    CTDocAction back = pageAction(CTDocument::InsertPage, page, number - 1, this);
+    back.returnsPage = true;
+    back.chainPrev = block ? block->prevLinked(false) : nullptr;
+    back.chainNext = block ? block->nextLinked(false) : nullptr;
+    m_document->recordChange(CTDocument::RemovePage, back,
                              pageAction(CTDocument::RemovePage, page));
     endEditingOn(page);
-    // Not recorded: inserting the page again links it again.
-    if (CTTextBlock *block = defaultTextBlock(page))
+    // A block alone keeps its text: no other page shows it.
+    if (block && (back.chainPrev || back.chainNext))
         block->detach(true);
     if (m_document->undoEnabled() && m_pages.isEmpty())
         m_document->removeSection(this);

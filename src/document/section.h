@@ -8,6 +8,7 @@
 class CTDocument;
 class CTOpen;
 class CTPage;
+class CTTextBlock;
 
 // A run of pages sharing one page size, format, orientation and double-sided setting. Sizes are
 // in document units (1/75 inch); orientation and format are kept for display and the dialogs.
@@ -28,6 +29,9 @@ public:
     CTPage *appendPage(bool withDefaultBlock);
     CTPage *insertNewPage(int index, bool withDefaultBlock);
     bool insertPage(int index, CTPage *page);
+    // Puts back a page that takePage took out: its default text block goes back between the
+    // blocks it stood between in its chain, or stays alone with its text.
+    bool returnPage(int index, CTPage *page, CTTextBlock *chainPrev, CTTextBlock *chainNext);
     CTPage *takePage(int number);
     CTPage *takePage(CTPage *page);
     bool removePage(int number);
@@ -69,6 +73,8 @@ private:
     // Records the change of a page setting, stores it and raises notice 1.
     template<typename T>
     bool changeValue(int action, T &field, T value);
+    bool placePage(int index, CTPage *page);
+    void recordInsertion(int index, CTPage *page);
 
     CTDocument *m_document;
     int m_pageFormat = 2;

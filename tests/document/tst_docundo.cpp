@@ -4,6 +4,7 @@
 #include "document/page.h"
 #include "document/section.h"
 #include "document/undo/undostack.h"
+#include "text/model/textcontainer.h"
 
 #include "documentfixture.h"
 
@@ -20,6 +21,8 @@ private slots:
     void rowsUndoAndRedo();
     void insertedOnlySectionUndoesAndRedoes();
     void removedPageComesBackLinked();
+    void removedPageBlockGoesBackToItsChain_data();
+    void removedPageBlockGoesBackToItsChain();
     void marginsAreOneRecord();
     void doubleSidedUndoSwapsBack();
     void droppedInsertionFreesThePage();
@@ -79,6 +82,73 @@ void tst_DocUndo::removedPageComesBackLinked()
     QCOMPARE(page->blocks(), (QList<CTBlock *> {chain.at(1), user}));
     QCOMPARE(chainOf(chain.first()), chain);
     QCOMPARE(page->objectName(), QStringLiteral("Page 1.2"));
+}
+
+namespace {
+enum Arrangement { LinkedBeforeDrawn, LinkedAfterDrawn, Alone };
+
+void setText(CTTextBlock *block, const QString &text)
+{
+    block->textContainer()->paragraphs().clear();
+    block->textContainer()->appendPlainText(text);
+}
+} // namespace
+
+void tst_DocUndo::removedPageBlockGoesBackToItsChain_data()
+{
+    QTest::addColumn<int>("arrangement");
+    QTest::addColumn<int>("removed");
+    QTest::newRow("first page's block linked before a drawn block") << int(LinkedBeforeDrawn) << 1;
+    QTest::newRow("last page's block linked after a drawn block") << int(LinkedAfterDrawn) << 2;
+    QTest::newRow("a block unlinked from the others") << int(Alone) << 1;
+}
+
+// Two pages; the user has taken a page's default block out of the page-order chain. Undoing the
+// removal of its page gives it back the chain it was in, not the one of the pages.
+void tst_DocUndo::removedPageBlockGoesBackToItsChain()
+{
+    QFETCH(int, arrangement);
+    QFETCH(int, removed);
+    auto doc = newTextDocument(2);
+    const QList<CTTextBlock *> pages = defaultBlocks(*doc);
+    setText(pages.first(), QStringLiteral("Page text"));
+    CTTextBlock *drawn = drawTextBlock(doc->page(1), QRect(60, 60, 200, 200));
+    setText(drawn, QStringLiteral("Drawn text"));
+    CTTextBlock *moved = pages.at(removed - 1);
+    if (arrangement == Alone) {
+        moved->slotUnlink();
+        setText(moved, QStringLiteral("Own text"));
+    } else {
+        arrangement == LinkedAfterDrawn ? moved->slotLinkAfter() : moved->slotLinkBefore();
+        QVERIFY(moved->canLinkTo(drawn));
+        moved->linkTo(drawn);
+    }
+    const auto chains = [&] {
+        QList<QList<CTTextBlock *>> list;
+        for (CTTextBlock *b : {pages.at(0), pages.at(1), drawn})
+            list << chainOf(b);
+        return list;
+    };
+    const auto texts = [&] {
+        return QStringList {pages.at(0)->textContainer()->plainText(),
+                            pages.at(1)->textContainer()->plainText(),
+                            drawn->textContainer()->plainText()};
+    };
+    const QList<QList<CTTextBlock *>> before = chains();
+    const QStringList textsBefore = texts();
+    CTPage *page = doc->page(uint(removed));
+
+    QCOMPARE(doc->removePages(uint(removed), 1), 1u);
+    doc->undoStack()->undo(0);
+    QCOMPARE(doc->page(uint(removed)), page);
+    QCOMPARE(chains(), before);
+    QCOMPARE(texts(), textsBefore);
+
+    doc->undoStack()->redo(0);
+    QCOMPARE(doc->pageCount(), 1);
+    doc->undoStack()->undo(0);
+    QCOMPARE(chains(), before);
+    QCOMPARE(texts(), textsBefore);
 }
 
 void tst_DocUndo::marginsAreOneRecord()
