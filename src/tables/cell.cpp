@@ -23,6 +23,14 @@ CTTextBlock *asTextBlock(CTBlock *block)
     return block && block->isTextBlock() ? static_cast<CTTextBlock *>(block) : nullptr;
 }
 
+// The layout grows a cell until its outline, a unit inside the border, ends a unit below the
+// last line: that unit is taken, or a row shrunk by it grows back at the cell's next layout.
+int heightTakenByText(const CTTextBlock &cell)
+{
+    const int bottom = cell.textBottom();
+    return bottom > 0 ? bottom + 1 : 0;
+}
+
 } // namespace
 
 CTCell::CTCell(CTBlock *table)
@@ -111,14 +119,14 @@ int CTCell::neededHeight() const
 {
     if (isJoined(Left) || isJoined(Top))
         return -1;
-    return std::max(textBottom(), m_heightBehavior);
+    return std::max(heightTakenByText(*this), m_heightBehavior);
 }
 
 int CTCell::freeHeight() const
 {
     if (isJoined(Left) || isJoined(Top))
         return -1;
-    return std::max(height() - std::max(textBottom(), m_heightBehavior), 0);
+    return std::max(height() - std::max(heightTakenByText(*this), m_heightBehavior), 0);
 }
 
 void CTCell::setCellSize(int width, int height, bool keep)

@@ -123,6 +123,7 @@ private slots:
     void wideTableDrawnWhole_data();
     void wideTableDrawnWhole();
     void typingIntoANarrowCell();
+    void rowGrownByTextKeepsItsHeight();
     void pastedTableTakesFreeIds();
     void undoRestoresTheTableExactly_data();
     void undoRestoresTheTableExactly();
@@ -1075,6 +1076,31 @@ void tst_TableCommands::typingIntoANarrowCell()
     const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("narrow.pvd"));
     QVERIFY(m_window->saveDocument(path));
     QVERIFY(fileBytes(path).contains("D"));
+    QFile::remove(path);
+}
+
+// A row that grew to the text of one cell keeps that height when another cell of the row is
+// laid out, by typing or by reading the saved document: the layout asked for every unit of it.
+void tst_TableCommands::rowGrownByTextKeepsItsHeight()
+{
+    CTTable *part = insertTable(8, 2, false, 30);
+    QVERIFY(part);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    for (char c : QByteArray("that flowa"))
+        wp->typeCharacter(c, true);
+    const int grown = part->rowHeight(0);
+    QVERIFY(grown > part->rowHeightBehaviour(0));
+    m_window->documentView()->setActiveBlock(part->cell(0, 1));
+    wp->typeCharacter('x', true);
+    QCOMPARE(part->rowHeight(0), grown);
+    const QList<float> scales = part->yScale();
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("grown.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    QVERIFY(m_window->openDocument(path));
+    CTTableManager *manager = pageBlock()->textContainer()->paragraphs().last()->tableManager();
+    QVERIFY(manager);
+    QCOMPARE(manager->part(0)->rowHeight(0), grown);
+    QCOMPARE(manager->part(0)->yScale(), scales);
     QFile::remove(path);
 }
 
