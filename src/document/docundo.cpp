@@ -121,7 +121,7 @@ void CTDocUndo::apply(const CTDocAction &a)
         break;
     case CTDocument::InsertPage:
         if (section)
-            section->insertPage(a.index, page);
+            section->insertPage(a.index, page, a.chainPlace ? &*a.chainPlace : nullptr);
         break;
     case CTDocument::RemovePage:
         if (page && page->section())

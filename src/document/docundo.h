@@ -1,9 +1,12 @@
 #ifndef PARVANE_DOCUNDO_H
 #define PARVANE_DOCUNDO_H
 
+#include "document/chainplace.h"
 #include "document/undo/undosubframe.h"
 
 #include <QPointer>
+
+#include <optional>
 
 class CTDocument;
 class CTPage;
@@ -20,6 +23,8 @@ struct CTDocAction
     int index = 0;
     int value = 0;
     int margins[4] = {0, 0, 0, 0};
+    // Putting back a page taken out returns its default block to where it was in its chain.
+    std::optional<CTChainPlace> chainPlace;
 };
 
 // Undo of a change of the document's structure or layout settings. It keeps the action its undo

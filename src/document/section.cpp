@@ -1,6 +1,7 @@
 #include "document/section.h"
 
 #include "document/blocks/textblock.h"
+#include "document/chainplace.h"
 #include "document/document.h"
 #include "document/docundo.h"
 #include "document/fills/fillxml.h"
@@ -29,6 +30,38 @@ CTTextBlock *defaultTextBlock(const CTPage *page)
 {
     CTBlock *block = page->defaultBlock();
     return block && block->isTextBlock() ? static_cast<CTTextBlock *>(block) : nullptr;
+}
+
+CTChainPlace chainPlaceOf(CTTextBlock *block)
+{
+    CTTextBlock *prev = block->prevLinked(false);
+    CTTextBlock *next = block->nextLinked(false);
+    return CTChainPlace {prev, next, prev != nullptr, next != nullptr};
+}
+
+// Puts a page's default block back where it stood in its chain.
+void returnDefaultBlock(CTPage *page, const CTChainPlace &place)
+{
+    CTTextBlock *block = defaultTextBlock(page);
+    if (!block || block->prevLinked(false) || block->nextLinked(false))
+        return;
+    // Unlinked by the user: it stays on its own, with its own text.
+    if (!place.hadPrev && !place.hadNext)
+        return;
+    CTTextBlock *prev = place.prev;
+    CTTextBlock *next = place.next;
+    const auto inDocument
+            = [](const CTTextBlock *b) { return b && b->page() && b->page()->documentIndex() > 0; };
+    // Undone in order, the neighbours stand next to each other again; otherwise the page links
+    // as a new one would.
+    const bool open = (!place.hadPrev || (inDocument(prev) && prev->nextLinked(false) == next))
+            && (!place.hadNext || (inDocument(next) && next->prevLinked(false) == prev));
+    if (!open)
+        page->linkDefaultBlock();
+    else if (next)
+        next->insertBefore(block, true);
+    else
+        prev->appendToChain(block, true);
 }
 
 } // namespace
@@ -74,13 +107,16 @@ CTPage *CTSection::insertNewPage(int index, bool withDefaultBlock)
     return p;
 }
 
-bool CTSection::insertPage(int index, CTPage *page)
+bool CTSection::insertPage(int index, CTPage *page, const CTChainPlace *place)
 {
     if (!page || index < 0 || index > pageCount() || contains(page))
         return false;
     m_pages.insert(index, page);
     page->setSection(this);
-    page->linkDefaultBlock();
+    if (place)
+        returnDefaultBlock(page, *place);
+    else
+        page->linkDefaultBlock();
     m_document->recordChange(CTDocument::InsertPage, pageAction(CTDocument::RemovePage, page),
                              pageAction(CTDocument::InsertPage, page, index, this));
     m_document->documentChanged(CTDocument::PagesChanged);
@@ -95,11 +131,17 @@ CTPage *CTSection::takePage(int number)
         return nullptr;
     m_document->beginUpdate();
     CTPage *page = m_pages.takeAt(number - 1);
-    m_document->recordChange(CTDocument::RemovePage,
-                             pageAction(CTDocument::InsertPage, page, number - 1, this),
+    CTDocAction back = pageAction(CTDocument::InsertPage, page, number - 1, this);
+    CTTextBlock *block = defaultTextBlock(page);
+    // The chains need not follow the pages: the user may have unlinked a page's block, and the
+    // page's block then must not join that one when the page comes back.
+    if (block)
+        back.chainPlace = chainPlaceOf(block);
+    m_document->recordChange(CTDocument::RemovePage, back,
                              pageAction(CTDocument::RemovePage, page));
-    // Not recorded: inserting the page again links it again.
-    if (CTTextBlock *block = defaultTextBlock(page)) {
+    // Not recorded: putting the page back links it again. A block on its own keeps its text
+    // for that.
+    if (block && (block->prevLinked(false) || block->nextLinked(false))) {
         CTTextBlock *before = block->prevLinked(false);
         const bool wasLast = !block->nextLinked(false);
         block->detach(true);

@@ -5,6 +5,7 @@
 
 #include <QList>
 
+struct CTChainPlace;
 class CTDocument;
 class CTOpen;
 class CTPage;
@@ -27,7 +28,9 @@ public:
     // Page numbers count from 1, indices from 0.
     CTPage *appendPage(bool withDefaultBlock);
     CTPage *insertNewPage(int index, bool withDefaultBlock);
-    bool insertPage(int index, CTPage *page);
+    // With a place, the page's default block goes back there instead of joining the chain of
+    // the next page's block.
+    bool insertPage(int index, CTPage *page, const CTChainPlace *place = nullptr);
     CTPage *takePage(int number);
     CTPage *takePage(CTPage *page);
     bool removePage(int number);
