@@ -13,6 +13,7 @@
 #include "document/xml/xmlwriter.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -271,8 +272,10 @@ void CTSection::mirrorPages()
 
 void CTSection::detachDefaultBlocks()
 {
+    m_detachedPlaces.clear();
     for (CTPage *p : std::as_const(m_pages)) {
         CTTextBlock *block = defaultTextBlock(p);
+        m_detachedPlaces.append(block ? chainPlaceOf(block) : CTChainPlace());
         if (block && (block->prevLinked(false) || block->nextLinked(false)))
             block->detach(true);
     }
@@ -281,9 +284,14 @@ void CTSection::detachDefaultBlocks()
 void CTSection::relinkDefaultBlocks()
 {
     // From the last page back: each page links before the page after it, which must already be
-    // in the chain.
-    for (qsizetype i = m_pages.size() - 1; i >= 0; --i)
-        m_pages.at(i)->linkDefaultBlock();
+    // in the chain; coming back, each block finds the chain as it left it.
+    const QList<CTChainPlace> places = std::exchange(m_detachedPlaces, {});
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i) {
+        if (places.size() == m_pages.size())
+            returnDefaultBlock(m_pages.at(i), places.at(i));
+        else
+            m_pages.at(i)->linkDefaultBlock();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

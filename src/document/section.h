@@ -1,11 +1,11 @@
 #ifndef PARVANE_SECTION_H
 #define PARVANE_SECTION_H
 
+#include "document/chainplace.h"
 #include "document/docobject.h"
 
 #include <QList>
 
-struct CTChainPlace;
 class CTDocument;
 class CTOpen;
 class CTPage;
@@ -61,7 +61,8 @@ public:
     void fitDefaultBlocks();
     void mirrorPages();
     // The default blocks of the pages leave the main text chain while the section is out of
-    // the document, and rejoin it in page order when it comes back.
+    // the document, and go back where they stood when it comes back; a new section's join it in
+    // page order.
     void detachDefaultBlocks();
     void relinkDefaultBlocks();
 
@@ -69,6 +70,9 @@ public:
     void readXml(CTOpen *reader);
 
 private:
+    // Where each page's default block stood, taken as the blocks left their chains.
+    QList<CTChainPlace> m_detachedPlaces;
+
     // Records the change of a page setting, stores it and raises notice 1.
     template<typename T>
     bool changeValue(int action, T &field, T value);

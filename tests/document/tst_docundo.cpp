@@ -23,6 +23,7 @@ private slots:
     void removedPageComesBackLinked();
     void removedPagesKeepTheChainsAroundAnUnlinkedBlock_data();
     void removedPagesKeepTheChainsAroundAnUnlinkedBlock();
+    void removedSectionKeepsItsUnlinkedBlock();
     void marginsAreOneRecord();
     void doubleSidedUndoSwapsBack();
     void droppedInsertionFreesThePage();
@@ -135,6 +136,24 @@ void tst_DocUndo::removedPagesKeepTheChainsAroundAnUnlinkedBlock()
     QCOMPARE(chainsByPage(*doc), before);
     doc->undoStack()->redo(0);
     QCOMPARE(chainsByPage(*doc), after);
+    doc->undoStack()->undo(0);
+    QCOMPARE(chainsByPage(*doc), before);
+}
+
+void tst_DocUndo::removedSectionKeepsItsUnlinkedBlock()
+{
+    auto doc = newTextDocument(2);
+    QVERIFY(doc->insertSections(1, 1));
+    QVERIFY(doc->section(2)->appendPage(true));
+    CTTextBlock *lone = defaultBlocks(*doc).at(2);
+    lone->slotUnlink();
+    lone->textContainer()->appendPlainText(QStringLiteral("own"));
+    const QStringList before = chainsByPage(*doc);
+
+    QVERIFY(doc->removeSection(2));
+    doc->undoStack()->undo(0);
+    QCOMPARE(chainsByPage(*doc), before);
+    doc->undoStack()->redo(0);
     doc->undoStack()->undo(0);
     QCOMPARE(chainsByPage(*doc), before);
 }
