@@ -1,6 +1,5 @@
 #include "document/docundo.h"
 
-#include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
 #include "document/section.h"
@@ -121,10 +120,8 @@ void CTDocUndo::apply(const CTDocAction &a)
             section->setPageFormat(a.value);
         break;
     case CTDocument::InsertPage:
-        if (section && a.returnsPage)
-            section->returnPage(a.index, page, a.chainPrev, a.chainNext);
-        else if (section)
-            section->insertPage(a.index, page);
+        if (section)
+            section->insertPage(a.index, page, a.chainPlace ? &*a.chainPlace : nullptr);
         break;
     case CTDocument::RemovePage:
         if (page && page->section())

@@ -1,20 +1,20 @@
 #ifndef PARVANE_DOCUNDO_H
 #define PARVANE_DOCUNDO_H
 
+#include "document/chainplace.h"
 #include "document/undo/undosubframe.h"
 
 #include <QPointer>
 
+#include <optional>
+
 class CTDocument;
 class CTPage;
 class CTSection;
-class CTTextBlock;
 
 // One action on the document's structure with its values. The code says which values count:
 // rows, columns, the arrangement, sizes, flags, orientation and format go in value; an inserted
-// or removed section or page with its 0-based index; margins top, bottom, left, right. A page
-// that goes back where it was taken from takes its default text block back between the blocks
-// it stood between in its chain.
+// or removed section or page with its 0-based index; margins top, bottom, left, right.
 struct CTDocAction
 {
     int code = -1;
@@ -23,9 +23,8 @@ struct CTDocAction
     int index = 0;
     int value = 0;
     int margins[4] = {0, 0, 0, 0};
-    bool returnsPage = false;
-    QPointer<CTTextBlock> chainPrev;
-    QPointer<CTTextBlock> chainNext;
+    // Putting back a page taken out returns its default block to where it was in its chain.
+    std::optional<CTChainPlace> chainPlace;
 };
 
 // Undo of a change of the document's structure or layout settings. It keeps the action its undo

@@ -213,17 +213,6 @@ void CTPage::linkDefaultBlock()
     linkIntoChain(block, &CTPage::defaultBlock, doc ? doc->page(1) : nullptr);
 }
 
-void CTPage::returnDefaultBlock(CTTextBlock *prev, CTTextBlock *next)
-{
-    CTTextBlock *block = asTextBlock(defaultBlock());
-    if (!block || block->prevLinked(false) || block->nextLinked(false))
-        return;
-    if (next && next != block)
-        next->insertBefore(block, true);
-    else if (prev && prev != block)
-        prev->appendToChain(block, true);
-}
-
 CTTextBlock *CTPage::createHeader()
 {
     const QRect r(QPoint(m_left, 0), QPoint(width() - m_right - 1, m_top - 1));

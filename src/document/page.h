@@ -60,8 +60,6 @@ public:
     CTTextBlock *createHeader();
     CTTextBlock *createFooter();
     void linkDefaultBlock();
-    // Links the default text block back between the blocks it stood between, when it had any.
-    void returnDefaultBlock(CTTextBlock *prev, CTTextBlock *next);
     void fitDefaultBlock();
     void mirrorMargins();
 

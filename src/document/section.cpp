@@ -1,6 +1,7 @@
 #include "document/section.h"
 
 #include "document/blocks/textblock.h"
+#include "document/chainplace.h"
 #include "document/document.h"
 #include "document/docundo.h"
 #include "document/fills/fillxml.h"
@@ -14,6 +15,7 @@
 #include "document/xml/xmlwriter.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -31,6 +33,38 @@ CTTextBlock *defaultTextBlock(const CTPage *page)
 {
     CTBlock *block = page->defaultBlock();
     return block && block->isTextBlock() ? static_cast<CTTextBlock *>(block) : nullptr;
+}
+
+CTChainPlace chainPlaceOf(CTTextBlock *block)
+{
+    CTTextBlock *prev = block->prevLinked(false);
+    CTTextBlock *next = block->nextLinked(false);
+    return CTChainPlace {prev, next, prev != nullptr, next != nullptr};
+}
+
+// Puts a page's default block back where it stood in its chain.
+void returnDefaultBlock(CTPage *page, const CTChainPlace &place)
+{
+    CTTextBlock *block = defaultTextBlock(page);
+    if (!block || block->prevLinked(false) || block->nextLinked(false))
+        return;
+    // Unlinked by the user: it stays on its own, with its own text.
+    if (!place.hadPrev && !place.hadNext)
+        return;
+    CTTextBlock *prev = place.prev;
+    CTTextBlock *next = place.next;
+    const auto inDocument
+            = [](const CTTextBlock *b) { return b && b->page() && b->page()->documentIndex() > 0; };
+    // Undone in order, the neighbours stand next to each other again; otherwise the page links
+    // as a new one would.
+    const bool open = (!place.hadPrev || (inDocument(prev) && prev->nextLinked(false) == next))
+            && (!place.hadNext || (inDocument(next) && next->prevLinked(false) == prev));
+    if (!open)
+        page->linkDefaultBlock();
+    else if (next)
+        next->insertBefore(block, true);
+    else
+        prev->appendToChain(block, true);
 }
 
 // Editing in a block of a page taken out ends with it: what was typed next went into a text the
@@ -90,38 +124,20 @@ CTPage *CTSection::insertNewPage(int index, bool withDefaultBlock)
     return p;
 }
 
-bool CTSection::insertPage(int index, CTPage *page)
-{
-    if (!placePage(index, page))
-        return false;
-    page->linkDefaultBlock();
-    recordInsertion(index, page);
-    return true;
-}
-
-bool CTSection::returnPage(int index, CTPage *page, CTTextBlock *chainPrev, CTTextBlock *chainNext)
-{
-    if (!placePage(index, page))
-        return false;
-    page->returnDefaultBlock(chainPrev, chainNext);
-    recordInsertion(index, page);
-    return true;
-}
-
-bool CTSection::placePage(int index, CTPage *page)
+bool CTSection::insertPage(int index, CTPage *page, const CTChainPlace *place)
 {
     if (!page || index < 0 || index > pageCount() || contains(page))
         return false;
     m_pages.insert(index, page);
     page->setSection(this);
-    return true;
-}
-
-void CTSection::recordInsertion(int index, CTPage *page)
-{
+    if (place)
+        returnDefaultBlock(page, *place);
+    else
+        page->linkDefaultBlock();
     m_document->recordChange(CTDocument::InsertPage, pageAction(CTDocument::RemovePage, page),
                              pageAction(CTDocument::InsertPage, page, index, this));
     m_document->documentChanged(CTDocument::PagesChanged);
+    return true;
 }
 
 CTPage *CTSection::takePage(int number)
@@ -132,18 +148,18 @@ CTPage *CTSection::takePage(int number)
         return nullptr;
     m_document->beginUpdate();
     CTPage *page = m_pages.takeAt(number - 1);
-    CTTextBlock *block = defaultTextBlock(page);
-    // The undo puts the default block back where it stood: the user may have linked it out of
-    // the page-order chain, or unlinked it.
     CTDocAction back = pageAction(CTDocument::InsertPage, page, number - 1, this);
-    back.returnsPage = true;
-    back.chainPrev = block ? block->prevLinked(false) : nullptr;
-    back.chainNext = block ? block->nextLinked(false) : nullptr;
+    CTTextBlock *block = defaultTextBlock(page);
+    // The chains need not follow the pages: the user may have unlinked a page's block, and the
+    // page's block then must not join that one when the page comes back.
+    if (block)
+        back.chainPlace = chainPlaceOf(block);
     m_document->recordChange(CTDocument::RemovePage, back,
                              pageAction(CTDocument::RemovePage, page));
     endEditingOn(page);
-    // A block alone keeps its text: no other page shows it.
-    if (block && (back.chainPrev || back.chainNext))
+    // Not recorded: putting the page back links it again. A block on its own keeps its text
+    // for that.
+    if (block && (block->prevLinked(false) || block->nextLinked(false)))
         block->detach(true);
     if (m_document->undoEnabled() && m_pages.isEmpty())
         m_document->removeSection(this);
@@ -263,8 +279,10 @@ void CTSection::mirrorPages()
 
 void CTSection::detachDefaultBlocks()
 {
+    m_detachedPlaces.clear();
     for (CTPage *p : std::as_const(m_pages)) {
         CTTextBlock *block = defaultTextBlock(p);
+        m_detachedPlaces.append(block ? chainPlaceOf(block) : CTChainPlace());
         if (block && (block->prevLinked(false) || block->nextLinked(false)))
             block->detach(true);
     }
@@ -273,9 +291,14 @@ void CTSection::detachDefaultBlocks()
 void CTSection::relinkDefaultBlocks()
 {
     // From the last page back: each page links before the page after it, which must already be
-    // in the chain.
-    for (qsizetype i = m_pages.size() - 1; i >= 0; --i)
-        m_pages.at(i)->linkDefaultBlock();
+    // in the chain; coming back, each block finds the chain as it left it.
+    const QList<CTChainPlace> places = std::exchange(m_detachedPlaces, {});
+    for (qsizetype i = m_pages.size() - 1; i >= 0; --i) {
+        if (places.size() == m_pages.size())
+            returnDefaultBlock(m_pages.at(i), places.at(i));
+        else
+            m_pages.at(i)->linkDefaultBlock();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #ifndef PARVANE_SECTION_H
 #define PARVANE_SECTION_H
 
+#include "document/chainplace.h"
 #include "document/docobject.h"
 
 #include <QList>
@@ -8,7 +9,6 @@
 class CTDocument;
 class CTOpen;
 class CTPage;
-class CTTextBlock;
 
 // A run of pages sharing one page size, format, orientation and double-sided setting. Sizes are
 // in document units (1/75 inch); orientation and format are kept for display and the dialogs.
@@ -28,10 +28,9 @@ public:
     // Page numbers count from 1, indices from 0.
     CTPage *appendPage(bool withDefaultBlock);
     CTPage *insertNewPage(int index, bool withDefaultBlock);
-    bool insertPage(int index, CTPage *page);
-    // Puts back a page that takePage took out: its default text block goes back between the
-    // blocks it stood between in its chain, or stays alone with its text.
-    bool returnPage(int index, CTPage *page, CTTextBlock *chainPrev, CTTextBlock *chainNext);
+    // With a place, the page's default block goes back there instead of joining the chain of
+    // the next page's block.
+    bool insertPage(int index, CTPage *page, const CTChainPlace *place = nullptr);
     CTPage *takePage(int number);
     CTPage *takePage(CTPage *page);
     bool removePage(int number);
@@ -62,7 +61,8 @@ public:
     void fitDefaultBlocks();
     void mirrorPages();
     // The default blocks of the pages leave the main text chain while the section is out of
-    // the document, and rejoin it in page order when it comes back.
+    // the document, and go back where they stood when it comes back; a new section's join it in
+    // page order.
     void detachDefaultBlocks();
     void relinkDefaultBlocks();
 
@@ -70,11 +70,12 @@ public:
     void readXml(CTOpen *reader);
 
 private:
+    // Where each page's default block stood, taken as the blocks left their chains.
+    QList<CTChainPlace> m_detachedPlaces;
+
     // Records the change of a page setting, stores it and raises notice 1.
     template<typename T>
     bool changeValue(int action, T &field, T value);
-    bool placePage(int index, CTPage *page);
-    void recordInsertion(int index, CTPage *page);
 
     CTDocument *m_document;
     int m_pageFormat = 2;

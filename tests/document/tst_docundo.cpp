@@ -23,6 +23,9 @@ private slots:
     void removedPageComesBackLinked();
     void removedPageBlockGoesBackToItsChain_data();
     void removedPageBlockGoesBackToItsChain();
+    void removedPagesKeepTheChainsAroundAnUnlinkedBlock_data();
+    void removedPagesKeepTheChainsAroundAnUnlinkedBlock();
+    void removedSectionKeepsItsUnlinkedBlock();
     void marginsAreOneRecord();
     void doubleSidedUndoSwapsBack();
     void droppedInsertionFreesThePage();
@@ -149,6 +152,79 @@ void tst_DocUndo::removedPageBlockGoesBackToItsChain()
     doc->undoStack()->undo(0);
     QCOMPARE(chains(), before);
     QCOMPARE(texts(), textsBefore);
+}
+
+namespace {
+
+// Each page's default block as the user sees it: which chain it is in, where, and the text of
+// that chain.
+QStringList chainsByPage(const CTDocument &document)
+{
+    const QList<CTTextBlock *> blocks = defaultBlocks(document);
+    QStringList seen;
+    for (CTTextBlock *block : blocks) {
+        QStringList pages;
+        for (CTTextBlock *b : chainOf(block))
+            pages.append(QString::number(blocks.indexOf(b) + 1));
+        seen.append(pages.join(u'-') + u':' + block->textContainer()->plainText().trimmed());
+    }
+    return seen;
+}
+
+} // namespace
+
+void tst_DocUndo::removedPagesKeepTheChainsAroundAnUnlinkedBlock_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("unlinked");
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<int>("count");
+    QTest::newRow("the page before the unlinked one") << 4 << 3 << 2 << 1;
+    QTest::newRow("the first page, before the unlinked one") << 3 << 2 << 1 << 1;
+    QTest::newRow("two pages before the unlinked one") << 5 << 4 << 2 << 2;
+    QTest::newRow("the unlinked page with its own text") << 3 << 2 << 2 << 1;
+    QTest::newRow("the last page, after the unlinked one") << 3 << 2 << 3 << 1;
+}
+
+void tst_DocUndo::removedPagesKeepTheChainsAroundAnUnlinkedBlock()
+{
+    QFETCH(int, pages);
+    QFETCH(int, unlinked);
+    QFETCH(int, removed);
+    QFETCH(int, count);
+    auto doc = newTextDocument(pages);
+    CTTextBlock *lone = defaultBlocks(*doc).at(unlinked - 1);
+    lone->slotUnlink();
+    lone->textContainer()->appendPlainText(QStringLiteral("own"));
+    defaultBlocks(*doc).first()->textContainer()->appendPlainText(QStringLiteral("main"));
+    const QStringList before = chainsByPage(*doc);
+
+    QCOMPARE(doc->removePages(uint(removed), uint(count)), uint(count));
+    const QStringList after = chainsByPage(*doc);
+    doc->undoStack()->undo(0);
+    QCOMPARE(chainsByPage(*doc), before);
+    doc->undoStack()->redo(0);
+    QCOMPARE(chainsByPage(*doc), after);
+    doc->undoStack()->undo(0);
+    QCOMPARE(chainsByPage(*doc), before);
+}
+
+void tst_DocUndo::removedSectionKeepsItsUnlinkedBlock()
+{
+    auto doc = newTextDocument(2);
+    QVERIFY(doc->insertSections(1, 1));
+    QVERIFY(doc->section(2)->appendPage(true));
+    CTTextBlock *lone = defaultBlocks(*doc).at(2);
+    lone->slotUnlink();
+    lone->textContainer()->appendPlainText(QStringLiteral("own"));
+    const QStringList before = chainsByPage(*doc);
+
+    QVERIFY(doc->removeSection(2));
+    doc->undoStack()->undo(0);
+    QCOMPARE(chainsByPage(*doc), before);
+    doc->undoStack()->redo(0);
+    doc->undoStack()->undo(0);
+    QCOMPARE(chainsByPage(*doc), before);
 }
 
 void tst_DocUndo::marginsAreOneRecord()
