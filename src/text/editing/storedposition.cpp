@@ -19,13 +19,13 @@ CTTextPosition CTStoredPosition::found() const
         return p;
     }
     p.updatePointers();
-    const bool stop = m_position.beforeDropCap;
     p.setTextOffset(m_offset);
     p.updateIndexes();
-    if (stop && p.paragraph && p.paragraph->hasDropCap() && p.isAtParagraphStart())
-        p.beforeDropCap = true;
-    else if (p.paragraph && p.paragraph->hasDropCap() && p.paragraphOffset() == 0)
-        p.beforeDropCap = stop;
+    // Before a drop cap and just after it is the same offset in the runs: the stored flag tells
+    // them apart, in any paragraph of the text.
+    if (p.paragraph && p.paragraph->hasDropCap() && p.run == p.paragraph->titbits().first()
+        && p.charInRun == 0)
+        p.beforeDropCap = m_position.beforeDropCap;
     p.locate();
     return p;
 }

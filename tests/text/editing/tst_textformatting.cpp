@@ -121,6 +121,8 @@ private slots:
     void typingWhileADropCapHidesTheText();
     void typingOverADropCapUndone();
     void typingBeforeALetterUndone();
+    void typingBeforeADropCapRedone_data();
+    void typingBeforeADropCapRedone();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -691,6 +693,49 @@ void tst_TextFormatting::typingBeforeALetterUndone()
     type('b');
     QVERIFY(state() != before);
     m_fixture.undoStack()->slotUndo();
+    QCOMPARE(state(), before);
+}
+
+void tst_TextFormatting::typingBeforeADropCapRedone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("placement");
+    QTest::addColumn<int>("letters");
+    QTest::newRow("first paragraph") << "nbf\r" << int(DropCapsStyle::Outside) << 2;
+    QTest::newRow("second paragraph, dropped") << "\rnbf\r" << int(DropCapsStyle::Outside) << 2;
+    QTest::newRow("second paragraph, inside") << "\rnbf\r" << int(DropCapsStyle::Inside) << 1;
+}
+
+// A letter typed before a paragraph's drop cap and redone after the drop cap's own undo and
+// redo goes before it again: in any paragraph but the first it went in after it.
+void tst_TextFormatting::typingBeforeADropCapRedone()
+{
+    QFETCH(QString, text);
+    QFETCH(int, placement);
+    QFETCH(int, letters);
+    QVERIFY(m_fixture.start(text, int(text.size()) - 1));
+    CTWordProcessor *wp = m_fixture.wp();
+    ParagraphStyle style(*wp->caret().paragraph->style());
+    style.dropCaps()->setPosition(placement, false);
+    style.dropCaps()->setCharacterCount(letters, false);
+    style.dropCaps()->setLineCount(2, false);
+    wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+    const int last = text.count(QLatin1Char('\r')) - 1;
+    const auto state = [this, last] {
+        return QStringList {QString::fromLatin1(paragraph(last)->dropCapText()),
+                            QString::fromLatin1(paragraph(last)->text())};
+    };
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    wp->blockKeyPress(&home, m_fixture.block());
+    const QStringList before = state();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    wp->blockKeyPress(&key, m_fixture.block());
+    const QStringList typed = state();
+    QCOMPARE(typed.join(QString()), QStringLiteral("bnbf\r"));
+    m_fixture.undoStack()->undo(1); // the typing and the drop cap
+    m_fixture.undoStack()->redo(1);
+    QCOMPARE(state(), typed);
+    m_fixture.undoStack()->undo(0);
     QCOMPARE(state(), before);
 }
 
