@@ -215,11 +215,14 @@ CTSection *CTDocument::removeSection(uint number)
     if (number == 0 || number > uint(sectionCount()) || (m_undoEnabled && sectionCount() == 1))
         return nullptr;
     beginUpdate();
-    CTSection *section = m_sections.takeAt(number - 1);
-    // Text must not flow into pages nobody sees.
-    section->detachDefaultBlocks();
+    CTSection *section = m_sections.at(qsizetype(number) - 1);
+    // Recorded while the section is still in: the new record drops the redo list, whose records
+    // free a section they hold once it is out of the document, as this one is about to be.
     recordChange(RemoveSection, sectionAction(InsertSection, section, int(number) - 1),
                  sectionAction(RemoveSection, section));
+    m_sections.removeAt(qsizetype(number) - 1);
+    // Text must not flow into pages nobody sees.
+    section->detachDefaultBlocks();
     documentChanged(SectionsChanged);
     // While undoing or redoing, the block records of the same frame see to the blocks.
     if (m_undoEnabled) {

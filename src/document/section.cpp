@@ -147,15 +147,18 @@ CTPage *CTSection::takePage(int number)
     if (m_document->undoEnabled() && pageCount() == 1 && m_document->sectionCount() == 1)
         return nullptr;
     m_document->beginUpdate();
-    CTPage *page = m_pages.takeAt(number - 1);
+    CTPage *page = m_pages.at(number - 1);
     CTDocAction back = pageAction(CTDocument::InsertPage, page, number - 1, this);
     CTTextBlock *block = defaultTextBlock(page);
     // The chains need not follow the pages: the user may have unlinked a page's block, and the
     // page's block then must not join that one when the page comes back.
     if (block)
         back.chainPlace = chainPlaceOf(block);
+    // Recorded while the page is still in: the new record drops the redo list, whose records
+    // free a page they hold once it is out of the document, as this one is about to be.
     m_document->recordChange(CTDocument::RemovePage, back,
                              pageAction(CTDocument::RemovePage, page));
+    m_pages.removeAt(number - 1);
     endEditingOn(page);
     // Not recorded: putting the page back links it again. A block on its own keeps its text
     // for that.

@@ -21,6 +21,8 @@ private slots:
     void rowsUndoAndRedo();
     void insertedOnlySectionUndoesAndRedoes();
     void removedPageComesBackLinked();
+    void removedAgainAfterUndo_data();
+    void removedAgainAfterUndo();
     void removedPageBlockGoesBackToItsChain_data();
     void removedPageBlockGoesBackToItsChain();
     void removedPagesKeepTheChainsAroundAnUnlinkedBlock_data();
@@ -225,6 +227,37 @@ void tst_DocUndo::removedSectionKeepsItsUnlinkedBlock()
     doc->undoStack()->redo(0);
     doc->undoStack()->undo(0);
     QCOMPARE(chainsByPage(*doc), before);
+}
+
+void tst_DocUndo::removedAgainAfterUndo_data()
+{
+    QTest::addColumn<bool>("section");
+    QTest::newRow("page") << false;
+    QTest::newRow("section") << true;
+}
+
+// Removing again what an undo brought back drops the redo list, whose removal record held it: it
+// freed the page or section that was being taken out.
+void tst_DocUndo::removedAgainAfterUndo()
+{
+    QFETCH(bool, section);
+    auto doc = newTextDocument(2);
+    if (section) {
+        QVERIFY(doc->insertSections(1, 1));
+        QVERIFY(doc->section(2)->appendPage(true));
+    }
+    const QStringList before = chainsByPage(*doc);
+    const auto remove = [&] { return section ? doc->removeSection(2) != nullptr
+                                             : doc->removePages(1, 1) == 1; };
+    QVERIFY(remove());
+    doc->undoStack()->undo(0);
+    QCOMPARE(chainsByPage(*doc), before);
+    QVERIFY(remove());
+    const QStringList removed = chainsByPage(*doc);
+    doc->undoStack()->undo(0);
+    QCOMPARE(chainsByPage(*doc), before);
+    doc->undoStack()->redo(0);
+    QCOMPARE(chainsByPage(*doc), removed);
 }
 
 void tst_DocUndo::marginsAreOneRecord()
