@@ -1453,8 +1453,18 @@ std::unique_ptr<CTTextContainer> CTTextEditor::takeSelectionFrom(CTTextContainer
     if (*m_caret < *m_anchor)
         std::swap(*m_caret, *m_anchor);
     // 2. Drop caps inside the range go back into the text.
-    if (m_anchor->beforeDropCap && m_anchor->paragraph->hasDropCap())
+    if (m_anchor->beforeDropCap && m_anchor->paragraph->hasDropCap()) {
+        // The letters go back before the caret's run: a caret in the same paragraph keeps its
+        // place in the text, else the range ended short by them.
+        const bool caretThere = m_caret->paragraph == m_anchor->paragraph;
+        const int caretOffset = m_caret->paragraphOffset();
         atPosition(m_anchor, [&] { releaseDropCap(m_anchor); });
+        if (caretThere) {
+            m_caret->toParagraphOffset(caretOffset);
+            m_caret->beforeDropCap = false;
+            m_caret->updateIndexes();
+        }
+    }
     if (m_caret->paragraph != m_anchor->paragraph && m_caret->paragraph->hasDropCap())
         releaseDropCap(m_caret);
     // 3. Both ends on run and word boundaries.

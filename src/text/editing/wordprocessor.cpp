@@ -956,6 +956,18 @@ CTTextPosition CTWordProcessor::refound(int textOffset) const
     return position;
 }
 
+CTTextPosition CTWordProcessor::insertedFrom(int textOffset, bool atParagraphStart) const
+{
+    CTTextPosition position = refound(textOffset);
+    // Put in at a paragraph's start, the text begins before the drop cap its first letters
+    // made; the offset alone says after it, and an undo left those letters behind.
+    const Paragraph *p = position.paragraph;
+    if (atParagraphStart && p && p->hasDropCap() && position.run == p->titbits().first()
+        && position.charInRun == 0)
+        position.beforeDropCap = true;
+    return position;
+}
+
 std::unique_ptr<CTTextContainer> CTWordProcessor::containerOf(const QString &text) const
 {
     auto container = std::make_unique<CTTextContainer>(m_caret.block, false);
@@ -1058,11 +1070,12 @@ void CTWordProcessor::insertContainer(CTTextContainer *container)
                                       CTUndoCutPaste::Insertion); // its frame owns it
     m_caret.updateIndexes();
     record->setInsertPoint(m_caret);
+    const bool atParagraphStart = m_caret.isAtParagraphStart();
     const int start = m_editor->putContainer(container).textOffset();
     relayoutAndShowCaret(nullptr, 0);
     // 3.
     m_caret.updateIndexes();
-    record->setCaretAndAnchor(refound(start), m_caret);
+    record->setCaretAndAnchor(insertedFrom(start, atParagraphStart), m_caret);
     closeTypingRun();
     // 4.
     updateButtonsUnlessSelection();
@@ -1084,11 +1097,12 @@ CTTextPosition CTWordProcessor::replaceRange(CTTextContainer *container, bool ne
     auto *insertion = new CTUndoCutPaste(false, name,
                                          CTUndoCutPaste::Insertion); // its frame owns it
     insertion->setInsertPoint(m_caret);
+    const bool atParagraphStart = m_caret.isAtParagraphStart();
     // Layout may rebuild the runs and words the start points into: it is kept as an offset.
     const int start = m_editor->putContainer(container).textOffset();
     relayoutAndShowCaret(nullptr, 0);
     m_caret.updateIndexes();
-    const CTTextPosition begin = refound(start);
+    const CTTextPosition begin = insertedFrom(start, atParagraphStart);
     insertion->setCaretAndAnchor(begin, m_caret);
     closeTypingRun();
     return begin;
@@ -1253,13 +1267,14 @@ void CTWordProcessor::applyFontAttr(const FontAttr &attributes, long mask)
     auto *insertion = new CTUndoCutPaste(false, "Font Attributes",
                                          CTUndoCutPaste::Insertion); // its frame owns it
     insertion->setInsertPoint(m_caret);
+    const bool atParagraphStart = m_caret.isAtParagraphStart();
     const CTTextPosition inserted = m_editor->putContainer(changed.get());
     const int start = inserted.textOffset();
     // 4.
     relayoutRange(&inserted, &m_caret, true);
     // 5.
     m_caret.updateIndexes();
-    const CTTextPosition begin = refound(start);
+    const CTTextPosition begin = insertedFrom(start, atParagraphStart);
     insertion->setCaretAndAnchor(begin, m_caret);
     insertion->setRelayoutOnUndo(false);
     insertion->setRelayoutOnRedo(true);

@@ -223,6 +223,8 @@ private:
     CTTextPosition replaceRange(CTTextContainer *container, bool newFrame, const char *name);
     // A position after the layout that may have rebuilt what it pointed to.
     CTTextPosition refound(int textOffset) const;
+    // Where text put in at the caret begins, found again from its offset.
+    CTTextPosition insertedFrom(int textOffset, bool atParagraphStart) const;
     // After a setter of the engine: the typing run ends and the selection takes the value.
     void typingAttributeChanged(long bit);
 

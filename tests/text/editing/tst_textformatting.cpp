@@ -123,6 +123,8 @@ private slots:
     void typingBeforeALetterUndone();
     void typingBeforeADropCapRedone_data();
     void typingBeforeADropCapRedone();
+    void pasteBeforeADropCapUndone_data();
+    void pasteBeforeADropCapUndone();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -737,6 +739,49 @@ void tst_TextFormatting::typingBeforeADropCapRedone()
     QCOMPARE(state(), typed);
     m_fixture.undoStack()->undo(0);
     QCOMPARE(state(), before);
+}
+
+void tst_TextFormatting::pasteBeforeADropCapUndone_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("one line, first paragraph") << "nbf\r" << "ab";
+    QTest::newRow("one line, second paragraph") << "\rnbf\r" << "ab";
+    QTest::newRow("two lines, second paragraph") << "\rnbf\r" << "ab\ncd";
+}
+
+// Text pasted before a paragraph's drop cap gives its first letters to the drop cap; undoing
+// the paste takes them out too, and the paragraph reads as before.
+void tst_TextFormatting::pasteBeforeADropCapUndone()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, pasted);
+    QVERIFY(m_fixture.start(text, int(text.size()) - 1));
+    CTWordProcessor *wp = m_fixture.wp();
+    ParagraphStyle style(*wp->caret().paragraph->style());
+    style.dropCaps()->setPosition(DropCapsStyle::Outside, false);
+    style.dropCaps()->setCharacterCount(1, false);
+    style.dropCaps()->setLineCount(2, false);
+    wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+    QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    wp->blockKeyPress(&home, m_fixture.block());
+    QVERIFY(wp->caret().beforeDropCap);
+    // The text as read, each drop cap's letters in brackets before its paragraph's runs.
+    const auto state = [this] {
+        QString read;
+        for (const Paragraph *p : m_fixture.block()->textContainer()->paragraphs())
+            read += '[' + QString::fromLatin1(p->hasDropCap() ? p->dropCapText() : QByteArray())
+                    + ']' + QString::fromLatin1(p->text());
+        return read;
+    };
+    const QString before = state();
+    wp->pastePlainText(pasted);
+    const QString after = state();
+    QVERIFY(after != before);
+    m_fixture.undoStack()->slotUndo();
+    QCOMPARE(state(), before);
+    m_fixture.undoStack()->slotRedo();
+    QCOMPARE(state(), after);
 }
 
 QTEST_MAIN(tst_TextFormatting)
