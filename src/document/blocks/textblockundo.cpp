@@ -13,7 +13,10 @@ void setActiveBlock(CTBlock *block) { ViewHost::current()->setActiveBlock(block)
 bool holdsNoText(const CTTextContainer *container)
 {
     const Paragraph *first = container->paragraphs().first();
-    return !first || (first == container->paragraphs().last() && first->length() <= 1);
+    // A letter made a drop cap is text too, though the paragraph's runs no longer hold it.
+    return !first
+            || (first == container->paragraphs().last() && first->length() <= 1
+                && !first->hasDropCap());
 }
 
 // The paragraphs of the chain changed under its blocks: lay it out again from its first block.

@@ -24,6 +24,8 @@ private slots:
     void linkUndoneAndDiscarded();
     void linkedBlockBringsItsText_data();
     void linkedBlockBringsItsText();
+    void linkedBlockBringsItsDropCap_data();
+    void linkedBlockBringsItsDropCap();
     void undoRestoresTheChains_data();
     void undoRestoresTheChains();
     void chainChangesModify_data();
@@ -203,6 +205,38 @@ QStringList tst_TextBlockUndo::chains(const QList<CTTextBlock *> &blocks,
     }
     result.sort();
     return result;
+}
+
+void tst_TextBlockUndo::linkedBlockBringsItsDropCap_data()
+{
+    QTest::addColumn<bool>("after");
+    QTest::newRow("after") << true;
+    QTest::newRow("before") << false;
+}
+
+// A block whose one letter is its paragraph's drop cap holds text, though the paragraph's runs
+// hold only its end: linked to an empty block, the letter was dropped.
+void tst_TextBlockUndo::linkedBlockBringsItsDropCap()
+{
+    QFETCH(bool, after);
+    CTTextBlock *target = block(nullptr, 10);
+    CTTextBlock *linked = block(nullptr, 100);
+    Paragraph *capped = linked->textContainer()->paragraphs().first();
+    capped->setDropCapText("l");
+    capped->setHasDropCap(true);
+    const auto caps = [](const CTTextBlock *b) {
+        QByteArray letters;
+        for (const Paragraph *p : *b->paragraphs())
+            letters += p->hasDropCap() ? p->dropCapText() : QByteArray();
+        return letters;
+    };
+
+    after ? linked->slotLinkAfter() : linked->slotLinkBefore();
+    linked->linkTo(target);
+    QCOMPARE(caps(target), QByteArray("l"));
+    m_doc->undoStack()->undo(0);
+    QCOMPARE(caps(target), QByteArray());
+    QCOMPARE(caps(linked), QByteArray("l"));
 }
 
 void tst_TextBlockUndo::undoRestoresTheChains_data()
