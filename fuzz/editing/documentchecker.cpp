@@ -168,6 +168,15 @@ QByteArray DocumentChecker::savedBytes(CTDocument &document)
     // The default tab's position is where the layout last measured a tab to, whatever line
     // that was: layout scratch, not a stop the user set (the stops are stored apart).
     static const QRegularExpression defaultTab(QStringLiteral(" DefTabPosition=\"-?\\d+\""));
+    // A table's part is made anew when the table flows through other blocks, and takes a new
+    // identifier with it; nothing in the file refers to a part's identifier, and what it shows
+    // is compared below it.
+    static const QRegularExpression partId(QStringLiteral("^(\\s*<TextBlock) ID=\"\\d+\""));
+    static const QRegularExpression tableStart(QStringLiteral("^\\s*<Table "));
+    for (qsizetype i = 1; i < kept.size(); ++i) {
+        if (tableStart.match(kept.at(i - 1)).hasMatch())
+            kept[i].replace(partId, QStringLiteral("\\1 ID=\"part\""));
+    }
     for (QString &line : kept) {
         line.replace(status, QStringLiteral("\\1"));
         line.replace(noDropCap, QStringLiteral(" DropCapData=\"0,0,0,\""));
