@@ -9,7 +9,6 @@
 #include "document/page.h"
 #include "document/texteditinghost.h"
 #include "document/units.h"
-#include "document/viewhost.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
@@ -65,20 +64,6 @@ void returnDefaultBlock(CTPage *page, const CTChainPlace &place)
         next->insertBefore(block, true);
     else
         prev->appendToChain(block, true);
-}
-
-// Editing in a block of a page taken out ends with it: what was typed next went into a text the
-// document no longer shows, or into a chain's text past the blocks laid out.
-void endEditingOn(const CTPage *page)
-{
-    ViewHost *view = ViewHost::current();
-    TextEditingHost *wp = TextEditingHost::current();
-    for (CTBlock *block : page->blocks()) {
-        if (view && view->getActiveBlock() == block)
-            view->setActiveBlock(nullptr);
-        if (wp)
-            wp->forgetBlock(block);
-    }
 }
 
 } // namespace
@@ -159,7 +144,10 @@ CTPage *CTSection::takePage(int number)
     m_document->recordChange(CTDocument::RemovePage, back,
                              pageAction(CTDocument::RemovePage, page));
     m_pages.removeAt(number - 1);
-    endEditingOn(page);
+    // Editing in a block of the page ends with it: what was typed next went into a text the
+    // document no longer shows, or into a chain's text past the blocks laid out.
+    for (CTBlock *b : page->blocks())
+        TextEditingHost::endEditingIn(b);
     // Not recorded: putting the page back links it again. A block on its own keeps its text
     // for that.
     if (block && (block->prevLinked(false) || block->nextLinked(false)))

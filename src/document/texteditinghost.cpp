@@ -1,5 +1,7 @@
 #include "document/texteditinghost.h"
 
+#include "document/viewhost.h"
+
 namespace {
 TextEditingHost *s_current = nullptr;
 } // namespace
@@ -14,3 +16,11 @@ TextEditingHost::~TextEditingHost()
 }
 
 TextEditingHost *TextEditingHost::current() { return s_current; }
+
+void TextEditingHost::endEditingIn(CTBlock *block)
+{
+    if (ViewHost *view = ViewHost::current(); view && view->getActiveBlock() == block)
+        view->setActiveBlock(nullptr);
+    if (s_current)
+        s_current->forgetBlock(block);
+}

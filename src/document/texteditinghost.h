@@ -45,6 +45,10 @@ public:
 
     // Null when no word processor exists.
     static TextEditingHost *current();
+    // The block leaves the document or its text becomes another: the view lets go of it when it
+    // is the active block, and editing in it ends, so that the caret never stands in a text the
+    // block no longer shows.
+    static void endEditingIn(CTBlock *block);
 };
 
 #endif

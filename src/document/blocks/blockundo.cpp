@@ -22,13 +22,6 @@ void reportDesktop(CTBlock *block, bool on)
 
 void clearActiveBlock() { ViewHost::current()->setActiveBlock(nullptr); }
 
-// The view may have let go of the block while its text was still being edited.
-void endEditingIn(const CTBlock *block)
-{
-    if (TextEditingHost *wp = TextEditingHost::current())
-        wp->forgetBlock(block);
-}
-
 } // namespace
 
 CTBlockUndo::CTBlockUndo(bool newFrame, const char *name, CTBlock *block, int kind)
@@ -94,7 +87,8 @@ void CTBlockUndo::takeOut()
         reportDesktop(m_block, false);
     }
     clearActiveBlock();
-    endEditingIn(m_block);
+    // The view may have let go of the block while its text was still being edited.
+    TextEditingHost::endEditingIn(m_block);
 }
 
 void CTBlockUndo::putBack()

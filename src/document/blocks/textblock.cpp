@@ -13,7 +13,6 @@
 #include "document/page.h"
 #include "document/paths.h"
 #include "document/texteditinghost.h"
-#include "document/viewhost.h"
 #include "document/xml/dtd.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
@@ -62,16 +61,6 @@ CTTextBlock *textBlockOf(CTDocObject *object)
 }
 
 TextEditingHost *wordProcessor() { return TextEditingHost::current(); }
-
-// The block's text is about to be another: editing in it ends, as when an undo changes it, so
-// that the caret never stands in one text while the block shows another.
-void endEditingIn(CTTextBlock *block)
-{
-    if (ViewHost::current()->getActiveBlock() == block)
-        ViewHost::current()->setActiveBlock(nullptr);
-    if (TextEditingHost *wp = wordProcessor())
-        wp->forgetBlock(block);
-}
 
 } // namespace
 
@@ -285,7 +274,7 @@ bool CTTextBlock::canLinkTo(CTBlock *target) const
 
 void CTTextBlock::linkTo(CTTextBlock *target)
 {
-    endEditingIn(this);
+    TextEditingHost::endEditingIn(this);
     // The record links: it keeps the text the block brings into the chain.
     if (m_linkAfter)
         (new CTTextBlockUndo(true, "Link after...", this, target, CTTextBlockUndo::LinkAfter))
@@ -777,7 +766,7 @@ void CTTextBlock::slotLinkBefore()
 
 void CTTextBlock::slotUnlink()
 {
-    endEditingIn(this);
+    TextEditingHost::endEditingIn(this);
     new CTTextBlockUndo(true, "Unlink...", this, m_prev, CTTextBlockUndo::Unlink);
     unlink(false);
     setTextContainer(nullptr);
