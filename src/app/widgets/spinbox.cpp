@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -153,6 +154,34 @@ void emitFamily(Emit emitOne, double value, const QString &valueText, CTSpinBox:
     emitOne(valueText);
 }
 
+// The number validator of the field. A comma is the decimal point, however the keyboard or
+// locale writes it, so that "3,9" is 3.9 and not 39. A whole-number field takes a point and
+// the digits after it, so that "7.5" stands for 7 instead of the fraction's digits running
+// into the number.
+class SpinValidator : public QDoubleValidator
+{
+public:
+    SpinValidator(double minimum, double maximum, int decimals, QObject *parent)
+        : QDoubleValidator(minimum, maximum, decimals, parent)
+    { }
+
+    State validate(QString &input, int &pos) const override
+    {
+        input.replace(QLatin1Char(','), QLatin1Char('.'));
+        const qsizetype point = input.indexOf(QLatin1Char('.'));
+        if (decimals() > 0 || point < 0)
+            return QDoubleValidator::validate(input, pos);
+        const QStringView fraction = QStringView(input).sliced(point + 1);
+        if (!std::all_of(fraction.begin(), fraction.end(),
+                         [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
+            return Invalid;
+        QString whole = input.left(point);
+        int wholePos = int(qMin(qsizetype(pos), point));
+        const State state = QDoubleValidator::validate(whole, wholePos);
+        return whole.isEmpty() ? Intermediate : state;
+    }
+};
+
 } // namespace
 
 CTSpinBox::CTSpinBox(QWidget *parent, const char *name)
@@ -206,7 +235,7 @@ void CTSpinBox::init()
         button->setAutoRepeat(true);
     }
 
-    m_validator = new QDoubleValidator(m_minimum, m_maximum, m_decimals, this);
+    m_validator = new SpinValidator(m_minimum, m_maximum, m_decimals, this);
     m_validator->setObjectName(QStringLiteral("validator"));
     QLocale c = QLocale::c();
     c.setNumberOptions(QLocale::RejectGroupSeparator);
@@ -468,12 +497,14 @@ void CTSpinBox::readEditor()
         invalid();
         return;
     }
-    if (number > m_maximum)
+    // A whole-number field takes the whole part of a typed fraction.
+    const double taken = m_decimals == 0 ? std::trunc(number) : number;
+    if (taken > m_maximum)
         m_state = TooLarge;
-    else if (number < m_minimum)
+    else if (taken < m_minimum)
         m_state = TooSmall;
-    m_value = number;
-    m_valueText = formatValue(number, m_decimals);
+    m_value = taken;
+    m_valueText = formatValue(taken, m_decimals);
 }
 
 void CTSpinBox::takeBackImpossibleInput()
@@ -562,7 +593,14 @@ bool CTSpinBox::editorKey(int key)
         return false;
     switch (key) {
     case Qt::Key_Period:
-        return m_decimals == 0 || m_editor->text().contains(QLatin1Char('.'));
+    case Qt::Key_Comma: {
+        // One decimal point, typed as a point or a comma; a whole-number field takes one too
+        // and keeps the whole part.
+        QString kept = m_editor->text();
+        if (m_editor->hasSelectedText())
+            kept.remove(m_editor->selectionStart(), m_editor->selectedText().size());
+        return kept.contains(QLatin1Char('.'));
+    }
     case Qt::Key_Minus:
         return !(m_minimum < 0);
     case Qt::Key_Plus:

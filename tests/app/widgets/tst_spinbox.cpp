@@ -20,6 +20,8 @@ private slots:
     void typing();
     void selectAllThenType_data();
     void selectAllThenType();
+    void decimalSeparator_data();
+    void decimalSeparator();
     void leavingForcesRange_data();
     void leavingForcesRange();
     void focusLossLeavesOnce();
@@ -58,8 +60,21 @@ void tst_SpinBox::typing_data()
                                      << "1.5";
     QTest::newRow("2 decimals: second point") << 0.0 << 99.0 << 2 << true << "1.5."
                                               << "1.5";
+    QTest::newRow("2 decimals: comma") << 0.0 << 99.0 << 2 << true << "3,9"
+                                       << "3.9";
+    QTest::newRow("2 decimals: comma after point") << 0.0 << 99.0 << 2 << true << "1.5,"
+                                                   << "1.5";
+    QTest::newRow("unchecked: comma") << 0.0 << 99.0 << 2 << false << "3,9"
+                                      << "3.9";
+    // The fraction's digits must not run into the whole number.
     QTest::newRow("0 decimals: point") << 0.0 << 99.0 << 0 << true << "1.5"
-                                       << "15";
+                                       << "1.5";
+    QTest::newRow("0 decimals: comma") << 0.0 << 99.0 << 0 << true << "1,5"
+                                       << "1.5";
+    QTest::newRow("0 decimals: second point") << 0.0 << 99.0 << 0 << true << "1.5.5"
+                                              << "1.55";
+    QTest::newRow("unchecked 0 decimals: comma") << 0.0 << 99.0 << 0 << false << "7,5"
+                                                 << "7.5";
     QTest::newRow("1-1000: zero first") << 1.0 << 1000.0 << 0 << true << "05"
                                         << "5";
     QTest::newRow("1-1000: zero later") << 1.0 << 1000.0 << 0 << true << "50"
@@ -115,6 +130,44 @@ void tst_SpinBox::selectAllThenType()
     QVERIFY(box.editor()->hasSelectedText());
     QTest::keyClicks(box.editor(), QStringLiteral("50"));
     QCOMPARE(box.text(), QStringLiteral("50"));
+}
+
+void tst_SpinBox::decimalSeparator_data()
+{
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<bool>("checkInput");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("intValue");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("2 decimals, comma") << 2 << false << "3,9" << 3.9 << 3 << "3.90";
+    QTest::newRow("2 decimals, comma, checked") << 2 << true << "1,50" << 1.5 << 1 << "1.50";
+    QTest::newRow("2 decimals, point") << 2 << true << "5.5" << 5.5 << 5 << "5.50";
+    QTest::newRow("whole, point") << 0 << true << "7.5" << 7.0 << 7 << "7";
+    QTest::newRow("whole, comma") << 0 << true << "1,5" << 1.0 << 1 << "1";
+    QTest::newRow("whole, comma, unchecked") << 0 << false << "3,7" << 3.0 << 3 << "3";
+}
+
+// A typed comma is the decimal point; a whole-number field keeps the whole part.
+void tst_SpinBox::decimalSeparator()
+{
+    QFETCH(int, decimals);
+    QFETCH(bool, checkInput);
+    QFETCH(QString, keys);
+    CTSpinBox box(0, 1000, 1, decimals, false, nullptr, "box");
+    box.setCheckInput(checkInput);
+    box.setValue(50);
+    QSignalSpy changed(&box, qOverload<int>(&CTSpinBox::valueChanged));
+    QSignalSpy left(&box, qOverload<double>(&CTSpinBox::leaveValue));
+    box.clearText();
+    QTest::keyClicks(box.editor(), keys);
+    QVERIFY(!changed.isEmpty());
+    QTEST(changed.last().first().toInt(), "intValue");
+    QTest::keyClick(box.editor(), Qt::Key_Return);
+    QTEST(box.value(), "value");
+    QTEST(box.text(), "text");
+    QCOMPARE(left.size(), 1);
+    QTEST(left.first().first().toDouble(), "value");
 }
 
 void tst_SpinBox::leavingForcesRange_data()
