@@ -4,10 +4,12 @@
 #include "app/messagebox.h"
 #include "app/widgets/spinbox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 
 CTPreferences::CTPreferences(QWidget *parent, const char *name) : QDialog(parent)
@@ -19,7 +21,7 @@ CTPreferences::CTPreferences(QWidget *parent, const char *name) : QDialog(parent
     setWindowTitle(QStringLiteral("Preferences"));
     setFixedSize(430, 270);
 
-    // The undo level takes any typed number: checking is off, the value is truncated at OK.
+    // The undo level takes any typed number: checking is off; OK refuses one outside the range.
     m_undoSpin = new CTSpinBox(1, 1000, 1, 0, true, this, "UndoLevel");
     m_undoSpin->setGeometry(85, 15, 60, 25);
     m_undoSpin->setCheckInput(false);
@@ -112,7 +114,18 @@ void CTPreferences::setUndoLevel(int level)
 
 void CTPreferences::slotOnOk()
 {
-    m_undoLevel = CTSpinBox::truncated(m_undoSpin->value());
+    // An empty field would turn undo off, and a huge number would be kept as something else:
+    // a level outside the field's range is refused as the other dialogs refuse bad values.
+    const double level = m_undoSpin->value();
+    if (m_undoSpin->text().trimmed().isEmpty() || m_undoSpin->state() == CTSpinBox::Invalid
+        || level < m_undoSpin->minValue() || level > m_undoSpin->maxValue()) {
+        QApplication::beep();
+        MessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("Bad values"));
+        m_undoSpin->setFocus();
+        m_undoSpin->editor()->selectAll();
+        return;
+    }
+    m_undoLevel = CTSpinBox::truncated(level);
     if (m_setAsDefault->isChecked())
         m_defaultBrowser = m_browserCombo->currentText();
     accept();

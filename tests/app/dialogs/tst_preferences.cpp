@@ -33,7 +33,11 @@ class tst_Preferences : public QObject
 {
     Q_OBJECT
 private slots:
-    void cleanup() { MessageBox::setFileHook({}); }
+    void cleanup()
+    {
+        MessageBox::setFileHook({});
+        MessageBox::setMessageHook({});
+    }
     void layout();
     void defaultSelection_data();
     void defaultSelection();
@@ -42,7 +46,8 @@ private slots:
     void addBrowser_data();
     void addBrowser();
     void removeBrowser();
-    void undoLevelIsNotChecked();
+    void typedUndoLevel_data();
+    void typedUndoLevel();
 };
 
 void tst_Preferences::layout()
@@ -148,14 +153,40 @@ void tst_Preferences::removeBrowser()
     QCOMPARE(f.dialog.undoLevel(), 10);
 }
 
-void tst_Preferences::undoLevelIsNotChecked()
+void tst_Preferences::typedUndoLevel_data()
 {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("level");
+    QTest::newRow("inside") << "500" << true << 500;
+    QTest::newRow("highest") << "1000" << true << 1000;
+    // A decimal comma must not make 37 of 3,7; the level is a whole number.
+    QTest::newRow("decimal comma") << "3,7" << true << 3;
+    QTest::newRow("empty") << "" << false << 10;
+    QTest::newRow("zero") << "0" << false << 10;
+    QTest::newRow("above the range") << "2000" << false << 10;
+    QTest::newRow("beyond an int") << "99999999999" << false << 10;
+}
+
+// What is typed is taken as typed, or refused with the dialog left open: never changed into
+// another level without a word.
+void tst_Preferences::typedUndoLevel()
+{
+    QFETCH(QString, keys);
+    QFETCH(bool, taken);
+    QStringList messages;
+    MessageBox::setMessageHook([&messages](const MessageBox::Request &request) {
+        messages << request.caption + QLatin1Char('|') + request.text;
+        return 0;
+    });
     Fixture f(QStringLiteral("/usr/bin/netscape"));
     QLineEdit *editor = f.dialog.findChild<QLineEdit *>("editor");
     editor->clear();
-    QTest::keyClicks(editor, "2000");
+    QTest::keyClicks(editor, keys);
     f.click("OK");
-    QCOMPARE(f.dialog.undoLevel(), 2000);
+    QCOMPARE(f.dialog.result(), taken ? int(QDialog::Accepted) : int(QDialog::Rejected));
+    QCOMPARE(messages, taken ? QStringList() : QStringList {"Error|Bad values"});
+    QTEST(f.dialog.undoLevel(), "level");
 }
 
 QTEST_MAIN(tst_Preferences)
