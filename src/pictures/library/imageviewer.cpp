@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -235,7 +236,8 @@ void CTImageViewer::setUpLibrary()
 
 QStringList CTImageViewer::listing() const
 {
-    return m_current.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System, QDir::Name);
+    return m_current.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
+                               QDir::Name | QDir::IgnoreCase);
 }
 
 QString CTImageViewer::entryPath(const QString &name) const
@@ -264,7 +266,7 @@ bool CTImageViewer::isEmptyFolder(const QString &path) const
 QString CTImageViewer::firstPictureIn(const QString &folder) const
 {
     const QDir dir(folder);
-    for (const QString &entry : dir.entryList(QDir::Files, QDir::Name)) {
+    for (const QString &entry : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         const QString path = dir.absoluteFilePath(entry);
         if (!loadPicture(path).isNull())
             return path;
@@ -1096,7 +1098,7 @@ void CTImageViewer::askNewFolderName(const QPoint &position)
     window->setWindowModality(Qt::ApplicationModal);
     window->setWindowTitle(QStringLiteral("Create New Folder"));
     window->move(position);
-    window->setFixedSize(260, 65);
+    window->setFixedSize(260, 100);
     window->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     window->setMargin(1);
     window->setAutoFillBackground(true);
@@ -1115,9 +1117,26 @@ void CTImageViewer::askNewFolderName(const QPoint &position)
     m_nameEdit->setPalette(fieldPalette);
     m_nameEdit->clear();
     connect(m_nameEdit, &QLineEdit::returnPressed, this, &CTImageViewer::SlotSetNewFolderName);
+    // The user may change their mind: Cancel and Escape close the window and create nothing.
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"), window);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setGeometry(95, 67, 70, 25);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &CTImageViewer::closeNameWindow);
+    m_nameEdit->installEventFilter(this);
     m_nameWindow = window;
     window->show();
     m_nameEdit->setFocus();
+}
+
+bool CTImageViewer::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_nameEdit && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        closeNameWindow();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CTImageViewer::closeNameWindow()

@@ -127,6 +127,7 @@ public slots:
     void askNewFolderName(const QPoint &position);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *) override { }
     void paintEvent(QPaintEvent *) override { }
     void resizeEvent(QResizeEvent *) override { }

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -70,9 +72,12 @@ private slots:
     void withoutSharedLibraryNothingIsMade();
     void pagesOfForty();
     void detailViewReadsInNameOrder();
+    void namesSortIgnoringCase();
     void newFolderIsCreated_data();
     void newFolderIsCreated();
     void newFolderFieldShowsItsEdges();
+    void newFolderIsCancelled_data();
+    void newFolderIsCancelled();
     void addsFilesToAFolder();
     void renamesAPicture_data();
     void renamesAPicture();
@@ -231,6 +236,19 @@ void tst_ImageViewer::detailViewReadsInNameOrder()
     QCOMPARE(rows, QStringList({"NewFolder", "Animals", "Birds"}));
 }
 
+void tst_ImageViewer::namesSortIgnoringCase()
+{
+    QDir().mkpath(raster(QStringLiteral("p_UPPER")));
+    QDir().mkpath(raster(QStringLiteral("p_alpha")));
+    QDir().mkpath(raster(QStringLiteral("Shapes")));
+    writePicture(raster(QStringLiteral("Shapes/Zed.png")));
+    writePicture(raster(QStringLiteral("Shapes/apple.png")));
+    CTImageViewer viewer;
+    QCOMPARE(iconTexts(viewer), QStringList({"NewFolder", "p_alpha", "p_UPPER", "Shapes"}));
+    viewer.openFolder(QStringLiteral("Shapes"));
+    QCOMPARE(iconTexts(viewer), QStringList({"apple", "Zed"}));
+}
+
 void tst_ImageViewer::newFolderIsCreated_data()
 {
     QTest::addColumn<QString>("name");
@@ -286,6 +304,37 @@ void tst_ImageViewer::newFolderFieldShowsItsEdges()
     for (const QPoint &edge : edges)
         QVERIFY2(shown.pixel(edge) != ground,
                  qPrintable(QStringLiteral("%1, %2").arg(edge.x()).arg(edge.y())));
+}
+
+void tst_ImageViewer::newFolderIsCancelled_data()
+{
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("Cancel") << false;
+}
+
+void tst_ImageViewer::newFolderIsCancelled()
+{
+    QFETCH(bool, escape);
+    CTImageViewer viewer;
+    viewer.SlotOpenSelectedFolder(viewer.iconView()->item(0));
+    QPointer<QWidget> window = viewer.folderNameWindow();
+    QVERIFY(window);
+    QTest::keyClicks(viewer.folderNameEdit(), QStringLiteral("Trips"));
+    if (escape) {
+        QTest::keyClick(viewer.folderNameEdit(), Qt::Key_Escape);
+    } else {
+        auto *cancel = window->findChild<QPushButton *>(QStringLiteral("cancel"));
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+        QVERIFY(window->rect().contains(cancel->geometry()));
+        cancel->click();
+    }
+    QVERIFY(!viewer.folderNameWindow());
+    QTRY_VERIFY(!window);
+    QVERIFY(!QFileInfo::exists(raster(QStringLiteral("Trips"))));
+    QCOMPARE(iconTexts(viewer), QStringList({"NewFolder"}));
+    QVERIFY(m_boxes.isEmpty());
 }
 
 void tst_ImageViewer::addsFilesToAFolder()
@@ -375,7 +424,7 @@ void tst_ImageViewer::itemsKeepTheirOwnPaths()
     writePicture(raster(QStringLiteral("Mixed/photo.jpg")), QSize(20, 10), "JPEG");
     CTImageViewer viewer;
     viewer.openFolder(QStringLiteral("Mixed"));
-    QCOMPARE(iconTexts(viewer), QStringList({"Sky", "Sky", "photo", "photo"}));
+    QCOMPARE(iconTexts(viewer), QStringList({"photo", "photo", "Sky", "Sky"}));
     auto itemOf = [&](const QString &relative) -> QListWidgetItem * {
         const QString path = QFileInfo(raster(relative)).absoluteFilePath();
         for (int k = 0; k < viewer.iconView()->count(); ++k) {
