@@ -26,7 +26,9 @@ CTRowsDlg::CTRowsDlg(QWidget *parent) : QWidget(parent)
     connect(m_specify, &QCheckBox::clicked, this, &CTRowsDlg::slotCheckBoxClicked);
     connect(m_behaviour, qOverload<int>(&QComboBox::activated), this,
             &CTRowsDlg::slotComboBoxActivated);
-    connect(m_height, qOverload<int>(&CTSpinBox::valueChanged), this, &CTRowsDlg::slotSpinBoxValue);
+    // The rule for a height below the least height applies to the height the user confirms, not
+    // to each digit on the way to it.
+    connect(m_height, qOverload<int>(&CTSpinBox::leaveValue), this, &CTRowsDlg::slotSpinBoxValue);
 }
 
 CTRowsDlg::~CTRowsDlg() = default;

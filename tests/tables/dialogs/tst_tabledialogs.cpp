@@ -24,6 +24,14 @@ namespace {
 // What the user leaves in a field: a number, or "" for an emptied one.
 void typeInto(CTSpinBox *box, const QString &text) { box->editor()->setText(text); }
 
+// The user types over the field's value key by key and confirms it with Return.
+void typeAndConfirm(CTSpinBox *box, const QString &text)
+{
+    box->editor()->selectAll();
+    QTest::keyClicks(box->editor(), text);
+    QTest::keyClick(box->editor(), Qt::Key_Return);
+}
+
 // The user clicks a check box.
 void click(QCheckBox *box)
 {
@@ -316,6 +324,10 @@ void tst_TableDialogs::rowsPageKeepsHeightAndBehaviour_data()
             << 50 << 30 << QStringList {"h0"} << "Exact" << 0 << false << 0;
     QTest::newRow("height raised")
             << 50 << 30 << QStringList {"h80"} << "At Least" << 30 << true << 80;
+    // The rule for a height below the least one waits for the typed height: its first digit
+    // alone is below.
+    QTest::newRow("height typed over the least")
+            << 40 << 40 << QStringList {"h60"} << "At Least" << 40 << true << 60;
     QTest::newRow("exact chosen") << 50 << 30 << QStringList {"c0"} << "Exact" << 0 << false << 50;
     QTest::newRow("at least chosen takes the height")
             << 50 << 0 << QStringList {"c1"} << "At Least" << 50 << true << 50;
@@ -337,7 +349,7 @@ void tst_TableDialogs::rowsPageKeepsHeightAndBehaviour()
     for (const QString &step : std::as_const(steps)) {
         const int n = step.mid(1).toInt();
         if (step.startsWith(QLatin1Char('h')))
-            typeInto(page.heightBox(), QString::number(n));
+            typeAndConfirm(page.heightBox(), QString::number(n));
         else
             FormDriver::choose(page.behaviourBox(), n);
     }
