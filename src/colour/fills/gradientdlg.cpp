@@ -198,6 +198,9 @@ void CTGradientDlg::buildForm()
                                       QRect(435, 100, 125, 18));
     m_angleLabel = addGradientLabel(this, "&Angle", "m_angleLabel", QRect(435, 127, 70, 22));
     m_angleSpin = addGradientSpinBox(this, "m_angleSpin", 0, 359, 0, QRect(510, 127, 50, 22));
+    // The angle turns in steps of 5: the slider, rounding to its step, follows the angle the user
+    // has typed and confirmed, not each digit on the way to it.
+    m_angleSpin->setKeyboardTracking(false);
     m_angleSlider = addGradientSlider(this, "m_angleSlider", Qt::Horizontal, 0, gradientAngleSteps,
                                       0, QRect(435, 152, 125, 18));
 

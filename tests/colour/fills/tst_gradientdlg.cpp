@@ -122,6 +122,8 @@ private slots:
     void draggingInALinearCellTurnsIt_data();
     void draggingInALinearCellTurnsIt();
     void typesSetAngleAndCentre();
+    void typedAngleKeepsItsDigits_data();
+    void typedAngleKeepsItsDigits();
     void colourButtonsChangeTheSelectedCell();
     void handleMovesTheBoundary();
     void enabledStatesFollowLibraryAndPreset_data();
@@ -393,6 +395,37 @@ void tst_GradientDlg::typesSetAngleAndCentre()
     mouse(&dialog, QEvent::MouseButtonPress, QPoint(100, 30));
     QVERIFY(!combo(dialog, "m_type")->isEnabled());
     QVERIFY(!spin(dialog, "m_widthSpin")->isEnabled());
+}
+
+void tst_GradientDlg::typedAngleKeepsItsDigits_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("angle");
+    QTest::newRow("90") << "90" << 90;
+    QTest::newRow("45") << "45" << 45;
+    QTest::newRow("120") << "120" << 120;
+    // The angle turns in steps of 5 degrees, once the typed value stands.
+    QTest::newRow("47") << "47" << 45;
+}
+
+// The slider follows the typed angle; it does not write its step back into the field while the
+// user is still typing.
+void tst_GradientDlg::typedAngleKeepsItsDigits()
+{
+    QFETCH(QString, keys);
+    QFETCH(int, angle);
+    CTGradientDlg dialog(nullptr, true, nullptr);
+    dialog.show();
+    mouse(&dialog, QEvent::MouseButtonPress, QPoint(289, 139));
+    QSpinBox *field = spin(dialog, "m_angleSpin");
+    QVERIFY(field->isEnabled());
+    field->selectAll();
+    QTest::keyClicks(field, keys);
+    QCOMPARE(field->text(), keys);
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(field->value(), angle);
+    QCOMPARE(dialog.findChild<QSlider *>(QStringLiteral("m_angleSlider"))->value(), angle / 5);
+    QCOMPARE(dialog.field.cell(0, 0)->Angle, angle);
 }
 
 void tst_GradientDlg::colourButtonsChangeTheSelectedCell()
