@@ -19,11 +19,26 @@ namespace {
 constexpr int tabFieldLength = 4;
 constexpr int tabLeaderCount = 4;
 
+// The integer validator lets a 0 stand as a start of a number; here no typed text can grow
+// from a zero or a sign into 1 to 999, so they are refused as they are typed.
+class TabNumberValidator : public QIntValidator
+{
+public:
+    explicit TabNumberValidator(QObject *parent) : QIntValidator(1, 999, parent) { }
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (!input.isEmpty() && (input.front() < QLatin1Char('1') || input.front() > QLatin1Char('9')))
+            return Invalid;
+        return QIntValidator::validate(input, pos);
+    }
+};
+
 QLineEdit *tabNumberField(QWidget *parent, const QRect &geometry)
 {
     auto *field = FormWidgets::placed(new QLineEdit(parent), geometry);
     field->setMaxLength(tabFieldLength);
-    field->setValidator(new QIntValidator(1, 999, field));
+    field->setValidator(new TabNumberValidator(field));
     return field;
 }
 

@@ -55,6 +55,8 @@ private slots:
     void clickingAnEntryShowsItsStop();
     void okWritesTheDefaultInterval_data();
     void okWritesTheDefaultInterval();
+    void numberFieldsTakeOneTo999_data();
+    void numberFieldsTakeOneTo999();
     void cancelLeavesTheTarget();
 };
 
@@ -253,6 +255,31 @@ void tst_TabDlg::okWritesTheDefaultInterval()
     QCOMPARE(dialog.result(), 1);
     QCOMPARE(tabs.DefaultSize, stored);
     QCOMPARE(positions(tabs), (QList<int> {40}));
+}
+
+void tst_TabDlg::numberFieldsTakeOneTo999_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("zero") << "0" << "";
+    QTest::newRow("leading zero") << "012" << "12";
+    QTest::newRow("sign") << "+5" << "5";
+    QTest::newRow("above") << "1000" << "100";
+    QTest::newRow("inside") << "999" << "999";
+}
+
+// What is typed into the default and position fields can only be an interval of 1 to 999.
+void tst_TabDlg::numberFieldsTakeOneTo999()
+{
+    QFETCH(QString, keys);
+    TabStyle tabs;
+    tabs.DefaultSize = 10;
+    CTTabDlg dialog(nullptr, "t", &tabs, nullptr);
+    for (QLineEdit *field : {dialog.defaultField(), dialog.positionField()}) {
+        field->clear();
+        QTest::keyClicks(field, keys);
+        QTEST(field->text(), "shown");
+    }
 }
 
 void tst_TabDlg::cancelLeavesTheTarget()
