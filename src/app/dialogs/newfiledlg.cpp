@@ -477,6 +477,10 @@ QPixmap CTNewFileDlg::drawPreview(int pages, int rows, int columns) const
     const int pw = int(m_width * scale), ph = int(m_height * scale);
     const int top = int(m_top * scale), bottom = int(m_bottom * scale);
     int left = int(m_left * scale), right = int(m_right * scale);
+    // Too many pages for the preview leave each smaller than its own outline: the preview says it
+    // has nothing to show rather than stay blank.
+    if (pw < 3 || ph < 3)
+        return QPixmap();
     const int x0 = (drawArea - pw * columns) / 2, y0 = (drawArea - ph * rows) / 2;
     QPainter p(&picture);
     int page = 0;

@@ -48,6 +48,9 @@ public:
     CTSpinBox *widthBox() const { return m_widthBox; }
     CTSpinBox *heightBox() const { return m_heightBox; }
     CTSpinBox *marginBox(int i) const { return m_margins[i]; }
+    CTSpinBox *pageCountBox() const { return m_countBox; }
+    CTSpinBox *arrangementBox() const { return m_arrangeBox; }
+    QCheckBox *showLayoutBox() const { return m_showLayout; }
     CTPreview *preview() const { return m_preview; }
 
     // Forgets the remembered values of every kind (tests start from the defaults).

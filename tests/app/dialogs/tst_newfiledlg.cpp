@@ -4,6 +4,7 @@
 #include "app/messagebox.h"
 #include "app/widgets/spinbox.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -21,6 +22,8 @@ private slots:
     void typedSizeSelectsFormat();
     void badValuesKeepDialogOpen();
     void emptySizeShowsNoPreview();
+    void manyPagesShowPagesOrNoPreview_data();
+    void manyPagesShowPagesOrNoPreview();
     void orientationTurnsSheet();
 
 private:
@@ -100,6 +103,43 @@ void tst_NewFileDlg::emptySizeShowsNoPreview()
     QVERIFY(m_dlg->preview()->picture().isNull());
     m_dlg->preview()->grab();
     QCOMPARE(m_dlg->preview()->windowTitle(), QStringLiteral(" Preview "));
+}
+
+void tst_NewFileDlg::manyPagesShowPagesOrNoPreview_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("arrangement");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("999 in one column") << 999 << 1 << false;
+    QTest::newRow("999 in 32 columns") << 999 << 32 << true;
+    QTest::newRow("6 in 2 columns") << 6 << 2 << true;
+}
+
+// A newspaper's layout is drawn page by page, or the preview says it is not available: it is
+// never left blank.
+void tst_NewFileDlg::manyPagesShowPagesOrNoPreview()
+{
+    QFETCH(int, pages);
+    QFETCH(int, arrangement);
+    QFETCH(bool, shown);
+    m_dlg->slotSetDocType(2);
+    QCOMPARE(m_dlg->documentType(), 3);
+    m_dlg->showLayoutBox()->setChecked(true);
+    m_dlg->arrangementBox()->setValue(arrangement);
+    m_dlg->pageCountBox()->setValue(pages);
+    const QPixmap picture = m_dlg->preview()->picture();
+    QCOMPARE(!picture.isNull(), shown);
+    if (shown) {
+        const QImage image = picture.toImage();
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                white += image.pixel(x, y) == qRgb(255, 255, 255);
+        QVERIFY(white > 0);
+    } else {
+        m_dlg->preview()->grab();
+        QCOMPARE(m_dlg->preview()->windowTitle(), QStringLiteral(" Preview "));
+    }
 }
 
 namespace {
