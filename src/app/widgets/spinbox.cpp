@@ -1,5 +1,7 @@
 #include "app/widgets/spinbox.h"
 
+#include "app/widgets/numberinput.h"
+
 #include <QBitmap>
 #include <QDialog>
 #include <QDoubleValidator>
@@ -12,7 +14,6 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -154,34 +155,6 @@ void emitFamily(Emit emitOne, double value, const QString &valueText, CTSpinBox:
     emitOne(valueText);
 }
 
-// The number validator of the field. A comma is the decimal point, however the keyboard or
-// locale writes it, so that "3,9" is 3.9 and not 39. A whole-number field takes a point and
-// the digits after it, so that "7.5" stands for 7 instead of the fraction's digits running
-// into the number.
-class SpinValidator : public QDoubleValidator
-{
-public:
-    SpinValidator(double minimum, double maximum, int decimals, QObject *parent)
-        : QDoubleValidator(minimum, maximum, decimals, parent)
-    { }
-
-    State validate(QString &input, int &pos) const override
-    {
-        input.replace(QLatin1Char(','), QLatin1Char('.'));
-        const qsizetype point = input.indexOf(QLatin1Char('.'));
-        if (decimals() > 0 || point < 0)
-            return QDoubleValidator::validate(input, pos);
-        const QStringView fraction = QStringView(input).sliced(point + 1);
-        if (!std::all_of(fraction.begin(), fraction.end(),
-                         [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }))
-            return Invalid;
-        QString whole = input.left(point);
-        int wholePos = int(qMin(qsizetype(pos), point));
-        const State state = QDoubleValidator::validate(whole, wholePos);
-        return whole.isEmpty() ? Intermediate : state;
-    }
-};
-
 } // namespace
 
 CTSpinBox::CTSpinBox(QWidget *parent, const char *name)
@@ -235,11 +208,8 @@ void CTSpinBox::init()
         button->setAutoRepeat(true);
     }
 
-    m_validator = new SpinValidator(m_minimum, m_maximum, m_decimals, this);
+    m_validator = new DecimalValidator(m_minimum, m_maximum, m_decimals, this);
     m_validator->setObjectName(QStringLiteral("validator"));
-    QLocale c = QLocale::c();
-    c.setNumberOptions(QLocale::RejectGroupSeparator);
-    m_validator->setLocale(c);
     m_editor = new QLineEdit(this);
     m_editor->setObjectName(QStringLiteral("editor"));
     m_editor->setFrame(false);

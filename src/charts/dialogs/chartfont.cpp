@@ -1,5 +1,6 @@
 #include "charts/dialogs/chartfont.h"
 
+#include "app/widgets/numberinput.h"
 #include "calendar/calfontchoice.h"
 #include "charts/dialogs/chartdialogs.h"
 #include "colour/pickers/colordialog.h"
@@ -66,11 +67,11 @@ CTChartFont::CTChartFont(QWidget *parent, const char *name, bool asDialog) : QDi
     }
 
     const auto at = [asDialog](QPoint page, QPoint dialog) { return asDialog ? dialog : page; };
-    m_major = new QSpinBox(this);
+    m_major = new WholeSpinBox(this);
     m_major->setRange(2, 100);
     m_major->setGeometry(QRect(at({70, 200}, {160, 5}), QSize(100, 20)));
     connect(m_major, &QSpinBox::valueChanged, this, &CTChartFont::slotMax);
-    m_minor = new QSpinBox(this);
+    m_minor = new WholeSpinBox(this);
     m_minor->setRange(0, 100);
     m_minor->setGeometry(QRect(at({70, 230}, {160, 30}), QSize(100, 20)));
     connect(m_minor, &QSpinBox::valueChanged, this, &CTChartFont::slotMid);

@@ -1,9 +1,9 @@
 // The grid's keys, mouse and in-place cell editor.
+#include "app/widgets/numberinput.h"
 #include "charts/grid/gccombobox.h"
 #include "charts/grid/gridcontrol.h"
 #include "views/mousestate.h"
 
-#include <QDoubleValidator>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -152,10 +152,8 @@ bool CTGridControl::startEditor(const QString &keyText)
 
     auto *editor = new QLineEdit(viewport());
     editor->setFrame(false);
-    // No range: any number, in the C locale's notation.
-    auto *validator = new QDoubleValidator(editor);
-    validator->setLocale(QLocale::c());
-    editor->setValidator(validator);
+    // No range: any number, in the C locale's notation, a typed comma being its point.
+    editor->setValidator(new DecimalValidator(editor));
     editor->setPalette(m_cellPalette);
     editor->setFont(m_cellFont);
     editor->setText(text);

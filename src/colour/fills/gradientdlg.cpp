@@ -2,6 +2,7 @@
 
 #include "app/helplauncher.h"
 #include "app/messagebox.h"
+#include "app/widgets/numberinput.h"
 #include "colour/fills/gradientdelete.h"
 #include "colour/fills/gradientnewdlg.h"
 #include "colour/fills/librarystream.h"
@@ -69,7 +70,7 @@ QGroupBox *addGradientFrame(QWidget *parent, const char *title, const char *name
 QSpinBox *addGradientSpinBox(QWidget *parent, const char *name, int minimum, int maximum, int value,
                              const QRect &geometry)
 {
-    auto *spin = placedGradientControl(new QSpinBox(parent), name, geometry);
+    auto *spin = placedGradientControl(new WholeSpinBox(parent), name, geometry);
     spin->setRange(minimum, maximum);
     spin->setValue(value);
     return spin;

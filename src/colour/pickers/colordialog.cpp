@@ -2,6 +2,7 @@
 
 #include "app/helplauncher.h"
 #include "app/messagebox.h"
+#include "app/widgets/numberinput.h"
 #include "colour/pickers/3dcolorviewer.h"
 #include "colour/pickers/colorviewer.h"
 #include "colour/pickers/hsbviewdlg.h"
@@ -44,7 +45,7 @@ CTColorDialog::CTColorDialog(int model, const QColor &color, QWidget *parent, bo
     setWindowTitle(QStringLiteral("Color Dialog"));
 
     for (int i = 0; i < 4; ++i) {
-        m_spins[i] = new QSpinBox(this);
+        m_spins[i] = new WholeSpinBox(this);
         m_spins[i]->setGeometry(400, 190 + 30 * i, 55, 22);
         m_spins[i]->setRange(0, 255);
         m_labels[i] = new QLabel(this);

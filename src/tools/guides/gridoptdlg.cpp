@@ -1,6 +1,7 @@
 #include "tools/guides/gridoptdlg.h"
 
 #include "app/helplauncher.h"
+#include "app/widgets/numberinput.h"
 #include "tools/guides/fixedform.h"
 
 #include <QCheckBox>
@@ -24,7 +25,7 @@ void rule(QWidget *parent, const QRect &geometry)
 
 QSpinBox *spin(QWidget *parent, int minimum, int value, const QRect &geometry)
 {
-    auto *box = placeOnForm<QSpinBox>(parent, geometry);
+    QSpinBox *box = placeOnForm<WholeSpinBox>(parent, geometry);
     box->setRange(minimum, 99);
     box->setValue(value);
     return box;

@@ -1,5 +1,7 @@
 #include "app/widgets/spinbox.h"
 
+#include "app/widgets/numberinput.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QPixmapCache>
@@ -22,6 +24,8 @@ private slots:
     void selectAllThenType();
     void decimalSeparator_data();
     void decimalSeparator();
+    void wholeSpinBox_data();
+    void wholeSpinBox();
     void leavingForcesRange_data();
     void leavingForcesRange();
     void focusLossLeavesOnce();
@@ -168,6 +172,37 @@ void tst_SpinBox::decimalSeparator()
     QTEST(box.text(), "text");
     QCOMPARE(left.size(), 1);
     QTEST(left.first().first().toDouble(), "value");
+}
+
+void tst_SpinBox::wholeSpinBox_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("comma") << "" << "1,5" << 1 << "1";
+    QTest::newRow("point") << "" << "7.5" << 7 << "7";
+    QTest::newRow("second point") << "" << "7.5.5" << 7 << "7";
+    QTest::newRow("with a suffix") << " %" << "12,75" << 12 << "12 %";
+    QTest::newRow("whole") << "" << "42" << 42 << "42";
+}
+
+// The integer spin box of the dialogs takes a typed fraction's whole part: the comma is no
+// thousands separator and the fraction's digits do not run into the number.
+void tst_SpinBox::wholeSpinBox()
+{
+    QFETCH(QString, suffix);
+    QFETCH(QString, keys);
+    WholeSpinBox box;
+    box.setRange(0, 1000);
+    box.setSuffix(suffix);
+    box.setValue(500);
+    box.selectAll();
+    QTest::keyClicks(&box, keys);
+    QTEST(box.value(), "value");
+    QTest::keyClick(&box, Qt::Key_Return);
+    QTEST(box.value(), "value");
+    QTEST(box.text(), "text");
 }
 
 void tst_SpinBox::leavingForcesRange_data()

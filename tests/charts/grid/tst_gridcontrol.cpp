@@ -263,6 +263,11 @@ void tst_GridControl::numberCheck_data()
                               << "1e5";
     QTest::newRow("digits") << "1234"
                             << "1234";
+    // A decimal comma is the point; it was taken for a thousands separator, so 3,9 stood for 39.
+    QTest::newRow("decimal comma") << "3,9"
+                                   << "3.9";
+    QTest::newRow("comma after a point") << "3.9,"
+                                         << "3.9";
 }
 
 void tst_GridControl::numberCheck()

@@ -1,0 +1,72 @@
+#include "app/widgets/numberinput.h"
+
+#include <QLocale>
+
+#include <algorithm>
+
+namespace {
+
+bool isDecimalSeparator(QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(','); }
+
+bool isDecimalDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The text without its fraction (the first point or comma and the digits after it); false when
+// a second separator follows.
+bool takeOutFraction(const QString &text, QString *whole)
+{
+    const auto point = std::find_if(text.begin(), text.end(), isDecimalSeparator);
+    if (point == text.end()) {
+        *whole = text;
+        return true;
+    }
+    const auto end = std::find_if_not(point + 1, text.end(), isDecimalDigit);
+    *whole = QStringView(text.begin(), point).toString();
+    whole->append(QStringView(end, text.end()));
+    return std::none_of(end, text.end(), isDecimalSeparator);
+}
+
+} // namespace
+
+DecimalValidator::DecimalValidator(QObject *parent) : QDoubleValidator(parent)
+{
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
+    setLocale(c);
+}
+
+DecimalValidator::DecimalValidator(double minimum, double maximum, int decimals, QObject *parent)
+    : DecimalValidator(parent)
+{
+    setRange(minimum, maximum, decimals);
+}
+
+QValidator::State DecimalValidator::validate(QString &input, int &pos) const
+{
+    input.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (decimals() > 0 || !input.contains(QLatin1Char('.')))
+        return QDoubleValidator::validate(input, pos);
+    QString whole;
+    if (!takeOutFraction(input, &whole))
+        return Invalid;
+    int wholePos = int(std::min<qsizetype>(pos, whole.size()));
+    const State state = QDoubleValidator::validate(whole, wholePos);
+    return whole.isEmpty() ? Intermediate : state;
+}
+
+QValidator::State WholeSpinBox::validate(QString &input, int &pos) const
+{
+    QString whole;
+    if (!takeOutFraction(input, &whole))
+        return QValidator::Invalid;
+    if (whole.size() == input.size())
+        return QSpinBox::validate(input, pos);
+    int wholePos = int(std::min<qsizetype>(pos, whole.size()));
+    return QSpinBox::validate(whole, wholePos);
+}
+
+int WholeSpinBox::valueFromText(const QString &text) const
+{
+    QString whole;
+    takeOutFraction(text, &whole);
+    return QSpinBox::valueFromText(whole);
+}
