@@ -69,12 +69,20 @@ QLineEdit *wizardField(QWidget *parent, const QRect &geometry, int value)
     return field;
 }
 
-// The text read as a number; false when it is none.
+// The text read as a number of 0 or more; false when it is none, or negative: a refused sign
+// refuses the whole entry, so that the digits typed after it are not taken for another number.
 bool wizardParse(const QString &text, int *value)
 {
     bool ok = false;
     *value = text.trimmed().toInt(&ok);
-    return ok;
+    return ok && *value >= 0;
+}
+
+// A sign alone is the start of an entry, which is judged once its digits follow.
+bool wizardSignAlone(const QString &text)
+{
+    const QString t = text.trimmed();
+    return t == QLatin1String("-") || t == QLatin1String("+");
 }
 
 } // namespace
@@ -493,11 +501,13 @@ void CTCal_Wizard::slotM_count_row(const QString &text)
 {
     const QSignalBlocker quiet(rows);
     int value = 0;
+    if (wizardSignAlone(text))
+        return;
     if (!wizardParse(text, &value)) {
         rows->setText(wizardNumber(int(preview.Row)));
         return;
     }
-    // A minus sign and a digit fit the field: no rows at all, which means one.
+    // No rows at all means one.
     const unsigned count = unsigned(std::max(1, value));
     rows->setText(wizardNumber(int(count)));
     scaleTitles(true, preview.Row, count);
@@ -509,6 +519,8 @@ void CTCal_Wizard::slotCountCol(const QString &text)
 {
     const QSignalBlocker quiet(columns);
     int value = 0;
+    if (wizardSignAlone(text))
+        return;
     if (!wizardParse(text, &value)) {
         columns->setText(wizardNumber(int(preview.Column)));
         return;
@@ -530,9 +542,10 @@ void CTCal_Wizard::slotM_ChangeInterval(const QString &text)
 {
     const QSignalBlocker quiet(interval);
     int value = 0;
-    // A negative margin would turn every month cell inside out: it reads as none.
-    const unsigned spacing
-            = wizardParse(text, &value) ? unsigned(std::max(0, value)) : preview.spacing;
+    if (wizardSignAlone(text))
+        return;
+    // A negative margin would turn every month cell inside out: it is refused.
+    const unsigned spacing = wizardParse(text, &value) ? unsigned(value) : preview.spacing;
     interval->setText(wizardNumber(int(spacing)));
     preview.spacing = spacing;
     slotM_oncheck_clm();

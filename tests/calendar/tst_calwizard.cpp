@@ -70,6 +70,8 @@ private slots:
     void newCalendarPreview();
     void rowsField_data();
     void rowsField();
+    void typedSignRefusesTheEntry_data();
+    void typedSignRefusesTheEntry();
     void titlesComeBack_data();
     void titlesComeBack();
     void pageCount();
@@ -184,8 +186,8 @@ void tst_CalWizard::rowsField_data()
                             << "12" << 12u;
     QTest::newRow("none means one") << "0"
                                     << "1" << 1u;
-    QTest::newRow("negative counts as none") << "-3"
-                                             << "1" << 1u;
+    QTest::newRow("negative is refused") << "-3"
+                                         << "2" << 2u;
     QTest::newRow("not a number keeps the rows") << "x"
                                                  << "2" << 2u;
 }
@@ -204,7 +206,39 @@ void tst_CalWizard::rowsField()
     QCOMPARE(wizard.rows->text(), shown);
     QCOMPARE(wizard.preview.Row, rows);
     wizard.columns->setText(typed);
-    QCOMPARE(wizard.columns->text(), typed == QLatin1String("x") ? QStringLiteral("1") : shown);
+    QCOMPARE(wizard.columns->text(), rows == 2u ? QStringLiteral("1") : shown);
+}
+
+void tst_CalWizard::typedSignRefusesTheEntry_data()
+{
+    QTest::addColumn<bool>("rowsField");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("Row -1") << true << "-1" << "2";
+    QTest::newRow("Interval -9") << false << "-9" << "4";
+    QTest::newRow("Row +3") << true << "+3" << "3";
+    QTest::newRow("Interval 7") << false << "7" << "7";
+}
+
+// The minus is refused with the digits after it: before, it was swallowed and the digits kept,
+// so -1 rows made 11 and an interval of -9 made 49.
+void tst_CalWizard::typedSignRefusesTheEntry()
+{
+    QFETCH(bool, rowsField);
+    QFETCH(QString, keys);
+    CTCalendarSettings target;
+    target.LURD = {0, 0, 300, 200};
+    target.Row = 2;
+    target.spacing = 4;
+    target.CurrentDate = target.ToDate = QDate(2024, 1, 1);
+    CTCal_Wizard wizard(&target, &m_parent);
+    QLineEdit *field = rowsField ? wizard.rows : wizard.interval;
+    QCOMPARE(field->text(), rowsField ? QStringLiteral("2") : QStringLiteral("4"));
+    field->selectAll();
+    QTest::keyClicks(field, keys);
+    QTEST(field->text(), "shown");
+    QFETCH(QString, shown);
+    QCOMPARE(rowsField ? int(wizard.preview.Row) : int(wizard.preview.spacing), shown.toInt());
 }
 
 void tst_CalWizard::titlesComeBack_data()
