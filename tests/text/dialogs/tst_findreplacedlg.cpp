@@ -383,7 +383,7 @@ void tst_FindReplaceDlg::characterBeyondLatin1OccursNowhere_data()
 {
     QTest::addColumn<QString>("search");
     QTest::newRow("L with stroke") << QStringLiteral("\u0141");
-    QTest::newRow("euro sign after a question mark") << QStringLiteral("?\u20ac");
+    QTest::newRow("euro sign after a letter") << QStringLiteral("y\u20ac");
     QTest::newRow("escaped") << QStringLiteral("^\u0141");
 }
 
