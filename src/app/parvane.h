@@ -116,6 +116,9 @@ public:
     // keeps the current one; writes the document to a file, telling the user on failure.
     bool openDocument(const QString &fileName);
     bool saveDocument(const QString &fileName);
+    // The document could not be saved at path, since its folder cannot be written: offers
+    // Save As and answers whether the document was saved under another name.
+    bool offerSaveAs(const QString &path, const QString &folder);
 
     // The Object Bar, made on first use; with both flags it is emptied and its widgets
     // deleted (with clear alone they are kept). updateObjectBar lays it out after filling.

@@ -255,6 +255,11 @@ void CTParvane::createDocument()
         else if (statusBar()->currentMessage() == message)
             statusBar()->clearMessage();
     });
+    connect(processor, &CTWordProcessor::typedBeyondLatin1, this, [this] {
+        statusBar()->showMessage(
+                QStringLiteral("Characters outside ISO 8859-1 cannot be typed: a document holds "
+                               "only ISO 8859-1"));
+    });
     connect(document, &CTDocument::signalProgressStarted, this, &CTParvane::slotProgressStarted);
     connect(document, &CTDocument::signalProgress, this, &CTParvane::slotSetProgress);
 }
@@ -467,6 +472,11 @@ bool CTParvane::saveDocument(const QString &fileName)
     if (!m_document->save(path, &why)) {
         m_document->setDocName(previousName);
         m_document->setModified(wasModified);
+        // The file is written beside itself and renamed into place, so a folder the user may
+        // not write refuses it even when the file itself may be written.
+        const QFileInfo folder(QFileInfo(path).absolutePath());
+        if (folder.isDir() && !folder.isWritable())
+            return offerSaveAs(path, folder.filePath());
         MessageBox::critical(this, QStringLiteral("Error"),
                              QStringLiteral("Can not save the file %1:\n\n%2").arg(path, why));
         return false;
@@ -477,6 +487,24 @@ bool CTParvane::saveDocument(const QString &fileName)
     setWindowTitle(m_document->docName());
     m_saveButton->setEnabled(false);
     return true;
+}
+
+bool CTParvane::offerSaveAs(const QString &path, const QString &folder)
+{
+    const QString text = QStringLiteral("Can not save the file %1:\n\nThe folder %2 cannot be "
+                                        "written.\n\nDo you want to save the document under "
+                                        "another name?")
+                                 .arg(path, folder);
+    if (MessageBox::ask({.icon = MessageBox::Icon::Critical,
+                         .parent = this,
+                         .caption = QStringLiteral("Error"),
+                         .text = text,
+                         .buttons = {QStringLiteral("Save As..."), QStringLiteral("Cancel")},
+                         .escapeButton = 1})
+        != 0)
+        return false;
+    slotFileSaveAs();
+    return !m_document->isModified();
 }
 
 bool CTParvane::isOwnFile(const QString &path) const

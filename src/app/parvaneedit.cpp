@@ -15,6 +15,7 @@
 #include "text/dialogs/findreplacedlg.h"
 #include "text/editing/textclipboard.h"
 #include "text/editing/wordprocessor.h"
+#include "text/model/paragraph.h"
 #include "tools/select.h"
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"
@@ -201,6 +202,7 @@ void CTParvane::slotEditPaste()
     const int got = length > 0 ? m_clipboard->getEntries(buffer.data(), length) : 0;
     const CTClipboardReader reader(QString::fromLatin1(buffer.data(), std::max(got, 0)));
 
+    bool replaced = false;
     switch (m_clipboard->clipboardContentKind()) {
     case 2:
         if (textBlock && processor)
@@ -211,8 +213,10 @@ void CTParvane::slotEditPaste()
             pasteBlocks(reader, target);
         break;
     case 3:
-        if (textBlock && processor)
-            processor->pastePlainText(QGuiApplication::clipboard()->text());
+        if (textBlock && processor) {
+            const QString text = QGuiApplication::clipboard()->text();
+            replaced = processor->pastePlainText(text) && TextChar::beyondLatin1(text);
+        }
         break;
     case 4:
         if (target)
@@ -221,7 +225,13 @@ void CTParvane::slotEditPaste()
     default:
         break;
     }
-    statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+    // Kept until the next message, so that the user learns it before saving.
+    if (replaced)
+        statusBar()->showMessage(
+                QStringLiteral("Characters outside ISO 8859-1 were pasted as \"?\": a document "
+                               "holds only ISO 8859-1"));
+    else
+        statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
 }
 
 void CTParvane::pasteBlocks(const CTClipboardReader &reader, CTPage *target)

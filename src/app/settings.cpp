@@ -73,7 +73,8 @@ Settings::ReadResult Settings::decode(const QByteArray &bytes)
     QDataStream in(bytes);
     prepare(in);
     Settings read = *this;
-    // A file may end between two fields (older writers); a field cut in half means damage.
+    // A file cut short, or a field in it that cannot be read, keeps every field read whole
+    // before it: losing them all would have the next exit write the defaults over them.
     auto complete = [&in] { return in.status() == QDataStream::Ok; };
 
     if (!in.atEnd()) {
@@ -84,14 +85,19 @@ Settings::ReadResult Settings::decode(const QByteArray &bytes)
             return ReadResult::Damaged;
         read.m_geometry = QRect(x, y, width, height);
     }
-    if (complete() && !in.atEnd()) {
+    if (!in.atEnd()) {
         qint32 level = 0;
         in >> level;
-        read.m_undoLevel = level;
+        if (complete())
+            read.m_undoLevel = level;
     }
     if (complete() && !in.atEnd()) {
-        in >> read.m_defaultBrowser;
-        read.m_browsers.clear();
+        QString browser;
+        in >> browser;
+        if (complete()) {
+            read.m_defaultBrowser = browser;
+            read.m_browsers.clear();
+        }
     }
     while (complete() && !in.atEnd()) {
         QString browser;
@@ -100,8 +106,6 @@ Settings::ReadResult Settings::decode(const QByteArray &bytes)
             break;
         read.m_browsers.append(browser);
     }
-    if (!complete())
-        return ReadResult::Damaged;
     *this = read;
     return ReadResult::Read;
 }

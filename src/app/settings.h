@@ -18,9 +18,9 @@ class Settings
 public:
     enum class ReadResult {
         NoFile, // no settings file anywhere: defaults kept
-        Read, // values taken (a file ending between two fields gives those before its end)
+        Read, // values taken (a file cut short gives those read whole before its end)
         Rewritten, // the file could not be opened and was written anew with the current values
-        Damaged // a field was cut off or malformed: defaults kept
+        Damaged // the geometry was cut off or cannot be a window: defaults kept
     };
 
     Settings();

@@ -12,6 +12,7 @@
 
 #include <QColor>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -88,7 +89,28 @@ void CTPixmap::load(const QString &path, bool raster)
 {
     m_isVector = !raster;
     m_path = path;
+    m_bytes.reset();
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) {
+            m_bytes = bytes;
+            m_permissions = file.permissions();
+        }
+    }
     loadDisplay();
+}
+
+QByteArray CTPixmap::storedBytes() const { return m_bytes ? *m_bytes : fileContents(m_path); }
+
+void CTPixmap::restoreStoredCopy() const
+{
+    if (!m_bytes || QFileInfo::exists(m_path))
+        return;
+    QDir().mkpath(QFileInfo(m_path).absolutePath());
+    QFile file(m_path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(*m_bytes);
 }
 
 void CTPixmap::loadDisplay()
@@ -96,9 +118,14 @@ void CTPixmap::loadDisplay()
     m_display = std::make_unique<QImage>();
     m_vectorImage.reset();
     if (!m_isVector) {
-        m_display->load(m_path);
+        if (m_bytes)
+            m_display->loadFromData(*m_bytes);
+        else
+            m_display->load(m_path);
         return;
     }
+    // The metafile decoder reads a file: the stored copy comes back if something removed it.
+    restoreStoredCopy();
     m_vectorImage = std::make_unique<CTMetafileAction>();
     loadVectorImage(m_vectorImage.get(), m_display.get(), m_path, Qt::white, PictureResolution);
 }
@@ -142,7 +169,11 @@ void CTPixmap::writeXml(CTXmlWriter &writer, bool)
     writer.writeStartTag(writer.addElement(FillXml::element(
             "Resource", {{"ID", NumberText::fromUInt(id())}, {"ImageAliasName", aliasName()}})));
     QStringList lines;
-    if (CTXmlWriter::uuencodeFile(m_path, lines)) {
+    // The bytes read when the picture was made, not the stored copy: a cleaner of old temporary
+    // files may have removed that while the picture is still shown.
+    if (m_bytes)
+        CTXmlWriter::uuencode(*m_bytes, m_permissions, QFileInfo(m_path).fileName(), lines);
+    if (m_bytes || CTXmlWriter::uuencodeFile(m_path, lines)) {
         auto text = std::make_unique<CTXmlElement>();
         for (const QString &line : std::as_const(lines))
             text->addText(CTXmlWriter::escape(line));
@@ -196,7 +227,7 @@ CTPixmap *CTPixmap::readPasted(CTOpen *reader, bool *created)
     if (bytes.isEmpty())
         return nullptr;
     if (CTImageResource *same = alias.isEmpty() ? nullptr : list->findAlias(alias)) {
-        if (fileContents(same->pixmap->path()) == bytes)
+        if (same->pixmap->storedBytes() == bytes)
             return same->pixmap;
     }
 

@@ -3,10 +3,13 @@
 
 #include "document/resource.h"
 
+#include <QByteArray>
+#include <QFileDevice>
 #include <QImage>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CTMetafileAction;
 class CTOpen;
@@ -76,9 +79,12 @@ public:
     const CTMetafileAction *vectorImage() const { return m_vectorImage.get(); }
     QString path() const { return m_path; }
 
-    // Loads the picture from a file and remembers the path. A file that cannot be read gives
-    // an empty picture, still listed and counted.
+    // Loads the picture from a file and remembers the path and the file's bytes. A file that
+    // cannot be read gives an empty picture, still listed and counted.
     void load(const QString &path, bool raster);
+    // The stored copy's bytes as loaded, which the document writes: they stay in memory, since
+    // a cleaner of old temporary files may remove the copy while the picture is shown.
+    QByteArray storedBytes() const;
     // The alias of this picture's entry: the one equal to the stored copy's file name.
     QString aliasName() const;
 
@@ -86,6 +92,8 @@ public:
 
 private:
     void loadDisplay();
+    // Writes the stored copy again from memory when it is gone.
+    void restoreStoredCopy() const;
     // "Timage<id>_<format>", moving the identifier on while the alias is listed or names a
     // file of the temporary folder, so that no picture's stored copy replaces another's.
     QString freeAlias(const QString &format);
@@ -97,6 +105,8 @@ private:
     std::unique_ptr<CTMetafileAction> m_vectorImage;
     std::unique_ptr<QImage> m_display;
     QString m_path;
+    std::optional<QByteArray> m_bytes; // none when the stored copy could not be read
+    QFileDevice::Permissions m_permissions;
 };
 
 #endif

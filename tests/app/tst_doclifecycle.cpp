@@ -132,6 +132,8 @@ private slots:
     void fileToolButtonsRunTheCommands();
     void failedSaveKeepsTheDocumentModified_data();
     void failedSaveKeepsTheDocumentModified();
+    void unwritableFolderOffersSaveAs_data();
+    void unwritableFolderOffersSaveAs();
     void savePrompt_data();
     void savePrompt();
     void exitAsksFirst_data();
@@ -587,19 +589,14 @@ void tst_DocLifeCycle::failedSaveKeepsTheDocumentModified_data()
     QTest::addColumn<QString>("target");
     QTest::newRow("missing folder") << "missing/doc.pvd";
     QTest::newRow("folder is a file") << "plainfile/doc.pvd";
-    QTest::newRow("read-only folder") << "readonly/doc.pvd";
 }
 
 void tst_DocLifeCycle::failedSaveKeepsTheDocumentModified()
 {
     QFETCH(QString, target);
-    if (target.startsWith(QLatin1String("readonly")) && ::geteuid() == 0)
-        QSKIP("Permissions do not stop root; the other rows fail the write another way.");
     QFile plain(file(QStringLiteral("plainfile")));
     QVERIFY(plain.open(QIODevice::WriteOnly));
     plain.close();
-    QDir().mkpath(file(QStringLiteral("readonly")));
-    QFile::setPermissions(file(QStringLiteral("readonly")), QFile::ReadOwner | QFile::ExeOwner);
 
     CTParvane window;
     QVERIFY(newDocument(window, 1, 3));
@@ -621,6 +618,52 @@ void tst_DocLifeCycle::failedSaveKeepsTheDocumentModified()
     QCOMPARE(window.fileName(), QString());
     QCOMPARE(window.document()->pageCount(), 4);
     QVERIFY(!QFileInfo::exists(m_answers.saveName));
+}
+
+void tst_DocLifeCycle::unwritableFolderOffersSaveAs_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Save As...") << 0;
+    QTest::newRow("Cancel") << 1;
+}
+
+// The file itself may be written, its folder not: the save, written aside and renamed, fails.
+// Permissions do not stop root, so the test needs another user.
+void tst_DocLifeCycle::unwritableFolderOffersSaveAs()
+{
+    if (::geteuid() == 0)
+        QSKIP("Permissions do not stop root from writing the folder.");
+    QFETCH(int, answer);
+    const QString folder = file(QStringLiteral("locked"));
+    const QString locked = file(QStringLiteral("locked/doc.pvd"));
+    const QString elsewhere = file(QStringLiteral("elsewhere.pvd"));
+    QFile::remove(elsewhere);
+    QVERIFY(QDir().mkpath(folder));
+    CTParvane window;
+    QVERIFY(newDocument(window, 1, 3));
+    m_answers.saveName = locked;
+    window.slotFileSaveAs();
+    QCOMPARE(window.fileName(), locked);
+    const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    const auto unlock = qScopeGuard([&] { QFile::setPermissions(folder, all); });
+    QVERIFY(QFileInfo(locked).isWritable());
+
+    window.document()->insertPages(3, 1);
+    m_questions.clear();
+    m_answers.question = answer;
+    m_answers.saveName = elsewhere;
+    window.slotFileSave();
+    QCOMPARE(m_questions,
+             QStringList {QStringLiteral("Error|Can not save the file %1:\n\nThe folder %2 cannot "
+                                         "be written.\n\nDo you want to save the document under "
+                                         "another name?|default Save As...")
+                                  .arg(locked, folder)});
+    QCOMPARE(messages(), QStringList());
+    QCOMPARE(window.document()->isModified(), answer != 0);
+    QCOMPARE(window.fileName(), answer == 0 ? elsewhere : locked);
+    QCOMPARE(QFileInfo::exists(elsewhere), answer == 0);
+    QCOMPARE(window.document()->pageCount(), 4);
 }
 
 // File > New and File > Close with a modified document.

@@ -99,7 +99,10 @@ private slots:
     void viewGridTwice();
     void gridAndGuideOptions();
     void textCutAndPaste();
+    void pastesPlainTextOfAnotherProgram_data();
     void pastesPlainTextOfAnotherProgram();
+    void typedCharacterBeyondLatin1IsTold_data();
+    void typedCharacterBeyondLatin1IsTold();
     void pastedTextBlockShowsAndTakesText();
     void showAllShowsTheTextSymbols_data();
     void showAllShowsTheTextSymbols();
@@ -513,19 +516,59 @@ void tst_EditCommands::textCutAndPaste()
     QCOMPARE(text->plainText(), QStringLiteral("one two three\r"));
 }
 
+void tst_EditCommands::pastesPlainTextOfAnotherProgram_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("ISO 8859-1") << QStringLiteral("alpha\r\nbet\u00e4")
+                                << QStringLiteral("xalpha\rbet\u00e4\r")
+                                << QStringLiteral("Ready.");
+    // The text holds only ISO 8859-1: the user learns what became of the others before saving.
+    QTest::newRow("beyond ISO 8859-1")
+            << QStringLiteral("\u0141\u00f3d\u017a\r\nbeta") << QStringLiteral("x?\u00f3d?\rbeta\r")
+            << QStringLiteral("Characters outside ISO 8859-1 were pasted as \"?\": a document "
+                              "holds only ISO 8859-1");
+}
+
 // Another program's text: one paragraph per line, its line ends not kept.
 void tst_EditCommands::pastesPlainTextOfAnotherProgram()
 {
+    QFETCH(QString, clipboard);
     CTWordProcessor *wp = editText(QStringLiteral("x"));
     QVERIFY(wp);
-    QGuiApplication::clipboard()->setText(QStringLiteral("alpha\r\nbeta"));
+    QGuiApplication::clipboard()->setText(clipboard);
     QTest::qWait(1100); // past the server's window for echoes of its own put
     m_window->slotClrClp();
     QCOMPARE(CTParvane::clipboardClient()->clipboardContentKind(), 3);
     m_window->slotEditPaste();
-    QCOMPARE(m_window->activeTextBlock()->textContainer()->plainText(),
-             QStringLiteral("xalpha\rbeta\r"));
+    QTEST(m_window->activeTextBlock()->textContainer()->plainText(), "pasted");
     QCOMPARE(frameNames(m_window->document()->undoStack()).last(), QStringLiteral("Paste"));
+    QTEST(m_window->statusBar()->currentMessage(), "status");
+}
+
+void tst_EditCommands::typedCharacterBeyondLatin1IsTold_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("ISO 8859-1") << QStringLiteral("\u00e9") << QStringLiteral("x\u00e9\r")
+                                << QString();
+    QTest::newRow("beyond ISO 8859-1")
+            << QStringLiteral("\u0141") << QStringLiteral("x\r")
+            << QStringLiteral("Characters outside ISO 8859-1 cannot be typed: a document holds "
+                              "only ISO 8859-1");
+}
+
+void tst_EditCommands::typedCharacterBeyondLatin1IsTold()
+{
+    QFETCH(QString, key);
+    QVERIFY(editText(QStringLiteral("x")));
+    m_window->statusBar()->clearMessage();
+    QTest::sendKeyEvent(QTest::Click, m_window->documentView(), Qt::Key_unknown, key,
+                        Qt::NoModifier);
+    QTEST(m_window->activeTextBlock()->textContainer()->plainText(), "typed");
+    QTEST(m_window->statusBar()->currentMessage(), "status");
 }
 
 // A text block copied with the select tool and pasted onto the page is laid out at once, like

@@ -16,6 +16,7 @@
 #include "views/navigation/doclayout.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
@@ -388,9 +389,10 @@ void tst_MenuState::formatMenu()
 void tst_MenuState::insertMenuByDocumentKind_data()
 {
     QTest::addColumn<int>("kind");
-    QTest::newRow("text document") << 1;
-    QTest::newRow("book") << 2;
-    QTest::newRow("newspaper") << 3;
+    QTest::addColumn<QString>("name");
+    QTest::newRow("text document") << 1 << "a text document";
+    QTest::newRow("book") << 2 << "a book";
+    QTest::newRow("newspaper") << 3 << "a newspaper";
 }
 
 void tst_MenuState::insertMenuByDocumentKind()
@@ -406,6 +408,16 @@ void tst_MenuState::insertMenuByDocumentKind()
     for (const int id : objectItems)
         QVERIFY(!isEnabled(insert, id));
     closeMenu(insert);
+    // The help page on sections says where the command is grey, as the menu does.
+    QFile help(QStringLiteral(PARVANE_SOURCE_DIR
+                              "/data/Parvane/docs/en/Getting_Started/insert_section.html"));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QString page = QString::fromLatin1(help.readAll());
+    const qsizetype grey = page.indexOf(QStringLiteral("Insert &gt; Section is grey in "));
+    QVERIFY(grey >= 0);
+    const QString greyIn = page.mid(grey, page.indexOf(QLatin1Char(':'), grey) - grey);
+    QFETCH(QString, name);
+    QCOMPARE(greyIn.contains(name), kind != 1);
 
     selectWithTool({pictureBlock()});
     openMenu(insert);

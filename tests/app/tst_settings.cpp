@@ -138,20 +138,30 @@ void tst_Settings::readsFile_data()
             << QRect(10, 20, 640, 480) << 33 << "/opt/web" << QStringList {"/usr/bin/lynx"};
     QTest::newRow("empty") << QByteArray() << Settings::ReadResult::Read << defaultRect << 10
                            << "/usr/bin/netscape" << defaultBrowsers;
-    // A field cut in half must not give a window of width 0 or half a browser list.
+    // Half a geometry must not give a window of width 0: nothing of the file is taken.
     QTest::newRow("cut in the geometry")
             << numbers.left(10) << Settings::ReadResult::Damaged << defaultRect << 10
             << "/usr/bin/netscape" << defaultBrowsers;
-    QTest::newRow("cut in a string")
-            << numbers + string("/opt/web") + string("/usr/bin/lynx").left(9)
-            << Settings::ReadResult::Damaged << defaultRect << 10 << "/usr/bin/netscape"
-            << defaultBrowsers;
+    // A file cut short keeps what was read whole before the cut.
+    const QRect read(10, 20, 640, 480);
+    QTest::newRow("cut in the undo level") << numbers.left(18) << Settings::ReadResult::Read << read
+                                           << 10 << "/usr/bin/netscape" << defaultBrowsers;
+    QTest::newRow("cut in the default browser")
+            << numbers + string("/opt/web").left(7) << Settings::ReadResult::Read << read << 33
+            << "/usr/bin/netscape" << defaultBrowsers;
+    QTest::newRow("cut in a browser")
+            << numbers + string("/opt/web") + string("/opt/web") + string("/usr/bin/lynx").left(9)
+            << Settings::ReadResult::Read << read << 33 << "/opt/web" << QStringList {"/opt/web"};
+    QTest::newRow("cut in the closing string") << numbers + string("/opt/web")
+                    + string("/usr/bin/lynx") + string("End of web brousers").left(20)
+                                               << Settings::ReadResult::Read << read << 33
+                                               << "/opt/web" << QStringList {"/usr/bin/lynx"};
     QTest::newRow("odd string length")
-            << numbers + int32(7) + QByteArray("abcdefg") << Settings::ReadResult::Damaged
-            << defaultRect << 10 << "/usr/bin/netscape" << defaultBrowsers;
+            << numbers + int32(7) + QByteArray("abcdefg") << Settings::ReadResult::Read << read
+            << 33 << "/usr/bin/netscape" << defaultBrowsers;
     QTest::newRow("huge string length")
-            << numbers + int32(0x7ffffffe) + QByteArray("ab") << Settings::ReadResult::Damaged
-            << defaultRect << 10 << "/usr/bin/netscape" << defaultBrowsers;
+            << numbers + int32(0x7ffffffe) + QByteArray("ab") << Settings::ReadResult::Read << read
+            << 33 << "/usr/bin/netscape" << defaultBrowsers;
     // A window that cannot exist is damage like any other: nothing of the file is taken.
     const QByteArray tail = string("/opt/web") + string("End of web brousers");
     QTest::newRow("far edge beyond int")

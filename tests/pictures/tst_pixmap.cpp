@@ -73,6 +73,8 @@ private slots:
     void newAliasLeavesOtherFilesAlone();
     void resourceDecidesKindByContent();
     void arbitraryBytesSurviveSaveAndRead();
+    void removedStoredCopyIsStillSaved_data();
+    void removedStoredCopyIsStillSaved();
 
 private:
     // Writes the bytes as a library file and makes the library offer it.
@@ -405,6 +407,7 @@ void tst_Pixmap::resourceDecidesKindByContent()
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(MetafileWriter().eof().bytes());
     }
+    picture->load(picture->path(), true); // the picture holds the bytes it writes
     CTPixmap *read = writeAndRead(picture, doc.images);
     QVERIFY(read);
     QCOMPARE(read->aliasName(), alias);
@@ -425,6 +428,45 @@ void tst_Pixmap::arbitraryBytesSurviveSaveAndRead()
     CTPixmap *read = writeAndRead(picture, doc.images);
     QVERIFY(read);
     QCOMPARE(fileBytes(read->path()), noise);
+}
+
+void tst_Pixmap::removedStoredCopyIsStillSaved_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("raster") << QStringLiteral("library.png") << fileBytes(m_library) << QSize(3, 2);
+    QTest::newRow("vector") << QStringLiteral("square.wmf") << MetafileWriter().eof().bytes()
+                            << QSize(72, 72);
+}
+
+// A cleaner of old temporary files may remove a stored copy while its picture is shown: the
+// picture is still drawn, so it must still be saved.
+void tst_Pixmap::removedStoredCopyIsStillSaved()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QSize, size);
+    Document doc;
+    offer(name + QStringLiteral(".copy"), bytes);
+    CTPixmap *picture = CTPixmap::insertFromLibrary();
+    QVERIFY(picture);
+    CTXmlWriter whole;
+    picture->writeXml(whole, true);
+    QVERIFY(QFile::remove(picture->path()));
+
+    CTXmlWriter writer;
+    picture->writeXml(writer, true);
+    QCOMPARE(writer.lines(), whole.lines());
+    // Its data dropped by an undo record and taken back, it is drawn as before.
+    picture->unload();
+    picture->acquire();
+    QCOMPARE(picture->scaledPixmap(0, 0, true)->size(), size);
+    picture->release();
+    CTPixmap *read = writeAndRead(picture, doc.images);
+    QVERIFY(read);
+    QCOMPARE(fileBytes(read->path()), bytes);
+    QCOMPARE(read->displayPixmap()->size(), size);
 }
 
 QTEST_MAIN(tst_Pixmap)

@@ -233,17 +233,20 @@ bool CTXmlWriter::uuencodeFile(const QString &fileName, QStringList &lines)
     const QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
+    uuencode(data, file.permissions(), QFileInfo(fileName).fileName(), lines);
+    return true;
+}
 
-    const QFileDevice::Permissions p = file.permissions();
+void CTXmlWriter::uuencode(const QByteArray &data, QFileDevice::Permissions p, const QString &name,
+                           QStringList &lines)
+{
     const int mode
             = permissionDigit(p, 12) * 100 + permissionDigit(p, 4) * 10 + permissionDigit(p, 0);
-    lines += QLatin1String("begin ") + NumberText::fromInt(mode) + QLatin1Char(' ')
-            + QFileInfo(fileName).fileName();
+    lines += QLatin1String("begin ") + NumberText::fromInt(mode) + QLatin1Char(' ') + name;
     for (qsizetype at = 0; at < data.size(); at += uuLineBytes)
         lines += uuLine(data.constData() + at, int(qMin<qsizetype>(uuLineBytes, data.size() - at)));
     lines += QString(QLatin1Char(uuZero));
     lines += QStringLiteral("end");
-    return true;
 }
 
 QByteArray CTXmlWriter::prologueBytes()

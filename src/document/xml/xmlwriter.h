@@ -3,6 +3,7 @@
 
 #include "document/xml/parsertree.h"
 
+#include <QFileDevice>
 #include <QStringList>
 
 #include <memory>
@@ -59,6 +60,9 @@ public:
     // Appends the file uuencoded, one entry per line without line feeds. False, with nothing
     // appended, when the file cannot be read.
     static bool uuencodeFile(const QString &fileName, QStringList &lines);
+    // Appends the bytes uuencoded as a file of that mode and name would be.
+    static void uuencode(const QByteArray &data, QFileDevice::Permissions permissions,
+                         const QString &name, QStringList &lines);
 
     // The whole document file: a line feed before each of the prologue lines and the output
     // lines, in ISO 8859-1. The target is replaced only when the file was written completely;

@@ -4,6 +4,7 @@
 #include "app/messagebox.h"
 #include "text/dialogs/searchengine.h"
 #include "text/findhistory.h"
+#include "text/model/paragraph.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -242,8 +243,10 @@ void CTFindReplaceDlg::commitFindText()
                 m_history->addFindText(m_findText);
         }
     }
-    // 2., 3.
-    const QByteArray text = unescaped(m_findText);
+    // 2., 3. A character the text cannot hold occurs nowhere in it: the engine, given no text,
+    // finds nothing (its "?" stand-in would match every question mark).
+    const QByteArray text
+            = TextChar::beyondLatin1(m_findText) ? QByteArray() : unescaped(m_findText);
     m_findChanged = false;
     if (text != m_committedFind) {
         m_engine->reset();

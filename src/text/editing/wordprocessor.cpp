@@ -932,6 +932,8 @@ void CTWordProcessor::blockKeyPress(QKeyEvent *event, CTTextBlock *)
         return;
     }
     const QString text = event->text();
+    if (TextChar::beyondLatin1(text))
+        emit typedBeyondLatin1();
     if (text.size() != 1 || text.at(0).unicode() > 0xff)
         return;
     const uchar code = uchar(text.at(0).toLatin1());
@@ -1044,13 +1046,14 @@ void CTWordProcessor::paste(const QString &payload)
         insertContainer(container.get());
 }
 
-void CTWordProcessor::pastePlainText(const QString &text)
+bool CTWordProcessor::pastePlainText(const QString &text)
 {
     if (!editable(m_caret.block) || text.isEmpty())
-        return;
+        return false;
     const std::unique_ptr<CTTextContainer> container
             = containerOf(TextClipboard::fromSystemText(text));
     insertContainer(container.get());
+    return true;
 }
 
 void CTWordProcessor::insertContainer(CTTextContainer *container)

@@ -141,8 +141,9 @@ public:
     // The text a "Text" entry's payload holds, at the caret or over the selection; a payload
     // that cannot be read pastes nothing.
     void paste(const QString &payload);
-    // Text from the system clipboard, one paragraph per line, in the typing attributes.
-    void pastePlainText(const QString &text);
+    // Text from the system clipboard, one paragraph per line, in the typing attributes;
+    // characters beyond ISO 8859-1 become "?". False when nothing could be pasted.
+    bool pastePlainText(const QString &text);
     // The selection taken out under the frame "Cut"; null without a selection. The undo
     // record owns it.
     CTTextContainer *cutSelection();
@@ -201,6 +202,8 @@ signals:
     // The caret went into text past the chain's last block, which is not laid out (true), or
     // came back to shown text (false).
     void hiddenTextEntered(bool hidden);
+    // A key gave characters beyond ISO 8859-1, which no text holds: they were not typed.
+    void typedBeyondLatin1();
 
 private:
     bool editable(const CTTextBlock *block) const;

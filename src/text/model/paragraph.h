@@ -6,7 +6,9 @@
 
 #include <QByteArray>
 #include <QRect>
+#include <QStringView>
 
+#include <algorithm>
 #include <memory>
 
 class CTTableManager;
@@ -19,6 +21,12 @@ constexpr char tab = 9;
 constexpr char lineBreak = 10;
 constexpr char paragraphEnd = 13;
 constexpr char blank = 32;
+
+// Whether the text has a character that no text of a document holds: one beyond ISO 8859-1.
+inline bool beyondLatin1(QStringView text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0xff; });
+}
 } // namespace TextChar
 
 // One run of a paragraph: characters sharing their attributes, which it owns.

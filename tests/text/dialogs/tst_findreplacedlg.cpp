@@ -45,6 +45,8 @@ private slots:
     void typedTextStandsAgainstItsHistory();
     void replaceAllReportsAndUndoes_data();
     void replaceAllReportsAndUndoes();
+    void characterBeyondLatin1OccursNowhere_data();
+    void characterBeyondLatin1OccursNowhere();
     void undoGivesJoinedParagraphsTheirStyles();
     void downAsksToContinueAtTheBeginning();
     void upAnsweredNoFindsNothing();
@@ -375,6 +377,37 @@ void tst_FindReplaceDlg::replaceAllReportsAndUndoes()
     stack->slotRedo();
     QCOMPARE(text(), replaced);
     QCOMPARE(m_wp->caret().textOffset(), caretAfter);
+}
+
+void tst_FindReplaceDlg::characterBeyondLatin1OccursNowhere_data()
+{
+    QTest::addColumn<QString>("search");
+    QTest::newRow("L with stroke") << QStringLiteral("\u0141");
+    QTest::newRow("euro sign after a letter") << QStringLiteral("y\u20ac");
+    QTest::newRow("escaped") << QStringLiteral("^\u0141");
+}
+
+// The text holds only ISO 8859-1: such a search text must not stand for the question mark that
+// replaces it when it is put into the text.
+void tst_FindReplaceDlg::characterBeyondLatin1OccursNowhere()
+{
+    QFETCH(QString, search);
+    setStoryText(block(), QStringLiteral("Really? yes\r"));
+    QVERIFY(editAt(m_wp, block(), 0));
+    auto dialog = open(QStringLiteral("Replace"));
+    findCombo(dialog.get(), 1)->setEditText(search);
+    replaceCombo(dialog.get())->setEditText(QStringLiteral("!"));
+
+    button(dialog.get(), QStringLiteral("Find Next"))->click();
+    QCOMPARE(m_boxes,
+             QStringList {QStringLiteral("Find and Replace |Parvane has finished searching.")});
+    QCOMPARE(selection(), qMakePair(-1, -1));
+    QCOMPARE(dialog->matchCount(), 0);
+
+    m_boxes.clear();
+    button(dialog.get(), QStringLiteral("Replace All"))->click();
+    QCOMPARE(m_boxes, QStringList {QStringLiteral("Find and Replace |0 times replaced")});
+    QCOMPARE(text(), QStringLiteral("Really? yes\r"));
 }
 
 void tst_FindReplaceDlg::undoGivesJoinedParagraphsTheirStyles()
