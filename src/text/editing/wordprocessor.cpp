@@ -266,9 +266,11 @@ void CTWordProcessor::slotDocumentChanged(int code)
     if (code > CTDocument::MarginsChanged || !m_caret.block)
         return;
     followText(m_caret);
-    if (m_selection)
+    // A selection keeps its flag, which showing the caret would drop.
+    if (hasSelection())
         followText(m_anchor);
-    showCaret(true);
+    else
+        showCaret(true);
 }
 
 void CTWordProcessor::updateCaret(bool afterRepaint)
