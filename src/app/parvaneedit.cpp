@@ -26,6 +26,8 @@
 #include <QMimeData>
 #include <QStatusBar>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include <unistd.h>
@@ -65,6 +67,25 @@ CTPage *pasteTarget()
     default:
         return nullptr;
     }
+}
+
+// The blocks back to front, as their pages paint them, whatever order they were selected in
+// (a rubber band takes the front ones first): pasted in this order they stack as they did.
+QList<CTBlock *> backToFront(QList<CTBlock *> blocks)
+{
+    const auto place = [](const CTBlock *block) {
+        const CTBlock *top = block;
+        while (top->parentBlock())
+            top = top->parentBlock();
+        const CTPage *page = top->page();
+        const int number = page ? page->documentIndex() : 0;
+        // Blocks on no page (the desktop's) keep their order after the pages' blocks.
+        return number > 0 ? std::pair(number, page->blockIndex(top))
+                          : std::pair(std::numeric_limits<int>::max(), 0);
+    };
+    std::stable_sort(blocks.begin(), blocks.end(),
+                     [&](const CTBlock *a, const CTBlock *b) { return place(a) < place(b); });
+    return blocks;
 }
 
 // The payload of the server's text entry.
@@ -145,7 +166,7 @@ void CTParvane::copyOrCut(bool cut)
                 && object->picture()->displayPixmap())
                 picture = *object->picture()->displayPixmap();
         }
-        for (CTBlock *block : blocks) {
+        for (CTBlock *block : backToFront(blocks)) {
             QString kind;
             block->copyToClipboard(kind);
         }

@@ -32,6 +32,15 @@ CTSection *sizingSection(const CTDocument *document)
             return section;
     return document->firstSection();
 }
+// The page of an object of the layout tree: a page itself, or the page a block lies on.
+const CTPage *pageOf(CTDocObject *object)
+{
+    if (auto *page = qobject_cast<CTPage *>(object))
+        return page;
+    if (auto *block = qobject_cast<CTBlock *>(object))
+        return block->page();
+    return nullptr;
+}
 } // namespace
 
 CTBookView::CTBookView(QWidget *parent, const char *name) : CTDocumentView(parent, name)
@@ -85,9 +94,14 @@ bool CTBookView::slotSetVisiblePages(uint from, uint to)
     slotRepaintViewport();
     if (auto *select = dynamic_cast<CTSelect *>(getAgent()))
         select->clearSelection(true);
-    if (CTDocLayout *tree = CTDocLayout::getDocLayout())
+    // The tree shows the spread by its left page, unless what is chosen there lies on the
+    // spread: the right page the user clicked stays the one that Paste and Delete act on. It is
+    // selected again, as clearing the selection tool's selection cleared the tree's.
+    if (CTDocLayout *tree = CTDocLayout::getDocLayout()) {
+        CTDocObject *chosen = tree->objectOfItem(tree->currentItem());
         if (m_currentPage)
-            tree->selectBlock(m_currentPage);
+            tree->selectBlock(isShownPage(pageOf(chosen)) ? chosen : m_currentPage.data());
+    }
     if (m_endEditingOnPageChange && getActiveBlock())
         setActiveBlock(nullptr);
     return true;

@@ -25,13 +25,16 @@
 #include "views/bookview.h"
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"
+#include "views/navigation/insertpagesdlg.h"
 #include "views/navigation/navpagesctrl.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -87,6 +90,10 @@ private slots:
     void copyTwoBlocksPutsOnlyEntries();
     void pasteGoesToTheTreesPage();
     void pasteWithoutTreeSelectionDoesNothing();
+    void pastedBlocksKeepTheirStacking_data();
+    void pastedBlocksKeepTheirStacking();
+    void bookTreeActsOnTheChosenPage_data();
+    void bookTreeActsOnTheChosenPage();
     void cutRemovesWithUndo();
     void deleteRemovesTheSelection();
     void selectAll();
@@ -121,6 +128,7 @@ private:
     CTPage *m_page = nullptr;
     QStringList m_messages;
     int m_docType = 0; // of File > New: 0 text document, 1 book
+    int m_pages = 2;
 };
 
 void tst_EditCommands::initTestCase()
@@ -144,7 +152,7 @@ void tst_EditCommands::init()
         if (!newFile)
             return int(QDialog::Rejected);
         newFile->slotSetDocType(m_docType);
-        spinBoxAt(newFile, QPoint(110, 260))->setValue(2);
+        spinBoxAt(newFile, QPoint(110, 260))->setValue(m_pages);
         newFile->slotOnOK();
         return newFile->result();
     });
@@ -248,6 +256,115 @@ void tst_EditCommands::pasteWithoutTreeSelectionDoesNothing()
     const int blocks = m_window->document()->userBlocks().size();
     m_window->slotEditPaste();
     QCOMPARE(m_window->document()->userBlocks().size(), blocks);
+}
+
+void tst_EditCommands::pastedBlocksKeepTheirStacking_data()
+{
+    QTest::addColumn<bool>("frontFirst");
+    QTest::newRow("selected front first, as a rubber band takes them") << true;
+    QTest::newRow("selected back first") << false;
+}
+
+// Two overlapping blocks copied and pasted onto another page lie on each other as before.
+void tst_EditCommands::pastedBlocksKeepTheirStacking()
+{
+    QFETCH(bool, frontFirst);
+    CTObjectBlock *back = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    CTObjectBlock *front = pictureBlock(QPoint(110, 105), QSize(40, 25));
+    selectWithTool(frontFirst ? QList<CTBlock *> {front, back} : QList<CTBlock *> {back, front});
+    m_window->slotEditCopy();
+    CTPage *page2 = m_window->document()->page(2);
+    CTDocLayout::getDocLayout()->selectBlock(page2);
+    const int before = page2->blockCount();
+    m_window->slotEditPaste();
+    QCOMPARE(page2->blockCount(), before + 2);
+    // Later blocks are drawn over earlier ones.
+    QCOMPARE(page2->blocks().at(before)->documentRect().size(), QSize(30, 20));
+    QCOMPARE(page2->blocks().at(before + 1)->documentRect().size(), QSize(40, 25));
+    const QPoint overlap = front->documentRect().topLeft() + QPoint(2, 2);
+    QCOMPARE(m_page->blockAt(overlap.x(), overlap.y()), front);
+    const QPoint pastedOverlap = overlap + page2->rect().topLeft() - m_page->rect().topLeft()
+            + QPoint(10, 10);
+    QCOMPARE(page2->blockAt(pastedOverlap.x(), pastedOverlap.y()), page2->blocks().last());
+}
+
+void tst_EditCommands::bookTreeActsOnTheChosenPage_data()
+{
+    QTest::addColumn<bool>("byMouse"); // else the tree's current item is set, as keys do
+    QTest::addColumn<bool>("paste"); // else the tree's Delete
+    QTest::newRow("clicked, Paste") << true << true;
+    QTest::newRow("clicked, Delete") << true << false;
+    QTest::newRow("chosen by keys, Paste") << false << true;
+    QTest::newRow("chosen by keys, Delete") << false << false;
+}
+
+// A book of six pages; page 5, the right page of a spread not shown, is chosen in the layout
+// tree: the spread is shown, and Paste and Delete act on page 5, not on the spread's left page.
+void tst_EditCommands::bookTreeActsOnTheChosenPage()
+{
+    QFETCH(bool, byMouse);
+    QFETCH(bool, paste);
+    m_docType = 1;
+    m_pages = 6;
+    const auto restore = qScopeGuard([this] {
+        m_docType = 0;
+        m_pages = 2;
+    });
+    m_window->slotFileNew();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    auto *view = qobject_cast<CTBookView *>(m_window->documentView());
+    QVERIFY(view);
+    CTDocument *document = m_window->document();
+    QCOMPARE(document->pageCount(), 6);
+    CTPage *page4 = document->page(4);
+    CTPage *page5 = document->page(5);
+    m_page = page4;
+    CTObjectBlock *picture = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    selectWithTool({picture});
+    m_window->slotEditCopy();
+
+    CTDocLayout *tree = CTDocLayout::getDocLayout();
+    tree->expandAll();
+    QTreeWidgetItem *first = tree->findItem(document->page(1));
+    QTreeWidgetItem *fifth = tree->findItem(page5);
+    QVERIFY(first && fifth);
+    QVERIFY(tree->isVisible());
+    const auto choose = [&](QTreeWidgetItem *item) {
+        if (byMouse) {
+            // The panel is narrow: the item's text is scrolled into sight.
+            tree->scrollToItem(item);
+            tree->horizontalScrollBar()->setValue(tree->horizontalScrollBar()->value()
+                                                  + tree->visualItemRect(item).left());
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                              tree->visualItemRect(item).center());
+        } else {
+            tree->setCurrentItem(item);
+        }
+        QCoreApplication::processEvents();
+    };
+    choose(first);
+    QCOMPARE(view->currentPage(), document->page(1));
+    choose(fifth);
+    QCOMPARE(view->currentPage(), page4);
+    QCOMPARE(view->facingPage(), page5);
+    QCOMPARE(tree->getSelectedObjects(), QList<CTDocObject *> {page5});
+    QVERIFY(fifth->isSelected());
+
+    if (paste) {
+        const int before = page5->blockCount();
+        m_window->slotEditPaste();
+        QCOMPARE(page5->blockCount(), before + 1);
+        return;
+    }
+    QString proposed;
+    MessageBox::setDialogHook([&proposed](QDialog *dialog) {
+        if (auto *pages = qobject_cast<CTInsertPagesDlg *>(dialog))
+            proposed = pages->afterField()->text();
+        return int(QDialog::Rejected);
+    });
+    tree->slotDelete();
+    QCOMPARE(proposed, QStringLiteral("5"));
+    QCOMPARE(document->pageCount(), 6);
 }
 
 void tst_EditCommands::cutRemovesWithUndo()

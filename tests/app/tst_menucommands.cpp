@@ -12,6 +12,9 @@
 #include "document/undo/undohost.h"
 #include "document/undo/undostack.h"
 #include "mainwindowfixture.h"
+#include "text/editing/carette.h"
+#include "text/editing/wordprocessor.h"
+#include "text/model/textcontainer.h"
 #include "tools/select.h"
 #include "views/documentview.h"
 #include "views/navigation/insertpagesdlg.h"
@@ -59,6 +62,8 @@ private slots:
     void showAll();
     void insertPage_data();
     void insertPage();
+    void typingAfterPagesChange_data();
+    void typingAfterPagesChange();
     void insertSection_data();
     void insertSection();
     void formatBlock();
@@ -259,6 +264,83 @@ void tst_MenuCommands::insertPage()
     QCOMPARE(m_dialogs.first().parent, nullptr);
     QCOMPARE(document->pageCount(), 3 + added);
     QCOMPARE(document->page(1), first); // inserted after the first page
+}
+
+void tst_MenuCommands::typingAfterPagesChange_data()
+{
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("filled"); // the last page the text reaches; 0 past the last page
+    QTest::addColumn<bool>("insert"); // Insert > Page after page 1, else page 1 deleted
+    QTest::newRow("page inserted in the middle of the text") << 2 << 2 << true;
+    QTest::newRow("page inserted when the text ran past the last page") << 1 << 0 << true;
+    QTest::newRow("page deleted before the caret's page") << 3 << 2 << false;
+}
+
+// The caret stands at the end of a text that runs over the pages; a page inserted or deleted
+// moves that text into another block. The caret stays in the text, is drawn where the text now
+// lies, and what is typed goes there and is laid out.
+void tst_MenuCommands::typingAfterPagesChange()
+{
+    QFETCH(int, pages);
+    QFETCH(int, filled);
+    QFETCH(bool, insert);
+    QVERIFY(m_fixture.newDocument(1, pages));
+    CTDocument *document = m_window->document();
+    answerDialogs();
+    auto *first = qobject_cast<CTTextBlock *>(document->page(1)->block(1));
+    QVERIFY(first);
+    CTTextContainer *text = first->textContainer();
+    CTDocumentView *view = m_window->documentView();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->contentsToViewport((first->documentRect().topLeft() + QPoint(20, 10))
+                                               * view->zoom()));
+    CTWordProcessor *wp = CTWordProcessor::of(document);
+    QCOMPARE(wp->caret().block, first);
+    QStringList lines;
+    for (int i = 0; i < 10; ++i)
+        lines.append(QStringLiteral("A line of the text that fills the pages"));
+    const auto reached = [&] {
+        if (filled == 0)
+            return text->overflows();
+        auto *last = qobject_cast<CTTextBlock *>(document->page(filled)->block(1));
+        return !last->lines().isEmpty();
+    };
+    for (int i = 0; i < 40 && !reached(); ++i)
+        wp->pastePlainText(lines.join(u'\n') + u'\n');
+    QVERIFY(reached());
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(view, QStringLiteral("END"));
+
+    if (insert) {
+        m_answer = QDialog::Accepted;
+        m_window->slotInsertPage();
+        QCOMPARE(document->pageCount(), pages + 1);
+    } else {
+        QCOMPARE(document->removePages(1, 1), 1u);
+    }
+    QCoreApplication::processEvents();
+    // The whole text is laid out, and the caret is drawn at its end.
+    QVERIFY(!text->overflows());
+    const CTCarette *caret = wp->carette();
+    QVERIFY(caret->isVisible());
+    QVERIFY(caret->block());
+    QCOMPARE(caret->block()->textContainer(), text);
+    QVERIFY(!caret->block()->lines().isEmpty());
+    const QPoint drawnAt = caret->block()->documentRect().topLeft() + caret->position();
+    QTest::keyClick(view, Qt::Key_Left);
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(caret->block()->documentRect().topLeft() + caret->position(), drawnAt);
+
+    QTest::keyClicks(view, QStringLiteral("TYPED"));
+    QVERIFY(text->plainText().endsWith(QStringLiteral("ENDTYPED\r")));
+    QVERIFY(!text->overflows());
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClicks(view, QStringLiteral("#"));
+    QVERIFY(text->plainText().endsWith(QStringLiteral("ENDTYPE#\r")));
+    QVERIFY(!text->overflows());
+    QCOMPARE(text->laidOutLength(), text->length());
+    QCOMPARE(wp->carette()->block(), wp->caret().block);
 }
 
 void tst_MenuCommands::insertSection_data()

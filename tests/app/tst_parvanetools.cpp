@@ -19,6 +19,7 @@
 #include "serverfolder.h"
 #include "text/dialogs/dropcapsdlg.h"
 #include "text/editing/wordprocessor.h"
+#include "text/model/textcontainer.h"
 #include "tools/draw.h"
 #include "tools/nodes/nodeselect.h"
 #include "tools/nodes/nodetracker.h"
@@ -73,6 +74,8 @@ private slots:
     void linkWhileEditingText();
     void openAfterARefusedLink();
     void undoneBlockEndsItsEditing();
+    void unlinkRepaintsTheBlocks_data();
+    void unlinkRepaintsTheBlocks();
 
 private:
     bool newDocument();
@@ -582,6 +585,63 @@ void tst_ParvaneTools::undoneBlockEndsItsEditing()
     });
     m_window->slotFormatDropCaps();
     QCOMPARE(m_window->document()->undoStack()->doneCount(), 2);
+}
+
+void tst_ParvaneTools::unlinkRepaintsTheBlocks_data()
+{
+    QTest::addColumn<int>("unlinked");
+    QTest::newRow("the chain's first block") << 0;
+    QTest::newRow("the chain's middle block") << 1;
+    QTest::newRow("the chain's last block") << 2;
+}
+
+// Three drawn blocks linked into one chain full of text; one is unlinked. What the view shows
+// at once is what a repaint of the whole view draws: the unlinked block empty, the others with
+// the chain's text as it now flows.
+void tst_ParvaneTools::unlinkRepaintsTheBlocks()
+{
+    QFETCH(int, unlinked);
+    const QList<QRect> places {QRect(QPoint(60, 83), QPoint(303, 186)),
+                               QRect(QPoint(60, 230), QPoint(303, 330)),
+                               QRect(QPoint(330, 427), QPoint(573, 530))};
+    for (const QRect &place : places) {
+        m_window->slotDrawTextBlock(0);
+        dragOnPage(place.topLeft(), place.bottomRight());
+    }
+    CTPage *page = m_window->document()->page(1);
+    const uint count = uint(page->blockCount());
+    QList<CTTextBlock *> blocks;
+    for (uint i = count - 2; i <= count; ++i)
+        blocks.append(qobject_cast<CTTextBlock *>(page->block(i)));
+    QVERIFY(!blocks.contains(nullptr));
+    for (int i = 1; i < 3; ++i) {
+        blocks[i]->slotLinkAfter();
+        dragOnPage(places[i - 1].center(), places[i - 1].center());
+        QCOMPARE(blocks[i]->prevLinked(false), blocks[i - 1]);
+    }
+    CTDocumentView *view = m_window->documentView();
+    view->setActiveBlock(blocks[0]);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    QCOMPARE(wp->caret().block, blocks[0]);
+    QStringList lines;
+    for (int i = 0; i < 24; ++i)
+        lines.append(QStringLiteral("Line %1 of the chain").arg(i));
+    wp->pastePlainText(lines.join(u'\n'));
+    view->setActiveBlock(nullptr);
+    for (CTTextBlock *block : std::as_const(blocks))
+        QVERIFY(!block->lines().isEmpty());
+
+    const auto shown = [view] {
+        QCoreApplication::processEvents();
+        view->viewport()->repaint();
+        return view->backBuffer().copy();
+    };
+    shown();
+    blocks[unlinked]->slotUnlink();
+    QCOMPARE(blocks[unlinked]->textContainer()->plainText(), QStringLiteral("\r"));
+    const QImage atOnce = shown();
+    view->slotRepaintViewport();
+    QCOMPARE(atOnce, shown());
 }
 
 QTEST_MAIN(tst_ParvaneTools)

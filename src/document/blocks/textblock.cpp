@@ -768,9 +768,18 @@ void CTTextBlock::slotUnlink()
 {
     TextEditingHost::endEditingIn(this);
     new CTTextBlockUndo(true, "Unlink...", this, m_prev, CTTextBlockUndo::Unlink);
+    CTTextBlock *prev = m_prev;
+    CTTextBlock *next = m_next;
     unlink(false);
     setTextContainer(nullptr);
     rewrap(0, 0);
+    // The layout paints nothing by itself: this block now shows its new empty text, and the
+    // chain it left shows the text this block showed.
+    repaint();
+    if (prev)
+        prev->repaint();
+    for (CTTextBlock *b = next; b; b = b->m_next)
+        b->repaint();
     // The layout may end without a notice (a column no text reaches): the chain changed anyway.
     if (CTDocument *doc = document())
         doc->documentChanged(CTDocument::BlocksChanged);

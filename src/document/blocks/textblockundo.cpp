@@ -75,10 +75,26 @@ void CTTextBlockUndo::carryLoneText()
     CTLinkedList<Paragraph> &to = chain->paragraphs();
     Paragraph *empty = holdsNoText(chain) ? to.first() : nullptr;
     m_carried = from.count();
-    to.moveRangeAfter(from, from.first(), from.last(), to.last());
+    Paragraph *carried = from.first();
+    to.moveRangeAfter(from, carried, from.last(), carriedTextAnchor());
     if (empty)
         m_replacedEmpty = to.take(empty);
+    m_carriedAt = to.indexOf(carried);
     relayoutChain(chain);
+}
+
+Paragraph *CTTextBlockUndo::carriedTextAnchor() const
+{
+    // The text reads in the order of the blocks: the block's text goes where the chain's text
+    // reaching the block began, at the chain's end when none reaches it. A paragraph begun in
+    // the block before stays whole.
+    CTLinkedList<Paragraph> &to = m_block->textContainer()->paragraphs();
+    const CTTextFlowState &flow = m_block->flowState();
+    if (m_block->wrapState() == -2 || !m_block->nextLinked(false) || !flow.paragraph
+        || to.indexOf(flow.paragraph) < 0)
+        return to.last();
+    const bool atStart = flow.word == flow.paragraph->words().first() && flow.charInWord == 0;
+    return atStart ? flow.paragraph->prev : flow.paragraph;
 }
 
 void CTTextBlockUndo::returnCarriedText()
@@ -89,12 +105,12 @@ void CTTextBlockUndo::returnCarriedText()
         return;
     CTLinkedList<Paragraph> &from = chain->paragraphs();
     // The chain keeps a paragraph at least, whatever happened to it since.
-    const int n = std::min(m_carried, from.count() - (m_replacedEmpty ? 0 : 1));
+    const int at = std::clamp(m_carriedAt, 0, std::max(from.count() - 1, 0));
+    const int n = std::min({m_carried, from.count() - (m_replacedEmpty ? 0 : 1), from.count() - at});
     if (n > 0) {
-        Paragraph *first = from.last();
-        for (int i = 1; i < n; ++i)
-            first = first->prev;
-        own->paragraphs().moveRangeAfter(from, first, from.last(), nullptr);
+        Paragraph *first = from.at(at);
+        own->paragraphs().moveRangeAfter(from, first, CTLinkedList<Paragraph>::advance(first, n - 1),
+                                         nullptr);
     }
     if (m_replacedEmpty)
         from.prepend(std::move(m_replacedEmpty));

@@ -10,8 +10,9 @@ class CTTextContainer;
 class Paragraph;
 
 // Undo of linking a text block into a chain or unlinking it. A block without neighbours gives
-// up its own container when it is linked: its paragraphs go on at the end of the chain's text
-// and the record keeps the emptied container, to give both back on undo.
+// up its own container when it is linked: its paragraphs go into the chain's text where the
+// block's share of it begins, and the record keeps the emptied container, to give both back on
+// undo.
 class CTTextBlockUndo : public CTUndoSubFrame
 {
 public:
@@ -30,8 +31,8 @@ public:
     CTTextContainer *savedContainer() const { return m_savedContainer.get(); }
 
     // Links the block to the other block as the kind says. A block that was alone brings its
-    // text: it goes on at the end of the chain's text, in place of that text when the chain
-    // held no more than an empty paragraph.
+    // text: it goes into the chain's text where the block now stands in the chain, in place of
+    // that text when the chain held no more than an empty paragraph.
     void link();
 
 private:
@@ -39,6 +40,8 @@ private:
     // Puts the block back between its recorded neighbours; false when it had none.
     bool returnToRecordedPlace();
     void carryLoneText();
+    // The chain's paragraph after which the block's own text goes; null for the chain's start.
+    Paragraph *carriedTextAnchor() const;
     void returnCarriedText();
     void chainsChanged();
 
@@ -48,8 +51,10 @@ private:
     CTTextBlock *m_recordedPrev;
     CTTextBlock *m_recordedNext;
     std::shared_ptr<CTTextContainer> m_savedContainer;
-    // How many paragraphs went to the target's chain, and the empty paragraph they replaced.
+    // How many paragraphs went to the target's chain, from which index, and the empty
+    // paragraph they replaced.
     int m_carried = 0;
+    int m_carriedAt = 0;
     std::unique_ptr<Paragraph> m_replacedEmpty;
 };
 

@@ -60,6 +60,9 @@ CTWordProcessor *CTWordProcessor::install(CTDocument *document)
                      &CTWordProcessor::closeTypingRun);
     QObject::connect(document->undoStack(), &CTUndoStack::framesDropped, wp,
                      &CTWordProcessor::closeTypingRun);
+    // Queued: after the views have placed the pages the caret may go to.
+    QObject::connect(document, &CTDocument::signalDocumentChanged, wp,
+                     &CTWordProcessor::slotDocumentChanged, Qt::QueuedConnection);
     document->setWordProcessor(std::move(owned));
     // Right after its word processor, which is current now.
     auto bridge = std::make_unique<CTWPInterface>();
@@ -241,6 +244,33 @@ bool CTWordProcessor::inHiddenText() const
     if (!container || !m_caret.paragraphList)
         return false;
     return container->overflows() && m_caret.textOffset() >= container->laidOutLength();
+}
+
+void CTWordProcessor::followText(CTTextPosition &position)
+{
+    CTTextContainer *container = position.block ? position.block->textContainer() : nullptr;
+    if (!container || !position.paragraph || position.locate())
+        return;
+    CTTextBlock *last = container->lastBlock();
+    while (last && last->wrapState() == -2)
+        last = last->prevLinked(false);
+    if (last)
+        position.block = last;
+}
+
+void CTWordProcessor::slotDocumentChanged(int code)
+{
+    // A page inserted or deleted moves the text on into other blocks: the caret stays in the
+    // text, not in its old block, which the text may no longer reach. Keys typed there were
+    // ignored, or went into text the chain did not lay out again.
+    if (code > CTDocument::MarginsChanged || !m_caret.block)
+        return;
+    followText(m_caret);
+    // A selection keeps its flag, which showing the caret would drop.
+    if (hasSelection())
+        followText(m_anchor);
+    else
+        showCaret(true);
 }
 
 void CTWordProcessor::updateCaret(bool afterRepaint)

@@ -188,6 +188,9 @@ public:
 
 public slots:
     void slotDocColorChanged(int code, const QColor &color) override;
+    // Pages or margins changed: the chains were laid out anew, and the caret's text may lie in
+    // another block now.
+    void slotDocumentChanged(int code);
 
 signals:
     void SelectionChanged();
@@ -209,6 +212,9 @@ private:
     bool editable(const CTTextBlock *block) const;
     // The caret stands in text that no block of its chain lays out.
     bool inHiddenText() const;
+    // The position is found again in the blocks that now lay its text out; text past them is
+    // held by the last block the text reaches.
+    static void followText(CTTextPosition &position);
     // Hides the caret and erases a shown selection before a movement.
     void beginMove(bool keepDropCapStop);
     void endMove();

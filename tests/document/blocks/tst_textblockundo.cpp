@@ -24,6 +24,8 @@ private slots:
     void linkUndoneAndDiscarded();
     void linkedBlockBringsItsText_data();
     void linkedBlockBringsItsText();
+    void linkedBetweenTwoBlocksReadsInOrder_data();
+    void linkedBetweenTwoBlocksReadsInOrder();
     void linkedBlockBringsItsDropCap_data();
     void linkedBlockBringsItsDropCap();
     void undoRestoresTheChains_data();
@@ -127,6 +129,7 @@ void tst_TextBlockUndo::linkedBlockBringsItsText_data()
     QTest::newRow("after a block with text") << true << QStringLiteral("Intro") << note;
     QTest::newRow("two paragraphs before text")
             << false << QStringLiteral("Intro") << QStringLiteral("One\rTwo");
+    QTest::newRow("before a block with text") << false << QStringLiteral("Intro") << note;
     QTest::newRow("an empty block brings nothing") << true << QStringLiteral("Intro") << QString();
 }
 
@@ -161,9 +164,11 @@ void tst_TextBlockUndo::linkedBlockBringsItsText()
     QVERIFY(linked->canLinkTo(target));
     linked->linkTo(target);
     QCOMPARE(linked->textContainer(), target->textContainer());
+    // The text reads in the order of the blocks.
     const QString joined = targetText.isEmpty() ? linkedBefore
             : linkedText.isEmpty()              ? targetBefore
-                                                : targetBefore + linkedBefore;
+            : after                             ? targetBefore + linkedBefore
+                                                : linkedBefore + targetBefore;
     QCOMPARE(target->textContainer()->plainText(), joined);
     // The text flows on from the chain's first block.
     QVERIFY(!chainOf(target).first()->lines().isEmpty());
@@ -205,6 +210,62 @@ QStringList tst_TextBlockUndo::chains(const QList<CTTextBlock *> &blocks,
     }
     result.sort();
     return result;
+}
+
+void tst_TextBlockUndo::linkedBetweenTwoBlocksReadsInOrder_data()
+{
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<bool>("splitParagraph");
+    QTest::newRow("after the first block") << true << false;
+    QTest::newRow("before the second block") << false << false;
+    QTest::newRow("before a block that goes on with a paragraph") << false << true;
+}
+
+// A chain of two blocks, the first full of one-line paragraphs and the second showing the rest;
+// a block with text of its own linked between them puts its text between theirs. A paragraph
+// that the first block begins and the second goes on with stays whole, before the block's text.
+void tst_TextBlockUndo::linkedBetweenTwoBlocksReadsInOrder()
+{
+    QFETCH(bool, after);
+    QFETCH(bool, splitParagraph);
+    CTTextBlock *first = block(nullptr, 10);
+    CTTextBlock *second = block(nullptr, 200);
+    CTTextBlock *linked = block(nullptr, 400);
+    QStringList paragraphs;
+    for (int i = 1; i <= 12; ++i)
+        paragraphs.append(QStringLiteral("p%1").arg(i));
+    if (splitParagraph)
+        paragraphs.insert(1, QStringLiteral("long long long long long long long long long long"));
+    first->textContainer()->paragraphs().clear();
+    first->textContainer()->appendPlainText(paragraphs.join(u'\r'));
+    first->resetFlowState();
+    linked->textContainer()->paragraphs().clear();
+    linked->textContainer()->appendPlainText(QStringLiteral("note"));
+    linked->resetFlowState();
+    second->slotLinkAfter();
+    second->linkTo(first);
+    QVERIFY(!first->lines().isEmpty() && !second->lines().isEmpty());
+    // The paragraphs the first block shows, whole or begun.
+    const CTTextFlowState &flow = second->flowState();
+    const bool midParagraph = flow.word != flow.paragraph->words().first() || flow.charInWord != 0;
+    QCOMPARE(midParagraph, splitParagraph);
+    const int shown = first->textContainer()->paragraphs().indexOf(flow.paragraph)
+            + (midParagraph ? 1 : 0);
+    QVERIFY(shown > 0 && shown < paragraphs.size());
+    const QString chainText = first->textContainer()->plainText();
+
+    after ? linked->slotLinkAfter() : linked->slotLinkBefore();
+    linked->linkTo(after ? first : second);
+    QCOMPARE(chainOf(first), (QList<CTTextBlock *> {first, linked, second}));
+    QStringList expected = paragraphs;
+    expected.insert(shown, QStringLiteral("note"));
+    QStringList texts;
+    for (const Paragraph *p : *first->paragraphs())
+        texts.append(QString::fromLatin1(p->text()).remove(u'\r'));
+    QCOMPARE(texts, expected);
+    m_doc->undoStack()->undo(0);
+    QCOMPARE(first->textContainer()->plainText(), chainText);
+    QCOMPARE(linked->textContainer()->plainText(), QStringLiteral("note"));
 }
 
 void tst_TextBlockUndo::linkedBlockBringsItsDropCap_data()
