@@ -11,6 +11,9 @@
 #include "tables/tableundosubframe.h"
 
 #include <QCursor>
+#include <QPainter>
+
+#include <utility>
 
 CTTable *CTTable::s_activeTable = nullptr;
 CellKeeper *CTTable::s_taker = nullptr;
@@ -437,6 +440,67 @@ int CTTable::rowBands() const
         ++count;
     }
     return count;
+}
+
+int CTTable::shownHeight() const
+{
+    const CTTextBlock *host = hostBlock();
+    const int room = host ? host->boundingRect().height() - boundingRect().top() : height();
+    if (height() <= room)
+        return height();
+    int shown = 0;
+    for (int r = 0; r < m_rows;) {
+        const CTCellRange band = expandToMergedAreas(CTCellRange(r, 0, r + 1, m_columns));
+        const int end = std::max(band.bottomRow(), r + 1);
+        const int bottom = rowTop(end - 1) + rowHeight(end - 1); // below the band's last line
+        if (bottom > room)
+            break;
+        shown = bottom;
+        r = end;
+    }
+    return shown;
+}
+
+// Bands that no frame had room for stay in the chain's last frame, reaching below it: they are
+// out of sight like text past the chain's end, on screen and in print. The clip begins with the
+// part's contents, so that its border keeps to the rows shown too, and ends with its cells,
+// which the block paints last.
+bool CTTable::clipToShownRows(QPainter *painter) const
+{
+    const int shown = shownHeight();
+    if (shown >= height())
+        return false;
+    constexpr int margin = 16; // room for the borders drawn around the cells
+    painter->save();
+    painter->setClipRect(QRect(-margin, -margin, width() + 2 * margin, shown + margin),
+                         Qt::IntersectClip);
+    return true;
+}
+
+void CTTable::drawContents(QPainter *painter, const QRect &rect)
+{
+    CTTextBlock::drawContents(painter, rect);
+    m_clippedPaint = clipToShownRows(painter);
+}
+
+template<typename Draw>
+void CTTable::drawShownRows(QPainter *painter, Draw draw)
+{
+    // Without the contents drawn before (the part missed the area painted), the cells alone.
+    const bool clipped = std::exchange(m_clippedPaint, false) || clipToShownRows(painter);
+    draw();
+    if (clipped)
+        painter->restore();
+}
+
+void CTTable::drawChildren(QPainter *painter)
+{
+    drawShownRows(painter, [&] { CTTextBlock::drawChildren(painter); });
+}
+
+void CTTable::drawChildren(QPainter *painter, const QRect &clip)
+{
+    drawShownRows(painter, [&] { CTTextBlock::drawChildren(painter, clip); });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -214,7 +214,14 @@ public:
     static int clampRowHeights(QList<int> &values, bool raise);
     static int clampColumnWidths(QList<int> &values, bool raise);
 
+    // The part's height down to the last band that ends inside its frame: all of it but in
+    // the chain's last frame, which keeps the bands no frame had room for.
+    int shownHeight() const;
+
     // CTBlock.
+    void drawContents(QPainter *painter, const QRect &rect) override;
+    void drawChildren(QPainter *painter) override;
+    void drawChildren(QPainter *painter, const QRect &clip) override;
     void writeXml(CTXmlWriter &writer, bool flag) override;
     void readXml(CTOpen *reader, bool takeId) override;
     using CTTextBlock::repaint;
@@ -306,6 +313,9 @@ private:
     void collect(const CTCellRange &range) { collect(cellsRect(range)); }
     // Under 0x001: the range's cells join the dirty area, which is repainted.
     void repaintRange(const CTCellRange &range);
+    bool clipToShownRows(QPainter *painter) const;
+    template<typename Draw>
+    void drawShownRows(QPainter *painter, Draw draw);
     void takeHighlightOff();
     void select(const CTCellRange &range);
     int borderBefore(const QPoint &point, int *row, int *column) const;
@@ -372,6 +382,7 @@ private:
     QList<float> m_xScale;
     QList<float> m_yScale;
     CTCellRange m_selection;
+    bool m_clippedPaint = false; // drawContents began a clip that drawChildren ends
     QRect m_dirty;
     // Cells this part took out of its grid while no undo record did; freed with the part.
     std::vector<CTCell *> m_looseCells;

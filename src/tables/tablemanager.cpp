@@ -363,6 +363,10 @@ void CTTableManager::restartFlow()
 
 void CTTableManager::resumeFlow(int band)
 {
+    // A pass going on from the frame before left the flow at the part that begins there:
+    // finding it again counts the bands of every part before it, each row across every column.
+    if (band == m_flowStart && m_flowPart < partCount())
+        return;
     int start = 0;
     for (int i = 0; i < partCount(); start += m_parts[i]->rowBands(), ++i) {
         if (start == band) {

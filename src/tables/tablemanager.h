@@ -155,6 +155,9 @@ public:
     // Rows and columns of the range that merging left without a border of their own are joined
     // into the next; the range shrinks with them.
     void normalizeRange(CTTable *part, CTCellRange &range);
+    // The part's selection becomes the range: rows and columns joined under a merged area left
+    // the grid, and the old selection now reaches cells beyond it.
+    void selectOnly(CTTable *part, const CTCellRange &range);
     bool removeJoinedRow(CTTable *part, int row);
     bool removeJoinedColumn(CTTable *part, int column);
 

@@ -69,7 +69,9 @@ bool CTTableManager::forEachPart(CTTable *given, Op op)
 
 bool CTTableManager::addRows(CTTable *, int count)
 {
-    if (m_parts.isEmpty())
+    // A count the last part cannot take adds nothing, and an action that changes nothing
+    // records no undo step.
+    if (m_parts.isEmpty() || count < 1 || m_parts.last()->rows() + count > CTTable::maxRows)
         return false;
     if (testFlags(RecordUndo))
         recordUndo(3);
@@ -81,7 +83,7 @@ bool CTTableManager::addRows(CTTable *, int count)
 
 bool CTTableManager::addColumns(CTTable *part, int count)
 {
-    if (m_parts.isEmpty())
+    if (m_parts.isEmpty() || count < 1 || columnCount() + count > CTTable::maxColumns)
         return false;
     if (testFlags(RecordUndo))
         recordUndo(4);
@@ -159,6 +161,7 @@ bool CTTableManager::mergeCells(CTTable *part, CTCellRange range)
             return false;
     }
     normalizeRange(part, range);
+    selectOnly(part, range);
     m_layoutDirty = true;
     return true;
 }
@@ -313,6 +316,18 @@ void CTTableManager::normalizeRange(CTTable *part, CTCellRange &range)
         else
             ++i;
     }
+}
+
+void CTTableManager::selectOnly(CTTable *part, const CTCellRange &range)
+{
+    if (!part->testAutoUpdateFlag(CTTable::Reselect) || part->selection().sameArea(range))
+        return;
+    CTCellRange old = part->selection();
+    part->clipRange(old);
+    part->setSelected(old, false);
+    part->selection().setArea(range.topRow(), range.leftColumn(), range.bottomRow(),
+                              range.rightColumn());
+    part->setSelected(range, true);
 }
 
 bool CTTableManager::removeJoinedRow(CTTable *part, int row)

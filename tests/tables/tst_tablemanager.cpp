@@ -13,6 +13,8 @@
 #include "text/model/textcontainer.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 
@@ -156,6 +158,10 @@ private slots:
     void splitRefusals_data();
     void splitRefusals();
     void mergeRemovesJoinedRow();
+    void mergedCellIsTheSelection();
+    void addingNothingRecordsNothing_data();
+    void addingNothingRecordsNothing();
+    void rowsPastTheChainAreOutOfSight();
     void draggedBorders_data();
     void draggedBorders();
     void init() { m_env = std::make_unique<DocumentEnvironment>(); }
@@ -522,12 +528,15 @@ void tst_TableManager::undoInsertTable()
     QCOMPARE(f.cellsOf(m), cells);
 }
 
+// BackSpace at the start of the paragraph under a table takes the table in one key, and one
+// undo brings back the table and the paragraph it anchors.
 void tst_TableManager::backspaceDeletesTable()
 {
     ChainFixture f({smallFrame});
     CTTableManager *m = f.insert(3, 2);
     QVERIFY(m);
     QPointer<CTTable> part = m->part(0);
+    const QStringList before = f.undoFrames();
     // The caret goes back to the anchoring paragraph's start, after the table.
     QVERIFY(f.wp->activateBlock(f.frames[0], QPoint(0, 0), true) == 0);
     CTTextPosition caret = f.wp->caret();
@@ -540,7 +549,16 @@ void tst_TableManager::backspaceDeletesTable()
     QCOMPARE(f.frames[0]->textContainer()->paragraphs().count(), 1);
     QVERIFY(!f.frames[0]->textContainer()->paragraphs().first()->tableManager());
     QVERIFY(part && f.frames[0]->childIndex(part) < 0);
-    QVERIFY(f.undoFrames().contains("Delete Table"));
+    QCOMPARE(f.undoFrames(), before + QStringList {"Delete Table"});
+    CTUndoStack *stack = f.document->undoStack();
+    stack->slotUndo();
+    QCOMPARE(stack->doneCount(), stack->frameCount() - 1);
+    QCOMPARE(f.frames[0]->textContainer()->paragraphs().count(), 2);
+    QCOMPARE(f.anchorParagraph()->tableManager(), m);
+    QVERIFY(part && f.frames[0]->childIndex(part) >= 0 && part->isVisible());
+    stack->slotRedo();
+    QVERIFY(!f.frames[0]->textContainer()->paragraphs().first()->tableManager());
+    QCOMPARE(f.frames[0]->textContainer()->paragraphs().count(), 1);
 }
 
 void tst_TableManager::selectionOverTheTable_data()
@@ -759,6 +777,99 @@ void tst_TableManager::mergeRemovesJoinedRow()
     f.document->undoStack()->slotUndo();
     QCOMPARE(part->rows(), 3);
     QVERIFY(!part->cell(0, 0)->isJoined(CTCell::AnySide));
+}
+
+// Merging the selection leaves the merged cell selected, and only it: the column that merging
+// joined into its neighbour takes the selection's place no more, so the next command acts on
+// the merged cell alone.
+void tst_TableManager::mergedCellIsTheSelection()
+{
+    ChainFixture f({tallFrame});
+    CTTableManager *m = f.insert(2, 3);
+    QVERIFY(m);
+    CTTable *part = m->part(0);
+    part->selection().setArea(0, 0, 2, 2);
+    part->setSelected(part->selection(), true);
+    QVERIFY(m->mergeCells(part, part->selection()));
+    QCOMPARE(part->columns(), 2); // columns A and B are one
+    QVERIFY(part->selection().sameArea(CTCellRange(0, 0, 2, 1)));
+    QVERIFY(part->cell(0, 0)->isSelected());
+    QVERIFY(!part->cell(0, 1)->isSelected());
+    QVERIFY(!part->cell(1, 1)->isSelected());
+    // Delete > Column as the command gives it the selection.
+    QVERIFY(m->deleteColumns(part, part->selection().leftColumn(),
+                             part->selection().columnCount()));
+    QCOMPARE(f.anchorParagraph()->tableManager(), m);
+    QCOMPARE(part->columns(), 1);
+}
+
+void tst_TableManager::addingNothingRecordsNothing_data()
+{
+    QTest::addColumn<bool>("rows");
+    QTest::addColumn<int>("count");
+    QTest::newRow("no rows") << true << 0;
+    QTest::newRow("more rows than a part holds") << true << 98;
+    QTest::newRow("no columns") << false << 0;
+    QTest::newRow("more columns than a table holds") << false << 99;
+}
+
+// A count that adds nothing records no undo step.
+void tst_TableManager::addingNothingRecordsNothing()
+{
+    QFETCH(bool, rows);
+    QFETCH(int, count);
+    ChainFixture f({tallFrame});
+    CTTableManager *m = f.insert(3, 2);
+    QVERIFY(m);
+    const QStringList before = f.undoFrames();
+    CTTable *part = m->part(0);
+    QVERIFY(!(rows ? m->addRows(part, count) : m->addColumns(part, count)));
+    QCOMPARE(f.undoFrames(), before);
+    QCOMPARE(part->rows(), 3);
+    QCOMPARE(part->columns(), 2);
+}
+
+// Rows the chain's last frame has no room for are out of sight like text past it: nothing of
+// the table is drawn below the frame, the rows that fit are drawn whole, and the overflow mark
+// shows over the table.
+void tst_TableManager::rowsPastTheChainAreOutOfSight()
+{
+    ChainFixture f({smallFrame});
+    CTTableManager *m = f.insert(10, 3);
+    QVERIFY(m);
+    CTTextBlock *frame = f.frames[0];
+    CTTable *part = m->part(0);
+    QCOMPARE(part->rows(), 10);
+    QVERIFY(part->boundingRect().bottom() > frame->boundingRect().height());
+    QImage image(frame->boundingRect().width() + 50, 700, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        frame->paint(&painter, image.rect());
+    }
+    // Across the table, clear of the frame's own sides.
+    const QRect across = part->boundingRect();
+    const auto drawnInRow = [&image, &across](int y) {
+        for (int x = across.left(); x <= across.right(); ++x) {
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                return true;
+        }
+        return false;
+    };
+    for (int y = frame->boundingRect().bottom() + 2; y < image.height(); ++y)
+        QVERIFY2(!drawnInRow(y), qPrintable(QString::number(y)));
+    // The line below the fourth row, the last that fits.
+    const int shownBottom = part->boundingRect().top() + part->rowTop(4);
+    QVERIFY(shownBottom <= frame->boundingRect().bottom());
+    QVERIFY(drawnInRow(frame->boundingRect().top() + shownBottom));
+    for (int y = shownBottom + 2; y < frame->boundingRect().bottom() - 12; ++y)
+        QVERIFY2(!drawnInRow(y), qPrintable(QString::number(y)));
+    // The mark's box in the frame's bottom-right corner.
+    QVERIFY(frame->textContainer()->overflows());
+    const QRect box(frame->boundingRect().right() - 11, frame->boundingRect().bottom() - 11, 10,
+                    10);
+    QCOMPARE(image.pixelColor(box.left(), box.center().y()), QColor(Qt::red));
+    QCOMPARE(image.pixelColor(box.center().x(), box.top()), QColor(Qt::red));
 }
 
 void tst_TableManager::draggedBorders_data()

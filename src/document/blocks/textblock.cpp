@@ -516,6 +516,18 @@ void drawOverflowMark(QPainter *painter, const QRect &block)
     painter->restore();
 }
 
+// Drawn over the block's children: the rows of a table that runs on past the chain's end reach
+// down to the block's bottom, where the mark stands.
+void drawOverflow(QPainter *painter, CTTextBlock *block)
+{
+    const CTTextPainter *textPainter = CTTextPainter::instance();
+    if (textPainter && textPainter->printing())
+        return;
+    const CTTextContainer *chain = block->textContainer();
+    if (chain && chain->lastBlock() == block && chain->overflows())
+        drawOverflowMark(painter, QRect(QPoint(0, 0), block->boundingRect().size()));
+}
+
 } // namespace
 
 void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
@@ -528,8 +540,6 @@ void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
     if (textPainter && textPainter->printing())
         return;
     const QRect bounds = boundingRect();
-    if (m_container && m_container->lastBlock() == this && m_container->overflows())
-        drawOverflowMark(painter, QRect(QPoint(0, 0), bounds.size()));
     if (TextEditingHost *wp = wordProcessor())
         wp->drawSelection(this, painter, rect.intersected(bounds).translated(-bounds.topLeft()));
 }
@@ -538,12 +548,14 @@ void CTTextBlock::drawChildren(QPainter *painter)
 {
     for (CTBlock *child : std::as_const(m_children))
         child->paint(painter);
+    drawOverflow(painter, this);
 }
 
 void CTTextBlock::drawChildren(QPainter *painter, const QRect &clip)
 {
     for (CTBlock *child : std::as_const(m_children))
         child->paint(painter, clip);
+    drawOverflow(painter, this);
 }
 
 void CTTextBlock::relayout()

@@ -505,18 +505,24 @@ void CTWordProcessor::deleteBackward(bool record, bool relayout, const char *fra
     m_selection = false;
     if (m_caret.isAtTextStart())
         return;
-    // 3. About to join two paragraphs: this one takes the previous one's style first.
+    // 3. About to join two paragraphs: this one takes the previous one's style first. A table
+    // the paragraph anchors goes with the key, and the table's deletion is the key's one undo
+    // step: the style and the join join it, so that one undo brings back all three.
+    bool tableStep = false;
     if (m_caret.paragraph && m_caret.paragraph->prev && m_caret.paragraphOffset() == 0) {
-        setParagraphStyle(m_caret.paragraph->prev->style(), true, false, 0, nullptr, -1, -1);
-        if (CTTableManager *manager = m_caret.paragraph->tableManager()) {
+        CTTableManager *manager = m_caret.paragraph->tableManager();
+        if (manager) {
+            tableStep = manager->testFlags(CTTableManager::RecordUndo);
             manager->deleteTable();
             m_caret.paragraph->setTableManager(nullptr);
         }
+        setParagraphStyle(m_caret.paragraph->prev->style(), !tableStep, false, 0, nullptr, -1,
+                          -1);
         closeTypingRun();
     }
     // 4.
     const FontAttr before = *m_editor->fontAttr();
-    openTypingRecord(record, frameName);
+    openTypingRecord(record && !tableStep, frameName);
     const int removed = m_editor->backspace();
     // Nothing removed (1) or an inline block (2): nothing that undo could type again.
     if (removed != 1 && removed != 2)
