@@ -429,17 +429,23 @@ void CTParvane::slotFormatFont()
     CTWordProcessor *wp = editingWordProcessor();
     if (!wp)
         return;
-    // 1.
+    // 1. A selection shows its own attributes: the typing attributes may be those of text
+    // outside it, in another family or type, which confirming would otherwise pass on.
     FontAttr *typing = wp->editor()->fontAttr();
-    CTFontStyleDlg dialog(this, " Font ", typing, typing, 0);
+    const FontAttr *selected = wp->selectionFontAttr();
+    FontAttr shown(selected ? *selected : *typing);
+    FontAttr *target = selected ? &shown : typing;
+    CTFontStyleDlg dialog(this, " Font ", target, target, 0);
     // 2.
-    if (wp->hasSelection())
+    if (selected)
         dialog.setMixed(wp->selectionFontMask());
     // 3.
     const int result = MessageBox::exec(&dialog);
     if (result == 0)
         return;
-    wp->setFontAttr(*typing, result);
+    if (selected)
+        typing->merge(&shown, quint16(result));
+    wp->setFontAttr(*target, result);
     if (!wp->hasSelection())
         emit wp->signalUpdateButtonViews();
 }

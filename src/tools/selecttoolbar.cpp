@@ -437,9 +437,16 @@ void CTSelect::slotSetRotate(double degrees)
     new CTBlockTransformUndo(true, "Rotate", m_selection, CTBlockTransformUndo::Rotate,
                              CTBlockTransformUndo::Values::rotate(centre, d),
                              std::move(before)); // the stack owns it
-    m_tracker->rotateFrame(centre, d);
+    // One block's frame is made anew from its turned outline, as selecting it again makes it:
+    // the frame turned by itself keeps the sizes from before, which the outline's nodes,
+    // rounded to whole units, no longer have.
+    if (single && single->outline()) {
+        updateTrackers(false, true);
+    } else {
+        m_tracker->rotateFrame(centre, d);
+        updateToolBar();
+    }
     repaintUnion(oldArea);
-    updateToolBar();
 }
 
 void CTSelect::flip(bool horizontal)

@@ -393,20 +393,23 @@ void tst_ParvaneTools::sameFrameShowsSameNumbers_data()
 {
     QTest::addColumn<int>("typeId"); // 0: a rectangle of nodes
     QTest::addColumn<int>("degrees");
-    QTest::addColumn<bool>("horizontal");
-    QTest::newRow("star, flipped left to right") << 2305 << 0 << true;
-    QTest::newRow("star, flipped top to bottom") << 2305 << 0 << false;
-    QTest::newRow("turned star, flipped left to right") << 2305 << 20 << true;
-    QTest::newRow("comment, flipped left to right") << 1300 << 0 << true;
-    QTest::newRow("rectangle, flipped left to right") << 0 << 0 << true;
+    QTest::addColumn<int>("flip"); // 0 none, 1 left to right, 2 top to bottom
+    QTest::newRow("star, flipped left to right") << 2305 << 0 << 1;
+    QTest::newRow("star, flipped top to bottom") << 2305 << 0 << 2;
+    QTest::newRow("turned star, flipped left to right") << 2305 << 20 << 1;
+    QTest::newRow("comment, flipped left to right") << 1300 << 0 << 1;
+    QTest::newRow("rectangle, flipped left to right") << 0 << 0 << 1;
+    QTest::newRow("rectangle, turned 120") << 0 << 120 << 0;
+    QTest::newRow("star, turned 120") << 2305 << 120 << 0;
+    QTest::newRow("comment, turned 35") << 1300 << 35 << 0;
 }
 
-// After a flip the Object Bar shows the numbers that selecting the block anew shows.
+// After a flip or a turn the Object Bar shows the numbers that selecting the block anew shows.
 void tst_ParvaneTools::sameFrameShowsSameNumbers()
 {
     QFETCH(int, typeId);
     QFETCH(int, degrees);
-    QFETCH(bool, horizontal);
+    QFETCH(int, flip);
     CTPage *page = m_window->document()->page(1);
     const QRect r(100, 300, 270, 130);
     std::unique_ptr<CTGShape> shape;
@@ -422,9 +425,9 @@ void tst_ParvaneTools::sameFrameShowsSameNumbers()
     selectTool()->selectBlock(block, true);
     if (degrees)
         selectTool()->slotSetRotate(degrees);
-    if (horizontal)
+    if (flip == 1)
         selectTool()->slotFlipHor();
-    else
+    else if (flip == 2)
         selectTool()->slotFlipVer();
     const QStringList shown = frameFields();
     QCOMPARE(shown.size(), 5);

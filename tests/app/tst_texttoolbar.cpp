@@ -2,6 +2,7 @@
 #include "app/clipboardclient.h"
 #include "app/messagebox.h"
 #include "app/widgets/dockbar.h"
+#include "app/widgets/spinbox.h"
 #include "app/widgets/docktoolbutton.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
@@ -16,6 +17,7 @@
 #include "text/wpinterface.h"
 
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -67,6 +69,8 @@ private slots:
     void formatFont_data();
     void formatFont();
     void mixedSelectionKeepsTypingAttributes();
+    void formatFontOpensOnTheSelection_data();
+    void formatFontOpensOnTheSelection();
     void contextMenu_data();
     void contextMenu();
     void commandsNeedAnEditedBlock();
@@ -479,6 +483,76 @@ void tst_TextToolBar::mixedSelectionKeepsTypingAttributes()
     QCOMPARE(wp->fontAttr()->family, before.family);
     QCOMPARE(wp->fontAttr()->pointSize, before.pointSize);
     QVERIFY(!wp->fontAttr()->family.isEmpty());
+}
+
+void tst_TextToolBar::formatFontOpensOnTheSelection_data()
+{
+    QTest::addColumn<QString>("selectedFamily");
+    QTest::addColumn<QString>("nextFamily");
+    // One family from two foundries: the database lists both.
+    QTest::newRow("C059 from UKWN beside urw") << "C059 [UKWN]" << "C059 [urw]";
+    QTest::newRow("D050000L from urw beside URW") << "D050000L [urw]" << "D050000L [URW ]";
+}
+
+// A plain paragraph selected up to the start of a bold italic one of the same family from
+// another foundry: the caret stands in the next paragraph, whose attributes the next characters
+// would take. The dialog shows the selection's own family and type, and a new size changes the
+// size alone.
+void tst_TextToolBar::formatFontOpensOnTheSelection()
+{
+    QFETCH(QString, selectedFamily);
+    QFETCH(QString, nextFamily);
+    QVERIFY(QFontDatabase::families().contains(selectedFamily));
+    QVERIFY(QFontDatabase::families().contains(nextFamily));
+    CTWordProcessor *wp = editText(QStringLiteral("plain\nbold"));
+    QVERIFY(wp);
+    wp->moveTextStart();
+    wp->selectTextEnd();
+    wp->setFontFamily(selectedFamily.toLatin1().constData());
+    wp->moveTextEnd();
+    for (int i = 0; i < 4; ++i)
+        wp->selectCharLeft();
+    wp->setFontFamily(nextFamily.toLatin1().constData());
+    wp->setBold(true);
+    wp->setItalic(true);
+    wp->moveTextStart();
+    for (int i = 0; i < 6; ++i)
+        wp->selectCharRight();
+    QVERIFY(wp->hasSelection());
+    QCOMPARE(wp->fontAttr()->family, nextFamily);
+    QVERIFY(wp->fontAttr()->isBold());
+
+    QString shownFamily;
+    QString shownType;
+    QStringList listed;
+    MessageBox::setDialogHook([&](QDialog *dialog) {
+        auto *font = qobject_cast<CTFontStyleDlg *>(dialog);
+        if (!font)
+            return int(QDialog::Rejected);
+        shownFamily = font->familyField()->text();
+        shownType = font->typeField()->text();
+        for (const QListWidgetItem *item : font->familyList()->selectedItems())
+            listed << item->text();
+        font->sizeSpinBox()->setValue(20);
+        font->slotOKPushButton();
+        return font->result();
+    });
+    m_window->slotFormatFont();
+    QCOMPARE(shownFamily, selectedFamily);
+    QCOMPARE(listed, QStringList({selectedFamily}));
+    QCOMPARE(shownType, QStringLiteral("Normal"));
+    const Paragraph *first = wp->caret().paragraphList->first();
+    for (const Titbit *run = first->titbits().first(); run; run = run->next) {
+        const FontAttr *attributes = run->fontAttr();
+        QVERIFY(attributes);
+        QCOMPARE(attributes->family, selectedFamily);
+        QCOMPARE(attributes->pointSize, 20);
+        QVERIFY(!attributes->isBold());
+        QVERIFY(!attributes->italic);
+    }
+    const Paragraph *second = first->next;
+    QCOMPARE(second->titbits().first()->fontAttr()->family, nextFamily);
+    QVERIFY(second->titbits().first()->fontAttr()->isBold());
 }
 
 void tst_TextToolBar::contextMenu_data()

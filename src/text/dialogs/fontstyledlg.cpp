@@ -158,6 +158,9 @@ void CTFontStyleDlg::buildForm(int mode)
     m_familyField->setReadOnly(true);
     captionLabel("&Font Name", m_familyField, this, QRect(10, 10, 180, 20));
     m_familyList = selectionList(this, QRect(10, 52, 180, 110));
+    // Names cut short in the middle run together ("DejaVu Sans Condensed" and "DejaVu Serif
+    // Condensed", or one family's foundries): each is shown whole, the list scrolling sideways.
+    m_familyList->setTextElideMode(Qt::ElideNone);
 
     m_sizeSpin = numberBox(this, 2, 72, true, "pt", QRect(200, 30, 70, 20));
     captionLabel("&Size", m_sizeSpin, this, QRect(200, 10, 70, 20));

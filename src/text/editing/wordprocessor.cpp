@@ -1492,6 +1492,16 @@ long CTWordProcessor::selectionFontMask() const
     return mask;
 }
 
+const FontAttr *CTWordProcessor::selectionFontAttr() const
+{
+    if (m_caret == m_anchor || !m_caret.paragraph || !m_anchor.paragraph)
+        return nullptr;
+    CTTextPosition reference = m_caret;
+    if (m_anchor < reference)
+        reference.prev();
+    return reference.run ? reference.run->fontAttr() : nullptr;
+}
+
 void CTWordProcessor::setHideStatus(bool hide)
 {
     m_hideStatus = hide;

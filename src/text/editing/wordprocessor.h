@@ -183,6 +183,10 @@ public:
     void syncDropCap(const CTTextPosition *position);
     // The attributes that differ inside the selection; 0x40000 for mixed alignment.
     long selectionFontMask() const;
+    // The attributes of the character the selection is told by, as the mask above compares
+    // against it: the last one selected when the caret ends the selection, else the one at the
+    // caret. Null without a selection.
+    const FontAttr *selectionFontAttr() const;
     void setHideStatus(bool hide);
     bool hideStatus() const { return m_hideStatus; }
 

@@ -49,11 +49,15 @@ CTTextPosition blockStart(CTTextBlock *block)
     return p;
 }
 
+// The end of the block's text, its last line covered whole like every line before it: the
+// selection goes on past the block, over the justification spread on that line and its end mark.
 CTTextPosition blockEnd(CTTextBlock *block)
 {
     CTTextPosition p;
     p.block = block;
     p.toBlockEnd();
+    if (p.line)
+        p.xInLine = selectionRectOf(*p.line).right() + 1 - p.line->x;
     return p;
 }
 

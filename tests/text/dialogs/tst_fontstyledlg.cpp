@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 
 #include <functional>
@@ -74,6 +75,7 @@ private slots:
     void mixedSizeChosenAfterwardsCounts();
     void familyOutsideTheDatabaseIsKept_data();
     void familyOutsideTheDatabaseIsKept();
+    void familiesToldApart();
     void colourButtons_data();
     void colourButtons();
     void reducedMode();
@@ -310,6 +312,36 @@ void tst_FontStyleDlg::familyOutsideTheDatabaseIsKept()
     dialog.slotOKPushButton();
     QCOMPARE(dialog.result(), 0);
     QCOMPARE(target.family, family);
+}
+
+// Every entry of the family list reads as no other does in the list's width: families that
+// share a long start and end ("DejaVu Sans Condensed", "DejaVu Serif Condensed"), and a family's
+// foundries, are not cut down to the same text.
+void tst_FontStyleDlg::familiesToldApart()
+{
+    FontAttr target = startRecord();
+    target.family = QStringLiteral("DejaVu Sans Condensed");
+    CTFontStyleDlg dialog(nullptr, " Font ", &target, &target, 0);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QListWidget *list = dialog.familyList();
+    // A screen font as large as a desktop's, which leaves the names less room.
+    QFont large = list->font();
+    large.setPixelSize(17);
+    list->setFont(large);
+    const QStringList families = QFontDatabase::families();
+    QVERIFY(families.contains(QStringLiteral("DejaVu Serif Condensed")));
+    QVERIFY(families.contains(QStringLiteral("Nimbus Sans Narrow [UKWN]")));
+    const QFontMetrics metrics(list->font());
+    const int room = list->viewport()->width() - 2 * list->spacing();
+    QSet<QString> shown;
+    for (int row = 0; row < list->count(); ++row) {
+        const QString text = list->item(row)->text();
+        const QString drawn = metrics.elidedText(text, list->textElideMode(), room);
+        QVERIFY2(!shown.contains(drawn), qPrintable(text + " shown as " + drawn));
+        shown.insert(drawn);
+    }
+    QCOMPARE(shown.size(), list->count());
 }
 
 void tst_FontStyleDlg::colourButtons_data()

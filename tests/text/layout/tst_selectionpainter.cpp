@@ -6,6 +6,7 @@
 #include "text/model/metricssource.h"
 #include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
+#include "text/model/textline.h"
 #include "text/model/textposition.h"
 
 #include <QTest>
@@ -27,7 +28,10 @@ CTTextPosition at(const LayoutChain &chain, int i, int k)
 class Picture
 {
 public:
-    Picture() : m_image(120, 80, QImage::Format_RGB32) { m_image.fill(Qt::white); }
+    explicit Picture(QSize size = QSize(120, 80)) : m_image(size, QImage::Format_RGB32)
+    {
+        m_image.fill(Qt::white);
+    }
     QPainter *painter()
     {
         if (!m_painter)
@@ -63,6 +67,8 @@ private slots:
 
     void acrossLinkedBlocks_data();
     void acrossLinkedBlocks();
+    void lastLineOfABlockCoveredWhole_data();
+    void lastLineOfABlockCoveredWhole();
     void nothingWithoutSelectionOrInAnotherChain();
     void drawnTwiceIsGone();
     void dropCapsUpToTheEnd();
@@ -122,6 +128,59 @@ void tst_SelectionPainter::acrossLinkedBlocks()
     QVERIFY(part.blue(59, 9));
     QVERIFY(part.white(60, 5));
     QVERIFY(part.white(55, 11));
+}
+
+void tst_SelectionPainter::lastLineOfABlockCoveredWhole_data()
+{
+    QTest::addColumn<QStringList>("text");
+    QTest::addColumn<int>("align");
+    QTest::addColumn<int>("margin"); // left and right
+    QTest::newRow("justified, margins 30")
+            << QStringList({"aaaa bb cccccc dd eeee ffff gg hhhhhh ii\r"})
+            << int(ParagraphStyle::AlignJustify) << 30;
+    QTest::newRow("justified, no margins")
+            << QStringList({"aaaa bb cccccc dd eeee ffff gg hhhhhh ii jjj kk llll\r"})
+            << int(ParagraphStyle::AlignJustify) << 0;
+    QTest::newRow("paragraph ends at the block's end")
+            << QStringList({"aaaa bb\r", "cccc dd\r", "eeee\r"}) << int(ParagraphStyle::AlignLeft)
+            << 0;
+}
+
+// A selection that goes on into the next block covers the last line of a block as far as every
+// other whole line: over the justification spread on it and its end mark.
+void tst_SelectionPainter::lastLineOfABlockCoveredWhole()
+{
+    QFETCH(QStringList, text);
+    QFETCH(int, align);
+    QFETCH(int, margin);
+    LayoutChain chain({QRect(0, 0, 160, 30), QRect(200, 0, 160, 40)});
+    chain.setText(text);
+    for (int i = 0; i < text.size(); ++i) {
+        Margins margins;
+        margins.Left = margin;
+        margins.Right = margin;
+        chain.style(i).setMargins(margins, false);
+        chain.style(i).setAlign(align, false);
+    }
+    chain.layout();
+    const QList<CTTextLine> &lines = chain.lines(0);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(!chain.lines(1).isEmpty());
+    const CTTextLine &last = lines.last();
+    if (align == ParagraphStyle::AlignJustify)
+        QVERIFY(last.justificationExtra > 0);
+    const CTTextPosition start = at(chain, 0, 0);
+    const CTTextPosition end = at(chain, text.size() - 1, text.last().size() - 1);
+    CTSelectionPainter selection;
+    Picture picture(QSize(200, 40));
+    selection.drawSelection(chain.block(0), picture.painter(), QRect(0, 0, 200, 40), start, end,
+                            true);
+    for (const CTTextLine &line : lines) {
+        const int right = line.x + line.width + line.justificationExtra + line.endMarkWidth - 1;
+        QVERIFY(picture.blue(line.x, line.y + 2));
+        QVERIFY2(picture.blue(right, line.y + 2), qPrintable(QString::number(right)));
+        QVERIFY(picture.white(right + 1, line.y + 2));
+    }
 }
 
 void tst_SelectionPainter::nothingWithoutSelectionOrInAnotherChain()
