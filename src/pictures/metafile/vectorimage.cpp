@@ -897,19 +897,31 @@ void CTVectorImage::drawBitmap(QPainter *p, const CTMetafileRecord &r)
         sourceWidth = image.width();
         sourceHeight = image.height();
     }
-    QRectF source(sourceX, bottomUp ? image.height() - sourceY - std::abs(sourceHeight) : sourceY,
-                  std::abs(sourceWidth), std::abs(sourceHeight));
+    const QRectF source(sourceX,
+                        bottomUp ? image.height() - sourceY - std::abs(sourceHeight) : sourceY,
+                        std::abs(sourceWidth), std::abs(sourceHeight));
+    // Only the part of the source inside the bitmap is drawn, onto its share of the target.
+    const QRectF inside = source.intersected(QRectF(image.rect()));
+    if (inside.isEmpty())
+        return;
+    const QRectF target = QRectF(QPointF(x, y) - r.origin, QSizeF(width, height)).normalized();
+    const double scaleX = target.width() / source.width();
+    const double scaleY = target.height() / source.height();
+    const QRectF part(target.x() + (inside.x() - source.x()) * scaleX,
+                      target.y() + (inside.y() - source.y()) * scaleY, inside.width() * scaleX,
+                      inside.height() * scaleY);
+    p->save();
     // A negative extent on either side mirrors the picture.
     const bool mirrorX = (width < 0) != (sourceWidth < 0);
     const bool mirrorY = (height < 0) != (sourceHeight < 0);
-    const QRectF target = QRectF(QPointF(x, y) - r.origin, QSizeF(width, height)).normalized();
-    const QImage part = image.copy(source.toAlignedRect()).mirrored(mirrorX, mirrorY);
-    if (part.isNull())
-        return;
-    const QPainter::CompositionMode mode = p->compositionMode();
+    if (mirrorX || mirrorY) {
+        p->translate(target.center());
+        p->scale(mirrorX ? -1 : 1, mirrorY ? -1 : 1);
+        p->translate(-target.center());
+    }
     p->setCompositionMode(bitmapMode(rop));
-    p->drawImage(target, part);
-    p->setCompositionMode(mode);
+    p->drawImage(part, image, inside);
+    p->restore();
 }
 
 void CTVectorImage::textOut(QPainter *p, const CTMetafileRecord &r)

@@ -661,6 +661,12 @@ void tst_VectorImage::bitmap_data()
                        .eof()
                        .bytes()
             << false;
+    QTest::newRow("source far beyond the bitmap")
+            << picture().record(0x0F43, copy + QList<qint16> {0, 32767, 32767, 0, 0, 80, 80, 0, 0}
+                                                + bits)
+                       .eof()
+                       .bytes()
+            << false;
     QList<qint16> huge = bits;
     huge[2] = 0x7000; // width
     QTest::newRow("size beyond its bits")
