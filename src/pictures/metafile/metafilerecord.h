@@ -10,7 +10,7 @@
 #include <vector>
 
 // The kinds of the decoded record list. The numbers are the decoder's reader order, which the
-// player dispatches on; 4, 10, 49, 53, 58 and 59 are produced by no metafile function.
+// player dispatches on; 4, 10, 49 and 53 are produced by no metafile function.
 namespace MetafileKind {
 enum : int {
     End = 0,
@@ -68,6 +68,8 @@ enum : int {
     DibStretchBlt = 55,
     DibBitBlt = 56,
     SetDIBitsToDevice = 57,
+    TextOut = 58,
+    ExtTextOut = 59,
     SetTextAlign = 60,
     SetTextJustification = 61,
     SetTextCharExtra = 62,
@@ -109,12 +111,17 @@ struct CTMetafileHeader
 //   brushes: style, colour, hatch; fonts: height, width, escapement, orientation, weight,
 //   then italic, underline, strike-out, character set, output precision, clip precision,
 //   quality, pitch and family, with the face name in name.
+// The records the player reads for itself (PolyPolygon, the clipping rectangles, PatBlt, the
+// bitmap and text records, SetTextAlign, SetTextCharExtra, DibCreatePatternBrush) keep their
+// parameters as the file stores them in data, and the origin their coordinates are taken from.
 struct CTMetafileRecord
 {
     int kind = MetafileKind::End;
     std::array<qint32, 13> values {};
     QPolygon points; // Polyline, Polygon
     QByteArray name; // CreateFontIndirect's face name, without its terminating zero
+    QByteArray data;
+    QPoint origin;
 };
 
 using CTMetafileRecordList = std::vector<CTMetafileRecord>;

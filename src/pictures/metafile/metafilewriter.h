@@ -81,6 +81,63 @@ public:
         return record(0x02FC, QList<qint16> {style} + colour(red, green, blue) + QList {hatch});
     }
     MetafileWriter &select(qint16 index) { return record(0x012D, {index}); }
+    MetafileWriter &deleteObject(qint16 index) { return record(0x01F0, {index}); }
+    // CreateFontIndirect: height, weight, italic, underline, character set and face name.
+    MetafileWriter &font(qint16 height, qint16 weight, const QByteArray &face, bool italic = false,
+                         bool underline = false, quint8 charset = 0, qint16 escapement = 0)
+    {
+        QByteArray bytes(8, '\0');
+        bytes[0] = char(italic);
+        bytes[1] = char(underline);
+        bytes[3] = char(charset);
+        bytes += face + QByteArray(32 - std::min<qsizetype>(31, face.size()), '\0');
+        return record(0x02FB, QList<qint16> {height, 0, escapement, escapement, weight}
+                                      + asWords(bytes.left(8 + 32)));
+    }
+    MetafileWriter &textOut(qint16 x, qint16 y, const QByteArray &text)
+    {
+        return record(0x0521, QList<qint16> {qint16(text.size())} + asWords(text) + QList {y, x});
+    }
+    // ExtTextOut with its options, rectangle (when the options name one) and spacing array.
+    MetafileWriter &extTextOut(qint16 x, qint16 y, const QByteArray &text, qint16 options = 0,
+                               const QList<qint16> &rect = {}, const QList<qint16> &dx = {})
+    {
+        return record(0x0A32, QList<qint16> {y, x, qint16(text.size()), options} + rect
+                                      + asWords(text) + dx);
+    }
+
+    // Bytes as the words a record holds them in, the last one padded.
+    static QList<qint16> asWords(const QByteArray &bytes)
+    {
+        QList<qint16> words;
+        for (qsizetype i = 0; i < bytes.size(); i += 2)
+            words.append(qint16(quint8(bytes[i])
+                                | (i + 1 < bytes.size() ? quint8(bytes[i + 1]) << 8 : 0)));
+        return words;
+    }
+    // A 24-bit bitmap in the device-independent format, rows of 0xRRGGBB given top first.
+    static QByteArray dib(int width, const QList<quint32> &pixels)
+    {
+        const int height = int(pixels.size()) / width;
+        const int stride = (width * 3 + 3) / 4 * 4;
+        QByteArray bytes(40 + stride * height, '\0');
+        auto *b = reinterpret_cast<uchar *>(bytes.data());
+        qToLittleEndian(quint32(40), b);
+        qToLittleEndian(qint32(width), b + 4);
+        qToLittleEndian(qint32(height), b + 8);
+        qToLittleEndian(quint16(1), b + 12);
+        qToLittleEndian(quint16(24), b + 14);
+        for (int row = 0; row < height; ++row) {
+            uchar *line = b + 40 + (height - 1 - row) * stride; // stored bottom row first
+            for (int x = 0; x < width; ++x) {
+                const quint32 rgb = pixels[row * width + x];
+                line[x * 3] = uchar(rgb);
+                line[x * 3 + 1] = uchar(rgb >> 8);
+                line[x * 3 + 2] = uchar(rgb >> 16);
+            }
+        }
+        return bytes;
+    }
     MetafileWriter &rectangle(qint16 left, qint16 top, qint16 right, qint16 bottom)
     {
         return record(0x041B, {bottom, right, top, left});

@@ -72,7 +72,7 @@ enum class CTWMFDecoder::Reader {
     Font,
     Brush,
     NoEntry, // skipped without an entry
-    Text, // reported, skipped without an entry
+    Raw, // parameters kept as stored, with the origin
     Unknown,
 };
 
@@ -147,8 +147,11 @@ bool CTWMFDecoder::readParameters(Reader reader, CTMetafileRecord &record)
     case Reader::End:
     case Reader::Skip:
     case Reader::NoEntry:
-    case Reader::Text:
     case Reader::Unknown:
+        return true;
+    case Reader::Raw:
+        record.data = readRest();
+        record.origin = m_origin;
         return true;
     case Reader::Word1:
         return readWords(record, 1);
@@ -242,8 +245,8 @@ CTWMFDecoder::Reader CTWMFDecoder::readerOf(quint16 function, int *kind)
             {0x0429, M::FrameRegion, Reader::Skip},
             {0x012A, M::InvertRegion, Reader::Skip},
             {0x012C, M::SelectClipRegion, Reader::Skip},
-            {0x0415, M::ExcludeClipRect, Reader::Skip},
-            {0x0416, M::IntersectClipRect, Reader::Skip},
+            {0x0415, M::ExcludeClipRect, Reader::Raw},
+            {0x0416, M::IntersectClipRect, Reader::Raw},
             {0x0220, M::OffsetClipRgn, Reader::Skip},
             {0x012B, M::PaintRegion, Reader::Skip},
             {0x0214, M::MoveTo, Reader::PointRelative},
@@ -254,23 +257,23 @@ CTWMFDecoder::Reader CTWMFDecoder::readerOf(quint16 function, int *kind)
             {0x0418, M::Ellipse, Reader::RectBox},
             {0x081A, M::Pie, Reader::ArcBox},
             {0x0324, M::Polygon, Reader::Points},
-            {0x0538, M::PolyPolygon, Reader::Skip},
+            {0x0538, M::PolyPolygon, Reader::Raw},
             {0x041B, M::Rectangle, Reader::RectBox},
             {0x061C, M::RoundRect, Reader::RoundRect},
-            {0x061D, M::PatBlt, Reader::Skip},
+            {0x061D, M::PatBlt, Reader::Raw},
             {0x0922, M::BitBlt, Reader::Skip},
             {0x041F, M::SetPixel, Reader::Pixel},
             {0x0419, M::FloodFill, Reader::Skip},
             {0x0037, M::SetPalEntries, Reader::Skip},
             {0x0231, M::SetMapperFlags, Reader::Skip},
             {0x0105, M::SetRelAbs, Reader::Skip},
-            {0x0F43, M::StretchDIB, Reader::Skip},
-            {0x0B41, M::DibStretchBlt, Reader::Skip},
-            {0x0940, M::DibBitBlt, Reader::Skip},
-            {0x0D33, M::SetDIBitsToDevice, Reader::Skip},
-            {0x012E, M::SetTextAlign, Reader::Skip},
+            {0x0F43, M::StretchDIB, Reader::Raw},
+            {0x0B41, M::DibStretchBlt, Reader::Raw},
+            {0x0940, M::DibBitBlt, Reader::Raw},
+            {0x0D33, M::SetDIBitsToDevice, Reader::Raw},
+            {0x012E, M::SetTextAlign, Reader::Raw},
             {0x020A, M::SetTextJustification, Reader::Words2},
-            {0x0108, M::SetTextCharExtra, Reader::Skip},
+            {0x0108, M::SetTextCharExtra, Reader::Raw},
             {0x0626, M::Escape, Reader::Skip},
             {0x014D, M::StartDoc, Reader::Skip},
             {0x004F, M::StartPage, Reader::Skip},
@@ -285,15 +288,14 @@ CTWMFDecoder::Reader CTWMFDecoder::readerOf(quint16 function, int *kind)
             {0x06FF, M::CreateRegion, Reader::Skip},
             {0x06FE, M::CreateBitmap, Reader::Skip},
             {0x02FD, M::CreateBitmapIndirect, Reader::Skip},
-            {0x0142, M::DibCreatePatternBrush, Reader::Skip},
+            {0x0142, M::DibCreatePatternBrush, Reader::Raw},
             // ResizePalette, ResetDC, ExtFloodFill, StretchBlt
             {0x0139, M::End, Reader::NoEntry},
             {0x014C, M::End, Reader::NoEntry},
             {0x0548, M::End, Reader::NoEntry},
             {0x0B23, M::End, Reader::NoEntry},
-            // TextOut, ExtTextOut
-            {0x0521, M::End, Reader::Text},
-            {0x0A32, M::End, Reader::Text},
+            {0x0521, M::TextOut, Reader::Raw},
+            {0x0A32, M::ExtTextOut, Reader::Raw},
     };
     static const QHash<quint16, Row> byFunction = [] {
         QHash<quint16, Row> hash;
@@ -394,7 +396,7 @@ qsizetype CTWMFDecoder::entriesAhead(CTFile *file)
         const Reader reader = readerOf(qFromLittleEndian<quint16>(buffer + at + 4), &kind);
         if (reader == Reader::End || reader == Reader::Unknown)
             break;
-        if (reader != Reader::NoEntry && reader != Reader::Text)
+        if (reader != Reader::NoEntry)
             ++entries;
         next += qint64(size) * 2;
     }
@@ -429,10 +431,6 @@ int CTWMFDecoder::readRecords(CTFile *file, CTMetafileRecordList &records)
         case Reader::End:
             records.push_back(CTMetafileRecord());
             return int(records.size()) - 1;
-        case Reader::Text:
-            qDebug("INFO: Not supported metarecord type %d", int(function));
-            file->seek(int(parameterBytes), 1);
-            continue;
         case Reader::NoEntry:
             file->seek(int(parameterBytes), 1);
             continue;
@@ -491,6 +489,13 @@ bool CTVectorDecoder::beginRecord(CTFile *file, qint64 size)
     m_record.resize(size);
     m_position = 0;
     return size == 0 || file->read(m_record.data(), int(size)) == size;
+}
+
+QByteArray CTVectorDecoder::readRest()
+{
+    const QByteArray rest = m_record.mid(m_position);
+    m_position = m_record.size();
+    return rest;
 }
 
 bool CTVectorDecoder::readByte(quint8 *value)

@@ -37,6 +37,8 @@ protected:
     virtual bool readWord(qint32 *value) = 0;
     virtual bool readDWord(quint32 *value) = 0;
     virtual bool readByte(quint8 *value) = 0;
+    // The rest of the current record's parameters.
+    virtual QByteArray readRest() = 0;
     // Loads the parameters of a record of that many bytes; false when the file holds fewer.
     virtual bool beginRecord(CTFile *file, qint64 size) = 0;
 
@@ -71,6 +73,7 @@ protected:
     bool readWord(qint32 *value) override;
     bool readDWord(quint32 *value) override;
     bool readByte(quint8 *value) override;
+    QByteArray readRest() override;
     bool beginRecord(CTFile *file, qint64 size) override;
 
 private:

@@ -6,30 +6,24 @@
 #include <QBrush>
 #include <QColor>
 #include <QPen>
+#include <QPointF>
+#include <QSizeF>
+#include <QTransform>
 
 #include <optional>
+#include <vector>
 
 class QPainter;
 
-// One entry of the object table of a playback: a pen or a brush, or free. Fonts act when they
-// are created and take no entry.
+// One entry of the object table of a playback: the record that created the object, or free.
+// Each Create record takes the lowest free entry; SelectObject names the entry.
 struct CTMetafileObject
 {
-    enum Type { Free = 0, Brush = 1, Pen = 3 };
-
-    // Turn a free entry into a pen or brush with the record's values; false, with nothing
-    // changed, on an entry in use.
-    bool setPen(const CTMetafileRecord &record);
-    bool setBrush(const CTMetafileRecord &record);
+    enum Type { Free = 0, Brush = 1, Pen = 3, Font, Palette, Region, PatternBrush };
 
     Type type = Free;
-    qint32 penStyle = 0;
-    qint32 penWidthX = 0;
-    qint32 penWidthY = 0;
-    QRgb penColour = 0;
-    qint32 brushStyle = 0;
-    QRgb brushColour = 0;
-    qint32 brushHatch = 0;
+    const CTMetafileRecord *record = nullptr; // in the picture's record list
+    QBrush pattern; // a pattern brush's bitmap, when it could be read
 };
 
 // A decoded placeable metafile, drawn onto a painter into any rectangle. Playback never changes
@@ -60,49 +54,54 @@ public:
     // Natural size at dpi; null when there is no header or it would be out of bounds.
     QSize naturalSize(unsigned int dpi) const;
 
-    // The state that carries over from one playback to the next.
-    const CTMetafileObject &templateObject() const { return m_template; }
-    QColor textColour() const { return m_textColour; }
-
-protected:
-    virtual void header(QPainter *p, const CTMetafileRecord &r);
-    virtual void saveDC(QPainter *p);
-    virtual void restoreDC(QPainter *p);
-    virtual void selectObject(QPainter *p, const CTMetafileRecord &r);
-    virtual void deleteObject(QPainter *p, const CTMetafileRecord &r);
-    virtual void setBkMode(QPainter *p, const CTMetafileRecord &r);
-    virtual void setPolyFillMode(const CTMetafileRecord &r);
-    virtual void setROP2(QPainter *p, const CTMetafileRecord &r);
-    virtual void setTextColor(const CTMetafileRecord &r);
-    virtual void setMapMode(QPainter *p, const CTMetafileRecord &r);
-    virtual void setViewportOrg(QPainter *p, const CTMetafileRecord &r);
-    virtual void setWindowOrg(QPainter *p);
-    virtual void setWindowExt(QPainter *p, const CTMetafileRecord &r);
-    virtual void moveTo(const CTMetafileRecord &r);
-    virtual void lineTo(QPainter *p, const CTMetafileRecord &r);
-    virtual void arc(QPainter *p, const CTMetafileRecord &r);
-    virtual void chord(QPainter *p, const CTMetafileRecord &r);
-    virtual void pie(QPainter *p, const CTMetafileRecord &r);
-    virtual void polyline(QPainter *p, const CTMetafileRecord &r);
-    virtual void polygon(QPainter *p, const CTMetafileRecord &r);
-    virtual void ellipse(QPainter *p, const CTMetafileRecord &r);
-    virtual void rectangle(QPainter *p, const CTMetafileRecord &r);
-    virtual void roundRect(QPainter *p, const CTMetafileRecord &r);
-    virtual void createFontIndirect(QPainter *p, const CTMetafileRecord &r, int dpi);
-
 private:
+    // What SaveDC keeps beside the painter's own state.
+    struct DeviceState
+    {
+        int mapMode = 8; // the placeable frame is played as an anisotropic window
+        QPointF windowOffset; // OffsetWindowOrg since the last SetWindowOrg
+        QSizeF windowExtent;
+        QSizeF viewportExtent;
+        QPointF viewportOrigin;
+        bool winding = false;
+        QColor textColour = Qt::black;
+        QColor backgroundColour = Qt::white;
+        int textAlign = 0;
+        int charExtra = 0;
+        QPointF position; // of MoveTo, LineTo and text that updates it
+        const CTMetafileRecord *pen = nullptr;
+        const CTMetafileRecord *font = nullptr;
+    };
+
     void playRecord(QPainter *p, const CTMetafileRecord &r);
     CTMetafileObject *objectAt(qint32 index);
+    void createObject(CTMetafileObject::Type type, const CTMetafileRecord &r);
+    void selectObject(QPainter *p, const CTMetafileRecord &r);
+    void deleteObject(const CTMetafileRecord &r);
+    void saveDC(QPainter *p);
+    void restoreDC(QPainter *p, qint32 index);
+    void setMapMode(QPainter *p, qint32 mode);
+    // Sets the painter's world transform from the window and viewport, and the pen's width,
+    // which follows them.
+    void applyMapping(QPainter *p);
+    void applyPen(QPainter *p);
+    void intersectClip(QPainter *p, const CTMetafileRecord &r);
+    void excludeClip(QPainter *p, const CTMetafileRecord &r);
+    void polyPolygon(QPainter *p, const CTMetafileRecord &r);
+    void patBlt(QPainter *p, const CTMetafileRecord &r);
+    void drawBitmap(QPainter *p, const CTMetafileRecord &r);
+    void textOut(QPainter *p, const CTMetafileRecord &r);
+    void drawText(QPainter *p, QPointF at, const QByteArray &bytes, const std::vector<qint32> &dx,
+                  int options, const QRectF &rect);
 
     CTMetafileRecordList m_records;
     std::vector<CTMetafileObject> m_objects; // only during a playback
-    CTMetafileObject m_template;
-    QPen m_defaultPen;
-    QBrush m_defaultBrush;
-    bool m_winding = false;
-    QColor m_textColour = Qt::black;
-    QPoint m_position; // of MoveTo and LineTo
-    int m_savedStates = 0; // SaveDC records not yet restored
+    size_t m_lowestFree = 0; // no free entry lies below it
+    std::vector<DeviceState> m_saved; // by SaveDC, matched by painter saves
+    DeviceState m_state;
+    QTransform m_base; // the caller's world transform
+    QSizeF m_frame; // the header's bounds, which the target shows
+    int m_unitsPerInch = 0;
 };
 
 // The vector picture the rest of the program makes.

@@ -109,12 +109,11 @@ void tst_VectorDecoder::decode_data()
                        .lineTo(3, 4)
                        .eof()
                        .bytes()
-            << true << 2 << QList<int> {K::Header, K::LineTo, K::LineTo, K::End}
-            << QStringList {QStringLiteral("INFO: Not supported metarecord type 1313")};
+            << true << 2 << QList<int> {K::Header, K::LineTo, K::TextOut, K::LineTo, K::End}
+            << QStringList();
     QTest::newRow("extended text")
             << MetafileWriter().record(0x0A32, {1, 2, 3, 0}).eof().bytes() << true << 2
-            << QList<int> {K::Header, K::End}
-            << QStringList {QStringLiteral("INFO: Not supported metarecord type 2610")};
+            << QList<int> {K::Header, K::ExtTextOut, K::End} << QStringList();
     QTest::newRow("records skipped silently")
             << MetafileWriter()
                        .record(0x0139, {1, 2})
@@ -222,12 +221,13 @@ void tst_VectorDecoder::storesCoordinatesRelativeToOrigin()
                                      .record(0x0817, {50, 100, 51, 101, 60, 110, 55, 105})
                                      .record(0x0325, {2, 100, 50, 90, 40})
                                      .record(0x020D, {7, 3})
+                                     .record(0x0538, {1, 2, 100, 50, 90, 40})
                                      .eof()
                                      .bytes();
     CTMetafileAction image;
     QVERIFY(image.load(write(bytes)));
     const CTMetafileRecordList &r = image.records();
-    QCOMPARE(r.size(), size_t(9));
+    QCOMPARE(r.size(), size_t(10));
     const CTMetafileHeader header = *image.header();
     QCOMPARE(header.bounds, QRect(0, 0, 390, 380));
     QCOMPARE(header.origin, QPoint(10, 20));
@@ -243,6 +243,10 @@ void tst_VectorDecoder::storesCoordinatesRelativeToOrigin()
     QCOMPARE(values(5, 8), QList<qint32>({5, 5, 10, 10, 1, 1, 0, 0}));
     QCOMPARE(r[6].points, QPolygon({QPoint(0, 0), QPoint(-10, -10)}));
     QCOMPARE(values(7, 2), QList<qint32>({3, 7})); // viewport origin: absolute
+    // A record the player reads itself keeps its parameters as stored, and their origin.
+    QCOMPARE(r[8].kind, int(MetafileKind::PolyPolygon));
+    QCOMPARE(r[8].data, bytes.mid(bytes.size() - 6 - 12, 12));
+    QCOMPARE(r[8].origin, QPoint(100, 50));
 }
 
 void tst_VectorDecoder::readsPenBrushAndFont()
@@ -299,7 +303,7 @@ void tst_VectorDecoder::readsIntoOneList_data()
 
     QTest::newRow("one record") << MetafileWriter().lineTo(1, 1).eof().bytes() << 3;
     QTest::newRow("only the end") << MetafileWriter().eof().bytes() << 2;
-    // Text and resets are passed over without an entry.
+    // Resets are passed over without an entry; text has one.
     QTest::newRow("records without entries") << MetafileWriter()
                                                         .record(0x0521, {1, 0x41, 0, 0})
                                                         .moveTo(1, 1)
@@ -307,7 +311,7 @@ void tst_VectorDecoder::readsIntoOneList_data()
                                                         .record(0x001E, {})
                                                         .eof()
                                                         .bytes()
-                                             << 4;
+                                             << 5;
     QTest::newRow("stops at an unknown record")
             << MetafileWriter().moveTo(1, 1).record(0x7777, {}).moveTo(2, 2).eof().bytes() << 3;
     QTest::newRow("stops at a record longer than the file")

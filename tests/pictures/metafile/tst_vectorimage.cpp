@@ -68,15 +68,16 @@ QByteArray curvedShapes()
             .record(0x0830, {40, 110, 0, 40, 40, 80, 0, 60})
             .record(0x081A, {85, 60, 45, 110, 80, 115, 45, 80})
             .pen(2, 1, 0, 120, 0)
-            .record(0x01F0, {0})
-            .select(0)
+            .deleteObject(0)
+            .select(2)
             .record(0x061C, {12, 16, 85, 55, 50, 5})
             .brush(2, 0, 0, 0, 5)
-            .select(2)
+            .select(0)
             .record(0x0324, {5, 5, 60, 60, 88, 30, 60, 100, 88, 5, 60})
             .record(0x0106, {2})
             .record(0x0324, {6, 70, 60, 115, 85, 70, 85, 115, 60, 70, 60, 90, 60})
-            .record(0x01F0, {2})
+            .select(1)
+            .deleteObject(0)
             .record(0x0325, {3, 0, 89, 60, 45, 119, 89})
             .record(0x0418, {85, 118, 62, 92})
             .eof()
@@ -95,8 +96,21 @@ private slots:
     void objectTable();
     void rasterOperation_data();
     void rasterOperation();
-    void pensDrawOnePixelWide();
-    void deletingPenRestoresPrevious();
+    void penWidth_data();
+    void penWidth();
+    void deletingSelectedPenKeepsIt();
+    void hatchBackground_data();
+    void hatchBackground();
+    void mapping_data();
+    void mapping();
+    void polyPolygon_data();
+    void polyPolygon();
+    void clipping_data();
+    void clipping();
+    void text_data();
+    void text();
+    void bitmap_data();
+    void bitmap();
     void polygonFillMode_data();
     void polygonFillMode();
     void pieRunsCounterClockwise();
@@ -174,15 +188,57 @@ void tst_VectorImage::objectTable_data()
     auto picture = [](qint16 objects) { return pixelMetafile(100, 100, objects); };
     const QRgb blue = 0xFF0000FF;
     const QRgb red = 0xFFFF0000;
-    // SelectObject fills a free entry with the pen or brush created last.
-    QTest::newRow("pen then brush, entry 0 takes the brush") << picture(2)
-                                                                        .pen(0, 1, 255, 0, 0)
-                                                                        .brush(0, 0, 0, 255)
-                                                                        .select(0)
-                                                                        .rectangle(0, 0, 100, 100)
-                                                                        .eof()
-                                                                        .bytes()
-                                                             << blue;
+    // Each Create record takes the lowest free entry; SelectObject names it.
+    QTest::newRow("pen then brush, entry 0 holds the pen") << picture(2)
+                                                                      .pen(0, 1, 255, 0, 0)
+                                                                      .brush(0, 0, 0, 255)
+                                                                      .select(0)
+                                                                      .rectangle(0, 0, 100, 100)
+                                                                      .eof()
+                                                                      .bytes()
+                                                           << Green;
+    QTest::newRow("brushes created before selection")
+            << picture(3)
+                       .brush(0, 0, 0, 255)
+                       .brush(0, 255, 0, 0)
+                       .brush(0, 0, 0, 0)
+                       .select(0)
+                       .rectangle(0, 0, 100, 100)
+                       .eof()
+                       .bytes()
+            << blue;
+    QTest::newRow("new brush selected, then the old one deleted")
+            << picture(2)
+                       .brush(0, 0, 0, 255)
+                       .select(0)
+                       .brush(0, 255, 0, 0)
+                       .select(1)
+                       .deleteObject(0)
+                       .rectangle(0, 0, 100, 100)
+                       .eof()
+                       .bytes()
+            << red;
+    QTest::newRow("freed entry is taken again, the others keep theirs")
+            << picture(2)
+                       .brush(0, 0, 0, 255)
+                       .brush(0, 255, 0, 0)
+                       .deleteObject(0)
+                       .brush(0, 0, 0, 0)
+                       .select(1)
+                       .rectangle(0, 0, 100, 100)
+                       .eof()
+                       .bytes()
+            << red;
+    QTest::newRow("fonts and palettes take entries too")
+            << picture(3)
+                       .font(-12, 400, "Sans")
+                       .record(0x00F7, {0x300, 1, 0, 0})
+                       .brush(0, 0, 0, 255)
+                       .select(2)
+                       .rectangle(0, 0, 100, 100)
+                       .eof()
+                       .bytes()
+            << blue;
     QTest::newRow("select before anything is created")
             << picture(2).select(0).rectangle(0, 0, 100, 100).eof().bytes() << Green;
     QTest::newRow("index beyond the table") << picture(2)
@@ -197,38 +253,38 @@ void tst_VectorImage::objectTable_data()
     QTest::newRow("negative object count")
             << picture(-1).brush(0, 0, 0, 255).select(0).rectangle(0, 0, 100, 100).eof().bytes()
             << Green;
-    QTest::newRow("entry keeps its first brush") << picture(1)
-                                                            .brush(0, 0, 0, 255)
-                                                            .select(0)
-                                                            .brush(0, 255, 0, 0)
-                                                            .select(0)
-                                                            .rectangle(0, 0, 100, 100)
-                                                            .eof()
-                                                            .bytes()
-                                                 << blue;
+    QTest::newRow("full table loses the new brush") << picture(1)
+                                                               .brush(0, 0, 0, 255)
+                                                               .select(0)
+                                                               .brush(0, 255, 0, 0)
+                                                               .select(0)
+                                                               .rectangle(0, 0, 100, 100)
+                                                               .eof()
+                                                               .bytes()
+                                                    << blue;
     QTest::newRow("deleted entry takes the next brush") << picture(1)
                                                                    .brush(0, 0, 0, 255)
                                                                    .select(0)
-                                                                   .record(0x01F0, {0})
+                                                                   .deleteObject(0)
                                                                    .brush(0, 255, 0, 0)
                                                                    .select(0)
                                                                    .rectangle(0, 0, 100, 100)
                                                                    .eof()
                                                                    .bytes()
                                                         << red;
-    QTest::newRow("deleting the brush restores the one before")
+    QTest::newRow("deleting the selected brush keeps it on the painter")
             << picture(1)
                        .brush(0, 0, 0, 255)
                        .select(0)
-                       .record(0x01F0, {0})
+                       .deleteObject(0)
                        .rectangle(0, 0, 100, 100)
                        .eof()
                        .bytes()
-            << Green;
+            << blue;
     QTest::newRow("null brush")
             << picture(1).brush(1, 0, 0, 255).select(0).rectangle(0, 0, 100, 100).eof().bytes()
             << White;
-    QTest::newRow("background colour is not taken")
+    QTest::newRow("background colour leaves a solid brush alone")
             << picture(1)
                        .record(0x0201, MetafileWriter::colour(255, 0, 0))
                        .rectangle(0, 0, 100, 100)
@@ -292,36 +348,348 @@ void tst_VectorImage::rasterOperation()
     QCOMPARE(image.pixel(50, 11) & 0xFFFFFF, QRgb(0x0F5AA5));
 }
 
-void tst_VectorImage::pensDrawOnePixelWide()
+void tst_VectorImage::penWidth_data()
 {
-    const QImage image = render(pixelMetafile(100, 100, 1)
-                                        .pen(0, 5, 0, 0, 0)
-                                        .select(0)
-                                        .moveTo(0, 50)
-                                        .lineTo(100, 50)
-                                        .eof()
-                                        .bytes());
-    QVERIFY(!image.isNull());
-    QCOMPARE(rgbAt(image, 50, 49), White);
-    QCOMPARE(rgbAt(image, 50, 50), Black);
-    QCOMPARE(rgbAt(image, 50, 51), White);
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("rows");
+
+    auto line = [](MetafileBounds bounds, qint16 width) {
+        return MetafileWriter(bounds, 1)
+                .pen(0, width, 0, 0, 0)
+                .select(0)
+                .moveTo(0, qint16(bounds.bottom / 2))
+                .lineTo(bounds.right, qint16(bounds.bottom / 2))
+                .eof()
+                .bytes();
+    };
+    QTest::newRow("5 units at a pixel a unit") << line({0, 0, 100, 100, 72}, 5) << 5;
+    QTest::newRow("width 0") << line({0, 0, 100, 100, 72}, 0) << 1;
+    QTest::newRow("100 units at 20 a pixel") << line({0, 0, 2000, 2000, 1440}, 100) << 5;
+    QTest::newRow("under a pixel") << line({0, 0, 2000, 2000, 1440}, 10) << 1;
+    // The window halves the picture, and the pen with it.
+    QTest::newRow("through the window") << MetafileWriter({0, 0, 100, 100, 72}, 1)
+                                                   .record(0x020C, {200, 200})
+                                                   .pen(0, 12, 0, 0, 0)
+                                                   .select(0)
+                                                   .moveTo(0, 100)
+                                                   .lineTo(200, 100)
+                                                   .eof()
+                                                   .bytes()
+                                        << 6;
 }
 
-void tst_VectorImage::deletingPenRestoresPrevious()
+void tst_VectorImage::penWidth()
 {
-    // The red pen replaces a black one; deleting it puts the black one back.
+    QFETCH(QByteArray, file);
+    QFETCH(int, rows);
+    const QImage image = render(file);
+    QVERIFY(!image.isNull());
+    int black = 0;
+    for (int y = 0; y < image.height(); ++y)
+        black += rgbAt(image, image.width() / 2, y) == Black;
+    QCOMPARE(black, rows);
+}
+
+void tst_VectorImage::deletingSelectedPenKeepsIt()
+{
     const QImage image = render(pixelMetafile(100, 100, 2)
                                         .pen(0, 1, 0, 0, 0)
                                         .select(0)
                                         .pen(0, 1, 255, 0, 0)
                                         .select(1)
-                                        .record(0x01F0, {1})
+                                        .deleteObject(1)
+                                        .deleteObject(0)
                                         .moveTo(0, 50)
                                         .lineTo(100, 50)
                                         .eof()
                                         .bytes());
     QVERIFY(!image.isNull());
-    QCOMPARE(rgbAt(image, 50, 50), Black);
+    QCOMPARE(rgbAt(image, 50, 50), 0xFFFF0000);
+}
+
+void tst_VectorImage::hatchBackground_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QRgb>("gap");
+    QTest::newRow("OPAQUE") << 2 << QRgb(0xFFFF0000);
+    QTest::newRow("TRANSPARENT") << 1 << White;
+}
+
+void tst_VectorImage::hatchBackground()
+{
+    QFETCH(int, mode);
+    QFETCH(QRgb, gap);
+    const QImage image = render(pixelMetafile(100, 100, 1)
+                                        .record(0x0201, MetafileWriter::colour(255, 0, 0))
+                                        .record(0x0102, {qint16(mode)})
+                                        .brush(2, 0, 0, 255, 0)
+                                        .select(0)
+                                        .rectangle(0, 0, 100, 100)
+                                        .eof()
+                                        .bytes());
+    QVERIFY(!image.isNull());
+    bool lines = false;
+    bool gaps = false;
+    for (int y = 20; y < 60; ++y) {
+        lines |= rgbAt(image, 50, y) == 0xFF0000FF;
+        gaps |= rgbAt(image, 50, y) == gap;
+    }
+    QVERIFY(lines);
+    QVERIFY(gaps);
+}
+
+void tst_VectorImage::mapping_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QPoint>("inked");
+    QTest::addColumn<QPoint>("blank");
+
+    // A 72-pixel square picture; each row fills one rectangle in black.
+    auto picture = [](qint16 unitsPerInch) {
+        const qint16 side = qint16(unitsPerInch);
+        return MetafileWriter({0, 0, side, side, unitsPerInch}, 1).brush(0, 0, 0, 0).select(0);
+    };
+    // Twips are 20 to the pixel here; y runs upwards, so the rectangle lies below y = 0.
+    QTest::newRow("twips run y upwards")
+            << picture(1440).record(0x0103, {6}).rectangle(0, 0, 720, -360).eof().bytes()
+            << QPoint(10, 10) << QPoint(10, 30);
+    QTest::newRow("hundredths of a millimetre")
+            << picture(1440).record(0x0103, {3}).rectangle(1270, -1270, 2540, -2540).eof().bytes()
+            << QPoint(50, 50) << QPoint(30, 30);
+    QTest::newRow("anisotropic viewport") << picture(72)
+                                                     .record(0x0103, {8})
+                                                     .record(0x020C, {100, 100})
+                                                     .record(0x020D, {36, 36})
+                                                     .record(0x020E, {36, 36})
+                                                     .rectangle(0, 0, 100, 100)
+                                                     .eof()
+                                                     .bytes()
+                                          << QPoint(50, 50) << QPoint(30, 30);
+    QTest::newRow("isotropic keeps the aspect") << picture(72)
+                                                           .record(0x0103, {7})
+                                                           .record(0x020C, {50, 100})
+                                                           .record(0x020E, {72, 72})
+                                                           .rectangle(0, 0, 100, 50)
+                                                           .eof()
+                                                           .bytes()
+                                                << QPoint(36, 30) << QPoint(36, 50);
+    QTest::newRow("window offset") << picture(72)
+                                              .record(0x020F, {-36, -36})
+                                              .rectangle(0, 0, 10, 10)
+                                              .eof()
+                                              .bytes()
+                                   << QPoint(40, 40) << QPoint(5, 5);
+}
+
+void tst_VectorImage::mapping()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QPoint, inked);
+    QFETCH(QPoint, blank);
+    const QImage image = render(file);
+    QVERIFY(!image.isNull());
+    QCOMPARE(rgbAt(image, inked.x(), inked.y()), Black);
+    QCOMPARE(rgbAt(image, blank.x(), blank.y()), White);
+}
+
+void tst_VectorImage::polyPolygon_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QRgb>("hole");
+    QTest::newRow("ALTERNATE") << 1 << White;
+    QTest::newRow("WINDING") << 2 << Green;
+}
+
+void tst_VectorImage::polyPolygon()
+{
+    QFETCH(int, mode);
+    QFETCH(QRgb, hole);
+    // A square with a smaller one inside, both the same way round, and a third apart.
+    const QImage image = render(pixelMetafile(100, 100, 0)
+                                        .record(0x0106, {qint16(mode)})
+                                        .record(0x0538, {3, 4, 4, 3, 10, 10, 70, 10, 70, 70, 10,
+                                                         70, 30, 30, 50, 30, 50, 50, 30, 50, 80, 80,
+                                                         95, 80, 95, 95})
+                                        .eof()
+                                        .bytes());
+    QVERIFY(!image.isNull());
+    QCOMPARE(rgbAt(image, 20, 20), Green);
+    QCOMPARE(rgbAt(image, 40, 40), hole);
+    QCOMPARE(rgbAt(image, 90, 85), Green);
+    QCOMPARE(rgbAt(image, 5, 5), White);
+}
+
+void tst_VectorImage::clipping_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QPoint>("inked");
+    QTest::addColumn<QPoint>("blank");
+
+    auto picture = [] { return pixelMetafile(100, 100, 1).brush(0, 0, 0, 0).select(0); };
+    QTest::newRow("intersect") << picture()
+                                          .record(0x0416, {50, 50, 10, 10})
+                                          .rectangle(0, 0, 100, 100)
+                                          .eof()
+                                          .bytes()
+                               << QPoint(30, 30) << QPoint(5, 5);
+    QTest::newRow("exclude") << picture()
+                                        .record(0x0415, {50, 50, 10, 10})
+                                        .rectangle(0, 0, 100, 100)
+                                        .eof()
+                                        .bytes()
+                             << QPoint(70, 70) << QPoint(30, 30);
+    QTest::newRow("restored with the state") << picture()
+                                                        .record(0x001E, {})
+                                                        .record(0x0416, {50, 50, 10, 10})
+                                                        .record(0x0127, {-1})
+                                                        .record(0x0415, {100, 100, 60, 60})
+                                                        .rectangle(0, 0, 100, 100)
+                                                        .eof()
+                                                        .bytes()
+                                             << QPoint(5, 5) << QPoint(80, 80);
+}
+
+void tst_VectorImage::clipping()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QPoint, inked);
+    QFETCH(QPoint, blank);
+    const QImage image = render(file);
+    QVERIFY(!image.isNull());
+    QCOMPARE(rgbAt(image, inked.x(), inked.y()), Black);
+    QCOMPARE(rgbAt(image, blank.x(), blank.y()), White);
+}
+
+void tst_VectorImage::text_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QRect>("inside"); // where the letters are
+    QTest::addColumn<QRect>("outside"); // where they are not
+
+    // A 200 x 100 picture with a 40-pixel font (among others) made before it is selected, and
+    // red text.
+    auto picture = [](qint16 align) {
+        return MetafileWriter({0, 0, 200, 100, 72}, 3)
+                .font(-10, 400, "DejaVu Sans")
+                .font(-40, 700, "DejaVu Sans")
+                .font(-20, 400, "DejaVu Serif", true)
+                .select(1)
+                .record(0x0209, MetafileWriter::colour(255, 0, 0))
+                .record(0x012E, {align});
+    };
+    QTest::newRow("TextOut, top left") << picture(0).textOut(20, 20, "HHH").eof().bytes()
+                                       << QRect(20, 20, 90, 40) << QRect(0, 0, 200, 18);
+    QTest::newRow("right and bottom") << picture(2 | 8).textOut(180, 80, "HHH").eof().bytes()
+                                      << QRect(90, 40, 90, 40) << QRect(0, 0, 200, 35);
+    QTest::newRow("centre and baseline")
+            << picture(6 | 24).textOut(100, 70, "HHH").eof().bytes() << QRect(50, 30, 100, 40)
+            << QRect(0, 72, 200, 28);
+    QTest::newRow("ExtTextOut") << picture(0).extTextOut(20, 20, "HHH").eof().bytes()
+                                << QRect(20, 20, 90, 40) << QRect(0, 62, 200, 38);
+    // Clipped to its left half: nothing beyond x = 50.
+    QTest::newRow("ExtTextOut clipped")
+            << picture(0).extTextOut(20, 20, "HHHHH", 4, {0, 0, 50, 100}).eof().bytes()
+            << QRect(20, 20, 30, 40) << QRect(52, 0, 148, 100);
+    // Letters 60 units apart reach further than they would close together.
+    QTest::newRow("ExtTextOut spacing")
+            << picture(0).extTextOut(10, 20, "HH", 0, {}, {60, 60}).eof().bytes()
+            << QRect(70, 20, 40, 40) << QRect(40, 20, 25, 40);
+    QTest::newRow("current position moves on")
+            << picture(1).moveTo(10, 20).textOut(0, 0, "H").textOut(0, 0, "H").eof().bytes()
+            << QRect(40, 20, 40, 40) << QRect(0, 0, 200, 18);
+}
+
+void tst_VectorImage::text()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QRect, inside);
+    QFETCH(QRect, outside);
+    const QImage image = render(file);
+    QVERIFY(!image.isNull());
+    auto reddish = [&image](const QRect &area) {
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor c = QColor::fromRgb(image.pixel(x, y));
+                count += c.red() > 160 && c.green() < 100 && c.blue() < 100;
+            }
+        }
+        return count;
+    };
+    QVERIFY2(reddish(inside) > 40, qPrintable(QString::number(reddish(inside))));
+    QCOMPARE(reddish(outside), 0);
+}
+
+void tst_VectorImage::bitmap_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("drawn");
+
+    // Red, green over blue, yellow, stretched to the picture's 80 x 80.
+    const QByteArray dib
+            = MetafileWriter::dib(2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00});
+    const QList<qint16> bits = MetafileWriter::asWords(dib);
+    const QList<qint16> copy = MetafileWriter::colour(0x20, 0x00, 0xCC); // SRCCOPY 0x00CC0020
+    auto picture = [] { return pixelMetafile(80, 80, 0); };
+    QTest::newRow("StretchDIB")
+            << picture().record(0x0F43, copy + QList<qint16> {0, 2, 2, 0, 0, 80, 80, 0, 0} + bits)
+                       .eof()
+                       .bytes()
+            << true;
+    QTest::newRow("DibStretchBlt")
+            << picture().record(0x0B41, copy + QList<qint16> {2, 2, 0, 0, 80, 80, 0, 0} + bits)
+                       .eof()
+                       .bytes()
+            << true;
+    QTest::newRow("DibBitBlt through the window")
+            << picture()
+                       .record(0x020C, {2, 2})
+                       .record(0x0940, copy + QList<qint16> {0, 0, 2, 2, 0, 0} + bits)
+                       .eof()
+                       .bytes()
+            << true;
+    QTest::newRow("SetDIBitsToDevice")
+            << picture()
+                       .record(0x020C, {2, 2})
+                       .record(0x0D33, QList<qint16> {0, 2, 0, 0, 0, 2, 2, 0, 0} + bits)
+                       .eof()
+                       .bytes()
+            << true;
+    QTest::newRow("bits cut short")
+            << picture().record(0x0F43, copy + QList<qint16> {0, 2, 2, 0, 0, 80, 80, 0, 0}
+                                                + bits.mid(0, bits.size() - 2))
+                       .eof()
+                       .bytes()
+            << false;
+    QTest::newRow("source far beyond the bitmap")
+            << picture().record(0x0F43, copy + QList<qint16> {0, 32767, 32767, 0, 0, 80, 80, 0, 0}
+                                                + bits)
+                       .eof()
+                       .bytes()
+            << false;
+    QList<qint16> huge = bits;
+    huge[2] = 0x7000; // width
+    QTest::newRow("size beyond its bits")
+            << picture().record(0x0F43, copy + QList<qint16> {0, 2, 2, 0, 0, 80, 80, 0, 0} + huge)
+                       .eof()
+                       .bytes()
+            << false;
+}
+
+void tst_VectorImage::bitmap()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, drawn);
+    const QImage image = render(file);
+    QVERIFY(!image.isNull());
+    if (!drawn) {
+        QCOMPARE(rgbAt(image, 20, 20), White);
+        return;
+    }
+    QCOMPARE(rgbAt(image, 20, 20), 0xFFFF0000);
+    QCOMPARE(rgbAt(image, 60, 20), 0xFF00FF00);
+    QCOMPARE(rgbAt(image, 20, 60), 0xFF0000FF);
+    QCOMPARE(rgbAt(image, 60, 60), 0xFFFFFF00);
 }
 
 void tst_VectorImage::polygonFillMode_data()
