@@ -32,6 +32,7 @@ CTSection *sizingSection(const CTDocument *document)
             return section;
     return document->firstSection();
 }
+
 // The page of an object of the layout tree: a page itself, or the page a block lies on.
 const CTPage *pageOf(CTDocObject *object)
 {
