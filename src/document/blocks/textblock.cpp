@@ -516,8 +516,8 @@ void drawOverflowMark(QPainter *painter, const QRect &block)
     painter->restore();
 }
 
-// Drawn over the block's children: the rows of a table that runs on past the chain's end reach
-// down to the block's bottom, where the mark stands.
+// With the contents, and again over the block's children: the rows of a table that runs on past
+// the chain's end reach down to the block's bottom, where the mark stands.
 void drawOverflow(QPainter *painter, CTTextBlock *block)
 {
     const CTTextPainter *textPainter = CTTextPainter::instance();
@@ -540,6 +540,7 @@ void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
     if (textPainter && textPainter->printing())
         return;
     const QRect bounds = boundingRect();
+    drawOverflow(painter, this);
     if (TextEditingHost *wp = wordProcessor())
         wp->drawSelection(this, painter, rect.intersected(bounds).translated(-bounds.topLeft()));
 }
@@ -548,14 +549,16 @@ void CTTextBlock::drawChildren(QPainter *painter)
 {
     for (CTBlock *child : std::as_const(m_children))
         child->paint(painter);
-    drawOverflow(painter, this);
+    if (!m_children.isEmpty())
+        drawOverflow(painter, this);
 }
 
 void CTTextBlock::drawChildren(QPainter *painter, const QRect &clip)
 {
     for (CTBlock *child : std::as_const(m_children))
         child->paint(painter, clip);
-    drawOverflow(painter, this);
+    if (!m_children.isEmpty())
+        drawOverflow(painter, this);
 }
 
 void CTTextBlock::relayout()
