@@ -13,7 +13,6 @@
 #include <QPainterPath>
 #include <QtEndian>
 
-#include <climits>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -87,16 +86,19 @@ private:
     qsizetype m_at = 0;
 };
 
-// A rectangle stored bottom, right, top, left, relative to the record's origin.
-std::optional<QRectF> storedBox(Parameters &in, QPoint origin)
+// A rectangle relative to the record's origin, stored bottom, right, top, left as the clipping
+// records have it, or left, top, right, bottom as text records have it.
+std::optional<QRectF> storedBox(Parameters &in, QPoint origin, bool reversed = true)
 {
-    qint32 bottom = 0;
-    qint32 right = 0;
-    qint32 top = 0;
-    qint32 left = 0;
-    if (!in.words({&bottom, &right, &top, &left}))
+    qint32 first = 0;
+    qint32 second = 0;
+    qint32 third = 0;
+    qint32 fourth = 0;
+    if (!in.words({&first, &second, &third, &fourth}))
         return std::nullopt;
-    return QRectF(QPointF(left, top) - origin, QPointF(right, bottom) - origin).normalized();
+    const QPointF a = reversed ? QPointF(fourth, third) : QPointF(first, second);
+    const QPointF b = reversed ? QPointF(second, first) : QPointF(third, fourth);
+    return QRectF(a - origin, b - origin).normalized();
 }
 
 // A bitmap in the device-independent format, as a BMP file holds it after its file header.
@@ -943,16 +945,7 @@ void CTVectorImage::textOut(QPainter *p, const CTMetafileRecord &r)
         if (!in.words({&y, &x, &count, &options}) || count < 0)
             return;
         if (options & 0x0006) { // ETO_OPAQUE, ETO_CLIPPED: a rectangle follows
-            const std::optional<QRectF> box = [&in, &r]() -> std::optional<QRectF> {
-                qint32 left = 0;
-                qint32 top = 0;
-                qint32 right = 0;
-                qint32 bottom = 0;
-                if (!in.words({&left, &top, &right, &bottom}))
-                    return std::nullopt;
-                return QRectF(QPointF(left, top) - r.origin, QPointF(right, bottom) - r.origin)
-                        .normalized();
-            }();
+            const std::optional<QRectF> box = storedBox(in, r.origin, false);
             if (!box)
                 return;
             rect = *box;

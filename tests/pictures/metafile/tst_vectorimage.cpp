@@ -481,6 +481,7 @@ void tst_VectorImage::mapping_data()
                                    << QPoint(40, 40) << QPoint(5, 5);
 }
 
+// Also the body of clipping(): the row's file inks one point and leaves the other blank.
 void tst_VectorImage::mapping()
 {
     QFETCH(QByteArray, file);
@@ -549,16 +550,7 @@ void tst_VectorImage::clipping_data()
                                              << QPoint(5, 5) << QPoint(80, 80);
 }
 
-void tst_VectorImage::clipping()
-{
-    QFETCH(QByteArray, file);
-    QFETCH(QPoint, inked);
-    QFETCH(QPoint, blank);
-    const QImage image = render(file);
-    QVERIFY(!image.isNull());
-    QCOMPARE(rgbAt(image, inked.x(), inked.y()), Black);
-    QCOMPARE(rgbAt(image, blank.x(), blank.y()), White);
-}
+void tst_VectorImage::clipping() { mapping(); }
 
 void tst_VectorImage::text_data()
 {
