@@ -23,6 +23,7 @@ constexpr unsigned int MaximumPictureSide = 16384;
 constexpr size_t MaximumObjects = 0x10000; // an object index is one word
 constexpr qint64 MaximumBitmapPixels = 0x1000000; // of a compressed bitmap, whose size is not known
 constexpr int BitmapFileHeaderSize = 14;
+constexpr double MaximumDeviceCoordinate = 1 << 20;
 constexpr qint32 DefaultFontHeight = 12; // in points, for text before any font is selected
 
 QColor recordColour(qint32 value)
@@ -158,7 +159,14 @@ QImage dibImage(const QByteArray &dib)
     file += dib;
     QBuffer buffer(&file);
     QImageReader reader(&buffer, "bmp");
-    return reader.read();
+    QImage image = reader.read();
+    // Pixels may name colours beyond a short colour table: the table is filled out to every
+    // index first, so that no drawing reads past it.
+    if (image.format() == QImage::Format_Indexed8)
+        image.setColorCount(256);
+    else if (image.format() == QImage::Format_Mono || image.format() == QImage::Format_MonoLSB)
+        image.setColorCount(2);
+    return image;
 }
 
 // Windows' Western code page, as the text of a font of the ANSI character set is stored; the
@@ -912,6 +920,12 @@ void CTVectorImage::drawBitmap(QPainter *p, const CTMetafileRecord &r)
     const QRectF part(target.x() + (inside.x() - source.x()) * scaleX,
                       target.y() + (inside.y() - source.y()) * scaleY, inside.width() * scaleX,
                       inside.height() * scaleY);
+    // The toolkit's drawing of a bitmap fails on a device rectangle far beyond any page.
+    const QRectF onDevice = p->combinedTransform().mapRect(part);
+    if (!(std::max({std::abs(onDevice.left()), std::abs(onDevice.right()), std::abs(onDevice.top()),
+                    std::abs(onDevice.bottom())})
+          < MaximumDeviceCoordinate))
+        return;
     p->save();
     // A negative extent on either side mirrors the picture.
     const bool mirrorX = (width < 0) != (sourceWidth < 0);
@@ -921,8 +935,14 @@ void CTVectorImage::drawBitmap(QPainter *p, const CTMetafileRecord &r)
         p->scale(mirrorX ? -1 : 1, mirrorY ? -1 : 1);
         p->translate(-target.center());
     }
+    // Filled as a texture: the toolkit's scaled drawing of a small bitmap onto a sliver of the
+    // device reads past the bitmap's pixels.
+    QBrush texture(image);
+    texture.setTransform(QTransform::fromTranslate(part.x() - inside.x() * scaleX,
+                                                   part.y() - inside.y() * scaleY)
+                                 .scale(scaleX, scaleY));
     p->setCompositionMode(bitmapMode(rop));
-    p->drawImage(part, image, inside);
+    p->fillRect(part, texture);
     p->restore();
 }
 
