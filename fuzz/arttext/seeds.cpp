@@ -31,5 +31,22 @@ int main()
     for (int i = 0; i < 320; ++i)
         many.append({i / 2 * 2, i / 2 * 2 + 1, 1 + i % 3});
     ok = ok && write("many-segments.ttf", font(many, glyphs));
+
+    // Composites as accented letters are made, placed and scaled, and ones that never end:
+    // glyph 4 names itself, glyphs 5 to 14 each name the next.
+    QList<QByteArray> composites = glyphs;
+    composites << compositeGlyph(-50, -50, 600, 900,
+                                 {{1, 0, 0},
+                                  {2, 100, 500, true, {0.5}},
+                                  {2, 3, 0, false, {0.75, 0.5}},
+                                  {1, 0, 0, true, {0.9, 0.2, -0.2, 0.9}, 0x0800},
+                                  {4, 10, 10}});
+    for (int g = 5; g < 15; ++g)
+        composites << compositeGlyph(0, 0, 500, 500, {{g + 1, 1, 1}, {1, 0, 0, true, {0.25}}});
+    composites << compositeGlyph(0, 0, 500, 500, {{5, 300, -300}});
+    ok = ok
+            && write("composites.ttf",
+                     font({{'A', 'Z', 4 - 'A'}, {'a', 'k', 5 - 'a'}}, composites));
+
     return ok ? 0 : 1;
 }

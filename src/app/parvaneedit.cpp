@@ -11,6 +11,7 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/section.h"
+#include "pictures/picturesize.h"
 #include "pictures/pixmap.h"
 #include "text/dialogs/findreplacedlg.h"
 #include "text/editing/textclipboard.h"
@@ -285,8 +286,13 @@ void CTParvane::pasteBlocks(const CTClipboardReader &reader, CTPage *target)
 
 void CTParvane::pastePicture(const QImage &image, CTPage *target)
 {
-    if (image.isNull())
+    if (image.isNull()) {
+        // The toolkit refuses a picture too large to decode without a word: the user gets one.
+        if (const auto size = PictureSize::refusedSize(QGuiApplication::clipboard()->mimeData()))
+            MessageBox::information(this, QStringLiteral("Paste"),
+                                    PictureSize::tooLargeMessage(*size));
         return;
+    }
     CTObjectBlock *block = CTObjectBlock::createForImage(target, image, QPoint(0, 0));
     if (!block)
         return;

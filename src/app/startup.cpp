@@ -4,6 +4,7 @@
 #include "app/crashhandler.h"
 #include "app/parvane.h"
 #include "document/paths.h"
+#include "pictures/picturesize.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -68,6 +69,7 @@ int runParvane(int argc, char **argv, const std::function<void()> &beforeEventLo
     // Before the toolkit starts threads that could take the server's answer.
     CTClipboardClient::blockServerSignals();
     QApplication app(argc, argv);
+    PictureSize::raiseDecodingLimit();
     setProgramLook();
 
     std::unique_ptr<QLabel> splash = showSplash();

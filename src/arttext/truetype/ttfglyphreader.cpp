@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -25,6 +26,25 @@ std::size_t coordinateSize(uchar flag, uchar shortBit, uchar sameBit)
         return 1;
     return (flag & sameBit) ? 0 : 2;
 }
+
+// Component record flags.
+constexpr quint16 argsAreWords = 0x0001;
+constexpr quint16 argsAreXYValues = 0x0002;
+constexpr quint16 haveScale = 0x0008;
+constexpr quint16 moreComponents = 0x0020;
+constexpr quint16 haveXAndYScale = 0x0040;
+constexpr quint16 haveTwoByTwo = 0x0080;
+constexpr quint16 scaledComponentOffset = 0x0800;
+constexpr quint16 unscaledComponentOffset = 0x1000;
+
+// Real fonts nest components two or three deep; a composite that names itself stops here.
+constexpr int maxComponentDepth = 8;
+// Components drawn for one glyph, and points gathered: far beyond any real font, and small
+// enough that a file made to repeat a large glyph many times costs little.
+constexpr int maxComponents = 256;
+constexpr std::size_t maxPoints = 65536;
+// Placed points stay far inside int however the scales multiply.
+constexpr int placedLimit = 1 << 24;
 
 // Drawn coordinates stay far inside int, whatever a glyph's box makes of the warp.
 constexpr float drawnLimit = float(1 << 28);
@@ -189,10 +209,11 @@ void TTFGlyphReader::loadGlyphByIndex(quint16 index, bool draw, std::span<const 
 
 void TTFGlyphReader::readGlyph(quint16 index, bool draw, std::span<const uchar> fontBytes)
 {
-    const TTFTables tables = tableSet();
+    const TTFTables tableRanges = tableSet();
+    const GlyphTables tables {tableRanges.loca.in(fontBytes), tableRanges.head.in(fontBytes),
+                              tableRanges.glyf.in(fontBytes)};
     glyphIndex = index;
-    const auto glyph = glyphOffset(glyphIndex, tables.loca.in(fontBytes), tables.head.in(fontBytes),
-                                   tables.glyf.in(fontBytes));
+    const auto glyph = glyphOffset(glyphIndex, tables.loca, tables.head, tables.glyf);
     // 3. The header; an empty glyph has none and keeps the empty box.
     if (!glyph || glyph->size() < 10)
         return;
@@ -201,32 +222,189 @@ void TTFGlyphReader::readGlyph(quint16 index, bool draw, std::span<const uchar> 
     glyphYMin = *readShort(*glyph, 4);
     glyphXMax = *readShort(*glyph, 6);
     glyphYMax = *readShort(*glyph, 8);
-    // 4. A composite glyph (or one without contours) gives its box alone. The points of a
-    // simple glyph are decoded even for measuring, so that a glyph whose points cannot be
-    // read has the empty box in every pass.
-    if (contours <= 0)
-        return;
-    prevX = 0;
-    prevY = 0;
-    if (!drawSimpleGlyph(contours, *glyph, draw))
-        clearGlyph();
+    endPts.clear();
+    onCurve.clear();
+    xs.clear();
+    ys.clear();
+    // 4. The points of a simple glyph are decoded even for measuring, so that a glyph whose
+    // points cannot be read has the empty box in every pass. A composite glyph keeps its box
+    // whatever its components hold, and so is read only for drawing.
+    if (contours > 0) {
+        if (!appendSimpleGlyph(contours, *glyph, Placement()))
+            clearGlyph();
+    } else if (contours < 0 && draw) {
+        int componentsLeft = maxComponents;
+        appendComponents(*glyph, tables, Placement(), 0, componentsLeft);
+        // The components stay in the box the layout made room for.
+        const int xLow = std::min(glyphXMin, glyphXMax);
+        const int xHigh = std::max(glyphXMin, glyphXMax);
+        const int yLow = std::min(glyphYMin, glyphYMax);
+        const int yHigh = std::max(glyphYMin, glyphYMax);
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            xs[i] = std::clamp(xs[i], xLow, xHigh);
+            ys[i] = std::clamp(ys[i], yLow, yHigh);
+        }
+    }
+    if (draw && !endPts.empty())
+        drawContours(int(endPts.size()));
 }
 
-bool TTFGlyphReader::drawSimpleGlyph(int contours, std::span<const uchar> glyph, bool draw)
+TTFGlyphReader::Placement TTFGlyphReader::Placement::then(const Placement &inner) const
 {
-    endPts.assign(std::size_t(contours), 0);
+    return {a * inner.a + c * inner.b,     b * inner.a + d * inner.b,
+            a * inner.c + c * inner.d,     b * inner.c + d * inner.d,
+            a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
+}
+
+void TTFGlyphReader::appendGlyph(quint16 index, const GlyphTables &tables, const Placement &place,
+                                 int depth, int &componentsLeft)
+{
+    const auto glyph = glyphOffset(index, tables.loca, tables.head, tables.glyf);
+    if (!glyph || glyph->size() < 10)
+        return;
+    const short contours = *readShort(*glyph, 0);
+    if (contours > 0)
+        appendSimpleGlyph(contours, *glyph, place);
+    else if (contours < 0)
+        appendComponents(*glyph, tables, place, depth, componentsLeft);
+}
+
+void TTFGlyphReader::appendComponents(std::span<const uchar> glyph, const GlyphTables &tables,
+                                      const Placement &place, int depth, int &componentsLeft)
+{
+    // Point numbers of matched components count from the composite's own first point.
+    const std::size_t compositeStart = xs.size();
+    const auto f2dot14 = [&glyph](std::size_t at) -> std::optional<double> {
+        const auto v = readShort(glyph, at);
+        return v ? std::optional<double>(*v / 16384.0) : std::nullopt;
+    };
+    std::size_t at = 10;
+    for (;;) {
+        const auto flags = readUShort(glyph, at);
+        const auto index = readUShort(glyph, at + 2);
+        if (!flags || !index)
+            return;
+        at += 4;
+        const bool xyValues = *flags & argsAreXYValues;
+        int arg1 = 0;
+        int arg2 = 0;
+        if (*flags & argsAreWords) {
+            const auto a1 = readUShort(glyph, at);
+            const auto a2 = readUShort(glyph, at + 2);
+            if (!a1 || !a2)
+                return;
+            arg1 = xyValues ? int(qint16(*a1)) : int(*a1);
+            arg2 = xyValues ? int(qint16(*a2)) : int(*a2);
+            at += 4;
+        } else {
+            if (at + 2 > glyph.size())
+                return;
+            arg1 = xyValues ? int(qint8(glyph[at])) : int(glyph[at]);
+            arg2 = xyValues ? int(qint8(glyph[at + 1])) : int(glyph[at + 1]);
+            at += 2;
+        }
+        Placement local;
+        if (*flags & haveScale) {
+            const auto s = f2dot14(at);
+            if (!s)
+                return;
+            local.a = local.d = *s;
+            at += 2;
+        } else if (*flags & haveXAndYScale) {
+            const auto sx = f2dot14(at);
+            const auto sy = f2dot14(at + 2);
+            if (!sx || !sy)
+                return;
+            local.a = *sx;
+            local.d = *sy;
+            at += 4;
+        } else if (*flags & haveTwoByTwo) {
+            const auto xx = f2dot14(at);
+            const auto yx = f2dot14(at + 2);
+            const auto xy = f2dot14(at + 4);
+            const auto yy = f2dot14(at + 6);
+            if (!xx || !yx || !xy || !yy)
+                return;
+            local.a = *xx;
+            local.b = *yx;
+            local.c = *xy;
+            local.d = *yy;
+            at += 8;
+        }
+        // A component nested too deep (or naming a composite it lies in) is left out; so are
+        // components past the budget, which bounds the work of a glyph whatever its file holds.
+        if (componentsLeft <= 0)
+            return;
+        --componentsLeft;
+        if (depth < maxComponentDepth) {
+            if (xyValues) {
+                local.e = arg1;
+                local.f = arg2;
+                if ((*flags & scaledComponentOffset) && !(*flags & unscaledComponentOffset)) {
+                    local.e = local.a * arg1 + local.c * arg2;
+                    local.f = local.b * arg1 + local.d * arg2;
+                }
+                appendGlyph(*index, tables, place.then(local), depth + 1, componentsLeft);
+            } else {
+                // The component's point arg2 is put on the composite's point arg1.
+                const std::size_t start = xs.size();
+                appendGlyph(*index, tables, place.then(local), depth + 1, componentsLeft);
+                const std::size_t matched = compositeStart + std::size_t(arg1);
+                const std::size_t own = start + std::size_t(arg2);
+                if (matched < start && own < xs.size()) {
+                    const int dx = xs[matched] - xs[own];
+                    const int dy = ys[matched] - ys[own];
+                    for (std::size_t i = start; i < xs.size(); ++i) {
+                        xs[i] = std::clamp(xs[i] + dx, -placedLimit, placedLimit);
+                        ys[i] = std::clamp(ys[i] + dy, -placedLimit, placedLimit);
+                    }
+                }
+            }
+        }
+        if (!(*flags & moreComponents))
+            return;
+    }
+}
+
+bool TTFGlyphReader::appendSimpleGlyph(int contours, std::span<const uchar> glyph,
+                                       const Placement &place)
+{
+    const std::size_t first = xs.size();
+    const std::size_t firstContour = endPts.size();
+    int previousEnd = -1;
     for (int c = 0; c < contours; ++c) {
         const auto end = readUShort(glyph, 10 + 2 * std::size_t(c));
-        if (!end || (c > 0 && *end <= endPts[std::size_t(c) - 1]))
+        if (!end || int(*end) <= previousEnd) {
+            endPts.resize(firstContour);
             return false;
-        endPts[std::size_t(c)] = *end;
+        }
+        previousEnd = *end;
+        endPts.push_back(int(first) + *end);
     }
-    const int lastPoint = endPts.back();
-    if (!locateGlyphArrays(lastPoint, contours, glyph))
+    const int lastPoint = previousEnd;
+    if (first + std::size_t(lastPoint) + 1 > maxPoints
+        || !locateGlyphArrays(lastPoint, contours, glyph)) {
+        endPts.resize(firstContour);
         return false;
-    readGlyphPoints(lastPoint, glyph);
-    if (draw)
-        drawContours(contours);
+    }
+    prevX = 0;
+    prevY = 0;
+    readGlyphPoints(lastPoint, glyph, first);
+    if (!place.identity()) {
+        for (std::size_t i = first; i < xs.size(); ++i) {
+            const double x = xs[i];
+            const double y = ys[i];
+            // Each product is rounded on its own, as font tools round them.
+            const auto term = [](double v) {
+                return std::lround(std::clamp(v, double(-placedLimit), double(placedLimit)));
+            };
+            const auto placed = [](long v) {
+                return int(std::clamp(v, -long(placedLimit), long(placedLimit)));
+            };
+            xs[i] = placed(term(place.a * x) + term(place.c * y) + term(place.e));
+            ys[i] = placed(term(place.b * x) + term(place.d * y) + term(place.f));
+        }
+    }
     return true;
 }
 
@@ -259,12 +437,12 @@ bool TTFGlyphReader::locateGlyphArrays(int lastPoint, int contours, std::span<co
     return yAt + yLength <= glyph.size();
 }
 
-void TTFGlyphReader::readGlyphPoints(int lastPoint, std::span<const uchar> glyph)
+void TTFGlyphReader::readGlyphPoints(int lastPoint, std::span<const uchar> glyph, std::size_t first)
 {
     const std::size_t points = std::size_t(lastPoint) + 1;
-    onCurve.assign(points, false);
-    xs.assign(points, 0);
-    ys.assign(points, 0);
+    onCurve.resize(first + points);
+    xs.resize(first + points);
+    ys.resize(first + points);
     std::size_t f = flagsAt;
     std::size_t x = xAt;
     std::size_t y = yAt;
@@ -284,9 +462,13 @@ void TTFGlyphReader::readGlyphPoints(int lastPoint, std::span<const uchar> glyph
     };
     // An outline lies inside its glyph's box; a point outside it is taken to the box's edge, so
     // that no glyph reaches further than the box the layout made room for.
-    const auto [xLow, xHigh] = std::minmax(glyphXMin, glyphXMax);
-    const auto [yLow, yHigh] = std::minmax(glyphYMin, glyphYMax);
-    for (std::size_t i = 0; i < points; ++i) {
+    const short boxXMin = *readShort(glyph, 2);
+    const short boxYMin = *readShort(glyph, 4);
+    const short boxXMax = *readShort(glyph, 6);
+    const short boxYMax = *readShort(glyph, 8);
+    const auto [xLow, xHigh] = std::minmax(boxXMin, boxXMax);
+    const auto [yLow, yHigh] = std::minmax(boxYMin, boxYMax);
+    for (std::size_t i = first; i < first + points; ++i) {
         if (repeat > 0) {
             --repeat;
         } else {

@@ -33,8 +33,11 @@ struct TTFWarp
 // Reads one character's glyph from a TrueType file held whole in memory: the cmap (3, 1)
 // subtable read as format 4, loca in either format and the glyph's box; when drawing, its
 // contour points, flattened with their quadratic pieces, warped, drawn as lines with the
-// painter's pen and gathered into the glyph's region. Every read stays inside the file and its
-// tables: a glyph that cannot be read whole has an empty box and draws nothing.
+// painter's pen and gathered into the glyph's region. A composite glyph (an accented letter, as
+// most fonts make them) draws its components, each moved, scaled or turned as its record says,
+// within the composite's own box. Every read stays inside the file and its tables: a simple
+// glyph that cannot be read whole has an empty box and draws nothing; a component that cannot
+// be read is left out.
 class TTFGlyphReader
 {
 public:
@@ -84,14 +87,33 @@ private:
         float x;
         float y;
     };
+    // Where a component's points go in the composite: x' = a x + c y + e, y' = b x + d y + f.
+    struct Placement
+    {
+        double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+        bool identity() const { return a == 1 && b == 0 && c == 0 && d == 1 && e == 0 && f == 0; }
+        Placement then(const Placement &inner) const;
+    };
+    struct GlyphTables
+    {
+        std::span<const uchar> loca;
+        std::span<const uchar> head;
+        std::span<const uchar> glyf;
+    };
 
     void clearGlyph();
     bool readTables(std::span<const uchar> fontBytes);
     // Steps 3 and 4 of a glyph whose tables were read.
     void readGlyph(quint16 index, bool draw, std::span<const uchar> fontBytes);
-    bool drawSimpleGlyph(int contours, std::span<const uchar> glyph, bool draw);
+    // Append a glyph's points and contour ends to those gathered so far, placed into the
+    // outermost glyph; false, with nothing appended, when the glyph cannot be read whole.
+    bool appendSimpleGlyph(int contours, std::span<const uchar> glyph, const Placement &place);
+    void appendComponents(std::span<const uchar> glyph, const GlyphTables &tables,
+                          const Placement &place, int depth, int &componentsLeft);
+    void appendGlyph(quint16 index, const GlyphTables &tables, const Placement &place, int depth,
+                     int &componentsLeft);
     bool locateGlyphArrays(int lastPoint, int contours, std::span<const uchar> glyph);
-    void readGlyphPoints(int lastPoint, std::span<const uchar> glyph);
+    void readGlyphPoints(int lastPoint, std::span<const uchar> glyph, std::size_t first);
     void drawContours(int contours);
     Warped warped(int i) const;
     QPoint drawnPoint(Warped w) const;
@@ -106,8 +128,8 @@ private:
     std::size_t yAt = 0;
     std::vector<int> endPts;
     std::vector<bool> onCurve;
-    std::vector<short> xs;
-    std::vector<short> ys;
+    std::vector<int> xs;
+    std::vector<int> ys;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "pictures/library/imagefiledialog.h"
 
 #include "pictures/metafile/vectorimage.h"
+#include "pictures/picturesize.h"
 #include "pictures/vectorpicture.h"
 
 #include <QGridLayout>
@@ -22,6 +23,7 @@ CTImageFileDialog::Preview::Preview(QWidget *parent) : QWidget(parent), m_label(
     box->setSpacing(5);
     m_label->setMinimumSize(200, 200);
     m_label->setAlignment(Qt::AlignCenter);
+    m_label->setWordWrap(true);
     m_label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     box->addWidget(m_label);
 }
@@ -37,6 +39,11 @@ void CTImageFileDialog::Preview::previewUrl(const QUrl &url)
     const QSize box = m_label->size();
     if (!QImageReader::imageFormat(path).isEmpty()) {
         m_picture.load(path);
+        if (m_picture.isNull()) {
+            const auto size = PictureSize::refusedSize(path);
+            m_label->setText(size ? PictureSize::tooLargeMessage(*size) : QString());
+            return;
+        }
         QImage shown = m_picture;
         if (!m_picture.isNull()
             && (box.width() < m_picture.width() || box.height() < m_picture.height())) {

@@ -7,6 +7,7 @@
 #include "pictures/library/imagefiledialog.h"
 #include "pictures/library/previewviewer.h"
 #include "pictures/metafile/vectorimage.h"
+#include "pictures/picturesize.h"
 #include "pictures/vectorpicture.h"
 
 #include <QAbstractItemDelegate>
@@ -1312,6 +1313,11 @@ void CTImageViewer::SlotAddFiles()
                 isRaster() ? QStringLiteral("The file %1 has an incorrect format.").arg(source)
                            : QStringLiteral("File %1 has an incorrect vector-image format.")
                                      .arg(source));
+            continue;
+        }
+        if (const auto size = isRaster() ? PictureSize::refusedSize(source) : std::nullopt) {
+            ask(MessageBox::Icon::Information, this, Information,
+                PictureSize::tooLargeMessage(*size));
             continue;
         }
         const QString target

@@ -7,6 +7,9 @@
 #include <QPainter>
 #include <QTest>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 using namespace TTFWriter;
 
 namespace {
@@ -94,11 +97,90 @@ struct Box
 
 Box boxOf(const TTFGlyphReader &r) { return {r.glyphXMin, r.glyphYMin, r.glyphXMax, r.glyphYMax}; }
 
+// One contour of a glyph as FreeType reads it, unscaled and unhinted, in drawn coordinates
+// (y downwards, as the identity reader draws it): its on-curve points and the box of all its
+// points.
+struct FreeTypeContour
+{
+    QList<QPoint> onCurve;
+    QRect box;
+};
+
+class FreeTypeFont
+{
+public:
+    explicit FreeTypeFont(const QByteArray &path)
+    {
+        if (FT_Init_FreeType(&m_library) == 0
+            && FT_New_Face(m_library, path.constData(), 0, &m_face))
+            m_face = nullptr;
+    }
+    ~FreeTypeFont()
+    {
+        if (m_face)
+            FT_Done_Face(m_face);
+        if (m_library)
+            FT_Done_FreeType(m_library);
+    }
+    FreeTypeFont(const FreeTypeFont &) = delete;
+    FreeTypeFont &operator=(const FreeTypeFont &) = delete;
+
+    bool isOpen() const { return m_face != nullptr; }
+
+    bool isComposite(uint code)
+    {
+        return FT_Load_Char(m_face, code,
+                            FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_RECURSE)
+                == 0
+                && m_face->glyph->format == FT_GLYPH_FORMAT_COMPOSITE;
+    }
+
+    QList<FreeTypeContour> contours(uint code)
+    {
+        QList<FreeTypeContour> result;
+        if (FT_Load_Char(m_face, code, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
+            return result;
+        const FT_Outline &outline = m_face->glyph->outline;
+        int first = 0;
+        for (int c = 0; c < outline.n_contours; ++c) {
+            FreeTypeContour contour;
+            for (int i = first; i <= outline.contours[c]; ++i) {
+                const QPoint p(int(outline.points[i].x), -int(outline.points[i].y));
+                if (FT_CURVE_TAG(outline.tags[i]) == FT_CURVE_TAG_ON)
+                    contour.onCurve << p;
+                contour.box = i == first ? QRect(p, p) : contour.box.united(QRect(p, p));
+            }
+            result << contour;
+            first = outline.contours[c] + 1;
+        }
+        return result;
+    }
+
+private:
+    FT_Library m_library = nullptr;
+    FT_Face m_face = nullptr;
+};
+
+// Glyph 1, the 100-unit square, placed by composites; glyph 2 is the composite drawn for 'B',
+// and further glyphs are what its components name.
+QByteArray placedSquares(const QList<QByteArray> &composites)
+{
+    QList<QByteArray> glyphs = {QByteArray(), simpleGlyph({square(0, 0, 100, true)})};
+    glyphs << composites;
+    return font({{'A', 'B', 1 - 'A'}}, glyphs);
+}
+
+QByteArray wideBox(const QList<Component> &components)
+{
+    return compositeGlyph(-1000, -1000, 1000, 1000, components);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Box)
 Q_DECLARE_METATYPE(TTFWarp)
 Q_DECLARE_METATYPE(TTFWriter::Point)
+Q_DECLARE_METATYPE(QList<QRect>)
 
 namespace QTest {
 template<>
@@ -125,7 +207,12 @@ private slots:
     void warpOfAPoint_data();
     void warpOfAPoint();
     void ringHasAHole();
-    void compositeGlyphGivesItsBoxOnly();
+    void componentsPlaced_data();
+    void componentsPlaced();
+    void componentsThatCannotAllBeDrawn_data();
+    void componentsThatCannotAllBeDrawn();
+    void latin1LettersAsFreeTypeReadsThem_data();
+    void latin1LettersAsFreeTypeReadsThem();
     void pointsStayInTheGlyphBox_data();
     void pointsStayInTheGlyphBox();
     void regionCutToItsBounds_data();
@@ -378,27 +465,191 @@ void tst_TtfGlyphReader::ringHasAHole()
     QVERIFY(!reader.glyphRegion.contains(QPoint(reader.glyphXMin - 10, middleY)));
 }
 
-void tst_TtfGlyphReader::compositeGlyphGivesItsBoxOnly()
+void tst_TtfGlyphReader::componentsPlaced_data()
 {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QRect>>("squares"); // drawn coordinates: y downwards
+
+    const auto row = [](const char *name, const QList<QByteArray> &composites,
+                        const QList<QRect> &squares) {
+        QTest::newRow(name) << placedSquares(composites) << squares;
+    };
+    const auto at = [](int x, int y, int w, int h) { return QRect(x, -y - h, w + 1, h + 1); };
+    row("offset in bytes", {wideBox({{1, 30, -40}})}, {at(30, -40, 100, 100)});
+    row("offset in words", {wideBox({{1, 300, -200}})}, {at(300, -200, 100, 100)});
+    row("two components", {wideBox({{1, 0, 0}, {1, 0, 150}})},
+        {at(0, 0, 100, 100), at(0, 150, 100, 100)});
+    row("one scale", {wideBox({{1, 10, 0, true, {0.5}}})}, {at(10, 0, 50, 50)});
+    row("x and y scales", {wideBox({{1, 0, 0, true, {1.5, 0.5}}})}, {at(0, 0, 150, 50)});
+    // A quarter turn: x' = -y, y' = x.
+    row("two by two", {wideBox({{1, 0, 0, true, {0, 1, -1, 0}}})}, {at(-100, 0, 100, 100)});
+    row("offset scaled with the component", {wideBox({{1, 100, 100, true, {0.5}, 0x0800}})},
+        {at(50, 50, 50, 50)});
+    row("offset not scaled", {wideBox({{1, 100, 100, true, {0.5}, 0x0800 | 0x1000}})},
+        {at(100, 100, 50, 50)});
+    // The component's point 0 (its corner at the origin) on the composite's point 2 (100, 100).
+    row("points matched", {wideBox({{1, 0, 0}, {1, 2, 0, false}})},
+        {at(0, 0, 100, 100), at(100, 100, 100, 100)});
+    // No composite point 300: the component stays where it is.
+    row("points matched in words", {wideBox({{1, 0, 150}, {1, 300, 0, false}})},
+        {at(0, 150, 100, 100), at(0, 0, 100, 100)});
+    // Glyph 3 places the square; glyph 2 places glyph 3, turned and moved.
+    row("nested", {wideBox({{3, 0, 20, true, {0, 1, -1, 0}}}), wideBox({{1, 10, 0}})},
+        {at(-100, 30, 100, 100)});
+}
+
+// Each component is drawn where its record puts it; the composite keeps the box of its header.
+void tst_TtfGlyphReader::componentsPlaced()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QRect>, squares);
+    TTFGlyphReader reader = identityReader();
+    reader.charCode = 'B';
+    reader.loadGlyph(false, bytesOf(file));
+    QCOMPARE(boxOf(reader), (Box {-1000, -1000, 1000, 1000}));
+    reader.loadGlyph(true, bytesOf(file));
+    QCOMPARE(boxOf(reader), (Box {-1000, -1000, 1000, 1000}));
+    QList<QRect> drawn;
+    for (const QPolygon &polygon : reader.glyphPolygons())
+        drawn << polygon.boundingRect();
+    QCOMPARE(drawn, squares);
+    QVERIFY(reader.glyphRegion.contains(squares.first().center()));
+}
+
+void tst_TtfGlyphReader::componentsThatCannotAllBeDrawn_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("minSquares");
+    QTest::addColumn<int>("maxSquares");
+
+    const auto box = [](const QList<Component> &components) {
+        return compositeGlyph(0, 0, 500, 500, components);
+    };
+    QTest::newRow("names itself") << placedSquares({box({{1, 0, 0}, {2, 10, 0}})}) << 2 << 10;
+    QTest::newRow("names itself alone") << placedSquares({box({{2, 0, 0}})}) << 0 << 0;
+    // Glyphs 2 to 41, each placing the next; the last places the square.
+    QList<QByteArray> chain;
+    for (int g = 2; g < 42; ++g)
+        chain << box({{g + 1, 0, 0}});
+    chain << box({{1, 0, 0}});
+    QTest::newRow("nested too deep") << placedSquares(chain) << 0 << 0;
+    // 300 components each placing 300 squares: far more than any glyph draws.
+    QList<Component> many;
+    for (int i = 0; i < 300; ++i)
+        many << Component {3, i % 5, 0};
+    QList<Component> squares;
+    for (int i = 0; i < 300; ++i)
+        squares << Component {1, 0, i % 5};
+    QTest::newRow("components by the ten thousand")
+            << placedSquares({box(many), box(squares)}) << 1 << 300;
+    QTest::newRow("glyph beyond loca")
+            << placedSquares({box({{1, 0, 0}, {70, 0, 0}, {1, 200, 0}})}) << 2 << 2;
+    QTest::newRow("record cut") << placedSquares({box({{1, 0, 0}, {1, 200, 0}}).chopped(2)}) << 1
+                                << 1;
+    QTest::newRow("scale cut") << placedSquares(
+            {box({{1, 0, 0}, {1, 0, 0, true, {0, 1, -1, 0}}}).chopped(2)})
+                               << 1 << 1;
+    QTest::newRow("matched points beyond the glyphs")
+            << placedSquares({box({{1, 0, 0}, {1, 9, 0, false}, {1, 0, 9, false}})}) << 3 << 3;
+    QTest::newRow("component beyond the box")
+            << placedSquares({box({{1, 450, 450}, {1, -3000, 32000}})}) << 2 << 2;
+    QTest::newRow("huge scales nested")
+            << placedSquares({box({{3, 0, 0, true, {1.99, 1.99}}}),
+                              box({{4, 0, 0, true, {1.99, -2}}}), box({{1, 0, 0, true, {-2}}})})
+            << 1 << 1;
+    QTest::newRow("no components")
+            << placedSquares({box({}).append(QByteArray(4, '\0'))}) << 0 << 0;
+}
+
+// A composite the reader cannot draw whole draws what it can, within its box, and stops.
+void tst_TtfGlyphReader::componentsThatCannotAllBeDrawn()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, minSquares);
+    QFETCH(int, maxSquares);
     TTFGlyphReader reader = identityReader();
     LineRecorder device;
     QPainter painter(&device);
     reader.painter = &painter;
     reader.charCode = 'B';
-    const QByteArray file = fontWith(compositeGlyph(-3, -4, 50, 60));
     reader.loadGlyph(true, bytesOf(file));
-    QCOMPARE(boxOf(reader), (Box {-3, -4, 50, 60}));
-    QVERIFY(reader.glyphPolygons().isEmpty());
-    QVERIFY(reader.glyphRegion.isEmpty());
-
-    // The same in a real font: an accented letter.
-    const QByteArray real = systemFont();
-    reader.charCode = 0xe9;
-    reader.loadGlyph(true, bytesOf(real));
-    QVERIFY(reader.glyphXMax > reader.glyphXMin);
-    QVERIFY(reader.glyphPolygons().isEmpty());
     painter.end();
-    QVERIFY(device.lines.isEmpty());
+    QCOMPARE(boxOf(reader), (Box {0, 0, 500, 500}));
+    const QList<QPolygon> polygons = reader.glyphPolygons();
+    QVERIFY2(polygons.size() >= minSquares && polygons.size() <= maxSquares,
+             QByteArray::number(polygons.size()));
+    const QRect inside(QPoint(0, -500), QPoint(500, 0));
+    for (const QPolygon &polygon : polygons)
+        QVERIFY(inside.contains(polygon.boundingRect()));
+    for (const QLine &line : std::as_const(device.lines))
+        QVERIFY(inside.contains(line.p1()) && inside.contains(line.p2()));
+}
+
+void tst_TtfGlyphReader::latin1LettersAsFreeTypeReadsThem_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    const QList<QByteArray> fonts = QByteArray(SHIPPED_FONTS).split('|');
+    QVERIFY(fonts.size() >= 2);
+    for (const QByteArray &path : fonts)
+        QTest::newRow(path.mid(path.lastIndexOf('/') + 1).constData()) << path;
+}
+
+// Every printable Latin-1 character of a font the program installs, composite glyphs (most
+// accented letters) among them: the contours FreeType reads, each through the same on-curve
+// points and within the box of the same control points.
+void tst_TtfGlyphReader::latin1LettersAsFreeTypeReadsThem()
+{
+    QFETCH(QByteArray, path);
+    FreeTypeFont reference(path);
+    QVERIFY(reference.isOpen());
+    QFile file(QString::fromLocal8Bit(path));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    TTFGlyphReader reader = identityReader();
+    reader.makeRegion = false; // regions of glyphs 2,000 units high take long to make
+    QStringList faults;
+    int composites = 0;
+    for (uint code = 0x21; code <= 0xff; ++code) {
+        if (code >= 0x7f && code < 0xa0)
+            continue;
+        reader.charCode = quint16(code);
+        reader.loadGlyph(true, bytesOf(bytes));
+        const QList<QPolygon> ours = reader.glyphPolygons();
+        const QList<FreeTypeContour> theirs = reference.contours(code);
+        composites += reference.isComposite(code) ? 1 : 0;
+        const QString letter = QString(QChar(char16_t(code)));
+        if (ours.size() != theirs.size()) {
+            faults << QStringLiteral("%1: %2 contours, FreeType %3")
+                              .arg(letter)
+                              .arg(ours.size())
+                              .arg(theirs.size());
+            continue;
+        }
+        for (qsizetype c = 0; c < ours.size(); ++c) {
+            const QPolygon &polygon = ours.at(c);
+            // Scaled components may round a unit apart.
+            const auto near = [&polygon](QPoint p) {
+                return std::any_of(polygon.cbegin(), polygon.cend(), [p](QPoint q) {
+                    return std::abs(q.x() - p.x()) <= 1 && std::abs(q.y() - p.y()) <= 1;
+                });
+            };
+            for (const QPoint p : theirs.at(c).onCurve) {
+                if (!near(p)) {
+                    faults << QStringLiteral("%1: contour %2 misses (%3, %4)")
+                                      .arg(letter)
+                                      .arg(c)
+                                      .arg(p.x())
+                                      .arg(-p.y());
+                    break;
+                }
+            }
+            if (!theirs.at(c).box.adjusted(-1, -1, 1, 1).contains(polygon.boundingRect()))
+                faults << QStringLiteral("%1: contour %2 beyond its points").arg(letter).arg(c);
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QStringLiteral("; "))));
+    if (composites == 0)
+        qInfo("no composite glyph among the Latin-1 characters");
 }
 
 void tst_TtfGlyphReader::pointsStayInTheGlyphBox_data()

@@ -1,6 +1,7 @@
 #include "ttfwriter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace TTFWriter {
@@ -202,6 +203,39 @@ QByteArray compositeGlyph(int xMin, int yMin, int xMax, int yMax)
     // One component: flags (word arguments), glyph 1, offset (0, 0).
     for (const int v : {0x0001, 1, 0, 0})
         appendShort(out, v);
+    return out;
+}
+
+QByteArray compositeGlyph(int xMin, int yMin, int xMax, int yMax,
+                          const QList<Component> &components)
+{
+    QByteArray out;
+    appendShort(out, -1);
+    for (const int v : {xMin, yMin, xMax, yMax})
+        appendShort(out, v);
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        const Component &c = components.at(i);
+        const auto fitsByte
+                = [&c](int v) { return c.offset ? v >= -128 && v < 128 : v >= 0 && v < 256; };
+        const bool words = !fitsByte(c.arg1) || !fitsByte(c.arg2);
+        int flags = c.moreFlags | (words ? 0x0001 : 0) | (c.offset ? 0x0002 : 0)
+                | (i + 1 < components.size() ? 0x0020 : 0);
+        flags |= c.scales.size() == 1  ? 0x0008
+                : c.scales.size() == 2 ? 0x0040
+                : c.scales.size() == 4 ? 0x0080
+                                       : 0;
+        appendShort(out, flags);
+        appendShort(out, c.glyph);
+        if (words) {
+            appendShort(out, c.arg1);
+            appendShort(out, c.arg2);
+        } else {
+            out.append(char(c.arg1));
+            out.append(char(c.arg2));
+        }
+        for (const double s : c.scales)
+            appendShort(out, int(std::lround(s * 16384)));
+    }
     return out;
 }
 

@@ -61,6 +61,21 @@ QByteArray simpleGlyph(const QList<Contour> &contours);
 // A composite glyph: its header with the box and one component record.
 QByteArray compositeGlyph(int xMin, int yMin, int xMax, int yMax);
 
+// A component record: the glyph placed at an offset (or point arg2 of the component on point
+// arg1 of the composite), with no scale, one, x and y, or a two-by-two matrix. Arguments that
+// fit in a byte are written as bytes.
+struct Component
+{
+    int glyph;
+    int arg1 = 0;
+    int arg2 = 0;
+    bool offset = true;
+    QList<double> scales = {};
+    int moreFlags = 0;
+};
+QByteArray compositeGlyph(int xMin, int yMin, int xMax, int yMax,
+                          const QList<Component> &components);
+
 // The loca and glyf tables of the glyphs, in the given loca format.
 void locaAndGlyf(const QList<QByteArray> &glyphs, int format, QByteArray *loca, QByteArray *glyf);
 

@@ -7,6 +7,7 @@
 #include "pictures/library/imagelibraryhost.h"
 #include "pictures/library/imageviewer.h"
 #include "pictures/library/previewviewer.h"
+#include "pictures/picturesize.h"
 #include "pictures/pixmap.h"
 
 #include "pictures/metafile/metafilewriter.h"
@@ -79,6 +80,7 @@ private slots:
     void newFolderIsCancelled_data();
     void newFolderIsCancelled();
     void addsFilesToAFolder();
+    void refusesAPictureTooLarge();
     void renamesAPicture_data();
     void renamesAPicture();
     void itemsKeepTheirOwnPaths();
@@ -354,6 +356,23 @@ void tst_ImageViewer::addsFilesToAFolder()
     QCOMPARE(m_boxes[0].text, QStringLiteral("The file %1 has an incorrect format.").arg(notes));
     QCOMPARE(QDir(raster(QStringLiteral("Sky"))).entryList(QDir::Files),
              QStringList({"Sunset.PNG"}));
+}
+
+// A picture the program cannot decode for its size is not copied in to show no item: the user
+// is told why.
+void tst_ImageViewer::refusesAPictureTooLarge()
+{
+    QDir().mkpath(raster(QStringLiteral("Sky")));
+    const QString huge = m_dir->filePath(QStringLiteral("Huge.png"));
+    QVERIFY(QFile::copy(QStringLiteral(HUGE_HEADER_PNG), huge));
+    CTImageViewer viewer;
+    QVERIFY(viewer.setCurrentItem(QStringLiteral("Sky")));
+    m_chosenFiles = {huge};
+    viewer.SlotAddFiles();
+    QVERIFY(QDir(raster(QStringLiteral("Sky"))).entryList(QDir::Files).isEmpty());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].caption, QStringLiteral("Image Library - Information"));
+    QCOMPARE(m_boxes[0].text, PictureSize::tooLargeMessage(QSize(20000, 20000)));
 }
 
 void tst_ImageViewer::renamesAPicture_data()
