@@ -10,9 +10,11 @@
 #include "tables/table.h"
 #include "text/model/paragraph.h"
 #include "text/model/textcontainer.h"
+#include "text/model/textposition.h"
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 
@@ -56,6 +58,23 @@ QString textOf(const CTTextContainer &container)
         text += QString::fromLatin1(p->text());
     }
     return text;
+}
+
+// The first block of a chain of text (table parts are laid out by their table).
+bool isChainHead(CTTextBlock *block)
+{
+    return !qobject_cast<CTTable *>(block) && block->textContainer() && !block->prevLinked(false);
+}
+
+int laidOutCount(const QList<CTTextBlock *> &chain)
+{
+    int laidOut = 0;
+    // A block the text does not reach keeps the count of its last layout.
+    for (CTTextBlock *b : chain) {
+        if (b->wrapState() != -2)
+            laidOut += b->flowState().charCount;
+    }
+    return laidOut;
 }
 
 QString sortedCharacters(const QStringList &texts)
@@ -202,8 +221,11 @@ DocumentChecker::View DocumentChecker::viewOf(CTDocument &document)
             view.tables[tableIndex.value(key)].rows += part->rows();
             continue;
         }
-        if (block->textContainer() && !block->prevLinked(false))
+        if (block->textContainer() && !block->prevLinked(false)) {
+            for (CTTextBlock *b : chainOf(block))
+                view.chainOfBlock.insert(b, int(view.chainTexts.size()));
             view.chainTexts.append(textOf(*block->textContainer()));
+        }
     }
     for (CTBlock *block : document.userBlocks()) {
         std::unique_ptr<CTGShape> shape = block->documentShape();
@@ -282,36 +304,186 @@ QString DocumentChecker::sameTables(const View &before, const View &after)
 QString DocumentChecker::layoutFault(CTDocument &document)
 {
     for (CTTextBlock *block : textBlocksOf(document)) {
-        if (qobject_cast<CTTable *>(block)) {
-            auto *part = static_cast<CTTable *>(block);
-            CTTextBlock *frame = part->hostBlock();
-            // A part that reaches below its frame while the chain goes on has rows that belong
-            // in the next frame.
-            if (frame && frame->nextLinked(false)
-                && part->documentRect().bottom() > frame->documentRect().bottom() + 1
-                && part->rows() > 1) {
-                return QStringLiteral("a table part of %1 rows ends at %2, below its frame's "
-                                      "bottom %3, while a next frame exists")
-                        .arg(part->rows())
-                        .arg(part->documentRect().bottom())
-                        .arg(frame->documentRect().bottom());
-            }
-            continue;
-        }
-        if (!block->textContainer() || block->prevLinked(false))
+        if (!isChainHead(block))
             continue;
         const int length = int(block->textContainer()->plainText().size());
-        int laidOut = 0;
-        // A block the text does not reach keeps the count of its last layout.
-        for (CTTextBlock *b : chainOf(block)) {
-            if (b->wrapState() != -2)
-                laidOut += b->flowState().charCount;
-        }
+        const int laidOut = laidOutCount(chainOf(block));
         if (laidOut > length) {
             return QStringLiteral("a chain lays out %1 characters but holds %2")
                     .arg(laidOut)
                     .arg(length);
         }
+    }
+    return QString();
+}
+
+QString DocumentChecker::unlaidTextFault(CTDocument &document)
+{
+    for (CTTextBlock *block : textBlocksOf(document)) {
+        if (!isChainHead(block))
+            continue;
+        const QList<CTTextBlock *> chain = chainOf(block);
+        const int length = int(block->textContainer()->plainText().size());
+        const int laidOut = laidOutCount(chain);
+        const int lastState = chain.last()->wrapState();
+        if (laidOut < length && lastState != -1) {
+            return QStringLiteral("a chain of %1 blocks holds %2 characters but lays out %3, and "
+                                  "its last block (wrap state %4) has room for them")
+                    .arg(chain.size())
+                    .arg(length)
+                    .arg(laidOut)
+                    .arg(lastState);
+        }
+    }
+    return QString();
+}
+
+QString DocumentChecker::tableOverflowFault(CTDocument &document)
+{
+    for (CTTextBlock *block : textBlocksOf(document)) {
+        auto *part = qobject_cast<CTTable *>(block);
+        CTTextBlock *frame = part ? part->hostBlock() : nullptr;
+        if (!frame || part->rows() < 2)
+            continue;
+        const int bottom = part->documentRect().bottom();
+        if (bottom > frame->documentRect().bottom() + 1) {
+            return QStringLiteral("a table part of %1 rows ends at %2, below its block's bottom %3")
+                    .arg(part->rows())
+                    .arg(bottom)
+                    .arg(frame->documentRect().bottom());
+        }
+        if (frame->page() && bottom > frame->page()->rect().bottom()) {
+            return QStringLiteral("a table part of %1 rows ends at %2, past its page's bottom %3")
+                    .arg(part->rows())
+                    .arg(bottom)
+                    .arg(frame->page()->rect().bottom());
+        }
+    }
+    return QString();
+}
+
+QString DocumentChecker::typingFault(const CTTextPosition &caret, QChar typed, bool changed,
+                                     bool caretWasShown, bool announced)
+{
+    if (typed.isNull() || announced || (!changed && !caretWasShown))
+        return QString();
+    if (!caret.block || !caret.block->textContainer()) {
+        return caretWasShown ? QStringLiteral("typed '%1' while the caret was shown: the caret is "
+                                              "gone, and nothing said why")
+                                       .arg(typed)
+                             : QString();
+    }
+    // The text as the user reads it: a drop cap's letters stand before their paragraph's runs,
+    // and a caret past the drop cap stands after them.
+    QString text;
+    int at = -1;
+    for (const Paragraph *p : caret.block->textContainer()->paragraphs()) {
+        const QString cap = p->hasDropCap() ? QString::fromLatin1(p->dropCapText()) : QString();
+        if (p == caret.paragraph) {
+            // The paragraph offset counts a drop cap passed as one place.
+            const bool pastCap = !cap.isEmpty() && !caret.beforeDropCap;
+            const int inRuns = caret.paragraphOffset() - (pastCap ? 1 : 0);
+            at = int(text.size()) + (pastCap ? int(cap.size()) : 0) + inRuns - 1;
+        }
+        text += cap + QString::fromLatin1(p->text());
+    }
+    if (at >= 0 && at < text.size() && text.at(at) == typed)
+        return QString();
+    return QStringLiteral("typed '%1' is not before the caret at %2 of \"%3\"%4")
+            .arg(typed)
+            .arg(at + 1)
+            .arg(text.left(120),
+                 changed ? QString()
+                         : QStringLiteral(": the key changed nothing while the caret was shown, "
+                                          "and nothing said why"));
+}
+
+QString DocumentChecker::linkOrderFault(const View &before, CTDocument &document)
+{
+    QHash<int, int> blocksOfChain;
+    for (const int c : before.chainOfBlock)
+        ++blocksOfChain[c];
+    for (CTTextBlock *block : textBlocksOf(document)) {
+        if (!isChainHead(block))
+            continue;
+        const QList<CTTextBlock *> chain = chainOf(block);
+        // The former chains in the order of their blocks, each once.
+        QList<int> former;
+        QHash<int, int> seen;
+        for (CTTextBlock *b : chain) {
+            const int c = before.chainOfBlock.value(b, -1);
+            if (c < 0)
+                continue;
+            if (former.isEmpty() || former.last() != c)
+                former.append(c);
+            ++seen[c];
+        }
+        // Judged only where whole chains were joined, one after another: a block taken out of
+        // a chain leaves its text behind.
+        if (former.size() < 2 || seen.size() != former.size())
+            continue;
+        bool whole = true;
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            whole = whole && it.value() == blocksOfChain.value(it.key());
+        if (!whole)
+            continue;
+        QString expected;
+        for (const int c : former)
+            expected += before.chainTexts.value(c);
+        expected.remove(QLatin1Char('\r'));
+        const QString found = textOf(*block->textContainer()).remove(QLatin1Char('\r'));
+        if (found != expected) {
+            return QStringLiteral("the linked chain reads [%1], its blocks' texts in their order "
+                                  "were [%2]")
+                    .arg(clip(found), clip(expected));
+        }
+    }
+    return QString();
+}
+
+QStringList DocumentChecker::printsOf(const QList<CTBlock *> &blocks)
+{
+    QStringList prints;
+    for (CTBlock *block : blocks) {
+        std::unique_ptr<CTGShape> shape = block->documentShape();
+        QPolygon outline = shape ? shape->polygon() : QPolygon(block->documentRect());
+        outline.translate(-outline.boundingRect().topLeft());
+        prints.append(QLatin1String(block->metaObject()->className()) + QLatin1Char(' ')
+                      + pointList(outline));
+    }
+    return prints;
+}
+
+QString DocumentChecker::pastedOrderFault(const QStringList &copied, const QStringList &pasted)
+{
+    QStringList a = copied;
+    QStringList b = pasted;
+    a.sort();
+    b.sort();
+    if (copied.size() < 2 || a != b || copied == pasted)
+        return QString();
+    return QStringLiteral("pasted blocks stack as\n  %1\nwhere the copied ones stacked as\n  %2")
+            .arg(pasted.join(QStringLiteral("\n  ")), copied.join(QStringLiteral("\n  ")));
+}
+
+QString DocumentChecker::treeChoiceFault(int chosenPage, const QList<int> &newBlockPages,
+                                         int pagesRemoved, bool chosenRemoved)
+{
+    if (chosenPage <= 0)
+        return QString();
+    for (const int page : newBlockPages) {
+        if (page != chosenPage) {
+            return QStringLiteral("page %1 was chosen in the layout tree, and the paste put a "
+                                  "block on page %2")
+                    .arg(chosenPage)
+                    .arg(page);
+        }
+    }
+    if (pagesRemoved > 0 && !chosenRemoved) {
+        return QStringLiteral("page %1 was chosen in the layout tree, and Delete took out %2 "
+                              "other pages")
+                .arg(chosenPage)
+                .arg(pagesRemoved);
     }
     return QString();
 }

@@ -1,12 +1,15 @@
 #ifndef PARVANE_FUZZ_DOCUMENTCHECKER_H
 #define PARVANE_FUZZ_DOCUMENTCHECKER_H
 
+#include <QHash>
 #include <QList>
 #include <QPolygon>
 #include <QString>
 #include <QStringList>
 
+class CTBlock;
 class CTDocument;
+class CTTextPosition;
 
 // What a user sees of a document, taken apart so that two states can be compared piece by
 // piece: the saved bytes, the text of every chain, the shape of every table and the outline of
@@ -31,6 +34,9 @@ public:
         // when read.
         QList<bool> laidOutWhenRead;
         int pages = 0;
+        // Per text block of a chain: the index of its chain in chainTexts. Compared only with
+        // the same document after an action that removes no block.
+        QHash<const void *, int> chainOfBlock;
     };
 
     // The document as it would be saved, without touching the disk or the modified flag.
@@ -48,9 +54,35 @@ public:
     static QString sameCharacters(const View &before, const View &after);
     // Every table keeps its rows and columns.
     static QString sameTables(const View &before, const View &after);
-    // Every chain lays out no more characters than it holds, and no table part is laid out
-    // past its frame while the chain has a further frame to take it.
+    // Every chain lays out no more characters than it holds.
     static QString layoutFault(CTDocument &document);
+
+    // After typing: every chain lays out all its characters unless its last block is full, that
+    // is laid out and reached by text it could not hold. A block the text does not reach, or
+    // one still waiting for its layout, at the end of a chain whose text goes on holds text
+    // that no block shows.
+    static QString unlaidTextFault(CTDocument &document);
+    // No table part draws a row below its block's bottom or past its page; a part's first row
+    // is drawn whatever its height.
+    static QString tableOverflowFault(CTDocument &document);
+    // A typed character stands before the caret. While a caret was shown before the key, the
+    // character must be there unless the program said why it took none; without one it is
+    // looked for only where the document changed.
+    static QString typingFault(const CTTextPosition &caret, QChar typed, bool changed,
+                               bool caretWasShown, bool announced);
+    // After Link... on blocks of other chains: the joined chain holds the chains' texts in the
+    // order of their blocks.
+    static QString linkOrderFault(const View &before, CTDocument &document);
+    // What identifies a block for the user apart from its place: kind, size and text.
+    static QStringList printsOf(const QList<CTBlock *> &blocks);
+    // Blocks pasted (new blocks in stacking order) from blocks copied in stacking order keep
+    // that order; a paste of something else is not judged.
+    static QString pastedOrderFault(const QStringList &copied, const QStringList &pasted);
+
+    // After a page was chosen in the layout tree (its number): the blocks a paste made are on
+    // it, and a Delete that took pages out took it among them.
+    static QString treeChoiceFault(int chosenPage, const QList<int> &newBlockPages,
+                                   int pagesRemoved, bool chosenRemoved);
 
     // The modified flag after an action: set by every change, cleared by a save, left alone by
     // an action that changes nothing.

@@ -1,6 +1,9 @@
 #include "editingsession.h"
 
 #include "bytereader.h"
+#include "documentchecker.h"
+
+#include "../common/textblocks.h"
 
 #include "app/dialogs/newfiledlg.h"
 #include "app/messagebox.h"
@@ -9,6 +12,7 @@
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
+#include "document/section.h"
 #include "document/paths.h"
 #include "document/undo/undostack.h"
 #include "tables/dialogs/countdlg.h"
@@ -21,7 +25,9 @@
 #include "text/dialogs/marginsdlg.h"
 #include "text/dialogs/paragraphdlg.h"
 #include "text/dialogs/tabdlg.h"
+#include "text/editing/carette.h"
 #include "text/editing/wordprocessor.h"
+#include "text/model/textcontainer.h"
 #include "tools/select.h"
 #include "tools/trackers/tracker.h"
 #include "views/documentview.h"
@@ -41,6 +47,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <array>
 
@@ -145,7 +152,10 @@ EditingSession::EditingSession()
     startClipboardServer(Paths::pastehubProgram(), Paths::clipboardFolder());
 
     // Every question is answered No; a dialog with no answer of the action is cancelled.
-    MessageBox::setMessageHook([](const MessageBox::Request &) { return 1; });
+    MessageBox::setMessageHook([this](const MessageBox::Request &) {
+        ++m_messages;
+        return 1;
+    });
     MessageBox::setDialogHook([](QDialog *) { return int(QDialog::Rejected); });
     m_window = std::make_unique<CTParvane>();
     CTParvane::setInstance(m_window.get());
@@ -188,6 +198,7 @@ void EditingSession::settle()
 QString EditingSession::newDocument(int kind, int pages)
 {
     CTNewFileDlg::resetRemembered();
+    m_painted.clear();
     withDialogs([this] { m_window->slotFileNew(); },
                 answer<CTNewFileDlg>([kind, pages](CTNewFileDlg *d) {
                     d->slotSetDocType(kind - 1);
@@ -319,9 +330,45 @@ bool EditingSession::selectBlock(CTBlock *block)
     return true;
 }
 
+bool EditingSession::caretIsShown() const
+{
+    const CTWordProcessor *wp = CTWordProcessor::of(document());
+    return wp && wp->caret().block && wp->carette() && wp->carette()->isBlinking()
+            && m_window->toolMode() != selectToolMode;
+}
+
+EditingSession::Action EditingSession::typeCharacter(int code, QChar c, const QString &words)
+{
+    Action action(words, Kind::Text, c);
+    action.caretShown = caretIsShown();
+    key(code, Qt::NoModifier, QString(c));
+    return action;
+}
+
 EditingSession::Action EditingSession::perform(ByteReader &in)
 {
-    switch (in.below(16)) {
+    const int messages = m_messages;
+    Action action = performOne(in);
+    action.announced = m_messages != messages;
+    return action;
+}
+
+EditingSession::Action EditingSession::performOne(ByteReader &in)
+{
+    // Twice the sixteen kinds of action, so that the inputs written for those read as before
+    // where the first byte is below 16; three of the second sixteen are further kinds.
+    const int kind = in.below(32);
+    switch (kind) {
+    case 29:
+        return insertAndTypeAction(in);
+    case 30:
+        return overlappingPasteAction(in);
+    case 31:
+        return treePageAction(in);
+    default:
+        break;
+    }
+    switch (kind % 16) {
     case 0:
         return caretAction(in);
     case 1:
@@ -401,14 +448,12 @@ EditingSession::Action EditingSession::typingAction(ByteReader &in)
     const int which = in.below(40);
     if (which < 26) {
         const QChar c(QLatin1Char(char('a' + which)));
-        key(Qt::Key_A + which, Qt::NoModifier, QString(c));
-        return {QStringLiteral("type '%1'").arg(c), Kind::Text, c};
+        return typeCharacter(Qt::Key_A + which, c, QStringLiteral("type '%1'").arg(c));
     }
     switch (which) {
     case 26:
     case 27:
-        key(Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-        return {QStringLiteral("type a space"), Kind::Text, QLatin1Char(' ')};
+        return typeCharacter(Qt::Key_Space, QLatin1Char(' '), QStringLiteral("type a space"));
     case 28:
     case 29:
         key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -436,8 +481,7 @@ EditingSession::Action EditingSession::typingAction(ByteReader &in)
         return {QStringLiteral("F2"), Kind::Structure};
     default: {
         const QChar c(QLatin1Char(char('0' + in.below(10))));
-        key(Qt::Key_0 + (c.unicode() - '0'), Qt::NoModifier, QString(c));
-        return {QStringLiteral("type '%1'").arg(c), Kind::Text, c};
+        return typeCharacter(Qt::Key_0 + (c.unicode() - '0'), c, QStringLiteral("type '%1'").arg(c));
     }
     }
 }
@@ -888,11 +932,13 @@ EditingSession::Action EditingSession::linkAction(ByteReader &in)
         source->slotLinkBefore();
     const QRect r = target->documentRect();
     click(r.center());
-    return {QStringLiteral("Link... > ...%1 on block %2, click block %3")
-                    .arg(which == 0 ? QStringLiteral("after") : QStringLiteral("before"))
-                    .arg(s)
-                    .arg(t),
-            Kind::Layout};
+    Action action(QStringLiteral("Link... > ...%1 on block %2, click block %3")
+                          .arg(which == 0 ? QStringLiteral("after") : QStringLiteral("before"))
+                          .arg(s)
+                          .arg(t),
+                  Kind::Layout);
+    action.linked = true;
+    return action;
 }
 
 EditingSession::Action EditingSession::pageAction(ByteReader &in)
@@ -902,13 +948,7 @@ EditingSession::Action EditingSession::pageAction(ByteReader &in)
     const int after = in.between(0, doc->pageCount());
     const int count = in.between(1, 3);
     if (insert) {
-        withDialogs([this] { m_window->slotInsertPage(); },
-                    answer<CTInsertPagesDlg>([=](CTInsertPagesDlg *d) {
-                        d->afterField()->setText(QString::number(after));
-                        d->countField()->setText(QString::number(count));
-                        d->done(QDialog::Accepted);
-                        return d->result();
-                    }));
+        insertPages(false, after, count);
         return {QStringLiteral("Insert > Page: %1 after page %2").arg(count).arg(after),
                 Kind::Layout};
     }
@@ -996,20 +1036,225 @@ bool EditingSession::saveAndReopen()
     return opened;
 }
 
+void EditingSession::paintPage(CTPage *page)
+{
+    // At a quarter of the size: every block and line is still drawn, for a sixteenth of the
+    // pixels.
+    static QImage image(240, 320, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.scale(0.25, 0.25);
+    painter.translate(-page->rect().topLeft() + QPoint(50, 50));
+    page->paint(page->rect().adjusted(-50, -50, 50, 50), &painter);
+}
+
 void EditingSession::paintAllPages()
 {
     CTDocument *doc = document();
-    // At a quarter of the size: every block and line is still drawn, for a sixteenth of the
-    // pixels.
-    QImage image(240, 320, QImage::Format_RGB32);
+    for (int n = 1; n <= doc->pageCount(); ++n) {
+        if (CTPage *page = doc->page(uint(n)))
+            paintPage(page);
+    }
+}
+
+namespace {
+
+// What the layout put on a page, which the saved lines do not tell: per text block its state,
+// its share of the text and where each of its lines goes, and the text of its chain.
+void addLayout(const QList<CTBlock *> &blocks, QHash<const void *, size_t> &textHashes,
+               QByteArray *signature)
+{
+    QList<CTTextBlock *> texts;
+    collectTextBlocks(blocks, &texts);
+    for (CTTextBlock *b : texts) {
+        QList<int> numbers = {b->wrapState(), b->flowState().charCount, b->textHeight()};
+        for (const CTTextLine &line : std::as_const(b->lines()))
+            numbers << line.start << line.width << line.x << line.y;
+        if (const CTTextContainer *container = b->textContainer()) {
+            auto it = textHashes.find(container);
+            if (it == textHashes.end())
+                it = textHashes.insert(container, qHash(container->plainText()));
+            numbers << int(it.value());
+        }
+        signature->append(reinterpret_cast<const char *>(numbers.constData()),
+                          numbers.size() * qsizetype(sizeof(int)));
+    }
+}
+
+} // namespace
+
+void EditingSession::paintChangedPages(const QByteArray &savedBytes)
+{
+    CTDocument *doc = document();
+    // Each page's saved lines: from its start tag to the next page's.
+    QList<QByteArray> saved;
+    for (const QByteArray &line : savedBytes.split('\n')) {
+        if (line.trimmed().startsWith("<Page "))
+            saved.append(QByteArray());
+        if (!saved.isEmpty())
+            saved.last() += line;
+    }
+    QHash<const void *, size_t> textHashes;
+    QHash<CTPage *, QByteArray> painted;
     for (int n = 1; n <= doc->pageCount(); ++n) {
         CTPage *page = doc->page(uint(n));
         if (!page)
             continue;
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.scale(0.25, 0.25);
-        painter.translate(-page->rect().topLeft() + QPoint(50, 50));
-        page->paint(page->rect().adjusted(-50, -50, 50, 50), &painter);
+        QByteArray signature = saved.value(n - 1);
+        addLayout(page->blocks(), textHashes, &signature);
+        if (m_painted.value(page) != signature)
+            paintPage(page);
+        painted.insert(page, signature);
     }
+    m_painted = painted;
+}
+
+void EditingSession::insertPages(bool sections, int after, int count)
+{
+    withDialogs(
+            [this, sections] {
+                if (sections)
+                    m_window->slotInsertSection();
+                else
+                    m_window->slotInsertPage();
+            },
+            answer<CTInsertPagesDlg>([=](CTInsertPagesDlg *d) {
+                d->afterField()->setText(QString::number(after));
+                d->countField()->setText(QString::number(count));
+                d->done(QDialog::Accepted);
+                return d->result();
+            }));
+}
+
+EditingSession::Action EditingSession::insertAndTypeAction(ByteReader &in)
+{
+    CTDocument *doc = document();
+    const bool sections = in.flag();
+    const int after = in.between(0, sections ? doc->sectionCount() : doc->pageCount());
+    const int count = in.between(1, 2);
+    const QChar c(QLatin1Char(char('a' + in.below(26))));
+    insertPages(sections, after, count);
+    return typeCharacter(Qt::Key_A + (c.unicode() - 'a'), c,
+                         QStringLiteral("Insert > %1: %2 after %3, type '%4'")
+                                 .arg(sections ? QStringLiteral("Section") : QStringLiteral("Page"))
+                                 .arg(count)
+                                 .arg(after)
+                                 .arg(c));
+}
+
+namespace {
+
+// The blocks of the list that are not in the earlier one, in its order.
+QList<CTBlock *> added(const QList<CTBlock *> &now, const QList<CTBlock *> &before)
+{
+    QList<CTBlock *> blocks;
+    for (CTBlock *b : now) {
+        if (!before.contains(b))
+            blocks.append(b);
+    }
+    return blocks;
+}
+
+} // namespace
+
+EditingSession::Action EditingSession::overlappingPasteAction(ByteReader &in)
+{
+    CTBlock *first = blockAt(in);
+    const int more = in.between(1, 3);
+    CTPage *page = first ? first->page() : nullptr;
+    if (!page || !first->isSelectable() || !page->blocks().contains(first))
+        return {QStringLiteral("(no blocks to copy)"), Kind::Look};
+    // The blocks over or under the first, in stacking order.
+    QList<CTBlock *> chosen;
+    for (CTBlock *b : page->blocks().mid(page->fixedBlockCount())) {
+        if (b == first
+            || (chosen.size() <= more && b->isSelectable()
+                && b->documentRect().intersects(first->documentRect())))
+            chosen.append(b);
+    }
+    if (m_window->toolMode() != selectToolMode)
+        m_window->slotControlSel();
+    CTSelect *select = selectTool();
+    if (!select)
+        return {QStringLiteral("(no select tool)"), Kind::Look};
+    select->setSelection(chosen, true);
+    const QList<CTBlock *> blocks = document()->userBlocks();
+    QStringList indexes;
+    for (CTBlock *b : chosen)
+        indexes << QString::number(blocks.indexOf(b));
+    Action action(QStringLiteral("select blocks %1 with the select tool, Edit > Copy, Edit > Paste")
+                          .arg(indexes.join(QStringLiteral(", "))),
+                  Kind::Structure);
+    action.copied = DocumentChecker::printsOf(chosen);
+    m_window->slotEditCopy();
+    m_window->slotEditPaste();
+    if (document())
+        action.pasted = DocumentChecker::printsOf(added(document()->userBlocks(), blocks));
+    action.words += QStringLiteral(" (%1 blocks pasted)").arg(action.pasted.size());
+    return action;
+}
+
+EditingSession::Action EditingSession::treePageAction(ByteReader &in)
+{
+    CTDocument *doc = document();
+    CTPage *page = pageAt(in);
+    const bool remove = in.flag();
+    const int count = in.between(1, 2);
+    CTDocLayout *tree = CTDocLayout::getDocLayout();
+    // The page's item: under the document's item, the section's, the page's.
+    QTreeWidgetItem *item = nullptr;
+    QTreeWidgetItem *docItem = tree ? tree->topLevelItem(0) : nullptr;
+    for (qsizetype s = 0; docItem && page && s < doc->sections().size(); ++s) {
+        const qsizetype p = doc->sections().at(s)->pages().indexOf(page);
+        if (p >= 0 && docItem->child(int(s)))
+            item = docItem->child(int(s))->child(int(p));
+    }
+    if (!item)
+        return {QStringLiteral("(no page item in the layout tree)"), Kind::Look};
+    const int number = page->documentIndex();
+    // Chosen as a click does: the selection handling scrolls the view to the page.
+    tree->scrollToItem(item);
+    tree->setCurrentItem(item);
+    emit tree->itemClicked(item, 0);
+    const QString spread = doc->docType() == 2
+            ? QStringLiteral(" (the %1 page of its spread)")
+                      .arg(number % 2 == 0 ? QStringLiteral("left") : QStringLiteral("right"))
+            : QString();
+    const QList<CTBlock *> blocks = doc->userBlocks();
+    QList<CTPage *> pages;
+    for (int n = 1; n <= doc->pageCount(); ++n)
+        pages.append(doc->page(uint(n)));
+    Action action(QString(), Kind::Structure);
+    action.chosenPage = number;
+    if (remove) {
+        withDialogs([tree] { tree->slotDelete(); },
+                    answer<CTInsertPagesDlg>([=](CTInsertPagesDlg *d) {
+                        d->countField()->setText(QString::number(count));
+                        d->done(QDialog::Accepted);
+                        return d->result();
+                    }));
+        action.words = QStringLiteral("in the layout tree, click page %1%2, Delete: %3 pages")
+                               .arg(number)
+                               .arg(spread)
+                               .arg(count);
+    } else {
+        m_window->slotEditPaste();
+        action.words = QStringLiteral("in the layout tree, click page %1%2, Edit > Paste")
+                               .arg(number)
+                               .arg(spread);
+    }
+    if (CTDocument *now = document()) {
+        QList<CTPage *> left;
+        for (int n = 1; n <= now->pageCount(); ++n)
+            left.append(now->page(uint(n)));
+        for (CTPage *p : std::as_const(pages)) {
+            if (!left.contains(p)) {
+                ++action.pagesRemoved;
+                action.chosenRemoved = action.chosenRemoved || p == page;
+            }
+        }
+        for (CTBlock *b : added(now->userBlocks(), blocks))
+            action.newBlockPages.append(b->page() ? b->page()->documentIndex() : 0);
+    }
+    return action;
 }

@@ -1,8 +1,10 @@
 #ifndef PARVANE_FUZZ_EDITINGSESSION_H
 #define PARVANE_FUZZ_EDITINGSESSION_H
 
+#include <QHash>
 #include <QPoint>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -42,6 +44,18 @@ public:
         QString words; // what a person would do to repeat it
         Kind kind;
         QChar typed; // the character typed, if any
+        bool caretShown = false; // a caret was shown when the character was typed
+        bool announced = false; // the program said something (a message) during the action
+        bool linked = false; // Link... joined blocks
+        // Blocks copied and the blocks the paste made, each in stacking order, as printsOf.
+        QStringList copied;
+        QStringList pasted;
+        // A page chosen in the layout tree (its number then), the pages of the blocks the action
+        // made and the pages it took out, with whether the chosen one was among them.
+        int chosenPage = 0;
+        QList<int> newBlockPages;
+        int pagesRemoved = 0;
+        bool chosenRemoved = false;
     };
 
     EditingSession();
@@ -60,6 +74,9 @@ public:
     bool saveAndReopen();
     // Paints every page onto an image, as the view would.
     void paintAllPages();
+    // Paints the pages that look different since the last painting: their saved lines (cut from
+    // the document's saved bytes) or their layout changed.
+    void paintChangedPages(const QByteArray &savedBytes);
     // Ends the clipboard server, before the process ends on a finding.
     static void stopServer();
     // Drops whatever the window holds of the last sequence: tools, dialogs and hooks.
@@ -81,7 +98,14 @@ private:
     CTTextBlock *textBlockAt(ByteReader &in);
     bool selectBlock(CTBlock *block);
     CTSelect *selectTool() const;
+    bool caretIsShown() const;
+    // Types one character through a key, noting whether a caret was shown.
+    Action typeCharacter(int code, QChar c, const QString &words);
+    void paintPage(CTPage *page);
+    // Answers Insert > Page or Insert > Section's dialog.
+    void insertPages(bool sections, int after, int count);
 
+    Action performOne(ByteReader &in);
     Action caretAction(ByteReader &in);
     Action typingAction(ByteReader &in);
     Action editAction(ByteReader &in);
@@ -98,10 +122,15 @@ private:
     Action blockClipboardAction(ByteReader &in);
     Action undoAction(ByteReader &in);
     Action saveAction(ByteReader &in);
+    Action insertAndTypeAction(ByteReader &in);
+    Action overlappingPasteAction(ByteReader &in);
+    Action treePageAction(ByteReader &in);
 
     QTemporaryDir m_root;
     std::unique_ptr<CTParvane> m_window;
     QString m_file;
+    int m_messages = 0; // messages the program showed
+    QHash<CTPage *, QByteArray> m_painted; // what each page looked like when last painted
 };
 
 #endif

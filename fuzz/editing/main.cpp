@@ -1,8 +1,10 @@
 // Decodes the input into a sequence of up to 60 user actions on one document in a main window,
 // performs each through the window's commands, keys and tools, and checks after each that
 // undo and redo bring back what the user saw, that a save and reopen changes nothing, that no
-// formatting, layout or typing loses text, that every chain's layout is whole, that every page
-// paints and that the modified flag follows the changes. A failed check prints the steps in
+// formatting, layout or typing loses text, that a typed character lands at the caret, that every
+// chain's layout is whole and no table part reaches past its block, that links and pastes keep
+// the order of blocks and text, that the pages an action changed paint (every page at the end)
+// and that the modified flag follows the changes. A failed check prints the steps in
 // words and aborts. PARVANE_FUZZ_EXPLAIN=1 prints the steps of every input.
 #include "bytereader.h"
 #include "documentchecker.h"
@@ -13,8 +15,7 @@
 #include "document/document.h"
 #include "document/undo/undostack.h"
 #include "text/editing/wordprocessor.h"
-#include "text/model/paragraph.h"
-#include "text/model/textcontainer.h"
+#include "text/model/textposition.h"
 
 #include <QApplication>
 
@@ -110,50 +111,31 @@ public:
             check(DocumentChecker::sameCharacters(before, now));
             check(DocumentChecker::sameTables(before, now));
             break;
-        case EditingSession::Kind::Text:
-            if (!action.typed.isNull() && now.bytes != before.bytes)
-                check(typedCharacterIsThere(action.typed));
+        case EditingSession::Kind::Text: {
+            const CTWordProcessor *wp = CTWordProcessor::of(&doc);
+            check(DocumentChecker::typingFault(wp ? wp->caret() : CTTextPosition(), action.typed,
+                                               now.bytes != before.bytes, action.caretShown,
+                                               action.announced));
+            check(DocumentChecker::unlaidTextFault(doc));
             break;
+        }
         default:
             break;
         }
+        if (action.linked)
+            check(DocumentChecker::linkOrderFault(before, doc));
+        check(DocumentChecker::pastedOrderFault(action.copied, action.pasted));
+        check(DocumentChecker::treeChoiceFault(action.chosenPage, action.newBlockPages,
+                                               action.pagesRemoved, action.chosenRemoved));
         check(DocumentChecker::layoutFault(doc));
-        // What did not change draws as before; the view draws the selection itself.
-        if (now.bytes != before.bytes)
-            m_session.paintAllPages();
+        check(DocumentChecker::tableOverflowFault(doc));
+        // What did not change draws as before; the view draws the selection itself. Every page
+        // is drawn at the end.
+        m_session.paintChangedPages(now.bytes);
         check(DocumentChecker::modifiedFault(before, now, wasModified, doc.isModified(),
                                              action.kind == EditingSession::Kind::Saved,
                                              action.kind == EditingSession::Kind::Look));
         return now;
-    }
-
-    QString typedCharacterIsThere(QChar typed)
-    {
-        CTWordProcessor *wp = CTWordProcessor::of(&document());
-        if (!wp || !wp->caret().block || !wp->caret().block->textContainer())
-            return QString();
-        // The text as the user reads it: a drop cap's letters stand before their paragraph's
-        // runs, and a caret past the drop cap stands after them.
-        const CTTextPosition &caret = wp->caret();
-        QString text;
-        int at = -1;
-        for (const Paragraph *p : caret.block->textContainer()->paragraphs()) {
-            const QString cap = p->hasDropCap() ? QString::fromLatin1(p->dropCapText()) : QString();
-            if (p == caret.paragraph) {
-                // The paragraph offset counts a drop cap passed as one place.
-                const bool pastCap = !cap.isEmpty() && !caret.beforeDropCap;
-                const int inRuns = caret.paragraphOffset() - (pastCap ? 1 : 0);
-                at = int(text.size()) + (pastCap ? int(cap.size()) : 0) + inRuns - 1;
-            }
-            text += cap + QString::fromLatin1(p->text());
-        }
-        if (at < 0 || at >= text.size() || text.at(at) != typed) {
-            return QStringLiteral("typed '%1' is not before the caret at %2 of \"%3\"")
-                    .arg(typed)
-                    .arg(at + 1)
-                    .arg(text.left(120));
-        }
-        return QString();
     }
 
     // Undo every done frame, then redo them all; then save and open again.

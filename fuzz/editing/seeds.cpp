@@ -110,6 +110,16 @@ Bytes blockClipboard(int block, int which, int page = 0) { return bytes({14, blo
 Bytes undo(int steps) { return bytes({15, 1, 0, steps - 1}); }
 Bytes redo(int steps) { return bytes({15, 1, 1, steps - 1}); }
 Bytes save(bool reopen) { return bytes({15, 0, reopen}); }
+// Insert > Page (or Section) after a page (section), then a letter typed.
+Bytes insertAndType(bool sections, int after, int count, char letter)
+{
+    return bytes({29, sections, after, count - 1, letter - 'a'});
+}
+// The block with those that overlap it (up to more), copied and pasted with the select tool.
+Bytes pasteOverlapping(int block, int more) { return bytes({30, block, more - 1}); }
+// A page clicked in the layout tree, then Edit > Paste or Delete of count pages.
+Bytes treePaste(int page) { return bytes({31, page, 0, 0}); }
+Bytes treeDelete(int page, int count) { return bytes({31, page, 1, count - 1}); }
 
 // A click in the page's own text block.
 Bytes intoText() { return clickAt(0, 60, 40); }
@@ -195,5 +205,19 @@ int main()
     put("newspaper",
         newDocument(3, 4) + intoText() + typeText("column text\r") + edit(0) + edit(1) + edit(3)
                 + save(true) + undo(1));
+    put("insert-page-then-type",
+        newDocument(1, 2) + intoText() + typeText("ab") + insertAndType(false, 1, 1, 'c')
+                + insertAndType(false, 0, 2, 'd') + typeText("e") + undo(2) + redo(2));
+    put("insert-section-then-type",
+        newDocument(1, 2) + intoText() + typeText("ab") + insertAndType(true, 1, 1, 'c')
+                + insertAndType(true, 0, 1, 'd') + typeText("e") + undo(2) + redo(2));
+    put("paste-overlapping-blocks",
+        newDocument(1, 1) + draw(false, 0, 0, 40, 40, 140, 120) + typeText("under")
+                + draw(true, 1, 0, 80, 60, 200, 150) + draw(false, 4, 0, 60, 90, 120, 200)
+                + pasteOverlapping(0, 3) + undo(1) + redo(1));
+    put("book-spread-pages-in-the-tree",
+        newDocument(2, 4) + draw(true, 0, 0, 40, 40, 100, 100) + blockClipboard(0, 0)
+                + treePaste(1) + treePaste(2) + treeDelete(2, 1) + treeDelete(1, 2) + undo(2)
+                + redo(1));
     return 0;
 }

@@ -10,7 +10,9 @@
 #include "geometry/node.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
+#include "tables/table.h"
 #include "text/model/textcontainer.h"
+#include "text/model/textposition.h"
 #include "undohistory.h"
 
 #include <QTest>
@@ -56,6 +58,18 @@ private slots:
     void overlongLayoutIsCaught();
     void modifiedFlag_data();
     void modifiedFlag();
+    void swallowedKeyIsCaught_data();
+    void swallowedKeyIsCaught();
+    void textLaidOutNowhereIsCaught_data();
+    void textLaidOutNowhereIsCaught();
+    void tableRowsPastTheBlockAreCaught_data();
+    void tableRowsPastTheBlockAreCaught();
+    void linkedTextOutOfOrderIsCaught_data();
+    void linkedTextOutOfOrderIsCaught();
+    void pasteThatRestacksIsCaught_data();
+    void pasteThatRestacksIsCaught();
+    void pasteOrDeleteBesideTheChosenPageIsCaught_data();
+    void pasteOrDeleteBesideTheChosenPageIsCaught();
 
 private:
     DocumentEnvironment m_environment;
@@ -266,6 +280,217 @@ void tst_EditingChecks::outlineComparedAsTheUserSeesIt()
     QCOMPARE(fault.isEmpty(), same);
     if (!same)
         QVERIFY2(fault.contains(QStringLiteral("outline differs")), qPrintable(fault));
+}
+
+void tst_EditingChecks::swallowedKeyIsCaught_data()
+{
+    QTest::addColumn<QChar>("typed");
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<bool>("caretShown");
+    QTest::addColumn<bool>("announced");
+    QTest::addColumn<bool>("caretGone");
+    QTest::addColumn<QString>("fault");
+    // The block holds "ab" with the caret after the a.
+    QTest::newRow("typed at the caret") << QChar('a') << true << true << false << false
+                                        << QString();
+    QTest::newRow("typed elsewhere") << QChar('x') << true << true << false << false
+                                     << "not before the caret";
+    QTest::newRow("swallowed while the caret shows")
+            << QChar('x') << false << true << false << false << "changed nothing";
+    QTest::newRow("refused with a message") << QChar('x') << false << true << true << false
+                                            << QString();
+    QTest::newRow("no caret, nothing changed") << QChar('x') << false << false << false << false
+                                               << QString();
+    QTest::newRow("caret lost by the key") << QChar('x') << false << true << false << true
+                                           << "caret is gone";
+}
+
+void tst_EditingChecks::swallowedKeyIsCaught()
+{
+    QFETCH(QChar, typed);
+    QFETCH(bool, changed);
+    QFETCH(bool, caretShown);
+    QFETCH(bool, announced);
+    QFETCH(bool, caretGone);
+    QFETCH(QString, fault);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTTextBlock *block = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
+    block->textContainer()->clear();
+    block->textContainer()->appendPlainText(QStringLiteral("ab"));
+    CTTextPosition caret;
+    if (!caretGone) {
+        caret.block = block;
+        caret.paragraphList = block->paragraphs();
+        caret.setTextOffset(1);
+    }
+    const QString found = DocumentChecker::typingFault(caret, typed, changed, caretShown,
+                                                       announced);
+    if (fault.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(fault), qPrintable(found));
+}
+
+void tst_EditingChecks::textLaidOutNowhereIsCaught_data()
+{
+    QTest::addColumn<int>("firstCount");
+    QTest::addColumn<int>("secondState");
+    QTest::addColumn<int>("secondCount");
+    QTest::addColumn<bool>("fault");
+    // Counts below zero stand for the text's length less that many.
+    QTest::newRow("all in the first block") << 0 << -2 << 0 << false;
+    QTest::newRow("shared by both") << -2 << -1 << 2 << false;
+    QTest::newRow("second block full") << -4 << -1 << 2 << false;
+    QTest::newRow("second block not reached") << -3 << -2 << 0 << true;
+    QTest::newRow("second block never laid out") << -3 << 0 << 0 << true;
+}
+
+void tst_EditingChecks::textLaidOutNowhereIsCaught()
+{
+    QFETCH(int, firstCount);
+    QFETCH(int, secondState);
+    QFETCH(int, secondCount);
+    QFETCH(bool, fault);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTTextBlock *a = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
+    CTTextBlock *b = drawTextBlock(doc->page(1), QRect(100, 300, 200, 80));
+    a->joinChain(b);
+    QCOMPARE(a->nextLinked(false), b);
+    a->textContainer()->appendPlainText(QStringLiteral("abcdef"));
+    const int length = int(a->textContainer()->plainText().size());
+    // The page's own block as the layout leaves it, and the chain as a faulty one would.
+    for (CTTextBlock *own : defaultBlocks(*doc)) {
+        own->setWrapState(-1, 1);
+        own->flowState().charCount = int(own->textContainer()->plainText().size());
+    }
+    a->setWrapState(-1, 1);
+    a->flowState().charCount = length + firstCount;
+    b->setWrapState(secondState, 1);
+    b->flowState().charCount = secondCount;
+    const QString found = DocumentChecker::unlaidTextFault(*doc);
+    QVERIFY2(found.isEmpty() == !fault, qPrintable(found));
+    if (fault)
+        QVERIFY2(found.contains(QStringLiteral("has room")), qPrintable(found));
+}
+
+void tst_EditingChecks::tableRowsPastTheBlockAreCaught_data()
+{
+    QTest::addColumn<QRect>("host");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("fault");
+    // Rows of 40 from the block's top.
+    QTest::newRow("rows inside the block") << QRect(100, 100, 300, 200) << 3 << QString();
+    QTest::newRow("one row taller than the block") << QRect(100, 100, 300, 20) << 1 << QString();
+    QTest::newRow("rows below the block") << QRect(100, 100, 300, 100) << 3 << "block's bottom";
+    QTest::newRow("rows past the page") << QRect(100, 900, 300, 400) << 6 << "page's bottom";
+}
+
+void tst_EditingChecks::tableRowsPastTheBlockAreCaught()
+{
+    QFETCH(QRect, host);
+    QFETCH(int, rows);
+    QFETCH(QString, fault);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTTextBlock *block = drawTextBlock(doc->page(1), host);
+    new CTTable(block, QRect(5, 0, 150, 40 * rows), rows, 3, 40, 50, false, false, 0, 0x1EF);
+    const QString found = DocumentChecker::tableOverflowFault(*doc);
+    if (fault.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(fault), qPrintable(found));
+}
+
+void tst_EditingChecks::linkedTextOutOfOrderIsCaught_data()
+{
+    QTest::addColumn<QString>("joined");
+    QTest::addColumn<bool>("fault");
+    // Block a held "ab", block b "cd"; b was linked after a.
+    QTest::newRow("in the blocks' order") << "abcd" << false;
+    QTest::newRow("paragraph marks between") << "ab\rcd" << false;
+    QTest::newRow("in the reverse order") << "cdab" << true;
+    QTest::newRow("a letter lost") << "abc" << true;
+}
+
+void tst_EditingChecks::linkedTextOutOfOrderIsCaught()
+{
+    QFETCH(QString, joined);
+    QFETCH(bool, fault);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTTextBlock *a = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
+    CTTextBlock *b = drawTextBlock(doc->page(1), QRect(100, 300, 200, 80));
+    a->textContainer()->appendPlainText(QStringLiteral("ab"));
+    b->textContainer()->appendPlainText(QStringLiteral("cd"));
+    const DocumentChecker::View before = DocumentChecker::viewOf(*doc);
+    b->textContainer()->clear();
+    a->textContainer()->clear();
+    a->joinChain(b);
+    QCOMPARE(a->nextLinked(false), b);
+    // The joined chain's text as a link would leave it.
+    a->textContainer()->clear();
+    a->textContainer()->appendPlainText(joined);
+    const QString found = DocumentChecker::linkOrderFault(before, *doc);
+    QCOMPARE(found.isEmpty(), !fault);
+    // A chain that took one block of another leaves that chain's text behind: not judged.
+    DocumentChecker::View part = before;
+    part.chainOfBlock.insert(drawTextBlock(doc->page(1), QRect(300, 500, 50, 50)), 1);
+    QCOMPARE(DocumentChecker::linkOrderFault(part, *doc), QString());
+}
+
+void tst_EditingChecks::pasteThatRestacksIsCaught_data()
+{
+    QTest::addColumn<QList<int>>("pastedOrder");
+    QTest::addColumn<bool>("fault");
+    QTest::newRow("kept") << QList<int> {0, 1, 2} << false;
+    QTest::newRow("reversed") << QList<int> {2, 1, 0} << true;
+    QTest::newRow("one moved up") << QList<int> {0, 2, 1} << true;
+    // A paste of something else is not judged.
+    QTest::newRow("one block less") << QList<int> {1, 0} << false;
+}
+
+void tst_EditingChecks::pasteThatRestacksIsCaught()
+{
+    QFETCH(QList<int>, pastedOrder);
+    QFETCH(bool, fault);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    // Three overlapping blocks of different sizes, bottom first.
+    const QList<CTBlock *> copied = {drawTextBlock(doc->page(1), QRect(100, 100, 200, 80)),
+                                     drawTextBlock(doc->page(1), QRect(150, 120, 120, 90)),
+                                     drawTextBlock(doc->page(1), QRect(120, 90, 60, 60))};
+    // The paste's copies, moved as a paste moves them, in the order they stack.
+    QList<CTBlock *> pasted;
+    for (const int i : pastedOrder) {
+        pasted.append(drawTextBlock(doc->page(1),
+                                    copied.at(i)->documentRect().translated(20, 20)));
+    }
+    const QString found = DocumentChecker::pastedOrderFault(DocumentChecker::printsOf(copied),
+                                                            DocumentChecker::printsOf(pasted));
+    QCOMPARE(found.isEmpty(), !fault);
+}
+
+void tst_EditingChecks::pasteOrDeleteBesideTheChosenPageIsCaught_data()
+{
+    QTest::addColumn<QList<int>>("newBlockPages");
+    QTest::addColumn<int>("pagesRemoved");
+    QTest::addColumn<bool>("chosenRemoved");
+    QTest::addColumn<bool>("fault");
+    // Page 3 was chosen.
+    QTest::newRow("pasted onto it") << QList<int> {3, 3} << 0 << false << false;
+    QTest::newRow("pasted onto the other page of the spread")
+            << QList<int> {2} << 0 << false << true;
+    QTest::newRow("deleted with the next") << QList<int>() << 2 << true << false;
+    QTest::newRow("deleted another") << QList<int>() << 1 << false << true;
+    QTest::newRow("nothing done") << QList<int>() << 0 << false << false;
+}
+
+void tst_EditingChecks::pasteOrDeleteBesideTheChosenPageIsCaught()
+{
+    QFETCH(QList<int>, newBlockPages);
+    QFETCH(int, pagesRemoved);
+    QFETCH(bool, chosenRemoved);
+    QFETCH(bool, fault);
+    QCOMPARE(DocumentChecker::treeChoiceFault(3, newBlockPages, pagesRemoved, chosenRemoved)
+                     .isEmpty(),
+             !fault);
 }
 
 QTEST_MAIN(tst_EditingChecks)
