@@ -125,11 +125,12 @@ void tst_PreviewViewer::vectorPictureIsRedrawn()
     viewer.show();
     viewer.resize(288, 288);
     QTRY_COMPARE(viewer.scaledSize(), QSize(288, 144));
-    // Drawn anew, the line stays one pixel wide instead of growing to four.
+    // Drawn anew at two pixels a unit, the one-unit pen is two pixels wide, where the picture
+    // scaled up from its first size would be four.
     int black = 0;
     for (int y = 0; y < viewer.shown().height(); ++y)
         black += viewer.shown().pixel(100, y) == qRgb(0, 0, 0) ? 1 : 0;
-    QCOMPARE(black, 1);
+    QCOMPARE(black, 2);
 }
 
 void tst_PreviewViewer::emptyPictureKeepsTheCaption()
