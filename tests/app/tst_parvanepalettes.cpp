@@ -236,7 +236,6 @@ void tst_ParvanePalettes::paletteFileColumnsShowWhole()
         shown += header->sectionSize(i);
     }
     QVERIFY(shown <= list->viewport()->width());
-
 }
 
 QTEST_MAIN(tst_ParvanePalettes)
