@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int defaultTreeWidth = 50;
+constexpr int narrowestTreeWidth = 50;
 const QSize paneSize(1000, 200);
 const QColor placeholderGrey(160, 160, 160);
 
@@ -25,10 +25,10 @@ CTParvaneView::CTParvaneView(QWidget *mainWindow)
     m_splitterStyle.reset(QStyleFactory::create(QStringLiteral("Windows")));
     m_splitter = new CTSplitter(this, Qt::Horizontal, m_splitterStyle.get(), true);
     m_layoutTree = new CTDocLayout(m_splitter);
-    m_layoutTree->resize(defaultTreeWidth, 0);
+    m_layoutTree->resize(defaultTreeWidth(), 0);
     m_splitter->setStretchFactor(m_splitter->indexOf(m_layoutTree), keepSize);
     createPlaceholder();
-    putTreeFirst(defaultTreeWidth);
+    putTreeFirst(defaultTreeWidth());
 }
 
 CTParvaneView::~CTParvaneView()
@@ -48,6 +48,12 @@ void CTParvaneView::createPlaceholder()
     grey.setColor(QPalette::Base, placeholderGrey);
     m_placeholder->setPalette(grey);
     m_splitter->setStretchFactor(m_splitter->indexOf(m_placeholder), stretch);
+}
+
+// The tree opens wide enough for its header's caption to read whole.
+int CTParvaneView::defaultTreeWidth() const
+{
+    return qMax(narrowestTreeWidth, m_layoutTree->captionWidth());
 }
 
 // The tree stands left of whatever fills the right, treeWidth wide. The splitter would
@@ -81,10 +87,10 @@ void CTParvaneView::setView(CTScrollView *view)
     }
     if (m_placeholder)
         return;
-    m_layoutTree->resize(defaultTreeWidth, 0);
+    m_layoutTree->resize(defaultTreeWidth(), 0);
     createPlaceholder();
     m_placeholder->show();
-    putTreeFirst(defaultTreeWidth);
+    putTreeFirst(defaultTreeWidth());
 }
 
 void CTParvaneView::resizeEvent(QResizeEvent *event)

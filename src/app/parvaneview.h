@@ -44,6 +44,7 @@ protected:
 private:
     void createPlaceholder();
     void putTreeFirst(int treeWidth);
+    int defaultTreeWidth() const;
 
     CTDocLayout *m_layoutTree = nullptr;
     CTSplitter *m_splitter = nullptr;

@@ -175,7 +175,8 @@ CTArtDlg::CTArtDlg(QWidget *parent, const char *name)
     connect(fontList, &QListWidget::itemSelectionChanged, this, &CTArtDlg::slotFontNameListBox);
 
     QGroupBox *textGroup = artDlgGroup(this, "Text", QRect(10, 220, 540, 60));
-    textEdit = artDlgControl<QLineEdit>(textGroup, QRect(10, 20, 530, 30));
+    // As far from the frame's right side as from its left.
+    textEdit = artDlgControl<QLineEdit>(textGroup, QRect(10, 20, 520, 30));
     // The old weight 30 lies nearest to light.
     textEdit->setFont(QFont(QStringLiteral("arial"), 16, QFont::Light));
     textEdit->setMaxLength(CTArtText::maxCharacters);
@@ -199,6 +200,15 @@ CTArtDlg::CTArtDlg(QWidget *parent, const char *name)
 }
 
 CTArtDlg::~CTArtDlg() { setFillPicture(nullptr); }
+
+void CTArtDlg::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    // The outline one pixel larger than the preview, which covers all but its far edges.
+    QPainter p(this);
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawRect(preview->geometry());
+}
 
 QColor CTArtDlg::chooseColor(const QColor &initial)
 {

@@ -78,6 +78,10 @@ public:
     QWidget *contourSample;
     QWidget *preview;
 
+protected:
+    // A line along the preview's right and bottom edges marks where it ends.
+    void paintEvent(QPaintEvent *event) override;
+
 public slots:
     void slotW_help();
     void slotW_string(const QString &value);

@@ -15,8 +15,10 @@
 #include "text/model/textcontainer.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeView>
 
 namespace {
 
@@ -39,6 +41,7 @@ private slots:
     void swatchColoursSelectedText();
     void openPaletteFile_data();
     void openPaletteFile();
+    void paletteFileColumnsShowWhole();
 
 private:
     QString userFolder() const { return Paths::userPath(QStringLiteral("palettes")); }
@@ -202,6 +205,37 @@ void tst_ParvanePalettes::openPaletteFile()
     auto *strip = qobject_cast<CTPaletteWidget *>(bar->customWidget());
     QVERIFY(strip);
     QCOMPARE(strip->cells(), QList<Cell>({{0, 1, 2, 3}, {1, 4, 5, 6}, {2, 300, 0, 0}}));
+}
+
+// The file list of Open Palette File shows each column whole within its width: at 500 x 300 the
+// last columns ran past the list's right edge.
+void tst_ParvanePalettes::paletteFileColumnsShowWhole()
+{
+    QVERIFY(QDir().mkpath(userFolder()));
+    QVERIFY(PaletteFile::write(userFolder() + QStringLiteral("/a rather long palette name.bxpal"),
+                               sharedCells));
+    CTOpenPalFile dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.size(), QSize(500, 300));
+    QTreeView *list = nullptr;
+    for (QTreeView *view : dialog.findChildren<QTreeView *>()) {
+        if (view->isVisible())
+            list = view;
+    }
+    QVERIFY(list);
+    QCoreApplication::processEvents();
+    const QHeaderView *header = list->header();
+    QVERIFY(header->count() >= 2);
+    int shown = 0;
+    for (int i = 0; i < header->count(); ++i) {
+        if (header->isSectionHidden(i))
+            continue;
+        QVERIFY2(header->sectionSize(i) >= header->sectionSizeHint(i),
+                 qPrintable(QStringLiteral("column %1").arg(i)));
+        shown += header->sectionSize(i);
+    }
+    QVERIFY(shown <= list->viewport()->width());
 }
 
 QTEST_MAIN(tst_ParvanePalettes)

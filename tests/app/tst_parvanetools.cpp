@@ -69,6 +69,7 @@ private slots:
     void sameFrameShowsSameNumbers_data();
     void sameFrameShowsSameNumbers();
     void objectBarPlaceholder();
+    void objectBarFitsTheWindow();
     void nodeToolButtons();
     void linkWhileEditingText_data();
     void linkWhileEditingText();
@@ -447,6 +448,28 @@ void tst_ParvaneTools::objectBarPlaceholder()
     QVERIFY(placeholder);
     QVERIFY(bar->items().first().width >= 20);
     QVERIFY(bar->items().first().height >= 20);
+}
+
+// At 800 x 600 the select tool's fields wrap below the buttons instead of running past the
+// window's edge: the border width field was cut off.
+void tst_ParvaneTools::objectBarFitsTheWindow()
+{
+    m_window->resize(800, 600);
+    m_window->slotControlSel();
+    QCoreApplication::processEvents();
+    QVERIFY(selectTool());
+    CTDockBar *bar = m_window->objectBar();
+    QVERIFY(bar->count() > 5);
+    for (const DockItem &item : bar->items()) {
+        QVERIFY(item.widget);
+        const QRect inWindow(item.widget->mapTo(m_window.get(), QPoint(0, 0)), item.widget->size());
+        QVERIFY2(m_window->rect().contains(inWindow),
+                 qPrintable(QStringLiteral("item %1 at %2,%3 %4 wide")
+                                    .arg(item.id)
+                                    .arg(inWindow.x())
+                                    .arg(inWindow.y())
+                                    .arg(inWindow.width())));
+    }
 }
 
 // The node tool's five buttons follow its selection; an undo ends the tool and empties the bar.

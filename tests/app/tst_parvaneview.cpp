@@ -3,6 +3,7 @@
 #include "views/scrollview.h"
 #include "views/splitter.h"
 
+#include <QHeaderView>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -75,14 +76,22 @@ void tst_ParvaneView::treeBesideGreyPlaceholder()
 
     QCOMPARE(splitter->widget(0), m_central->layoutTree());
     QCOMPARE(splitter->widget(1), m_central->placeholder());
-    QCOMPARE(m_central->layoutTree()->geometry(), QRect(0, 0, 50, 300));
-    const int right = 50 + splitter->handleWidth();
+    // The tree opens at least 50 wide, and wide enough to read its caption whole: it read
+    // "Docum".
+    CTDocLayout *tree = m_central->layoutTree();
+    const int opened = tree->width();
+    QCOMPARE(opened, qMax(50, tree->captionWidth()));
+    QCOMPARE(tree->geometry(), QRect(0, 0, opened, 300));
+    tree->slotDocViewCreated();
+    QVERIFY(tree->viewport()->width()
+            >= tree->header()->fontMetrics().horizontalAdvance(tree->headerItem()->text(0)));
+    const int right = opened + splitter->handleWidth();
     QCOMPARE(m_central->placeholder()->geometry(), QRect(right, 0, 500 - right, 300));
     QCOMPARE(background(m_central->placeholder()), QColor(160, 160, 160));
 
     // The tree keeps its width when the window grows; the placeholder takes the rest.
     m_central->resize(700, 300);
-    QCOMPARE(m_central->layoutTree()->width(), 50);
+    QCOMPARE(m_central->layoutTree()->width(), opened);
     QCOMPARE(m_central->placeholder()->width(), 700 - right);
 }
 
@@ -124,7 +133,7 @@ void tst_ParvaneView::closingBringsPlaceholderBack()
     QVERIFY(placeholder->isVisible());
     QCOMPARE(background(placeholder), QColor(160, 160, 160));
     QCOMPARE(splitter->widget(0), m_central->layoutTree());
-    QCOMPARE(m_central->layoutTree()->width(), 50);
+    QCOMPARE(m_central->layoutTree()->width(), qMax(50, m_central->layoutTree()->captionWidth()));
 
     m_central->setView(nullptr);
     QCOMPARE(m_central->placeholder(), placeholder.data());

@@ -673,7 +673,10 @@ void tst_TableCommands::cutTableGoesWithTheText()
     const QRect table = part->documentRect();
     // At 100 %; the caret in the line below the table is drawn just beneath it.
     QCOMPARE(view->zoom(), 1.0);
-    const QRect onScreen = table.translated(view->contentsToViewport(QPoint(0, 0)));
+    // The part of the table the view shows: a narrow view cuts its right edge off.
+    const QRect onScreen
+            = table.translated(view->contentsToViewport(QPoint(0, 0))) & view->viewport()->rect();
+    QVERIFY(onScreen.width() > table.width() / 2);
     // Where the table is drawn, after the repaints the change asked for; the same as a
     // repaint of everything.
     const auto drawn = [view, onScreen]() -> QImage {

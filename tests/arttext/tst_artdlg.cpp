@@ -13,6 +13,7 @@
 #include "document/undo/undostack.h"
 #include "geometry/shape.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -58,6 +59,7 @@ private slots:
     void pictureAndShadowChoices();
     void cancelledShadowPatternKeepsTheChoice();
     void existingArtTextWaitsForAChange();
+    void controlsLieInsideTheirFrames();
 
 private:
     // Runs the dialogs: the art text dialog through the function, a colour dialog answering
@@ -313,6 +315,34 @@ void tst_ArtDlg::existingArtTextWaitsForAChange()
     });
     QVERIFY(host.editProperties(&art));
     QCOMPARE(art.letterDistance, 6);
+}
+
+// Each control of a group lies inside the group's frame, and the preview inside the dialog: the
+// text field reached over the right edge of its frame and hid it.
+void tst_ArtDlg::controlsLieInsideTheirFrames()
+{
+    CTArtDlg dialog(m_window, "ArtDlg");
+    dialog.setDefaults();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QList<QGroupBox *> groups = dialog.findChildren<QGroupBox *>();
+    QVERIFY(groups.size() >= 6);
+    for (const QGroupBox *group : groups) {
+        // Two pixels of frame at the right.
+        const int inside = group->width() - 2;
+        for (const QWidget *child : group->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(child->geometry().right() < inside,
+                     qPrintable(group->title() + QStringLiteral(": a control ends at ")
+                                + QString::number(child->geometry().right())));
+        }
+    }
+    // The preview ends in a line at its right and bottom edges.
+    const QRect preview = dialog.preview->geometry();
+    QVERIFY(dialog.rect().contains(preview.adjusted(0, 0, 1, 1)));
+    const QImage drawn = shown(&dialog);
+    const QColor line = dialog.palette().color(QPalette::WindowText);
+    QCOMPARE(drawn.pixelColor(preview.right() + 1, preview.center().y()), line);
+    QCOMPARE(drawn.pixelColor(preview.center().x(), preview.bottom() + 1), line);
 }
 
 QTEST_MAIN(tst_ArtDlg)

@@ -2,11 +2,13 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QToolBar>
 
 #include <vector>
@@ -63,6 +65,24 @@ public:
         return orientation() == Qt::Horizontal ? QSize(0, base.height()) : QSize(base.width(), 0);
     }
 };
+
+// The room a docked tool bar leaves its content along a window side of the given length: the
+// side less the tool bar's margins and its handle. Wrapping at the bare side put the far end of
+// a full row past the window's edge.
+int roomAlong(const QToolBar *toolBar, int side)
+{
+    const QLayout *layout = toolBar->layout();
+    if (!layout)
+        return side;
+    const QMargins margins = layout->contentsMargins();
+    const bool horizontal = toolBar->orientation() == Qt::Horizontal;
+    int taken = horizontal ? margins.left() + margins.right() : margins.top() + margins.bottom();
+    if (toolBar->isMovable()) {
+        taken += toolBar->style()->pixelMetric(QStyle::PM_ToolBarHandleExtent, nullptr, toolBar)
+                + layout->spacing();
+    }
+    return side - taken;
+}
 
 } // namespace
 
@@ -321,8 +341,14 @@ void CTDockBar::updateBar()
 
 void CTDockBar::layoutItems()
 {
-    if (m_content && m_mainWindow)
-        m_content->arrange(m_mainWindow->size());
+    if (!m_content || !m_mainWindow)
+        return;
+    const QSize window = m_mainWindow->size();
+    if (m_docked && m_toolBar)
+        m_content->arrange(QSize(roomAlong(m_toolBar, window.width()),
+                                 roomAlong(m_toolBar, window.height())));
+    else
+        m_content->arrange(window);
 }
 
 void CTDockBar::MakeDock(bool dock)
@@ -367,9 +393,9 @@ void CTDockBar::slotToolBarPosiotionChanged(QToolBar *toolBar)
     if (toolBar != m_toolBar || !m_content || !m_mainWindow)
         return;
     if (m_toolBar->orientation() == Qt::Horizontal)
-        m_content->arrange(QSize(m_mainWindow->width(), 0));
+        m_content->arrange(QSize(roomAlong(m_toolBar, m_mainWindow->width()), 0));
     else
-        m_content->arrange(QSize(0, m_mainWindow->height()));
+        m_content->arrange(QSize(0, roomAlong(m_toolBar, m_mainWindow->height())));
 }
 
 bool CTDockBar::eventFilter(QObject *watched, QEvent *event)

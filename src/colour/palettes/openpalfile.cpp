@@ -5,7 +5,9 @@
 #include "document/paths.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeView>
 
 CTOpenPalFile::CTOpenPalFile()
     : QFileDialog(nullptr, QString(), Paths::userPath(QStringLiteral("palettes")),
@@ -22,6 +24,20 @@ CTOpenPalFile::CTOpenPalFile()
     if (auto *grid = qobject_cast<QGridLayout *>(layout()))
         grid->addWidget(m_help, grid->rowCount(), 0);
     connect(m_help, &QPushButton::clicked, this, &CTOpenPalFile::slotHelpButton);
+    fitColumns();
+}
+
+// At this size the list's columns at their usual widths run past its right edge: the name takes
+// what the others, each as wide as its caption and entries, leave over.
+void CTOpenPalFile::fitColumns()
+{
+    for (QTreeView *list : findChildren<QTreeView *>()) {
+        QHeaderView *header = list->header();
+        header->setStretchLastSection(false);
+        for (int i = 0; i < header->count(); ++i)
+            header->setSectionResizeMode(i, i == 0 ? QHeaderView::Stretch
+                                                   : QHeaderView::ResizeToContents);
+    }
 }
 
 void CTOpenPalFile::slotHelpButton()

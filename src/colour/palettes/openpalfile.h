@@ -22,6 +22,8 @@ public slots:
     void slotHelpButton();
 
 private:
+    void fitColumns();
+
     QPushButton *m_help;
 };
 

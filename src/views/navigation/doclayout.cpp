@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QStyle>
 #include <QStyleFactory>
 
 #include <utility>
@@ -192,6 +193,19 @@ CTDocLayout::~CTDocLayout()
 }
 
 CTDocLayout *CTDocLayout::getDocLayout() { return s_panel; }
+
+namespace {
+
+const QString docLayoutCaption = QStringLiteral(" Document Layout ");
+
+} // namespace
+
+int CTDocLayout::captionWidth() const
+{
+    const QHeaderView *h = header();
+    const int margin = h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h);
+    return h->fontMetrics().horizontalAdvance(docLayoutCaption) + 2 * margin + 2 * frameWidth();
+}
 
 QSize CTDocLayout::minimumSizeHint() const
 {
@@ -485,7 +499,7 @@ void CTDocLayout::slotDocViewCreated()
     m_view = CTDocumentView::current();
     if (columnCount() == 0) {
         setColumnCount(1);
-        setHeaderLabel(QStringLiteral(" Document Layout "));
+        setHeaderLabel(docLayoutCaption);
         header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     }
 }

@@ -34,6 +34,8 @@ public:
 
     // The panel may be made as narrow as the user likes: minimum width 0 also for splitters.
     QSize minimumSizeHint() const override;
+    // The width at which the header's caption reads whole.
+    int captionWidth() const;
 
     // The objects of the held multiple selection, else of the current item (not the document
     // item); not owned.
