@@ -376,22 +376,34 @@ void tst_EditingChecks::textLaidOutNowhereIsCaught()
 void tst_EditingChecks::tableRowsPastTheBlockAreCaught_data()
 {
     QTest::addColumn<QRect>("host");
+    QTest::addColumn<bool>("chainGoesOn");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("fault");
     // Rows of 40 from the block's top.
-    QTest::newRow("rows inside the block") << QRect(100, 100, 300, 200) << 3 << QString();
-    QTest::newRow("one row taller than the block") << QRect(100, 100, 300, 20) << 1 << QString();
-    QTest::newRow("rows below the block") << QRect(100, 100, 300, 100) << 3 << "block's bottom";
-    QTest::newRow("rows past the page") << QRect(100, 900, 300, 400) << 6 << "page's bottom";
+    QTest::newRow("rows inside the block") << QRect(100, 100, 300, 200) << false << 3 << QString();
+    QTest::newRow("one row taller than the block")
+            << QRect(100, 100, 300, 20) << false << 1 << QString();
+    // Out of sight past the chain's end, as text is.
+    QTest::newRow("rows past the chain's last block")
+            << QRect(100, 100, 300, 100) << false << 3 << QString();
+    QTest::newRow("rows hidden in a block the chain goes on from")
+            << QRect(100, 100, 300, 100) << true << 3 << "chain goes on from";
+    QTest::newRow("rows past the page")
+            << QRect(100, 900, 300, 400) << false << 6 << "page's bottom";
 }
 
 void tst_EditingChecks::tableRowsPastTheBlockAreCaught()
 {
     QFETCH(QRect, host);
+    QFETCH(bool, chainGoesOn);
     QFETCH(int, rows);
     QFETCH(QString, fault);
     std::unique_ptr<CTDocument> doc = newTextDocument(1);
     CTTextBlock *block = drawTextBlock(doc->page(1), host);
+    if (chainGoesOn) {
+        block->joinChain(drawTextBlock(doc->page(1), QRect(450, 100, 300, 200)));
+        QVERIFY(block->nextLinked(false));
+    }
     new CTTable(block, QRect(5, 0, 150, 40 * rows), rows, 3, 40, 50, false, false, 0, 0x1EF);
     const QString found = DocumentChecker::tableOverflowFault(*doc);
     if (fault.isEmpty())
