@@ -317,6 +317,22 @@ QString DocumentChecker::layoutFault(CTDocument &document)
     return QString();
 }
 
+namespace {
+
+// A table part in the block keeps rows out of sight below it: the table's flow filled the block,
+// and the text after the table has no room there either.
+bool holdsHiddenRows(const CTTextBlock *block)
+{
+    for (CTBlock *child : block->children()) {
+        const auto *part = qobject_cast<const CTTable *>(child);
+        if (part && part->shownHeight() < part->height())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString DocumentChecker::unlaidTextFault(CTDocument &document)
 {
     for (CTTextBlock *block : textBlocksOf(document)) {
@@ -326,7 +342,7 @@ QString DocumentChecker::unlaidTextFault(CTDocument &document)
         const int length = int(block->textContainer()->plainText().size());
         const int laidOut = laidOutCount(chain);
         const int lastState = chain.last()->wrapState();
-        if (laidOut < length && lastState != -1) {
+        if (laidOut < length && lastState != -1 && !holdsHiddenRows(chain.last())) {
             return QStringLiteral("a chain of %1 blocks holds %2 characters but lays out %3, and "
                                   "its last block (wrap state %4) has room for them")
                     .arg(chain.size())
@@ -345,18 +361,34 @@ QString DocumentChecker::tableOverflowFault(CTDocument &document)
         CTTextBlock *frame = part ? part->hostBlock() : nullptr;
         if (!frame || part->rows() < 2)
             continue;
-        const int bottom = part->documentRect().bottom();
+        // The rows drawn: down to the line below the last band that ends inside the block. The
+        // part's own bottom lies a cell spacing and its border further down.
+        const int top = part->documentRect().top();
+        const int bottom = top + part->shownHeight();
         if (bottom > frame->documentRect().bottom() + 1) {
-            return QStringLiteral("a table part of %1 rows ends at %2, below its block's bottom %3")
+            return QStringLiteral("a table part of %1 rows draws rows down to %2, below its "
+                                  "block's bottom %3")
                     .arg(part->rows())
                     .arg(bottom)
                     .arg(frame->documentRect().bottom());
         }
         if (frame->page() && bottom > frame->page()->rect().bottom()) {
-            return QStringLiteral("a table part of %1 rows ends at %2, past its page's bottom %3")
+            return QStringLiteral("a table part of %1 rows draws rows down to %2, past its "
+                                  "page's bottom %3")
                     .arg(part->rows())
                     .arg(bottom)
                     .arg(frame->page()->rect().bottom());
+        }
+        // Rows out of sight belong after the chain's last block, where the overflow mark tells
+        // of them; in a block the chain goes on from they should have gone on with it.
+        const CTTextContainer *chain = frame->textContainer();
+        if (part->shownHeight() < part->height() && chain && chain->lastBlock() != frame
+            && frame->nextLinked(false)) {
+            return QStringLiteral("a table part of %1 rows shows %2 of its height %3 in a block "
+                                  "its chain goes on from")
+                    .arg(part->rows())
+                    .arg(part->shownHeight())
+                    .arg(part->height());
         }
     }
     return QString();

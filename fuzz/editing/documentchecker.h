@@ -60,7 +60,8 @@ public:
     // After typing: every chain lays out all its characters unless its last block is full, that
     // is laid out and reached by text it could not hold. A block the text does not reach, or
     // one still waiting for its layout, at the end of a chain whose text goes on holds text
-    // that no block shows.
+    // that no block shows. A last block holding the rows of a table that run on past it is full
+    // too.
     static QString unlaidTextFault(CTDocument &document);
     // No table part draws a row below its block's bottom or past its page; a part's first row
     // is drawn whatever its height.

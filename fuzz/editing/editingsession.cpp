@@ -1134,6 +1134,8 @@ EditingSession::Action EditingSession::insertAndTypeAction(ByteReader &in)
     const int count = in.between(1, 2);
     const QChar c(QLatin1Char(char('a' + in.below(26))));
     insertPages(sections, after, count);
+    // A key the user presses comes after what the insertion left for the event loop.
+    settle();
     return typeCharacter(Qt::Key_A + (c.unicode() - 'a'), c,
                          QStringLiteral("Insert > %1: %2 after %3, type '%4'")
                                  .arg(sections ? QStringLiteral("Section") : QStringLiteral("Page"))

@@ -302,6 +302,8 @@ void CTDocumentView::slotPrepareLinkBlock(CTTextBlock *block)
     if (!block)
         return;
     m_linkSource = block;
+    if (m_mode != LinkMode)
+        m_modeBeforeLink = m_mode;
     m_mode = LinkMode;
     setViewportCursor(Qt::UpArrowCursor);
 }
@@ -884,9 +886,13 @@ void CTDocumentView::mousePressEvent(QMouseEvent *event)
         else
             QApplication::beep();
         m_linkSource = nullptr;
-        // Back to the tool that was on; Link... from a block's menu while text was edited
-        // leaves none, and the tool mode would hand the next events to no tool.
-        m_mode = m_agent ? ToolMode : NoTool;
+        // Back to what was on: the editing of a block whose caret still shows takes the next
+        // keys, which were lost with the caret drawn. Without that block, the tool if there is
+        // one; Link... from a block's menu while text was edited leaves none.
+        if (m_modeBeforeLink == EditMode && m_activeBlock)
+            m_mode = EditMode;
+        else
+            m_mode = m_agent ? ToolMode : NoTool;
         setViewportCursor(Qt::ArrowCursor);
         break;
     }

@@ -221,6 +221,7 @@ private:
     QPointer<CTBlock> m_activeBlock;
     QPointer<CTBlock> m_blockToUpdate;
     QPointer<CTTextBlock> m_linkSource;
+    int m_modeBeforeLink = NoTool; // what the click that ends Link... goes back to
     QCursor m_savedCursor;
     QImage m_paintBuffer;
     BackBuffer m_buffer;

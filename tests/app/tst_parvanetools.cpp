@@ -18,6 +18,7 @@
 #include "geometry/shape.h"
 #include "serverfolder.h"
 #include "text/dialogs/dropcapsdlg.h"
+#include "text/editing/carette.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/textcontainer.h"
 #include "tools/draw.h"
@@ -77,6 +78,8 @@ private slots:
     void undoneBlockEndsItsEditing();
     void unlinkRepaintsTheBlocks_data();
     void unlinkRepaintsTheBlocks();
+    void typingGoesOnAfterLink_data();
+    void typingGoesOnAfterLink();
 
 private:
     bool newDocument();
@@ -668,6 +671,46 @@ void tst_ParvaneTools::unlinkRepaintsTheBlocks()
     const QImage atOnce = shown();
     view->slotRepaintViewport();
     QCOMPARE(atOnce, shown());
+}
+
+void tst_ParvaneTools::typingGoesOnAfterLink_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("linked and unlinked again") << false;
+    QTest::newRow("link refused") << true;
+}
+
+// Text typed into the second of two drawn blocks, then Link... from the first block's menu and
+// a click: on the second block, then Unlink, or on the first itself, which is refused. The
+// caret is still drawn in the second block, and the next key goes into its text there.
+void tst_ParvaneTools::typingGoesOnAfterLink()
+{
+    QFETCH(bool, refused);
+    m_window->slotDrawTextBlock(0);
+    dragOnPage(QPoint(60, 83), QPoint(303, 186));
+    m_window->slotDrawTextBlock(0);
+    dragOnPage(QPoint(330, 427), QPoint(573, 530));
+    CTPage *page = m_window->document()->page(1);
+    const uint count = uint(page->blockCount());
+    auto *first = qobject_cast<CTTextBlock *>(page->block(count - 1));
+    auto *second = qobject_cast<CTTextBlock *>(page->block(count));
+    QVERIFY(first && second);
+    CTDocumentView *view = m_window->documentView();
+    QTest::keyClicks(view, QStringLiteral("two blocks"));
+    first->slotLinkAfter();
+    if (refused) {
+        dragOnPage(QPoint(150, 130), QPoint(150, 130));
+        QVERIFY(!first->prevLinked(false));
+    } else {
+        dragOnPage(QPoint(450, 480), QPoint(450, 480));
+        QCOMPARE(first->prevLinked(false), second);
+        first->slotUnlink();
+    }
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    QCOMPARE(wp->caret().block, second);
+    QVERIFY(wp->carette() && wp->carette()->isBlinking());
+    QTest::keyClick(view, Qt::Key_X);
+    QCOMPARE(second->textContainer()->plainText(), QStringLiteral("two blocksx\r"));
 }
 
 QTEST_MAIN(tst_ParvaneTools)

@@ -336,13 +336,17 @@ void tst_EditingChecks::textLaidOutNowhereIsCaught_data()
     QTest::addColumn<int>("firstCount");
     QTest::addColumn<int>("secondState");
     QTest::addColumn<int>("secondCount");
+    QTest::addColumn<int>("tableRows");
     QTest::addColumn<bool>("fault");
-    // Counts below zero stand for the text's length less that many.
-    QTest::newRow("all in the first block") << 0 << -2 << 0 << false;
-    QTest::newRow("shared by both") << -2 << -1 << 2 << false;
-    QTest::newRow("second block full") << -4 << -1 << 2 << false;
-    QTest::newRow("second block not reached") << -3 << -2 << 0 << true;
-    QTest::newRow("second block never laid out") << -3 << 0 << 0 << true;
+    // Counts below zero stand for the text's length less that many. Table rows of 40 in the
+    // second block, which is 80 high.
+    QTest::newRow("all in the first block") << 0 << -2 << 0 << 0 << false;
+    QTest::newRow("shared by both") << -2 << -1 << 2 << 0 << false;
+    QTest::newRow("second block full") << -4 << -1 << 2 << 0 << false;
+    QTest::newRow("second block not reached") << -3 << -2 << 0 << 0 << true;
+    QTest::newRow("second block never laid out") << -3 << 0 << 0 << 0 << true;
+    QTest::newRow("second block holds a table's rows") << -3 << -2 << 0 << 2 << true;
+    QTest::newRow("second block full of a table's rows") << -3 << -2 << 0 << 4 << false;
 }
 
 void tst_EditingChecks::textLaidOutNowhereIsCaught()
@@ -350,16 +354,28 @@ void tst_EditingChecks::textLaidOutNowhereIsCaught()
     QFETCH(int, firstCount);
     QFETCH(int, secondState);
     QFETCH(int, secondCount);
+    QFETCH(int, tableRows);
     QFETCH(bool, fault);
     std::unique_ptr<CTDocument> doc = newTextDocument(1);
     CTTextBlock *a = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
     CTTextBlock *b = drawTextBlock(doc->page(1), QRect(100, 300, 200, 80));
     a->joinChain(b);
     QCOMPARE(a->nextLinked(false), b);
+    // The page's own block and the table's texts as the layout leaves them, and the chain as
+    // a faulty one would.
+    QList<CTTextBlock *> laidOut = defaultBlocks(*doc);
+    if (tableRows > 0) {
+        auto *part = new CTTable(b, QRect(5, 0, 150, 40 * tableRows), tableRows, 3, 40, 50, false,
+                                 false, 0, 0x1EF);
+        laidOut.append(part);
+        for (CTBlock *cell : part->children()) {
+            if (auto *text = qobject_cast<CTTextBlock *>(cell))
+                laidOut.append(text);
+        }
+    }
     a->textContainer()->appendPlainText(QStringLiteral("abcdef"));
     const int length = int(a->textContainer()->plainText().size());
-    // The page's own block as the layout leaves it, and the chain as a faulty one would.
-    for (CTTextBlock *own : defaultBlocks(*doc)) {
+    for (CTTextBlock *own : std::as_const(laidOut)) {
         own->setWrapState(-1, 1);
         own->flowState().charCount = int(own->textContainer()->plainText().size());
     }
@@ -369,29 +385,44 @@ void tst_EditingChecks::textLaidOutNowhereIsCaught()
     b->flowState().charCount = secondCount;
     const QString found = DocumentChecker::unlaidTextFault(*doc);
     QVERIFY2(found.isEmpty() == !fault, qPrintable(found));
-    if (fault)
-        QVERIFY2(found.contains(QStringLiteral("has room")), qPrintable(found));
+    if (fault) {
+        QVERIFY2(found.contains(QStringLiteral("a chain of 2 blocks"))
+                         && found.contains(QStringLiteral("has room")),
+                 qPrintable(found));
+    }
 }
 
 void tst_EditingChecks::tableRowsPastTheBlockAreCaught_data()
 {
     QTest::addColumn<QRect>("host");
+    QTest::addColumn<bool>("chainGoesOn");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("fault");
     // Rows of 40 from the block's top.
-    QTest::newRow("rows inside the block") << QRect(100, 100, 300, 200) << 3 << QString();
-    QTest::newRow("one row taller than the block") << QRect(100, 100, 300, 20) << 1 << QString();
-    QTest::newRow("rows below the block") << QRect(100, 100, 300, 100) << 3 << "block's bottom";
-    QTest::newRow("rows past the page") << QRect(100, 900, 300, 400) << 6 << "page's bottom";
+    QTest::newRow("rows inside the block") << QRect(100, 100, 300, 200) << false << 3 << QString();
+    QTest::newRow("one row taller than the block")
+            << QRect(100, 100, 300, 20) << false << 1 << QString();
+    // Out of sight past the chain's end, as text is.
+    QTest::newRow("rows past the chain's last block")
+            << QRect(100, 100, 300, 100) << false << 3 << QString();
+    QTest::newRow("rows hidden in a block the chain goes on from")
+            << QRect(100, 100, 300, 100) << true << 3 << "chain goes on from";
+    QTest::newRow("rows past the page")
+            << QRect(100, 900, 300, 400) << false << 6 << "page's bottom";
 }
 
 void tst_EditingChecks::tableRowsPastTheBlockAreCaught()
 {
     QFETCH(QRect, host);
+    QFETCH(bool, chainGoesOn);
     QFETCH(int, rows);
     QFETCH(QString, fault);
     std::unique_ptr<CTDocument> doc = newTextDocument(1);
     CTTextBlock *block = drawTextBlock(doc->page(1), host);
+    if (chainGoesOn) {
+        block->joinChain(drawTextBlock(doc->page(1), QRect(450, 100, 300, 200)));
+        QVERIFY(block->nextLinked(false));
+    }
     new CTTable(block, QRect(5, 0, 150, 40 * rows), rows, 3, 40, 50, false, false, 0, 0x1EF);
     const QString found = DocumentChecker::tableOverflowFault(*doc);
     if (fault.isEmpty())
