@@ -81,6 +81,7 @@ public:
     static bool heightSignals() { return s_heightSignals; }
 
     // CTBlock.
+    using CTTextBlock::paint;
     void paint(QPainter *painter, const QRect &clip) override;
     bool canRotate() const override { return false; }
     bool canSkew() const override { return false; }

@@ -461,46 +461,71 @@ int CTTable::shownHeight() const
     return shown;
 }
 
+bool CTTable::isShownCell(const CTBlock *child, int shown)
+{
+    const QRect r = child->boundingRect();
+    return r.top() + r.height() <= shown;
+}
+
 // Bands that no frame had room for stay in the chain's last frame, reaching below it: they are
-// out of sight like text past the chain's end, on screen and in print. The clip begins with the
-// part's contents, so that its border keeps to the rows shown too, and ends with its cells,
-// which the block paints last.
-bool CTTable::clipToShownRows(QPainter *painter) const
+// out of sight like text past the chain's end, on screen and in print. The clip takes in the
+// part's fill and border as well as its cells, so that nothing of the part shows below the last
+// band shown (nor over the frame's border there) but the lines drawn around that band's cells.
+template<typename Paint>
+void CTTable::paintShownRows(QPainter *painter, Paint paint)
+{
+    const int shown = shownHeight();
+    if (shown >= height()) {
+        paint();
+        return;
+    }
+    int widest = 0;
+    for (const CTBlock *child : children()) {
+        if (isShownCell(child, shown) && child->border())
+            widest = std::max(widest, child->border()->width());
+    }
+    constexpr int margin = 16; // room for the borders drawn around the cells' other sides
+    const QRect bounds = boundingRect();
+    painter->save();
+    painter->setClipRect(QRect(bounds.left() - margin, bounds.top() - margin,
+                               bounds.width() + 2 * margin, margin + shown + widest / 2),
+                         Qt::IntersectClip);
+    paint();
+    painter->restore();
+}
+
+void CTTable::paint(QPainter *painter)
+{
+    paintShownRows(painter, [&] { CTTextBlock::paint(painter); });
+}
+
+void CTTable::paint(QPainter *painter, const QRect &clip)
+{
+    paintShownRows(painter, [&] { CTTextBlock::paint(painter, clip); });
+}
+
+// The cells of the bands out of sight are not painted: their fill would cover the lines below
+// the last band shown.
+void CTTable::drawChildren(QPainter *painter)
 {
     const int shown = shownHeight();
     if (shown >= height())
-        return false;
-    constexpr int margin = 16; // room for the borders drawn around the cells
-    painter->save();
-    painter->setClipRect(QRect(-margin, -margin, width() + 2 * margin, shown + margin),
-                         Qt::IntersectClip);
-    return true;
-}
-
-void CTTable::drawContents(QPainter *painter, const QRect &rect)
-{
-    CTTextBlock::drawContents(painter, rect);
-    m_clippedPaint = clipToShownRows(painter);
-}
-
-template<typename Draw>
-void CTTable::drawShownRows(QPainter *painter, Draw draw)
-{
-    // Without the contents drawn before (the part missed the area painted), the cells alone.
-    const bool clipped = std::exchange(m_clippedPaint, false) || clipToShownRows(painter);
-    draw();
-    if (clipped)
-        painter->restore();
-}
-
-void CTTable::drawChildren(QPainter *painter)
-{
-    drawShownRows(painter, [&] { CTTextBlock::drawChildren(painter); });
+        return CTTextBlock::drawChildren(painter);
+    for (CTBlock *child : children()) {
+        if (isShownCell(child, shown))
+            child->paint(painter);
+    }
 }
 
 void CTTable::drawChildren(QPainter *painter, const QRect &clip)
 {
-    drawShownRows(painter, [&] { CTTextBlock::drawChildren(painter, clip); });
+    const int shown = shownHeight();
+    if (shown >= height())
+        return CTTextBlock::drawChildren(painter, clip);
+    for (CTBlock *child : children()) {
+        if (isShownCell(child, shown))
+            child->paint(painter, clip);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -219,7 +219,8 @@ public:
     int shownHeight() const;
 
     // CTBlock.
-    void drawContents(QPainter *painter, const QRect &rect) override;
+    void paint(QPainter *painter) override;
+    void paint(QPainter *painter, const QRect &clip) override;
     void drawChildren(QPainter *painter) override;
     void drawChildren(QPainter *painter, const QRect &clip) override;
     void writeXml(CTXmlWriter &writer, bool flag) override;
@@ -313,9 +314,10 @@ private:
     void collect(const CTCellRange &range) { collect(cellsRect(range)); }
     // Under 0x001: the range's cells join the dirty area, which is repainted.
     void repaintRange(const CTCellRange &range);
-    bool clipToShownRows(QPainter *painter) const;
-    template<typename Draw>
-    void drawShownRows(QPainter *painter, Draw draw);
+    // A cell of a band that ends inside the part's first `shown` units.
+    static bool isShownCell(const CTBlock *child, int shown);
+    template<typename Paint>
+    void paintShownRows(QPainter *painter, Paint paint);
     void takeHighlightOff();
     void select(const CTCellRange &range);
     int borderBefore(const QPoint &point, int *row, int *column) const;
@@ -382,7 +384,6 @@ private:
     QList<float> m_xScale;
     QList<float> m_yScale;
     CTCellRange m_selection;
-    bool m_clippedPaint = false; // drawContents began a clip that drawChildren ends
     QRect m_dirty;
     // Cells this part took out of its grid while no undo record did; freed with the part.
     std::vector<CTCell *> m_looseCells;

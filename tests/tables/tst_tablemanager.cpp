@@ -161,6 +161,7 @@ private slots:
     void mergedCellIsTheSelection();
     void addingNothingRecordsNothing_data();
     void addingNothingRecordsNothing();
+    void rowsPastTheChainAreOutOfSight_data();
     void rowsPastTheChainAreOutOfSight();
     void draggedBorders_data();
     void draggedBorders();
@@ -832,42 +833,62 @@ void tst_TableManager::addingNothingRecordsNothing()
 // Rows the chain's last frame has no room for are out of sight like text past it: nothing of
 // the table is drawn below the frame, the rows that fit are drawn whole, and the overflow mark
 // shows over the table.
+void tst_TableManager::rowsPastTheChainAreOutOfSight_data()
+{
+    QTest::addColumn<QList<QRect>>("rects");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("shownRows");
+    QTest::newRow("table taller than its frame") << QList<QRect> {smallFrame} << 10 << 4;
+    // As after the page under a flowing table is deleted.
+    QTest::newRow("rows past the chain's last frame") << stackedFrames(2, smallFrame) << 12 << 5;
+}
+
 void tst_TableManager::rowsPastTheChainAreOutOfSight()
 {
-    ChainFixture f({smallFrame});
-    CTTableManager *m = f.insert(10, 3);
+    QFETCH(QList<QRect>, rects);
+    QFETCH(int, rows);
+    QFETCH(int, shownRows);
+    ChainFixture f(rects);
+    CTTableManager *m = f.insert(rows, 3);
     QVERIFY(m);
-    CTTextBlock *frame = f.frames[0];
-    CTTable *part = m->part(0);
-    QCOMPARE(part->rows(), 10);
-    QVERIFY(part->boundingRect().bottom() > frame->boundingRect().height());
-    QImage image(frame->boundingRect().width() + 50, 700, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    CTTextBlock *frame = f.frames.last();
+    CTTable *part = m->part(m->partCount() - 1);
+    QCOMPARE(part->hostBlock(), frame);
+    const QRect block = frame->boundingRect();
+    // The part in the page's coordinates, reaching below its frame.
+    const QRect across = part->boundingRect().translated(block.topLeft());
+    QVERIFY(across.bottom() > block.bottom());
+    const QColor desk(128, 128, 128);
+    QImage image(block.right() + 50, block.bottom() + 500, QImage::Format_RGB32);
+    image.fill(desk);
     {
         QPainter painter(&image);
-        frame->paint(&painter, image.rect());
+        for (CTTextBlock *b : std::as_const(f.frames))
+            b->paint(&painter, image.rect());
     }
-    // Across the table, clear of the frame's own sides.
-    const QRect across = part->boundingRect();
-    const auto drawnInRow = [&image, &across](int y) {
+    const auto rowDiffers = [&image, &across](int y, QRgb from) {
         for (int x = across.left(); x <= across.right(); ++x) {
-            if (image.pixel(x, y) != qRgb(255, 255, 255))
+            if (image.pixel(x, y) != from)
                 return true;
         }
         return false;
     };
-    for (int y = frame->boundingRect().bottom() + 2; y < image.height(); ++y)
-        QVERIFY2(!drawnInRow(y), qPrintable(QString::number(y)));
-    // The line below the fourth row, the last that fits.
-    const int shownBottom = part->boundingRect().top() + part->rowTop(4);
-    QVERIFY(shownBottom <= frame->boundingRect().bottom());
-    QVERIFY(drawnInRow(frame->boundingRect().top() + shownBottom));
-    for (int y = shownBottom + 2; y < frame->boundingRect().bottom() - 12; ++y)
-        QVERIFY2(!drawnInRow(y), qPrintable(QString::number(y)));
+    // The frame's bottom border runs on under the part as beside it.
+    const QRgb borderColor = image.pixel(block.left() + 2, block.bottom());
+    QVERIFY(borderColor != desk.rgb() && borderColor != qRgb(255, 255, 255));
+    QVERIFY(!rowDiffers(block.bottom(), borderColor));
+    // Nothing of the part below the frame: no cells, no border, no fill.
+    for (int y = block.bottom() + 2; y < image.height(); ++y)
+        QVERIFY2(!rowDiffers(y, desk.rgb()), qPrintable(QString::number(y)));
+    // The line below the last row that fits, and the frame's fill under it.
+    const int shownBottom = across.top() + part->rowTop(shownRows);
+    QVERIFY(shownBottom <= block.bottom());
+    QVERIFY(rowDiffers(shownBottom, qRgb(255, 255, 255)));
+    for (int y = shownBottom + 2; y < block.bottom() - 12; ++y)
+        QVERIFY2(!rowDiffers(y, qRgb(255, 255, 255)), qPrintable(QString::number(y)));
     // The mark's box in the frame's bottom-right corner.
     QVERIFY(frame->textContainer()->overflows());
-    const QRect box(frame->boundingRect().right() - 11, frame->boundingRect().bottom() - 11, 10,
-                    10);
+    const QRect box(block.right() - 11, block.bottom() - 11, 10, 10);
     QCOMPARE(image.pixelColor(box.left(), box.center().y()), QColor(Qt::red));
     QCOMPARE(image.pixelColor(box.center().x(), box.top()), QColor(Qt::red));
 }

@@ -61,7 +61,7 @@ public:
     ~CTBlock() override;
 
     // Painting (fill, contents, border, children), with the painter set up for the page.
-    void paint(QPainter *painter);
+    virtual void paint(QPainter *painter);
     virtual void paint(QPainter *painter, const QRect &clip);
     virtual void drawContents(QPainter *painter, const QRect &rect);
     virtual void drawChildren(QPainter *painter);
