@@ -19,8 +19,8 @@ constexpr uchar repeatBit = 0x08;
 constexpr uchar xSameBit = 0x10;
 constexpr uchar ySameBit = 0x20;
 
-// Bytes one coordinate takes in its array.
-std::size_t coordinateSize(uchar flag, uchar shortBit, uchar sameBit)
+// Bytes one coordinate takes in its array: 1 when short, else 0 when the same as before, else 2.
+constexpr int coordinateSize(uchar flag, uchar shortBit, uchar sameBit)
 {
     if (flag & shortBit)
         return 1;
@@ -48,6 +48,41 @@ constexpr int placedLimit = 1 << 24;
 
 // Drawn coordinates stay far inside int, whatever a glyph's box makes of the warp.
 constexpr float drawnLimit = float(1 << 28);
+
+// A quadratic piece is sampled at t = 0, 0.05, ... while t <= 1, t grown by repeated addition in
+// single precision (which gives twenty values below 1). Kept as 2t and t squared, the products
+// the sampling takes, so that a piece costs sums and products alone.
+struct QuadraticSteps
+{
+    static constexpr int capacity = 24;
+    float twoT[capacity] {};
+    float tSquared[capacity] {};
+    int count = 0;
+};
+
+constexpr QuadraticSteps quadraticSteps = [] {
+    QuadraticSteps steps;
+    for (float t = 0; t <= 1.0f && steps.count < QuadraticSteps::capacity; t += 0.05f) {
+        steps.twoT[steps.count] = 2 * t;
+        steps.tSquared[steps.count] = t * t;
+        ++steps.count;
+    }
+    return steps;
+}();
+static_assert(quadraticSteps.count == 20);
+constexpr int quadraticSamples = 20;
+
+// Rounded half away from zero, as std::lround, for values already inside +-placedLimit.
+long roundedTerm(double v)
+{
+    const double whole = double(long(v)); // exact: |v| is far below 2^52
+    const double rest = v - whole;
+    if (rest >= 0.5)
+        return long(whole) + 1;
+    if (rest <= -0.5)
+        return long(whole) - 1;
+    return long(whole);
+}
 
 // The polygon cut to the rectangle, one side at a time (Sutherland-Hodgman). Every point inside
 // keeps its winding number: what is cut away and the piece of the side that replaces it form
@@ -396,7 +431,7 @@ bool TTFGlyphReader::appendSimpleGlyph(int contours, std::span<const uchar> glyp
             const double y = ys[i];
             // Each product is rounded on its own, as font tools round them.
             const auto term = [](double v) {
-                return std::lround(std::clamp(v, double(-placedLimit), double(placedLimit)));
+                return roundedTerm(std::clamp(v, double(-placedLimit), double(placedLimit)));
             };
             const auto placed = [](long v) {
                 return int(std::clamp(v, -long(placedLimit), long(placedLimit)));
@@ -428,8 +463,8 @@ bool TTFGlyphReader::locateGlyphArrays(int lastPoint, int contours, std::span<co
             count += glyph[at++];
         }
         count = std::min(count, std::size_t(lastPoint + 1 - point));
-        xLength += count * coordinateSize(flag, xShortBit, xSameBit);
-        yLength += count * coordinateSize(flag, yShortBit, ySameBit);
+        xLength += count * std::size_t(coordinateSize(flag, xShortBit, xSameBit));
+        yLength += count * std::size_t(coordinateSize(flag, yShortBit, ySameBit));
         point += int(count);
     }
     xAt = at;
@@ -456,7 +491,7 @@ void TTFGlyphReader::readGlyphPoints(int lastPoint, std::span<const uchar> glyph
         }
         if (flag & sameBit)
             return 0;
-        const int value = *readShort(glyph, at);
+        const int value = qint16((glyph[at] << 8) | glyph[at + 1]);
         at += 2;
         return value;
     };
@@ -468,6 +503,13 @@ void TTFGlyphReader::readGlyphPoints(int lastPoint, std::span<const uchar> glyph
     const short boxYMax = *readShort(glyph, 8);
     const auto [xLow, xHigh] = std::minmax(boxXMin, boxXMax);
     const auto [yLow, yHigh] = std::minmax(boxYMin, boxYMax);
+    // Locals, not members, in the loop: its byte stores would otherwise make every member be
+    // read again for each point.
+    uchar *const onCurveOut = onCurve.data();
+    int *const xOut = xs.data();
+    int *const yOut = ys.data();
+    short px = prevX;
+    short py = prevY;
     for (std::size_t i = first; i < first + points; ++i) {
         if (repeat > 0) {
             --repeat;
@@ -476,12 +518,14 @@ void TTFGlyphReader::readGlyphPoints(int lastPoint, std::span<const uchar> glyph
             if (flag & repeatBit)
                 repeat = glyph[f++];
         }
-        onCurve[i] = flag & onCurveBit;
-        prevX = short(prevX + delta(flag, xShortBit, xSameBit, x));
-        prevY = short(prevY + delta(flag, yShortBit, ySameBit, y));
-        xs[i] = std::clamp(prevX, xLow, xHigh);
-        ys[i] = std::clamp(prevY, yLow, yHigh);
+        onCurveOut[i] = flag & onCurveBit;
+        px = short(px + delta(flag, xShortBit, xSameBit, x));
+        py = short(py + delta(flag, yShortBit, ySameBit, y));
+        xOut[i] = std::clamp(px, xLow, xHigh);
+        yOut[i] = std::clamp(py, yLow, yHigh);
     }
+    prevX = px;
+    prevY = py;
 }
 
 // The per-point steps are inlined: a glyph run through them a thousand times.
@@ -494,13 +538,9 @@ Q_ALWAYS_INLINE TTFGlyphReader::Warped TTFGlyphReader::warped(int i) const
 
 Q_ALWAYS_INLINE QPoint TTFGlyphReader::drawnPoint(Warped w) const
 {
-    return QPoint(int(std::clamp(w.x, -drawnLimit, drawnLimit)),
-                  -int(std::clamp(w.y, -drawnLimit, drawnLimit)));
-}
-
-Q_ALWAYS_INLINE void TTFGlyphReader::append(QPoint p)
-{
-    glyphPoints.push_back(p + warp.polygonShift);
+    // min and max rather than clamp: they vectorise.
+    return QPoint(int(std::min(std::max(w.x, -drawnLimit), drawnLimit)),
+                  -int(std::min(std::max(w.y, -drawnLimit), drawnLimit)));
 }
 
 Q_ALWAYS_INLINE void TTFGlyphReader::lineTo(QPoint &at, QPoint to)
@@ -513,43 +553,69 @@ Q_ALWAYS_INLINE void TTFGlyphReader::lineTo(QPoint &at, QPoint to)
 void TTFGlyphReader::quadraticTo(QPoint &at, QPoint control, QPoint end)
 {
     const QPoint start = at;
+    const float sx = float(start.x());
+    const float sy = float(start.y());
     const float ax = float(control.x() - start.x());
     const float ay = float(control.y() - start.y());
     const float bx = float(start.x() - 2 * control.x() + end.x());
     const float by = float(start.y() - 2 * control.y() + end.y());
-    // t grows by repeated addition, as the sample count depends on it: twenty values below 1.
-    for (float t = 0; t <= 1.0f; t += 0.05f) {
-        const QPoint sample(int(float(start.x()) + 2 * t * ax + t * t * bx),
-                            int(float(start.y()) + 2 * t * ay + t * t * by));
-        lineTo(at, sample);
-        append(sample);
+    const int shiftX = warp.polygonShift.x();
+    const int shiftY = warp.polygonShift.y();
+    // Sampled into a local array, which the loop fills in wide steps, then added at once.
+    QPoint samples[quadraticSamples + 1];
+    for (int k = 0; k < quadraticSamples; ++k) {
+        const float twoT = quadraticSteps.twoT[k];
+        const float tSquared = quadraticSteps.tSquared[k];
+        samples[k] = QPoint(int(sx + twoT * ax + tSquared * bx) + shiftX,
+                            int(sy + twoT * ay + tSquared * by) + shiftY);
     }
-    lineTo(at, end);
-    append(end);
+    samples[quadraticSamples] = end + warp.polygonShift;
+    glyphPoints.insert(glyphPoints.end(), std::begin(samples), std::end(samples));
+    if (painter) {
+        for (const QPoint sample : samples)
+            lineTo(at, sample - warp.polygonShift);
+    }
+    at = end;
 }
 
 void TTFGlyphReader::drawContours(int contours)
 {
+    const std::size_t points = xs.size();
+    warpedPoints.resize(points);
+    drawnPoints.resize(points);
+    // What the contours give is counted ahead, so that the storage grows once: a contour's first
+    // point, and for each point reached its line or its quadratic's samples and end, and the
+    // current point again.
+    std::size_t given = std::size_t(contours);
+    for (std::size_t i = 0; i < points; ++i) {
+        warpedPoints[i] = warped(int(i));
+        drawnPoints[i] = drawnPoint(warpedPoints[i]);
+        given += onCurve[i] ? 2 : quadraticSamples + 2;
+    }
+    glyphPoints.reserve(glyphPoints.size() + given);
+    const QPoint shift = warp.polygonShift;
+    const uchar *const onCurveAt = onCurve.data();
+    const QPoint *const drawnAt = drawnPoints.data();
     int s = 0;
     for (int c = 0; c < contours; ++c) {
         const int e = endPts[std::size_t(c)];
         const auto successor = [s, e](int i) { return i == e ? s : i + 1; };
-        QPoint at = drawnPoint(warped(s));
-        append(at);
+        QPoint at = drawnAt[s];
+        glyphPoints.push_back(at + shift);
         for (int i = s; i <= e; ++i) {
-            const int i1 = successor(i);
-            const int i2 = successor(i1);
-            const Warped w1 = warped(i1);
-            if (onCurve[std::size_t(i1)]) {
-                lineTo(at, drawnPoint(w1));
-                append(at);
-            } else if (onCurve[std::size_t(i2)]) {
-                quadraticTo(at, drawnPoint(w1), drawnPoint(warped(i2)));
+            const auto i1 = std::size_t(successor(i));
+            const auto i2 = std::size_t(successor(int(i1)));
+            if (onCurveAt[i1]) {
+                lineTo(at, drawnAt[i1]);
+                glyphPoints.push_back(at + shift);
+            } else if (onCurveAt[i2]) {
+                quadraticTo(at, drawnAt[i1], drawnAt[i2]);
             } else {
-                const Warped w2 = warped(i2);
-                quadraticTo(at, drawnPoint(w1), drawnPoint({(w1.x + w2.x) / 2, (w1.y + w2.y) / 2}));
+                const Warped w1 = warpedPoints[i1];
+                const Warped w2 = warpedPoints[i2];
+                quadraticTo(at, drawnAt[i1], drawnPoint({(w1.x + w2.x) / 2, (w1.y + w2.y) / 2}));
             }
-            append(at);
+            glyphPoints.push_back(at + shift);
         }
         if (makeRegion) {
             const std::size_t start = contourEnds.empty() ? 0 : contourEnds.back();

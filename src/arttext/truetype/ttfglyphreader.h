@@ -119,7 +119,6 @@ private:
     QPoint drawnPoint(Warped w) const;
     void lineTo(QPoint &at, QPoint to);
     void quadraticTo(QPoint &at, QPoint control, QPoint end);
-    void append(QPoint p);
 
     short prevX = 0;
     short prevY = 0;
@@ -127,9 +126,12 @@ private:
     std::size_t xAt = 0;
     std::size_t yAt = 0;
     std::vector<int> endPts;
-    std::vector<bool> onCurve;
+    std::vector<uchar> onCurve;
     std::vector<int> xs;
     std::vector<int> ys;
+    // A glyph's points warped, and where they are drawn: each is used by up to three pieces.
+    std::vector<Warped> warpedPoints;
+    std::vector<QPoint> drawnPoints;
 };
 
 #endif

@@ -1,7 +1,5 @@
 #include "arttext/truetype/ttftables.h"
 
-#include <cstring>
-
 namespace {
 
 TTFTables s_tableSet;
@@ -50,27 +48,6 @@ TTFRange familyNameRange(std::span<const uchar> bytes, const TTFRange &nameTable
 
 } // namespace
 
-std::optional<qint16> readShort(std::span<const uchar> bytes, std::size_t at)
-{
-    if (!inside(bytes, at, 2))
-        return std::nullopt;
-    return qint16(quint16(bigEndian(bytes, at, 2)));
-}
-
-std::optional<quint16> readUShort(std::span<const uchar> bytes, std::size_t at)
-{
-    if (!inside(bytes, at, 2))
-        return std::nullopt;
-    return quint16(bigEndian(bytes, at, 2));
-}
-
-std::optional<quint32> readULong(std::span<const uchar> bytes, std::size_t at)
-{
-    if (!inside(bytes, at, 4))
-        return std::nullopt;
-    return bigEndian(bytes, at, 4);
-}
-
 std::span<const uchar> TTFRange::in(std::span<const uchar> bytes) const
 {
     if (!present || !inside(bytes, offset, length))
@@ -85,8 +62,13 @@ void readTableDirectory(short numTables, std::span<const uchar> bytes)
         const std::size_t entry = directoryStart + std::size_t(i) * directoryEntrySize;
         if (!inside(bytes, entry, directoryEntrySize))
             break;
-        const auto tagIs
-                = [&](const char *tag) { return std::memcmp(bytes.data() + entry, tag, 4) == 0; };
+        // Read for every glyph drawn: the tag is compared as one number.
+        const quint32 entryTag = bigEndian(bytes, entry, 4);
+        const auto tagIs = [entryTag](const char *tag) {
+            return entryTag
+                    == (quint32(uchar(tag[0])) << 24 | quint32(uchar(tag[1])) << 16
+                        | quint32(uchar(tag[2])) << 8 | quint32(uchar(tag[3])));
+        };
         const TTFRange table
                 = rangeOf(bytes, bigEndian(bytes, entry + 8, 4), bigEndian(bytes, entry + 12, 4));
         if (tagIs("cmap"))

@@ -9,10 +9,27 @@
 #include <span>
 
 // Big-endian values of a TrueType file held whole in memory; empty when the value does not lie
-// wholly inside the bytes.
-std::optional<qint16> readShort(std::span<const uchar> bytes, std::size_t at);
-std::optional<quint16> readUShort(std::span<const uchar> bytes, std::size_t at);
-std::optional<quint32> readULong(std::span<const uchar> bytes, std::size_t at);
+// wholly inside the bytes. Inline: a glyph's points are read through them.
+inline std::optional<quint16> readUShort(std::span<const uchar> bytes, std::size_t at)
+{
+    if (at > bytes.size() || bytes.size() - at < 2)
+        return std::nullopt;
+    return quint16((bytes[at] << 8) | bytes[at + 1]);
+}
+
+inline std::optional<qint16> readShort(std::span<const uchar> bytes, std::size_t at)
+{
+    const auto value = readUShort(bytes, at);
+    return value ? std::optional<qint16>(qint16(*value)) : std::nullopt;
+}
+
+inline std::optional<quint32> readULong(std::span<const uchar> bytes, std::size_t at)
+{
+    if (at > bytes.size() || bytes.size() - at < 4)
+        return std::nullopt;
+    return (quint32(bytes[at]) << 24) | (quint32(bytes[at + 1]) << 16)
+            | (quint32(bytes[at + 2]) << 8) | bytes[at + 3];
+}
 
 // Where a table lies in its file. Offsets, not addresses, so that a set applied to the bytes of
 // another file can never reach outside them: every user checks the range against its bytes.
