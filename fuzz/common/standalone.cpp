@@ -2,12 +2,25 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size);
+
+// The input being run: a target that ends the process in the middle of one (a Quit command
+// reached by an editing session) would otherwise leave the rest unrun and report success.
+static const char *s_running = nullptr;
+
+static void exitedDuringInput()
+{
+    if (s_running) {
+        std::fprintf(stderr, "the target ended the process while running %s\n", s_running);
+        std::_Exit(1);
+    }
+}
 
 static int runFile(const std::filesystem::path &path)
 {
@@ -17,12 +30,15 @@ static int runFile(const std::filesystem::path &path)
         return 1;
     }
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    s_running = path.c_str();
     LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    s_running = nullptr;
     return 0;
 }
 
 int main(int argc, char **argv)
 {
+    std::atexit(exitedDuringInput);
     int failures = 0;
     int inputs = 0;
     for (int i = 1; i < argc; ++i) {
