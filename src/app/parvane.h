@@ -119,6 +119,8 @@ public:
     // The document could not be saved at path, since its folder cannot be written: offers
     // Save As and answers whether the document was saved under another name.
     bool offerSaveAs(const QString &path, const QString &folder);
+    // Save As: asks for a name and saves there; true only when a file was written.
+    bool saveUnderNewName();
 
     // The Object Bar, made on first use; with both flags it is emptied and its widgets
     // deleted (with clear alone they are kept). updateObjectBar lays it out after filling.

@@ -437,10 +437,12 @@ void CTParvane::slotFileSave()
         statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
 }
 
-void CTParvane::slotFileSaveAs()
+void CTParvane::slotFileSaveAs() { saveUnderNewName(); }
+
+bool CTParvane::saveUnderNewName()
 {
     if (!m_document)
-        return;
+        return false;
     statusBar()->showMessage(QStringLiteral("Saving file under new filename..."));
     MessageBox::FileRequest request
             = fileRequest(this, QStringLiteral("Save Document As"), m_lastFolder);
@@ -452,9 +454,10 @@ void CTParvane::slotFileSaveAs()
         fileName += QLatin1Char('.') + documentExtension;
     if (fileName.isEmpty() || !saveDocument(fileName)) {
         statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
-        return;
+        return false;
     }
     statusBar()->showMessage(QStringLiteral("File saved"), statusTimeout);
+    return true;
 }
 
 bool CTParvane::saveDocument(const QString &fileName)
@@ -503,8 +506,9 @@ bool CTParvane::offerSaveAs(const QString &path, const QString &folder)
                          .escapeButton = 1})
         != 0)
         return false;
-    slotFileSaveAs();
-    return !m_document->isModified();
+    // Whether a file was written, not whether the document is modified: an unmodified
+    // document stays so when the Save As is cancelled.
+    return saveUnderNewName();
 }
 
 bool CTParvane::isOwnFile(const QString &path) const

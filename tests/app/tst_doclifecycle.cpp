@@ -622,18 +622,27 @@ void tst_DocLifeCycle::failedSaveKeepsTheDocumentModified()
 
 void tst_DocLifeCycle::unwritableFolderOffersSaveAs_data()
 {
+    QTest::addColumn<bool>("modified");
     QTest::addColumn<int>("answer");
-    QTest::newRow("Save As...") << 0;
-    QTest::newRow("Cancel") << 1;
+    QTest::addColumn<bool>("nameGiven");
+    QTest::newRow("Save As...") << true << 0 << true;
+    QTest::newRow("Cancel") << true << 1 << false;
+    QTest::newRow("Save As..., then no name") << true << 0 << false;
+    // Not modified before the save, so not after it either: only a file written is a save.
+    QTest::newRow("unmodified, Save As..., then no name") << false << 0 << false;
+    QTest::newRow("unmodified, Save As...") << false << 0 << true;
 }
 
 // The file itself may be written, its folder not: the save, written aside and renamed, fails.
-// Permissions do not stop root, so the test needs another user.
+// Permissions do not stop root, so the test needs another user (tests/app/CMakeLists.txt runs
+// it as one when the suite runs as root).
 void tst_DocLifeCycle::unwritableFolderOffersSaveAs()
 {
     if (::geteuid() == 0)
         QSKIP("Permissions do not stop root from writing the folder.");
+    QFETCH(bool, modified);
     QFETCH(int, answer);
+    QFETCH(bool, nameGiven);
     const QString folder = file(QStringLiteral("locked"));
     const QString locked = file(QStringLiteral("locked/doc.pvd"));
     const QString elsewhere = file(QStringLiteral("elsewhere.pvd"));
@@ -649,10 +658,12 @@ void tst_DocLifeCycle::unwritableFolderOffersSaveAs()
     const auto unlock = qScopeGuard([&] { QFile::setPermissions(folder, all); });
     QVERIFY(QFileInfo(locked).isWritable());
 
-    window.document()->insertPages(3, 1);
+    if (modified)
+        window.document()->insertPages(3, 1);
+    QCOMPARE(window.document()->isModified(), modified);
     m_questions.clear();
     m_answers.question = answer;
-    m_answers.saveName = elsewhere;
+    m_answers.saveName = nameGiven ? elsewhere : QString();
     window.slotFileSave();
     QCOMPARE(m_questions,
              QStringList {QStringLiteral("Error|Can not save the file %1:\n\nThe folder %2 cannot "
@@ -660,10 +671,13 @@ void tst_DocLifeCycle::unwritableFolderOffersSaveAs()
                                          "another name?|default Save As...")
                                   .arg(locked, folder)});
     QCOMPARE(messages(), QStringList());
-    QCOMPARE(window.document()->isModified(), answer != 0);
-    QCOMPARE(window.fileName(), answer == 0 ? elsewhere : locked);
-    QCOMPARE(QFileInfo::exists(elsewhere), answer == 0);
-    QCOMPARE(window.document()->pageCount(), 4);
+    const bool saved = answer == 0 && nameGiven;
+    QCOMPARE(window.document()->isModified(), modified && !saved);
+    QCOMPARE(window.fileName(), saved ? elsewhere : locked);
+    QCOMPARE(QFileInfo::exists(elsewhere), saved);
+    QCOMPARE(window.statusBar()->currentMessage(),
+             saved ? QStringLiteral("File saved") : QStringLiteral("Ready."));
+    QCOMPARE(window.document()->pageCount(), modified ? 4 : 3);
 }
 
 // File > New and File > Close with a modified document.
