@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextStream>
 
@@ -108,9 +109,10 @@ void CTPixmap::restoreStoredCopy() const
     if (!m_bytes || QFileInfo::exists(m_path))
         return;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QFile file(m_path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(*m_bytes);
+    // Whole or not at all: a copy cut short would exist, never be written again, and be read.
+    QSaveFile file(m_path);
+    if (file.open(QIODevice::WriteOnly) && file.write(*m_bytes) == m_bytes->size())
+        file.commit();
 }
 
 void CTPixmap::loadDisplay()

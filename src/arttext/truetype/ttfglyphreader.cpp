@@ -258,6 +258,7 @@ void TTFGlyphReader::readGlyph(quint16 index, bool draw, std::span<const uchar> 
     glyphXMax = *readShort(*glyph, 6);
     glyphYMax = *readShort(*glyph, 8);
     endPts.clear();
+    componentStarts.clear();
     onCurve.clear();
     xs.clear();
     ys.clear();
@@ -406,11 +407,13 @@ bool TTFGlyphReader::appendSimpleGlyph(int contours, std::span<const uchar> glyp
 {
     const std::size_t first = xs.size();
     const std::size_t firstContour = endPts.size();
+    componentStarts.push_back(firstContour);
     int previousEnd = -1;
     for (int c = 0; c < contours; ++c) {
         const auto end = readUShort(glyph, 10 + 2 * std::size_t(c));
         if (!end || int(*end) <= previousEnd) {
             endPts.resize(firstContour);
+            componentStarts.pop_back();
             return false;
         }
         previousEnd = *end;
@@ -420,6 +423,7 @@ bool TTFGlyphReader::appendSimpleGlyph(int contours, std::span<const uchar> glyp
     if (first + std::size_t(lastPoint) + 1 > maxPoints
         || !locateGlyphArrays(lastPoint, contours, glyph)) {
         endPts.resize(firstContour);
+        componentStarts.pop_back();
         return false;
     }
     prevX = 0;
@@ -596,6 +600,10 @@ void TTFGlyphReader::drawContours(int contours)
     const QPoint shift = warp.polygonShift;
     const uchar *const onCurveAt = onCurve.data();
     const QPoint *const drawnAt = drawnPoints.data();
+    // A component's contours are combined by exclusive or, the components with each other by
+    // union: an accent that touches its letter does not cut it open.
+    QRegion component;
+    std::size_t nextComponent = 0;
     int s = 0;
     for (int c = 0; c < contours; ++c) {
         const int e = endPts[std::size_t(c)];
@@ -623,11 +631,20 @@ void TTFGlyphReader::drawContours(int contours)
             if (!regionBounds.isEmpty() && !regionBounds.contains(polygon.boundingRect()))
                 polygon = clippedTo(polygon, regionBounds);
             const QRegion area(polygon, Qt::WindingFill);
-            glyphRegion = c == 0 ? area : glyphRegion.xored(area);
+            if (nextComponent < componentStarts.size()
+                && componentStarts[nextComponent] == std::size_t(c)) {
+                glyphRegion = glyphRegion.united(component);
+                component = area;
+                ++nextComponent;
+            } else {
+                component = component.xored(area);
+            }
         }
         contourEnds.push_back(glyphPoints.size());
         s = e + 1;
     }
+    if (makeRegion)
+        glyphRegion = glyphRegion.united(component);
 }
 
 QList<QPolygon> TTFGlyphReader::glyphPolygons() const

@@ -126,6 +126,7 @@ private:
     std::size_t xAt = 0;
     std::size_t yAt = 0;
     std::vector<int> endPts;
+    std::vector<std::size_t> componentStarts; // the first contour of each simple glyph drawn
     std::vector<uchar> onCurve;
     std::vector<int> xs;
     std::vector<int> ys;

@@ -91,8 +91,9 @@ public:
         bytes[1] = char(underline);
         bytes[3] = char(charset);
         bytes += face + QByteArray(32 - std::min<qsizetype>(31, face.size()), '\0');
-        return record(0x02FB, QList<qint16> {height, 0, escapement, escapement, weight}
-                                      + asWords(bytes.left(8 + 32)));
+        return record(0x02FB,
+                      QList<qint16> {height, 0, escapement, escapement, weight}
+                              + asWords(bytes.left(8 + 32)));
     }
     MetafileWriter &textOut(qint16 x, qint16 y, const QByteArray &text)
     {
@@ -102,8 +103,9 @@ public:
     MetafileWriter &extTextOut(qint16 x, qint16 y, const QByteArray &text, qint16 options = 0,
                                const QList<qint16> &rect = {}, const QList<qint16> &dx = {})
     {
-        return record(0x0A32, QList<qint16> {y, x, qint16(text.size()), options} + rect
-                                      + asWords(text) + dx);
+        return record(0x0A32,
+                      QList<qint16> {y, x, qint16(text.size()), options} + rect + asWords(text)
+                              + dx);
     }
 
     // Bytes as the words a record holds them in, the last one padded.
@@ -115,20 +117,25 @@ public:
                                 | (i + 1 < bytes.size() ? quint8(bytes[i + 1]) << 8 : 0)));
         return words;
     }
-    // A 24-bit bitmap in the device-independent format, rows of 0xRRGGBB given top first.
-    static QByteArray dib(int width, const QList<quint32> &pixels)
+    // A 24-bit bitmap in the device-independent format, rows of 0xRRGGBB given top first;
+    // with tableColours, a colour table of that many grey entries before the pixels, as a
+    // program may store to suggest a palette.
+    static QByteArray dib(int width, const QList<quint32> &pixels, int tableColours = 0)
     {
         const int height = int(pixels.size()) / width;
         const int stride = (width * 3 + 3) / 4 * 4;
-        QByteArray bytes(40 + stride * height, '\0');
+        const int bitsAt = 40 + 4 * tableColours;
+        QByteArray bytes(bitsAt + stride * height, '\x80');
         auto *b = reinterpret_cast<uchar *>(bytes.data());
+        std::fill(b, b + 40, uchar(0));
         qToLittleEndian(quint32(40), b);
         qToLittleEndian(qint32(width), b + 4);
         qToLittleEndian(qint32(height), b + 8);
         qToLittleEndian(quint16(1), b + 12);
         qToLittleEndian(quint16(24), b + 14);
+        qToLittleEndian(quint32(tableColours), b + 32);
         for (int row = 0; row < height; ++row) {
-            uchar *line = b + 40 + (height - 1 - row) * stride; // stored bottom row first
+            uchar *line = b + bitsAt + (height - 1 - row) * stride; // stored bottom row first
             for (int x = 0; x < width; ++x) {
                 const quint32 rgb = pixels[row * width + x];
                 line[x * 3] = uchar(rgb);

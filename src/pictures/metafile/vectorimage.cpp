@@ -45,7 +45,7 @@ QRect recordBox(const CTMetafileRecord &r)
 class Parameters
 {
 public:
-    explicit Parameters(const QByteArray &data) : m_data(data) {}
+    explicit Parameters(const QByteArray &data) : m_data(data) { }
     bool word(qint32 *value)
     {
         if (m_at + 2 > m_data.size())
@@ -134,10 +134,10 @@ QImage dibImage(const QByteArray &dib)
     if (width <= 0 || height <= 0 || width > 0x7FFF || height > 0x7FFF || bitCount == 0
         || bitCount > 32)
         return {};
+    // Up to 8 bits the table holds the pixels' colours; above, a table that is there (its
+    // count given) only suggests a palette, but the pixels still begin after it.
     if (bitCount <= 8 && (colours == 0 || colours > (1 << bitCount)))
         colours = qint64(1) << bitCount;
-    else if (bitCount > 8)
-        colours = 0;
     qint64 tables = colours * colourSize;
     if (compression == 3 && headerSize == 40) // the three colour masks follow the header
         tables += 12;
@@ -169,7 +169,7 @@ QImage dibImage(const QByteArray &dib)
     return image;
 }
 
-// Windows' Western code page, as the text of a font of the ANSI character set is stored; the
+// The Western code page (1252), as the text of a font of the ANSI character set is stored; the
 // symbol character set draws the Greek letters and signs its font places at those codes.
 QString decodeText(const QByteArray &bytes, bool symbol)
 {
@@ -179,15 +179,15 @@ QString decodeText(const QByteArray &bytes, bool symbol)
             0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
     // Codes 0x41..0x5A and 0x61..0x7A of the symbol set.
     static constexpr char16_t greek[] = u"ΑΒΧΔΕΦΓΗΙϑΚΛΜΝΟΠΘΡΣΤΥςΩΞΨΖαβχδεφγηιϕκλμνοπθρστυϖωξψζ";
-    static const std::pair<uchar, char16_t> signs[] = {
-            {0x22, 0x2200}, {0x24, 0x2203}, {0x27, 0x220B}, {0x2A, 0x2217}, {0x2D, 0x2212},
-            {0x40, 0x2245}, {0x5C, 0x2234}, {0x5E, 0x22A5}, {0xA2, 0x2032}, {0xA3, 0x2264},
-            {0xA5, 0x221E}, {0xAC, 0x2190}, {0xAD, 0x2191}, {0xAE, 0x2192}, {0xAF, 0x2193},
-            {0xB0, 0x00B0}, {0xB1, 0x00B1}, {0xB2, 0x2033}, {0xB3, 0x2265}, {0xB4, 0x00D7},
-            {0xB6, 0x2202}, {0xB7, 0x2022}, {0xB8, 0x00F7}, {0xB9, 0x2260}, {0xBA, 0x2261},
-            {0xBB, 0x2248}, {0xC5, 0x2295}, {0xC6, 0x2205}, {0xC7, 0x2229}, {0xC8, 0x222A},
-            {0xCE, 0x2208}, {0xCF, 0x2209}, {0xD1, 0x2207}, {0xD5, 0x220F}, {0xD6, 0x221A},
-            {0xD7, 0x22C5}, {0xE1, 0x2329}, {0xE5, 0x2211}, {0xF1, 0x232A}, {0xF2, 0x222B}};
+    static const std::pair<uchar, char16_t> signs[]
+            = {{0x22, 0x2200}, {0x24, 0x2203}, {0x27, 0x220B}, {0x2A, 0x2217}, {0x2D, 0x2212},
+               {0x40, 0x2245}, {0x5C, 0x2234}, {0x5E, 0x22A5}, {0xA2, 0x2032}, {0xA3, 0x2264},
+               {0xA5, 0x221E}, {0xAC, 0x2190}, {0xAD, 0x2191}, {0xAE, 0x2192}, {0xAF, 0x2193},
+               {0xB0, 0x00B0}, {0xB1, 0x00B1}, {0xB2, 0x2033}, {0xB3, 0x2265}, {0xB4, 0x00D7},
+               {0xB6, 0x2202}, {0xB7, 0x2022}, {0xB8, 0x00F7}, {0xB9, 0x2260}, {0xBA, 0x2261},
+               {0xBB, 0x2248}, {0xC5, 0x2295}, {0xC6, 0x2205}, {0xC7, 0x2229}, {0xC8, 0x222A},
+               {0xCE, 0x2208}, {0xCF, 0x2209}, {0xD1, 0x2207}, {0xD5, 0x220F}, {0xD6, 0x221A},
+               {0xD7, 0x22C5}, {0xE1, 0x2329}, {0xE5, 0x2211}, {0xF1, 0x232A}, {0xF2, 0x222B}};
     QString text;
     text.reserve(bytes.size());
     for (const char c : bytes) {
@@ -539,9 +539,9 @@ void CTVectorImage::playRecord(QPainter *p, const CTMetafileRecord &r)
     case K::Pie: {
         const QRect box = recordBox(r);
         const auto [start, span] = arcAngles(r, box);
-        const auto draw = r.kind == K::Arc   ? drawPixelArc
-                          : r.kind == K::Pie ? drawPixelPie
-                                             : drawPixelChord;
+        const auto draw = r.kind == K::Arc ? drawPixelArc
+                : r.kind == K::Pie         ? drawPixelPie
+                                           : drawPixelChord;
         draw(p, box.x(), box.y(), box.width(), box.height(), start, span);
         break;
     }
@@ -629,7 +629,8 @@ CTMetafileObject *CTVectorImage::objectAt(qint32 index)
 
 void CTVectorImage::createObject(CTMetafileObject::Type type, const CTMetafileRecord &r)
 {
-    while (m_lowestFree < m_objects.size() && m_objects[m_lowestFree].type != CTMetafileObject::Free)
+    while (m_lowestFree < m_objects.size()
+           && m_objects[m_lowestFree].type != CTMetafileObject::Free)
         ++m_lowestFree;
     if (m_lowestFree == m_objects.size())
         return; // the table is full: the object is lost, as the format has it
@@ -758,12 +759,12 @@ void CTVectorImage::applyPen(QPainter *p)
     const int cap = v[0] & 0x0F00;
     const int join = v[0] & 0xF000;
     QPen pen(colour, width, style,
-             cap == 0x0100   ? Qt::SquareCap
-             : cap == 0x0200 ? Qt::FlatCap
-                             : Qt::RoundCap,
-             join == 0x1000   ? Qt::BevelJoin
-             : join == 0x2000 ? Qt::MiterJoin
-                              : Qt::RoundJoin);
+             cap == 0x0100           ? Qt::SquareCap
+                     : cap == 0x0200 ? Qt::FlatCap
+                                     : Qt::RoundCap,
+             join == 0x1000           ? Qt::BevelJoin
+                     : join == 0x2000 ? Qt::MiterJoin
+                                      : Qt::RoundJoin);
     p->setPen(pen);
 }
 
@@ -877,8 +878,8 @@ void CTVectorImage::drawBitmap(QPainter *p, const CTMetafileRecord &r)
         break;
     case K::DibStretchBlt:
         read = in.dword(&rop)
-                && in.words({&sourceHeight, &sourceWidth, &sourceY, &sourceX, &height, &width,
-                             &y, &x});
+                && in.words(
+                        {&sourceHeight, &sourceWidth, &sourceY, &sourceX, &height, &width, &y, &x});
         bottomUp = false;
         break;
     case K::DibBitBlt:
@@ -1013,14 +1014,15 @@ void CTVectorImage::drawText(QPainter *p, QPointF at, const QByteArray &bytes,
         font.setUnderline(v[6] != 0);
         font.setStrikeOut(v[7] != 0);
         escapement = v[2] / 10.0;
-        if (v[0] > 0) {
+        // A cell height: the letters' own height is the cell less its internal leading.
+        if (v[0] > 0 && pixels >= 0.5 && pixels <= MaximumPictureSide) {
             font.setPixelSize(std::max(1, int(std::lround(pixels))));
             const double cell = QFontMetricsF(font).height();
             if (cell > 0)
                 pixels = pixels * pixels / cell;
         }
     }
-    if (pixels < 0.5 || pixels > MaximumPictureSide)
+    if (!(pixels >= 0.5 && pixels <= MaximumPictureSide)) // NaN too
         return;
     font.setPixelSize(std::max(1, int(std::lround(pixels))));
     if (m_state.charExtra != 0 && dx.empty())

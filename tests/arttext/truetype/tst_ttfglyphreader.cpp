@@ -479,6 +479,9 @@ void tst_TtfGlyphReader::componentsPlaced_data()
     row("offset in words", {wideBox({{1, 300, -200}})}, {at(300, -200, 100, 100)});
     row("two components", {wideBox({{1, 0, 0}, {1, 0, 150}})},
         {at(0, 0, 100, 100), at(0, 150, 100, 100)});
+    // Where components overlap, the glyph is filled, not cut open.
+    row("overlapping components", {wideBox({{1, 0, 0}, {1, 30, 0}})},
+        {at(0, 0, 100, 100), at(30, 0, 100, 100)});
     row("one scale", {wideBox({{1, 10, 0, true, {0.5}}})}, {at(10, 0, 50, 50)});
     row("x and y scales", {wideBox({{1, 0, 0, true, {1.5, 0.5}}})}, {at(0, 0, 150, 50)});
     // A quarter turn: x' = -y, y' = x.

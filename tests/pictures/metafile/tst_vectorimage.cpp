@@ -197,16 +197,15 @@ void tst_VectorImage::objectTable_data()
                                                                       .eof()
                                                                       .bytes()
                                                            << Green;
-    QTest::newRow("brushes created before selection")
-            << picture(3)
-                       .brush(0, 0, 0, 255)
-                       .brush(0, 255, 0, 0)
-                       .brush(0, 0, 0, 0)
-                       .select(0)
-                       .rectangle(0, 0, 100, 100)
-                       .eof()
-                       .bytes()
-            << blue;
+    QTest::newRow("brushes created before selection") << picture(3)
+                                                                 .brush(0, 0, 0, 255)
+                                                                 .brush(0, 255, 0, 0)
+                                                                 .brush(0, 0, 0, 0)
+                                                                 .select(0)
+                                                                 .rectangle(0, 0, 100, 100)
+                                                                 .eof()
+                                                                 .bytes()
+                                                      << blue;
     QTest::newRow("new brush selected, then the old one deleted")
             << picture(2)
                        .brush(0, 0, 0, 255)
@@ -473,12 +472,9 @@ void tst_VectorImage::mapping_data()
                                                            .eof()
                                                            .bytes()
                                                 << QPoint(36, 30) << QPoint(36, 50);
-    QTest::newRow("window offset") << picture(72)
-                                              .record(0x020F, {-36, -36})
-                                              .rectangle(0, 0, 10, 10)
-                                              .eof()
-                                              .bytes()
-                                   << QPoint(40, 40) << QPoint(5, 5);
+    QTest::newRow("window offset")
+            << picture(72).record(0x020F, {-36, -36}).rectangle(0, 0, 10, 10).eof().bytes()
+            << QPoint(40, 40) << QPoint(5, 5);
 }
 
 // Also the body of clipping(): the row's file inks one point and leaves the other blank.
@@ -506,13 +502,13 @@ void tst_VectorImage::polyPolygon()
     QFETCH(int, mode);
     QFETCH(QRgb, hole);
     // A square with a smaller one inside, both the same way round, and a third apart.
-    const QImage image = render(pixelMetafile(100, 100, 0)
-                                        .record(0x0106, {qint16(mode)})
-                                        .record(0x0538, {3, 4, 4, 3, 10, 10, 70, 10, 70, 70, 10,
-                                                         70, 30, 30, 50, 30, 50, 50, 30, 50, 80, 80,
-                                                         95, 80, 95, 95})
-                                        .eof()
-                                        .bytes());
+    const QImage image
+            = render(pixelMetafile(100, 100, 0)
+                             .record(0x0106, {qint16(mode)})
+                             .record(0x0538, {3,  4,  4,  3,  10, 10, 70, 10, 70, 70, 10, 70, 30,
+                                              30, 50, 30, 50, 50, 30, 50, 80, 80, 95, 80, 95, 95})
+                             .eof()
+                             .bytes());
     QVERIFY(!image.isNull());
     QCOMPARE(rgbAt(image, 20, 20), Green);
     QCOMPARE(rgbAt(image, 40, 40), hole);
@@ -527,18 +523,12 @@ void tst_VectorImage::clipping_data()
     QTest::addColumn<QPoint>("blank");
 
     auto picture = [] { return pixelMetafile(100, 100, 1).brush(0, 0, 0, 0).select(0); };
-    QTest::newRow("intersect") << picture()
-                                          .record(0x0416, {50, 50, 10, 10})
-                                          .rectangle(0, 0, 100, 100)
-                                          .eof()
-                                          .bytes()
-                               << QPoint(30, 30) << QPoint(5, 5);
-    QTest::newRow("exclude") << picture()
-                                        .record(0x0415, {50, 50, 10, 10})
-                                        .rectangle(0, 0, 100, 100)
-                                        .eof()
-                                        .bytes()
-                             << QPoint(70, 70) << QPoint(30, 30);
+    QTest::newRow("intersect")
+            << picture().record(0x0416, {50, 50, 10, 10}).rectangle(0, 0, 100, 100).eof().bytes()
+            << QPoint(30, 30) << QPoint(5, 5);
+    QTest::newRow("exclude")
+            << picture().record(0x0415, {50, 50, 10, 10}).rectangle(0, 0, 100, 100).eof().bytes()
+            << QPoint(70, 70) << QPoint(30, 30);
     QTest::newRow("restored with the state") << picture()
                                                         .record(0x001E, {})
                                                         .record(0x0416, {50, 50, 10, 10})
@@ -573,9 +563,8 @@ void tst_VectorImage::text_data()
                                        << QRect(20, 20, 90, 40) << QRect(0, 0, 200, 18);
     QTest::newRow("right and bottom") << picture(2 | 8).textOut(180, 80, "HHH").eof().bytes()
                                       << QRect(90, 40, 90, 40) << QRect(0, 0, 200, 35);
-    QTest::newRow("centre and baseline")
-            << picture(6 | 24).textOut(100, 70, "HHH").eof().bytes() << QRect(50, 30, 100, 40)
-            << QRect(0, 72, 200, 28);
+    QTest::newRow("centre and baseline") << picture(6 | 24).textOut(100, 70, "HHH").eof().bytes()
+                                         << QRect(50, 30, 100, 40) << QRect(0, 72, 200, 28);
     QTest::newRow("ExtTextOut") << picture(0).extTextOut(20, 20, "HHH").eof().bytes()
                                 << QRect(20, 20, 90, 40) << QRect(0, 62, 200, 38);
     // Clipped to its left half: nothing beyond x = 50.
@@ -618,18 +607,19 @@ void tst_VectorImage::bitmap_data()
     QTest::addColumn<bool>("drawn");
 
     // Red, green over blue, yellow, stretched to the picture's 80 x 80.
-    const QByteArray dib
-            = MetafileWriter::dib(2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00});
+    const QByteArray dib = MetafileWriter::dib(2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00});
     const QList<qint16> bits = MetafileWriter::asWords(dib);
     const QList<qint16> copy = MetafileWriter::colour(0x20, 0x00, 0xCC); // SRCCOPY 0x00CC0020
     auto picture = [] { return pixelMetafile(80, 80, 0); };
     QTest::newRow("StretchDIB")
-            << picture().record(0x0F43, copy + QList<qint16> {0, 2, 2, 0, 0, 80, 80, 0, 0} + bits)
+            << picture()
+                       .record(0x0F43, copy + QList<qint16> {0, 2, 2, 0, 0, 80, 80, 0, 0} + bits)
                        .eof()
                        .bytes()
             << true;
     QTest::newRow("DibStretchBlt")
-            << picture().record(0x0B41, copy + QList<qint16> {2, 2, 0, 0, 80, 80, 0, 0} + bits)
+            << picture()
+                       .record(0x0B41, copy + QList<qint16> {2, 2, 0, 0, 80, 80, 0, 0} + bits)
                        .eof()
                        .bytes()
             << true;
@@ -648,21 +638,35 @@ void tst_VectorImage::bitmap_data()
                        .bytes()
             << true;
     QTest::newRow("bits cut short")
-            << picture().record(0x0F43, copy + QList<qint16> {0, 2, 2, 0, 0, 80, 80, 0, 0}
-                                                + bits.mid(0, bits.size() - 2))
+            << picture()
+                       .record(0x0F43,
+                               copy + QList<qint16> {0, 2, 2, 0, 0, 80, 80, 0, 0}
+                                       + bits.mid(0, bits.size() - 2))
                        .eof()
                        .bytes()
             << false;
     QTest::newRow("source far beyond the bitmap")
-            << picture().record(0x0F43, copy + QList<qint16> {0, 32767, 32767, 0, 0, 80, 80, 0, 0}
-                                                + bits)
+            << picture()
+                       .record(0x0F43,
+                               copy + QList<qint16> {0, 32767, 32767, 0, 0, 80, 80, 0, 0} + bits)
                        .eof()
                        .bytes()
             << false;
+    // A true-colour bitmap may still carry a colour table: its pixels begin after it.
+    const QList<qint16> withTable = MetafileWriter::asWords(
+            MetafileWriter::dib(2, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00}, 16));
+    QTest::newRow("24 bits after a colour table")
+            << picture()
+                       .record(0x0F43,
+                               copy + QList<qint16> {0, 2, 2, 0, 0, 80, 80, 0, 0} + withTable)
+                       .eof()
+                       .bytes()
+            << true;
     QList<qint16> huge = bits;
     huge[2] = 0x7000; // width
     QTest::newRow("size beyond its bits")
-            << picture().record(0x0F43, copy + QList<qint16> {0, 2, 2, 0, 0, 80, 80, 0, 0} + huge)
+            << picture()
+                       .record(0x0F43, copy + QList<qint16> {0, 2, 2, 0, 0, 80, 80, 0, 0} + huge)
                        .eof()
                        .bytes()
             << false;
