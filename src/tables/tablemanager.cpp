@@ -330,7 +330,12 @@ void CTTableManager::buildRowLayout(bool newArray)
     if (!newArray)
         bands = std::move(m_rowLayout.bands);
     bands.clear();
+    // The flow kept from the last pass stays only while its part still begins at its band: rows
+    // or parts changed since would have it resume the wrong part.
+    bool flowStillBegins = false;
     for (const CTTable *p : std::as_const(m_parts)) {
+        if (p == part(m_flowPart))
+            flowStillBegins = int(bands.size()) == m_flowStart;
         const QPoint at = p->boundingRect().topLeft();
         for (int r = 0; r < p->rows();) {
             const int e = bandEndAfter(p, r);
@@ -346,6 +351,8 @@ void CTTableManager::buildRowLayout(bool newArray)
     m_rowLayout.bands = std::move(bands);
     m_rowLayout.bandCount = int(m_rowLayout.bands.size());
     m_layoutDirty = false;
+    if (!flowStillBegins)
+        restartFlow();
 }
 
 CTTableRowLayout &CTTableManager::rowLayout()
