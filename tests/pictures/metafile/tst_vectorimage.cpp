@@ -103,8 +103,6 @@ private slots:
     void hatchBackground();
     void mapping_data();
     void mapping();
-    void polyPolygon_data();
-    void polyPolygon();
     void clipping_data();
     void clipping();
     void text_data();
@@ -489,33 +487,6 @@ void tst_VectorImage::mapping()
     QCOMPARE(rgbAt(image, blank.x(), blank.y()), White);
 }
 
-void tst_VectorImage::polyPolygon_data()
-{
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<QRgb>("hole");
-    QTest::newRow("ALTERNATE") << 1 << White;
-    QTest::newRow("WINDING") << 2 << Green;
-}
-
-void tst_VectorImage::polyPolygon()
-{
-    QFETCH(int, mode);
-    QFETCH(QRgb, hole);
-    // A square with a smaller one inside, both the same way round, and a third apart.
-    const QImage image
-            = render(pixelMetafile(100, 100, 0)
-                             .record(0x0106, {qint16(mode)})
-                             .record(0x0538, {3,  4,  4,  3,  10, 10, 70, 10, 70, 70, 10, 70, 30,
-                                              30, 50, 30, 50, 50, 30, 50, 80, 80, 95, 80, 95, 95})
-                             .eof()
-                             .bytes());
-    QVERIFY(!image.isNull());
-    QCOMPARE(rgbAt(image, 20, 20), Green);
-    QCOMPARE(rgbAt(image, 40, 40), hole);
-    QCOMPARE(rgbAt(image, 90, 85), Green);
-    QCOMPARE(rgbAt(image, 5, 5), White);
-}
-
 void tst_VectorImage::clipping_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -690,26 +661,49 @@ void tst_VectorImage::bitmap()
 
 void tst_VectorImage::polygonFillMode_data()
 {
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<QRgb>("centre");
-    QTest::newRow("ALTERNATE") << 1 << White;
-    QTest::newRow("WINDING") << 2 << Green;
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QList<QPoint>>("points");
+    QTest::addColumn<QList<QRgb>>("colours");
+
+    // Polygon: the same square twice, in the same direction: the centre is wound twice.
+    const auto polygon = [](qint16 mode) {
+        return pixelMetafile(100, 100, 0)
+                .record(0x0106, {mode})
+                .record(0x0324,
+                        {9, 10, 10, 90, 10, 90, 90, 10, 90, 10, 10, 90, 10, 90, 90, 10, 90, 10, 10})
+                .eof()
+                .bytes();
+    };
+    // PolyPolygon: a square with a smaller one inside, both the same way round, and a third
+    // apart.
+    const auto polyPolygon = [](qint16 mode) {
+        return pixelMetafile(100, 100, 0)
+                .record(0x0106, {mode})
+                .record(0x0538, {3,  4,  4,  3,  10, 10, 70, 10, 70, 70, 10, 70, 30,
+                                 30, 50, 30, 50, 50, 30, 50, 80, 80, 95, 80, 95, 95})
+                .eof()
+                .bytes();
+    };
+    const QList<QPoint> around = {{20, 20}, {40, 40}, {90, 85}, {5, 5}};
+    QTest::newRow("Polygon, ALTERNATE")
+            << polygon(1) << QList<QPoint> {{50, 50}} << QList<QRgb> {White};
+    QTest::newRow("Polygon, WINDING")
+            << polygon(2) << QList<QPoint> {{50, 50}} << QList<QRgb> {Green};
+    QTest::newRow("PolyPolygon, ALTERNATE")
+            << polyPolygon(1) << around << QList<QRgb> {Green, White, Green, White};
+    QTest::newRow("PolyPolygon, WINDING")
+            << polyPolygon(2) << around << QList<QRgb> {Green, Green, Green, White};
 }
 
 void tst_VectorImage::polygonFillMode()
 {
-    QFETCH(int, mode);
-    QFETCH(QRgb, centre);
-    // The same square twice, in the same direction: the centre is wound twice.
-    const QImage image = render(pixelMetafile(100, 100, 0)
-                                        .record(0x0106, {qint16(mode)})
-                                        .record(0x0324,
-                                                {9, 10, 10, 90, 10, 90, 90, 10, 90, 10, 10, 90, 10,
-                                                 90, 90, 10, 90, 10, 10})
-                                        .eof()
-                                        .bytes());
+    QFETCH(QByteArray, file);
+    QFETCH(QList<QPoint>, points);
+    QFETCH(QList<QRgb>, colours);
+    const QImage image = render(file);
     QVERIFY(!image.isNull());
-    QCOMPARE(rgbAt(image, 50, 50), centre);
+    for (qsizetype i = 0; i < points.size(); ++i)
+        QCOMPARE(rgbAt(image, points[i].x(), points[i].y()), colours[i]);
 }
 
 void tst_VectorImage::pieRunsCounterClockwise()
