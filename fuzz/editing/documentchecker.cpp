@@ -363,16 +363,18 @@ QString DocumentChecker::tableOverflowFault(CTDocument &document)
             continue;
         // The rows drawn: down to the line below the last band that ends inside the block. The
         // part's own bottom lies a cell spacing and its border further down.
+        // A part none of whose bands is in sight (a table in text past the chain's end) draws
+        // nothing, wherever it lies.
         const int top = part->documentRect().top();
         const int bottom = top + part->shownHeight();
-        if (bottom > frame->documentRect().bottom() + 1) {
+        if (part->shownHeight() > 0 && bottom > frame->documentRect().bottom() + 1) {
             return QStringLiteral("a table part of %1 rows draws rows down to %2, below its "
                                   "block's bottom %3")
                     .arg(part->rows())
                     .arg(bottom)
                     .arg(frame->documentRect().bottom());
         }
-        if (frame->page() && bottom > frame->page()->rect().bottom()) {
+        if (part->shownHeight() > 0 && frame->page() && bottom > frame->page()->rect().bottom()) {
             return QStringLiteral("a table part of %1 rows draws rows down to %2, past its "
                                   "page's bottom %3")
                     .arg(part->rows())

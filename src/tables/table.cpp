@@ -479,6 +479,8 @@ void CTTable::paintShownRows(QPainter *painter, Paint paint)
         paint();
         return;
     }
+    if (shown <= 0) // not one band in sight: not even the border above it
+        return;
     int widest = 0;
     for (const CTBlock *child : children()) {
         if (isShownCell(child, shown) && child->border())

@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+
+#include <memory>
 #include <QPointer>
 #include <QTest>
 
@@ -163,6 +165,8 @@ private slots:
     void addingNothingRecordsNothing();
     void rowsPastTheChainAreOutOfSight_data();
     void rowsPastTheChainAreOutOfSight();
+    void tableInTextPastTheChainIsOutOfSight_data();
+    void tableInTextPastTheChainIsOutOfSight();
     void draggedBorders_data();
     void draggedBorders();
     void init() { m_env = std::make_unique<DocumentEnvironment>(); }
@@ -891,6 +895,46 @@ void tst_TableManager::rowsPastTheChainAreOutOfSight()
     const QRect box(block.right() - 11, block.bottom() - 11, 10, 10);
     QCOMPARE(image.pixelColor(box.left(), box.center().y()), QColor(Qt::red));
     QCOMPARE(image.pixelColor(box.center().x(), box.top()), QColor(Qt::red));
+}
+
+void tst_TableManager::tableInTextPastTheChainIsOutOfSight_data()
+{
+    QTest::addColumn<QList<QRect>>("rects");
+    QTest::newRow("one frame") << QList<QRect> {smallFrame};
+    QTest::newRow("the chain's last frame") << stackedFrames(2, smallFrame);
+}
+
+// A table inserted at the end of text that runs past the chain's last frame (as when a picture
+// beside it pushes the end out) is out of sight with that text: not drawn over the text shown at
+// the top of the frame.
+void tst_TableManager::tableInTextPastTheChainIsOutOfSight()
+{
+    QFETCH(QList<QRect>, rects);
+    ChainFixture f(rects);
+    CTTextBlock *last = f.frames.last();
+    while (!last->textContainer()->overflows()) {
+        for (const char c : QByteArrayLiteral("words upon words "))
+            f.wp->typeCharacter(c, false);
+        f.wp->typeParagraphBreak(false);
+    }
+    f.wp->moveTextEnd();
+    const auto painted = [&f] {
+        const QPoint corner = f.frames.last()->boundingRect().bottomRight();
+        QImage image(corner.x() + 50, corner.y() + 300, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        for (CTTextBlock *b : std::as_const(f.frames))
+            b->paint(&painter, image.rect());
+        return image;
+    };
+    const QImage before = painted();
+    auto manager = std::make_unique<CTTableManager>(last, 3, 2, 40, 0, false, false, 0);
+    QVERIFY(manager->paragraph());
+    CTTableManager *m = manager.release();
+    CTTable *part = m->part(0);
+    QCOMPARE(part->hostBlock(), last);
+    QVERIFY(part->boundingRect().top() >= last->boundingRect().height());
+    QVERIFY(painted() == before);
 }
 
 void tst_TableManager::draggedBorders_data()

@@ -361,6 +361,8 @@ bool CTWrapper::layoutBlock(CTTextBlock *block)
             setY(p->dropCapBottom());
         if (!fits) {
             takeBackKeptLines();
+            if (!block->nextLinked(false))
+                placeTablesPastTheEnd(p->next);
             break;
         }
         m_tableRow = 0;
@@ -375,6 +377,24 @@ bool CTWrapper::layoutBlock(CTTextBlock *block)
     // 3.
     fitBlockToText();
     return ended;
+}
+
+// Tables anchored in text past the chain's end are out of sight like that text: their rows go
+// below the last block's bottom, not left where the last layout (or the reader) put them, over
+// the text shown.
+void CTWrapper::placeTablesPastTheEnd(Paragraph *from)
+{
+    const int y = m_y;
+    const int tableRow = m_tableRow;
+    for (Paragraph *p = from; p; p = p->next) {
+        if (!p->tableManager())
+            continue;
+        setY(qint64(m_outline->height()) + 1);
+        m_tableRow = 0;
+        placeTableRows(p);
+    }
+    m_y = y;
+    m_tableRow = tableRow;
 }
 
 bool CTWrapper::placeTableRows(Paragraph *paragraph)

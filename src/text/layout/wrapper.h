@@ -66,6 +66,9 @@ private:
     // The row bands of the paragraph's table from the block's starting band; false when one
     // did not fit.
     bool placeTableRows(Paragraph *paragraph);
+    // The tables of the paragraphs from `from` on, which the chain's last block has no room
+    // for: below its bottom.
+    void placeTablesPastTheEnd(Paragraph *from);
     bool computeIndent(Paragraph *paragraph);
     void addWord();
     bool fitLine();
