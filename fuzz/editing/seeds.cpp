@@ -167,8 +167,9 @@ int main()
     put("table-cells",
         newDocument(1, 1) + intoText() + insertTable(3, 4) + typeText("ab") + mergeCells(1, 1)
                 + splitCells(0, 0, 2, 2) + tableSpacing(4) + undo(2) + redo(1));
+    // Enough rows to run onto the second page and past its block, a few rows out of sight.
     put("long-table",
-        newDocument(1, 2) + intoText() + insertTable(4, 45, true) + typeText("x") + caretKey(8)
+        newDocument(1, 2) + intoText() + insertTable(4, 38, true) + typeText("x") + caretKey(8)
                 + table(2) + undo(1) + redo(1));
     // Flips and a resize past the opposite handle are in the kept finding flip-survives-reopen.
     put("blocks",
