@@ -4,7 +4,9 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // The links every node of a text list carries, so that a position in the text can hold a node
@@ -128,6 +130,23 @@ public:
             return -1;
         renumber();
         return node->m_listStamp == m_stamp ? node->m_listIndex : -1;
+    }
+
+    // The same for a pointer kept from before a change, whose node may have been destroyed
+    // since: it is looked for among the list's nodes without being read.
+    int indexOfKept(const T *node) const
+    {
+        renumber();
+        if (m_keptStamp != m_stamp) {
+            m_byAddress.clear();
+            for (size_t i = 0; i < m_nodes.size(); ++i)
+                m_byAddress.emplace_back(m_nodes[i], int(i));
+            std::sort(m_byAddress.begin(), m_byAddress.end(), byAddress);
+            m_keptStamp = m_stamp;
+        }
+        const auto at = std::lower_bound(m_byAddress.begin(), m_byAddress.end(),
+                                         std::pair<const T *, int>(node, 0), byAddress);
+        return at != m_byAddress.end() && at->first == node ? at->second : -1;
     }
 
     // Null past the end.
@@ -290,6 +309,13 @@ private:
     T *m_last = nullptr;
     mutable quint64 m_stamp = 0;
     mutable std::vector<T *> m_nodes;
+    // The nodes by address, for indexOfKept, and the count they were sorted at.
+    static bool byAddress(const std::pair<const T *, int> &a, const std::pair<const T *, int> &b)
+    {
+        return std::less<const T *>()(a.first, b.first);
+    }
+    mutable std::vector<std::pair<const T *, int>> m_byAddress;
+    mutable quint64 m_keptStamp = 0;
     // m_offsets[i] is the sum of the lengths of the nodes before the node at index i, the last
     // entry that of all of them; the first m_validOffsets entries are right.
     mutable std::vector<int> m_offsets;

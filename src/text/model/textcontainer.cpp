@@ -175,8 +175,10 @@ CTTextBlock *CTTextContainer::blockOfParagraph(const Paragraph *paragraph, bool 
     const int k = m_paragraphs.indexOf(paragraph);
     if (atStart && k == 0)
         return m_firstBlock;
+    // A block's starting paragraph is kept from its last layout: an edit since may have
+    // destroyed it, so it is looked for, never read.
     const auto startIndex = [this](const CTTextBlock *b) {
-        return m_paragraphs.indexOf(b->flowState().paragraph);
+        return m_paragraphs.indexOfKept(b->flowState().paragraph);
     };
     CTTextBlock *from = near && near->textContainer() == this ? near : m_firstBlock;
     while (from && from != m_firstBlock && (from->wrapState() == -2 || startIndex(from) >= k))
@@ -188,6 +190,8 @@ CTTextBlock *CTTextContainer::blockOfParagraph(const Paragraph *paragraph, bool 
         if (b->wrapState() == -2)
             continue;
         const int j = startIndex(b);
+        if (j < 0) // its start is gone: the next layout tells where it begins
+            continue;
         if (j > k)
             break;
         if (j == k && atStart) {

@@ -513,8 +513,14 @@ int CTTextPosition::blockStartToParagraph(CTTextBlock *b) const
             n -= r->count;
         return n;
     }
-    for (const Titbit *r = flow.titbit; r; r = r->next)
-        n += r->count;
+    // The block's run is kept from its last layout and may be gone: it is looked for among the
+    // paragraph's runs, never read.
+    bool counting = false;
+    for (const Titbit *r = flow.paragraph->titbits().first(); r; r = r->next) {
+        counting = counting || r == flow.titbit;
+        if (counting)
+            n += r->count;
+    }
     for (const Paragraph *p = flow.paragraph->next; p && p != paragraph; p = p->next)
         n += p->length();
     return n;

@@ -120,6 +120,7 @@ private slots:
     void chainOfBlocks();
     void blockOfParagraph_data();
     void blockOfParagraph();
+    void blockOfParagraphAfterABlocksStartIsGone();
 
     void initTestCase() { CTMetricsSource::setCurrent(&m_fixed); }
     void cleanupTestCase() { CTMetricsSource::setCurrent(nullptr); }
@@ -732,6 +733,29 @@ void tst_TextContainer::blockOfParagraph()
         two.setWrapState(-2, 1);
     CTTextBlock *found = chain->blockOfParagraph(list.at(paragraph), atStart, blocks[near]);
     QTEST(int(std::find(blocks, blocks + 3, found) - blocks), "block");
+}
+
+// Between an edit and the next layout, a block's starting paragraph may be one the edit
+// destroyed (an undo joining the paragraphs before a table): the search must not read it.
+void tst_TextContainer::blockOfParagraphAfterABlocksStartIsGone()
+{
+    CTTextBlock one(0);
+    CTTextBlock two(0);
+    one.appendToChain(&two, false);
+    CTTextContainer *chain = one.textContainer();
+    chain->clear();
+    chain->appendPlainText(QStringLiteral("a\rb\rc\r"));
+    CTLinkedList<Paragraph> &list = chain->paragraphs();
+    one.flowState().paragraph = list.at(0);
+    one.flowState().word = list.at(0)->words().first();
+    two.flowState().paragraph = list.at(1);
+    two.flowState().word = list.at(1)->words().first();
+    one.setWrapState(-1, 1);
+    two.setWrapState(-1, 1);
+    list.remove(list.at(1));
+    QCOMPARE(list.count(), 3);
+    // The block whose start is gone is passed over.
+    QCOMPARE(chain->blockOfParagraph(list.at(1), true, &two), &one);
 }
 
 QTEST_MAIN(tst_TextContainer)
