@@ -150,8 +150,9 @@ bool CTTableManager::createTable(CTTextBlock *frame, int rows, int columns, int 
         return false;
     }
     setAnchor(at);
-    // 7.
-    if (CTTable *first = part(0))
+    // 7. A table out of sight (in text past the chain's end) takes no caret: what is typed
+    // would go nowhere the user sees.
+    if (CTTable *first = part(0); first && first->shownHeight() > 0)
         activateBlock(first->cell(0, 0));
     // 8.
     setFlags(NewUndoFrame, false);

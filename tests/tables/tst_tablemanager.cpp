@@ -4,6 +4,7 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
+#include "document/viewhost.h"
 #include "tables/table.h"
 #include "tables/tablemanager.h"
 #include "text/editing/wordprocessor.h"
@@ -15,10 +16,11 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTest>
 
 #include <memory>
-#include <QPointer>
-#include <QTest>
 
 namespace {
 
@@ -928,6 +930,13 @@ void tst_TableManager::tableInTextPastTheChainIsOutOfSight()
         return image;
     };
     const QImage before = painted();
+    struct ActivationRecorder : ViewHost
+    {
+        CTBlock *block = nullptr;
+        void setActiveBlock(CTBlock *b) override { block = b; }
+    } activated;
+    ViewHost::setCurrent(&activated);
+    const auto restore = qScopeGuard([] { ViewHost::setCurrent(nullptr); });
     auto manager = std::make_unique<CTTableManager>(last, 3, 2, 40, 0, false, false, 0);
     QVERIFY(manager->paragraph());
     CTTableManager *m = manager.release();
@@ -935,6 +944,8 @@ void tst_TableManager::tableInTextPastTheChainIsOutOfSight()
     QCOMPARE(part->hostBlock(), last);
     QVERIFY(part->boundingRect().top() >= last->boundingRect().height());
     QVERIFY(painted() == before);
+    // The caret stays in the text, out of sight with it, rather than in a cell no one sees.
+    QCOMPARE(activated.block, nullptr);
 }
 
 void tst_TableManager::draggedBorders_data()
