@@ -676,16 +676,27 @@ void tst_ParvaneTools::unlinkRepaintsTheBlocks()
 void tst_ParvaneTools::typingGoesOnAfterLink_data()
 {
     QTest::addColumn<bool>("refused");
-    QTest::newRow("linked and unlinked again") << false;
-    QTest::newRow("link refused") << true;
+    QTest::addColumn<bool>("before");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("linked and unlinked again")
+            << false << false << true << QStringLiteral("two blocksx\r");
+    QTest::newRow("link refused") << true << false << true << QStringLiteral("two blocksx\r");
+    // The first block takes the whole text, none reaches the second block any more.
+    QTest::newRow("linked before the edited block")
+            << false << true << false << QStringLiteral("two blocks\r");
 }
 
 // Text typed into the second of two drawn blocks, then Link... from the first block's menu and
-// a click: on the second block, then Unlink, or on the first itself, which is refused. The
-// caret is still drawn in the second block, and the next key goes into its text there.
+// a click: on the second block, then Unlink, or on the first itself, which is refused; or
+// ...before on the second block. Where the caret is drawn in the second block, the next key
+// goes into its text there; where no text reaches that block, no caret is drawn in it.
 void tst_ParvaneTools::typingGoesOnAfterLink()
 {
     QFETCH(bool, refused);
+    QFETCH(bool, before);
+    QFETCH(bool, shown);
+    QFETCH(QString, text);
     m_window->slotDrawTextBlock(0);
     dragOnPage(QPoint(60, 83), QPoint(303, 186));
     m_window->slotDrawTextBlock(0);
@@ -697,10 +708,17 @@ void tst_ParvaneTools::typingGoesOnAfterLink()
     QVERIFY(first && second);
     CTDocumentView *view = m_window->documentView();
     QTest::keyClicks(view, QStringLiteral("two blocks"));
-    first->slotLinkAfter();
+    if (before)
+        first->slotLinkBefore();
+    else
+        first->slotLinkAfter();
     if (refused) {
         dragOnPage(QPoint(150, 130), QPoint(150, 130));
         QVERIFY(!first->prevLinked(false));
+    } else if (before) {
+        dragOnPage(QPoint(450, 480), QPoint(450, 480));
+        QCOMPARE(first->nextLinked(false), second);
+        QCOMPARE(second->wrapState(), -2);
     } else {
         dragOnPage(QPoint(450, 480), QPoint(450, 480));
         QCOMPARE(first->prevLinked(false), second);
@@ -708,9 +726,10 @@ void tst_ParvaneTools::typingGoesOnAfterLink()
     }
     CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
     QCOMPARE(wp->caret().block, second);
-    QVERIFY(wp->carette() && wp->carette()->isBlinking());
+    QVERIFY(wp->carette());
+    QCOMPARE(wp->carette()->isBlinking(), shown);
     QTest::keyClick(view, Qt::Key_X);
-    QCOMPARE(second->textContainer()->plainText(), QStringLiteral("two blocksx\r"));
+    QCOMPARE(second->textContainer()->plainText(), text);
 }
 
 QTEST_MAIN(tst_ParvaneTools)

@@ -63,6 +63,10 @@ CTWordProcessor *CTWordProcessor::install(CTDocument *document)
     // Queued: after the views have placed the pages the caret may go to.
     QObject::connect(document, &CTDocument::signalDocumentChanged, wp,
                      &CTWordProcessor::slotDocumentChanged, Qt::QueuedConnection);
+    // Direct: a link or a layout that takes the text away from the caret's block leaves the
+    // caret drawn there, where keys are ignored.
+    QObject::connect(document, &CTDocument::signalBlockWrapped, wp,
+                     &CTWordProcessor::slotBlockWrapped);
     document->setWordProcessor(std::move(owned));
     // Right after its word processor, which is current now.
     auto bridge = std::make_unique<CTWPInterface>();
@@ -271,6 +275,12 @@ void CTWordProcessor::slotDocumentChanged(int code)
         followText(m_anchor);
     else
         showCaret(true);
+}
+
+void CTWordProcessor::slotBlockWrapped(CTBlock *block)
+{
+    if (block && block == m_caret.block && !editable(m_caret.block))
+        m_carette->hide();
 }
 
 void CTWordProcessor::updateCaret(bool afterRepaint)

@@ -195,6 +195,8 @@ public slots:
     // Pages or margins changed: the chains were laid out anew, and the caret's text may lie in
     // another block now.
     void slotDocumentChanged(int code);
+    // A block was laid out, or no text reaches it any more: then no caret is drawn in it.
+    void slotBlockWrapped(CTBlock *block);
 
 signals:
     void SelectionChanged();
