@@ -418,6 +418,8 @@ void CTTextPosition::setTextOffset(int n)
     if (!paragraphList || paragraphList->isEmpty() || n <= 0) {
         toTextStart();
         forward(n);
+        // The text start stands before a drop cap; offset 0 is the first letter after it.
+        beforeDropCap = false;
         return;
     }
     int start = 0;

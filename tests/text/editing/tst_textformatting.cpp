@@ -125,6 +125,8 @@ private slots:
     void typingBeforeADropCapRedone();
     void pasteBeforeADropCapUndone_data();
     void pasteBeforeADropCapUndone();
+    void pasteAfterADropCapRedone_data();
+    void pasteAfterADropCapRedone();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -782,6 +784,46 @@ void tst_TextFormatting::pasteBeforeADropCapUndone()
     QCOMPARE(state(), before);
     m_fixture.undoStack()->slotRedo();
     QCOMPARE(state(), after);
+}
+
+void tst_TextFormatting::pasteAfterADropCapRedone_data()
+{
+    QTest::addColumn<int>("placement");
+    QTest::newRow("inside") << int(DropCapsStyle::Inside);
+    QTest::newRow("outside") << int(DropCapsStyle::Outside);
+}
+
+// A paragraph whose only letter is its drop cap: text pasted after the drop cap, with the
+// typing and the drop cap before it, undone and redone, reads as it did, the letter once.
+void tst_TextFormatting::pasteAfterADropCapRedone()
+{
+    QFETCH(int, placement);
+    QVERIFY(m_fixture.start(QStringLiteral("\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    wp->blockKeyPress(&key, m_fixture.block());
+    ParagraphStyle style(*wp->caret().paragraph->style());
+    style.dropCaps()->setPosition(placement, false);
+    style.dropCaps()->setCharacterCount(4, false);
+    style.dropCaps()->setLineCount(15, false);
+    wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+    QVERIFY(!wp->caret().beforeDropCap);
+    wp->pastePlainText(QStringLiteral("d"));
+    const auto state = [this] {
+        const Paragraph *p = paragraph(0);
+        return QStringList {QString::fromLatin1(p->dropCapText()),
+                            QString::fromLatin1(p->text()), QString::number(p->hasDropCap())};
+    };
+    const QStringList pasted = state();
+    QCOMPARE(pasted, QStringList({"b", "d\r", "1"}));
+    CTUndoStack *stack = m_fixture.undoStack();
+    stack->slotUndo();
+    QCOMPARE(state(), QStringList({"b", "\r", "1"}));
+    stack->slotRedo();
+    QCOMPARE(state(), pasted);
+    stack->undo(2); // the paste, the drop cap and the typing
+    stack->redo(2);
+    QCOMPARE(state(), pasted);
 }
 
 QTEST_MAIN(tst_TextFormatting)

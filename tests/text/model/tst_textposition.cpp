@@ -90,6 +90,10 @@ void tst_TextPosition::dropCapStop()
     QCOMPARE(p.paragraphLength(false), 4);
     p.toParagraphOffset(2);
     QCOMPARE(where(p), QStringLiteral("p0 r0:1+10 w0:1+10"));
+    // Offset 0 is the first letter after the drop cap, as any other offset is, never the stop.
+    p.setTextOffset(0);
+    QCOMPARE(where(p), QStringLiteral("p0 r0:0+0 w0:0+0"));
+    QCOMPARE(p.textOffset(), 0);
 }
 
 // Stepping one by one, jumping and stepping back all agree on both views.
