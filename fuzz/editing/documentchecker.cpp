@@ -362,19 +362,19 @@ QString DocumentChecker::tableOverflowFault(CTDocument &document)
         if (!frame || part->rows() < 2)
             continue;
         // The rows drawn: down to the line below the last band that ends inside the block. The
-        // part's own bottom lies a cell spacing and its border further down.
-        // A part none of whose bands is in sight (a table in text past the chain's end) draws
-        // nothing, wherever it lies.
-        const int top = part->documentRect().top();
-        const int bottom = top + part->shownHeight();
-        if (part->shownHeight() > 0 && bottom > frame->documentRect().bottom() + 1) {
+        // part's own bottom lies a cell spacing and its border further down. A part none of
+        // whose bands is in sight (a table in text past the chain's end) draws nothing,
+        // wherever it lies.
+        const int shown = part->shownHeight();
+        const int bottom = part->documentRect().top() + shown;
+        if (shown > 0 && bottom > frame->documentRect().bottom() + 1) {
             return QStringLiteral("a table part of %1 rows draws rows down to %2, below its "
                                   "block's bottom %3")
                     .arg(part->rows())
                     .arg(bottom)
                     .arg(frame->documentRect().bottom());
         }
-        if (part->shownHeight() > 0 && frame->page() && bottom > frame->page()->rect().bottom()) {
+        if (shown > 0 && frame->page() && bottom > frame->page()->rect().bottom()) {
             return QStringLiteral("a table part of %1 rows draws rows down to %2, past its "
                                   "page's bottom %3")
                     .arg(part->rows())
@@ -384,12 +384,12 @@ QString DocumentChecker::tableOverflowFault(CTDocument &document)
         // Rows out of sight belong after the chain's last block, where the overflow mark tells
         // of them; in a block the chain goes on from they should have gone on with it.
         const CTTextContainer *chain = frame->textContainer();
-        if (part->shownHeight() < part->height() && chain && chain->lastBlock() != frame
+        if (shown < part->height() && chain && chain->lastBlock() != frame
             && frame->nextLinked(false)) {
             return QStringLiteral("a table part of %1 rows shows %2 of its height %3 in a block "
                                   "its chain goes on from")
                     .arg(part->rows())
-                    .arg(part->shownHeight())
+                    .arg(shown)
                     .arg(part->height());
         }
     }

@@ -69,8 +69,8 @@ constexpr QuadraticSteps quadraticSteps = [] {
     }
     return steps;
 }();
-static_assert(quadraticSteps.count == 20);
-constexpr int quadraticSamples = 20;
+constexpr int quadraticSamples = quadraticSteps.count;
+static_assert(quadraticSamples == 20);
 
 // Rounded half away from zero, as std::lround, for values already inside +-placedLimit.
 long roundedTerm(double v)

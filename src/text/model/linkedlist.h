@@ -309,7 +309,7 @@ private:
     T *m_last = nullptr;
     mutable quint64 m_stamp = 0;
     mutable std::vector<T *> m_nodes;
-    // The nodes by address, for indexOfKept, and the count they were sorted at.
+    // The nodes by address, for indexOfKept, and the stamp of the count they were sorted at.
     static bool byAddress(const std::pair<const T *, int> &a, const std::pair<const T *, int> &b)
     {
         return std::less<const T *>()(a.first, b.first);
