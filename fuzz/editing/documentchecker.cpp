@@ -17,6 +17,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -109,10 +110,49 @@ QString pointList(const QPolygon &outline)
 // resized past its opposite handle or flipped keeps its corners in the order its handles moved,
 // while a read block starts at its top left. The user sees the same outline, and what the flip
 // means for the block's content is in the saved bytes, compared as well.
+double distanceToSegment(QPointF p, QPointF from, QPointF to)
+{
+    const QPointF d = to - from;
+    const double length2 = QPointF::dotProduct(d, d);
+    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - from, d) / length2, 0.0, 1.0)
+                                 : 0.0;
+    const QPointF off = p - (from + t * d);
+    return std::hypot(off.x(), off.y());
+}
+
+// Every point along a's sides, a unit apart, lies within tolerance of b's sides.
+bool tracedWithin(const QPolygon &a, const QPolygon &b, int tolerance)
+{
+    const qsizetype n = a.size();
+    const qsizetype m = b.size();
+    const auto nearB = [&](QPointF p) {
+        for (qsizetype j = 0; j < m; ++j) {
+            if (distanceToSegment(p, b.at(j), b.at((j + 1) % m)) <= tolerance)
+                return true;
+        }
+        return false;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        const QPointF from = a.at(i);
+        const QPointF to = a.at((i + 1) % n);
+        const int steps = std::max(1, int(std::ceil(std::hypot(to.x() - from.x(),
+                                                               to.y() - from.y()))));
+        for (int k = 0; k < steps; ++k) {
+            if (!nearB(from + (to - from) * (double(k) / steps)))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Outlines laid out again when read may also sample a side differently: a side under three
+// units is kept straight, a longer one is drawn as a curve of many points along the same line.
+// There the sides are compared, not the points.
 bool sameOutline(const QPolygon &a, const QPolygon &b, int tolerance)
 {
     if (a.size() != b.size())
-        return false;
+        return tolerance > 0 && !a.isEmpty() && !b.isEmpty() && tracedWithin(a, b, tolerance)
+                && tracedWithin(b, a, tolerance);
     const qsizetype n = a.size();
     if (n == 0)
         return true;
@@ -128,7 +168,7 @@ bool sameOutline(const QPolygon &a, const QPolygon &b, int tolerance)
                 return true;
         }
     }
-    return false;
+    return tolerance > 0 && tracedWithin(a, b, tolerance) && tracedWithin(b, a, tolerance);
 }
 
 // Saved lines that match, or that differ only in numbers by at most one unit within an

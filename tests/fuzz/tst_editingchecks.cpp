@@ -250,33 +250,51 @@ void tst_EditingChecks::modifiedFlag()
 void tst_EditingChecks::outlineComparedAsTheUserSeesIt_data()
 {
     QTest::addColumn<QPolygon>("read");
+    QTest::addColumn<bool>("laidOutWhenRead");
     QTest::addColumn<bool>("same");
     // A block flipped after being resized past its opposite handle, as it was before the save.
     const QPolygon flipped(
             {QPoint(323, 107), QPoint(107, 107), QPoint(107, 313), QPoint(323, 313)});
-    QTest::newRow("as it was") << flipped << true;
+    QTest::newRow("as it was") << flipped << false << true;
     QTest::newRow("from the top left, clockwise")
             << QPolygon({QPoint(107, 107), QPoint(323, 107), QPoint(323, 313), QPoint(107, 313)})
-            << true;
-    QTest::newRow("moved by one") << flipped.translated(1, 0) << false;
+            << false << true;
+    QTest::newRow("moved by one") << flipped.translated(1, 0) << false << false;
     QTest::newRow("a corner lost")
-            << QPolygon({QPoint(323, 107), QPoint(107, 107), QPoint(107, 313)}) << false;
+            << QPolygon({QPoint(323, 107), QPoint(107, 107), QPoint(107, 313)}) << false << false;
     QTest::newRow("corners crossed")
             << QPolygon({QPoint(323, 107), QPoint(107, 313), QPoint(107, 107), QPoint(323, 313)})
-            << false;
+            << false << false;
+    // An auto-shape laid out again from its handles when read: a unit or two off, and a side
+    // that grew past three units is drawn through many points on the same line.
+    QTest::newRow("laid out again, a side through many points")
+            << QPolygon({QPoint(324, 107), QPoint(300, 108), QPoint(250, 108), QPoint(200, 107),
+                         QPoint(150, 108), QPoint(107, 107), QPoint(107, 314), QPoint(323, 313)})
+            << true << true;
+    QTest::newRow("laid out again, moved by four") << flipped.translated(4, 0) << true << false;
+    QTest::newRow("laid out again, a corner cut")
+            << QPolygon({QPoint(323, 107), QPoint(107, 107), QPoint(107, 313), QPoint(313, 313),
+                         QPoint(323, 303)})
+            << true << false;
+    QTest::newRow("laid out again, corners crossed")
+            << QPolygon({QPoint(323, 107), QPoint(107, 313), QPoint(107, 107), QPoint(323, 313)})
+            << true << false;
 }
 
 void tst_EditingChecks::outlineComparedAsTheUserSeesIt()
 {
     QFETCH(QPolygon, read);
+    QFETCH(bool, laidOutWhenRead);
     QFETCH(bool, same);
     DocumentChecker::View saved;
     saved.pages = 1;
     saved.outlines
             = {QPolygon({QPoint(323, 107), QPoint(107, 107), QPoint(107, 313), QPoint(323, 313)})};
+    saved.laidOutWhenRead = {laidOutWhenRead};
     DocumentChecker::View reopened = saved;
     reopened.outlines = {read};
-    const QString fault = DocumentChecker::compare(saved, reopened);
+    const QString fault = laidOutWhenRead ? DocumentChecker::compareReread(saved, reopened)
+                                          : DocumentChecker::compare(saved, reopened);
     QCOMPARE(fault.isEmpty(), same);
     if (!same)
         QVERIFY2(fault.contains(QStringLiteral("outline differs")), qPrintable(fault));
