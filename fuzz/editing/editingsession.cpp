@@ -162,6 +162,9 @@ EditingSession::EditingSession()
     m_window->resize(800, 600);
     m_window->show();
     QCoreApplication::processEvents();
+    // The window draws once at the end of an input (paintAllPages); between actions the
+    // session draws the pages that changed, at a sixteenth of the pixels.
+    m_window->setUpdatesEnabled(false);
 }
 
 EditingSession::~EditingSession()
@@ -1050,6 +1053,9 @@ void EditingSession::paintPage(CTPage *page)
 
 void EditingSession::paintAllPages()
 {
+    m_window->setUpdatesEnabled(true);
+    m_window->repaint();
+    m_window->setUpdatesEnabled(false);
     CTDocument *doc = document();
     for (int n = 1; n <= doc->pageCount(); ++n) {
         if (CTPage *page = doc->page(uint(n)))

@@ -72,7 +72,7 @@ public:
     Action perform(ByteReader &in);
     // Saves to the file and opens it again, through the window; false when either failed.
     bool saveAndReopen();
-    // Paints every page onto an image, as the view would.
+    // Paints the window, and every page onto an image as the view would.
     void paintAllPages();
     // Paints the pages that look different since the last painting: their saved lines (cut from
     // the document's saved bytes) or their layout changed.

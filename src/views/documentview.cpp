@@ -669,8 +669,12 @@ void CTDocumentView::renderArea(const QRect &area, QPaintEvent *event)
     const QRect r = area & viewport()->rect();
     if (r.isEmpty())
         return;
-    m_paintBuffer = QImage(r.size(), QImage::Format_RGB32);
-    m_paintBuffer.setDevicePixelRatio(1);
+    // Kept between paints: most repaints are of the whole viewport, and a new picture each time
+    // costs an allocation of its size.
+    if (m_paintBuffer.size() != r.size()) {
+        m_paintBuffer = QImage(r.size(), QImage::Format_RGB32);
+        m_paintBuffer.setDevicePixelRatio(1);
+    }
     m_paintBuffer.fill(desktopGrey);
     m_bufferOrigin = r.topLeft();
     const QRect d = scaleRect(QRect(viewportToContents(r.topLeft()), r.size()), m_zoom);
