@@ -43,7 +43,12 @@ void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind)
     } else if (m_kind == layoutKind) {
         const CTTextPosition start = m_rangeStart.found();
         wp->relayoutRange(&start, &position, false);
+    } else {
+        return;
     }
+    // The layout notice is what marks the document modified: without it, a style undone after a
+    // save would leave the document looking saved.
+    emit wp->endWrape();
 }
 
 void CTUndoParagraphStyle::undo() { apply(*m_oldStyle, 1); }

@@ -2,6 +2,7 @@
 
 #include "../../document/documentfixture.h"
 #include "document/blocks/textblock.h"
+#include "document/document.h"
 #include "document/layouthost.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
@@ -127,6 +128,8 @@ private slots:
     void pasteBeforeADropCapUndone();
     void pasteAfterADropCapRedone_data();
     void pasteAfterADropCapRedone();
+    void paragraphStyleUndoneAfterASave_data();
+    void paragraphStyleUndoneAfterASave();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -824,6 +827,49 @@ void tst_TextFormatting::pasteAfterADropCapRedone()
     stack->undo(2); // the paste, the drop cap and the typing
     stack->redo(2);
     QCOMPARE(state(), pasted);
+}
+
+void tst_TextFormatting::paragraphStyleUndoneAfterASave_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("dropCap"); // else centred
+
+    QTest::newRow("centred at the caret") << 1 << 1 << false;
+    QTest::newRow("centred over two paragraphs") << 1 << 4 << false;
+    QTest::newRow("drop cap at the caret") << 1 << 1 << true;
+    QTest::newRow("drop cap over two paragraphs") << 1 << 4 << true;
+}
+
+// A paragraph's style undone or redone after a save changes what would be saved: the document
+// is modified again, and the views are told.
+void tst_TextFormatting::paragraphStyleUndoneAfterASave()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, dropCap);
+    QVERIFY(m_fixture.start(QStringLiteral("ab\rcd\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    m_fixture.select(from, to);
+    if (dropCap)
+        placeDropCaps(wp, DropCapsStyle::Inside, from != to);
+    else
+        wp->setAlignment(ParagraphStyle::AlignCenter);
+    CTDocument *document = m_fixture.document();
+    CTUndoStack *stack = m_fixture.undoStack();
+    QSignalSpy notices(document, &CTDocument::signalDocumentChanged);
+
+    for (const bool undo : {true, false}) {
+        document->setModified(false);
+        notices.clear();
+        if (undo)
+            stack->slotUndo();
+        else
+            stack->slotRedo();
+        QVERIFY2(document->isModified(), undo ? "undone" : "redone");
+        QCOMPARE(notices.count(), 1);
+    }
+    QCOMPARE(paragraph(0)->hasDropCap(), dropCap);
 }
 
 QTEST_MAIN(tst_TextFormatting)
