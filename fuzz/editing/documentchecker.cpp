@@ -7,8 +7,11 @@
 #include "document/page.h"
 #include "document/xml/xmlwriter.h"
 #include "geometry/gshape.h"
+#include "geometry/shapeoutline.h"
 #include "tables/table.h"
+#include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textposition.h"
 
@@ -371,6 +374,31 @@ bool holdsHiddenRows(const CTTextBlock *block)
     return false;
 }
 
+// The paragraph holding the character at offset in the chain's text.
+const Paragraph *paragraphAt(const CTTextContainer &container, int offset)
+{
+    for (const Paragraph *p : container.paragraphs()) {
+        offset -= int(p->text().size());
+        if (offset < 0)
+            return p;
+    }
+    return nullptr;
+}
+
+// The paragraph's drop cap fits nowhere in the block: the paragraph cannot start a line there,
+// so the block stays without lines although the text reached it.
+bool dropCapOutgrows(const Paragraph *paragraph, const CTTextBlock *block)
+{
+    if (!paragraph || !paragraph->hasDropCap() || !paragraph->style())
+        return false;
+    const DropCapsStyle *dropCaps = paragraph->style()->dropCaps();
+    if (!dropCaps || dropCaps->Position == DropCapsStyle::None)
+        return false;
+    CTShapeOutline *outline = block->shapeOutline();
+    const QRect capital = paragraph->dropCapRect();
+    return outline && outline->lineRect(0, capital.height(), capital.width() + 1).width() <= 0;
+}
+
 } // namespace
 
 QString DocumentChecker::unlaidTextFault(CTDocument &document)
@@ -382,7 +410,8 @@ QString DocumentChecker::unlaidTextFault(CTDocument &document)
         const int length = int(block->textContainer()->plainText().size());
         const int laidOut = laidOutCount(chain);
         const int lastState = chain.last()->wrapState();
-        if (laidOut < length && lastState != -1 && !holdsHiddenRows(chain.last())) {
+        if (laidOut < length && lastState != -1 && !holdsHiddenRows(chain.last())
+            && !dropCapOutgrows(paragraphAt(*block->textContainer(), laidOut), chain.last())) {
             return QStringLiteral("a chain of %1 blocks holds %2 characters but lays out %3, and "
                                   "its last block (wrap state %4) has room for them")
                     .arg(chain.size())

@@ -61,7 +61,7 @@ public:
     // is laid out and reached by text it could not hold. A block the text does not reach, or
     // one still waiting for its layout, at the end of a chain whose text goes on holds text
     // that no block shows. A last block holding the rows of a table that run on past it is full
-    // too.
+    // too, and so is one without lines whose next paragraph's drop cap it has no room for.
     static QString unlaidTextFault(CTDocument &document);
     // No table part draws a row below its block's bottom or past its page; a part's first row
     // is drawn whatever its height.

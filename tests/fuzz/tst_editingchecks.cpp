@@ -8,6 +8,7 @@
 #include "geometry/autoshapes/autoshape.h"
 #include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/node.h"
+#include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
 #include "tables/table.h"
@@ -355,16 +356,23 @@ void tst_EditingChecks::textLaidOutNowhereIsCaught_data()
     QTest::addColumn<int>("secondState");
     QTest::addColumn<int>("secondCount");
     QTest::addColumn<int>("tableRows");
+    QTest::addColumn<QSize>("capital");
     QTest::addColumn<bool>("fault");
     // Counts below zero stand for the text's length less that many. Table rows of 40 in the
-    // second block, which is 80 high.
-    QTest::newRow("all in the first block") << 0 << -2 << 0 << 0 << false;
-    QTest::newRow("shared by both") << -2 << -1 << 2 << 0 << false;
-    QTest::newRow("second block full") << -4 << -1 << 2 << 0 << false;
-    QTest::newRow("second block not reached") << -3 << -2 << 0 << 0 << true;
-    QTest::newRow("second block never laid out") << -3 << 0 << 0 << 0 << true;
-    QTest::newRow("second block holds a table's rows") << -3 << -2 << 0 << 2 << true;
-    QTest::newRow("second block full of a table's rows") << -3 << -2 << 0 << 4 << false;
+    // second block, which is 200 wide and 80 high. A drop cap goes to the text's one paragraph,
+    // which then starts in neither block.
+    const QSize none;
+    QTest::newRow("all in the first block") << 0 << -2 << 0 << 0 << none << false;
+    QTest::newRow("shared by both") << -2 << -1 << 2 << 0 << none << false;
+    QTest::newRow("second block full") << -4 << -1 << 2 << 0 << none << false;
+    QTest::newRow("second block not reached") << -3 << -2 << 0 << 0 << none << true;
+    QTest::newRow("second block never laid out") << -3 << 0 << 0 << 0 << none << true;
+    QTest::newRow("second block holds a table's rows") << -3 << -2 << 0 << 2 << none << true;
+    QTest::newRow("second block full of a table's rows") << -3 << -2 << 0 << 4 << none << false;
+    QTest::newRow("drop cap the blocks hold") << 0 << -2 << 0 << 0 << QSize(60, 40) << true;
+    QTest::newRow("drop cap taller than the blocks")
+            << 0 << -2 << 0 << 0 << QSize(60, 120) << false;
+    QTest::newRow("drop cap wider than the blocks") << 0 << -2 << 0 << 0 << QSize(260, 40) << false;
 }
 
 void tst_EditingChecks::textLaidOutNowhereIsCaught()
@@ -373,6 +381,7 @@ void tst_EditingChecks::textLaidOutNowhereIsCaught()
     QFETCH(int, secondState);
     QFETCH(int, secondCount);
     QFETCH(int, tableRows);
+    QFETCH(QSize, capital);
     QFETCH(bool, fault);
     std::unique_ptr<CTDocument> doc = newTextDocument(1);
     CTTextBlock *a = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
@@ -391,8 +400,18 @@ void tst_EditingChecks::textLaidOutNowhereIsCaught()
                 laidOut.append(text);
         }
     }
+    if (!capital.isEmpty())
+        a->textContainer()->clear();
     a->textContainer()->appendPlainText(QStringLiteral("abcdef"));
     const int length = int(a->textContainer()->plainText().size());
+    if (!capital.isEmpty()) {
+        Paragraph *p = a->textContainer()->paragraphs().first();
+        p->style()->dropCaps()->setPosition(DropCapsStyle::Inside, false);
+        p->setDropCapText("Z");
+        p->setHasDropCap(true);
+        p->dropCapRect() = QRect(QPoint(0, 0), capital);
+        firstCount = -length;
+    }
     for (CTTextBlock *own : std::as_const(laidOut)) {
         own->setWrapState(-1, 1);
         own->flowState().charCount = int(own->textContainer()->plainText().size());
