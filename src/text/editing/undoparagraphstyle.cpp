@@ -1,5 +1,6 @@
 #include "text/editing/undoparagraphstyle.h"
 
+#include "text/editing/texteditor.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
@@ -25,7 +26,13 @@ void CTUndoParagraphStyle::setOldStyle(const ParagraphStyle &style) { *m_oldStyl
 
 void CTUndoParagraphStyle::setNewStyle(const ParagraphStyle &style) { *m_newStyle = style; }
 
-void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind)
+void CTUndoParagraphStyle::setDropCaps(bool before, bool after)
+{
+    m_dropCapBefore = before;
+    m_dropCapAfter = after;
+}
+
+void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind, bool dropCap)
 {
     CTWordProcessor *wp = CTWordProcessor::current();
     if (!wp)
@@ -37,6 +44,10 @@ void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind)
     // 2., 3.
     position.paragraph->setStyle(style);
     wp->syncDropCap(&position);
+    // A style asking for a drop cap makes one of a paragraph's single letter, which typing
+    // does not: the paragraph gets back the drop cap it had, not one the style would make.
+    if (!dropCap && position.paragraph->hasDropCap())
+        wp->editor()->releaseDropCap(&position);
     // 4. A range is laid out once, by the record that comes last in this direction.
     if (!m_hasRange) {
         wp->relayoutParagraph(&position, false);
@@ -51,6 +62,6 @@ void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind)
     emit wp->endWrape();
 }
 
-void CTUndoParagraphStyle::undo() { apply(*m_oldStyle, 1); }
+void CTUndoParagraphStyle::undo() { apply(*m_oldStyle, 1, m_dropCapBefore); }
 
-void CTUndoParagraphStyle::redo() { apply(*m_newStyle, 3); }
+void CTUndoParagraphStyle::redo() { apply(*m_newStyle, 3, m_dropCapAfter); }

@@ -24,9 +24,11 @@ public:
 
     void setOldStyle(const ParagraphStyle &style);
     void setNewStyle(const ParagraphStyle &style);
+    // Whether the paragraph had a drop cap before and after the change.
+    void setDropCaps(bool before, bool after);
 
 private:
-    void apply(const ParagraphStyle &style, int layoutKind);
+    void apply(const ParagraphStyle &style, int layoutKind, bool dropCap);
 
     std::unique_ptr<ParagraphStyle> m_oldStyle;
     std::unique_ptr<ParagraphStyle> m_newStyle;
@@ -34,6 +36,8 @@ private:
     CTStoredPosition m_rangeStart;
     int m_kind;
     bool m_hasRange = false;
+    bool m_dropCapBefore = false;
+    bool m_dropCapAfter = false;
 };
 
 #endif

@@ -1369,9 +1369,11 @@ void CTWordProcessor::setParagraphStyle(const ParagraphStyle *style, bool newFra
         auto *record = new CTUndoParagraphStyle(newFrame, "Paragraph Attributes", m_caret, nullptr,
                                                 0); // its frame owns it
         record->setOldStyle(*p->style());
+        const bool hadDropCap = p->hasDropCap();
         p->setStyle(*style);
         record->setNewStyle(*p->style());
         syncDropCap(&m_caret);
+        record->setDropCaps(hadDropCap, p->hasDropCap());
         if (relayout) {
             relayoutCaretBlock(nullptr, 0);
             relayoutParagraph(&m_caret, true);
@@ -1389,9 +1391,11 @@ void CTWordProcessor::setParagraphStyle(const ParagraphStyle *style, bool newFra
     auto *record = new CTUndoParagraphStyle(newFrame, "Paragraph Attributes", start, &earlier,
                                             kind); // its frame owns it
     record->setOldStyle(*paragraph->style());
+    const bool hadDropCap = paragraph->hasDropCap();
     paragraph->style()->merge(style, qint32(mask1), qint32(mask2));
     record->setNewStyle(*paragraph->style());
     syncDropCap(&start);
+    record->setDropCaps(hadDropCap, paragraph->hasDropCap());
 }
 
 void CTWordProcessor::setSelectionParagraphStyle(const ParagraphStyle *style, const long masks[2])

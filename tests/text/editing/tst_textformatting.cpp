@@ -88,6 +88,14 @@ void placeDropCaps(CTWordProcessor *wp, qint32 position, bool selection, qint32 
     wp->setSelectionParagraphStyle(&style, masks);
 }
 
+// A paragraph style set with the caret in the paragraph, or over the paragraph selected.
+void caretOrSelectionRows()
+{
+    QTest::addColumn<bool>("selection");
+    QTest::newRow("caret in the paragraph") << false;
+    QTest::newRow("paragraph selected") << true;
+}
+
 } // namespace
 
 class tst_TextFormatting : public QObject
@@ -130,6 +138,8 @@ private slots:
     void pasteAfterADropCapRedone();
     void paragraphStyleUndoneAfterASave_data();
     void paragraphStyleUndoneAfterASave();
+    void styleMakingADropCapUndone_data();
+    void styleMakingADropCapUndone();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -596,12 +606,7 @@ void tst_TextFormatting::colourBesideADropCap()
     QVERIFY(attributesAt(std::min(from, to)).color != QColor(200, 0, 0));
 }
 
-void tst_TextFormatting::tooTallDropCapUndone_data()
-{
-    QTest::addColumn<bool>("selection");
-    QTest::newRow("caret in the paragraph") << false;
-    QTest::newRow("paragraph selected") << true;
-}
+void tst_TextFormatting::tooTallDropCapUndone_data() { caretOrSelectionRows(); }
 
 // A drop cap taller than the block leaves the block without a line; undo brings the paragraph
 // back on the page, and typing lands in it.
@@ -870,6 +875,37 @@ void tst_TextFormatting::paragraphStyleUndoneAfterASave()
         QCOMPARE(notices.count(), 1);
     }
     QCOMPARE(paragraph(0)->hasDropCap(), dropCap);
+}
+
+void tst_TextFormatting::styleMakingADropCapUndone_data() { caretOrSelectionRows(); }
+
+// A paragraph asking for a drop cap whose one typed letter made none: a style change makes the
+// letter its drop cap; undo gives the letter back to the text and redo takes it again.
+void tst_TextFormatting::styleMakingADropCapUndone()
+{
+    QFETCH(bool, selection);
+    QVERIFY(m_fixture.start(QStringLiteral("\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    placeDropCaps(wp, DropCapsStyle::Inside, false, 2);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    wp->blockKeyPress(&key, m_fixture.block());
+    const auto state = [this] {
+        const Paragraph *p = paragraph(0);
+        return QStringList {QString::fromLatin1(p->dropCapText()),
+                            QString::fromLatin1(p->text()), QString::number(p->hasDropCap()),
+                            QString::number(p->style()->Align)};
+    };
+    const QStringList before = state();
+    QCOMPARE(before.mid(0, 3), QStringList({"", "b\r", "0"}));
+    if (selection)
+        wp->selectAll();
+    wp->setAlignment(ParagraphStyle::AlignCenter);
+    const QStringList after = state();
+    QCOMPARE(after.mid(0, 3), QStringList({"b", "\r", "1"}));
+    m_fixture.undoStack()->slotUndo();
+    QCOMPARE(state(), before);
+    m_fixture.undoStack()->slotRedo();
+    QCOMPARE(state(), after);
 }
 
 QTEST_MAIN(tst_TextFormatting)
