@@ -7,6 +7,7 @@
 
 #include "app/dialogs/newfiledlg.h"
 #include "app/messagebox.h"
+#include "app/clipboardclient.h"
 #include "app/parvane.h"
 #include "app/widgets/spinbox.h"
 #include "document/blocks/textblock.h"
@@ -36,6 +37,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -201,6 +203,13 @@ void EditingSession::settle()
 QString EditingSession::newDocument(int kind, int pages)
 {
     CTNewFileDlg::resetRemembered();
+    // Every input starts with the same clipboard, an empty list held, whatever the input before
+    // it copied: a finding replays alone as it failed among others.
+    QGuiApplication::clipboard()->clear();
+    if (CTClipboardClient *client = CTParvane::clipboardClient()) {
+        char empty[] = "0#";
+        client->putEntries(empty, 2);
+    }
     m_painted.clear();
     withDialogs([this] { m_window->slotFileNew(); },
                 answer<CTNewFileDlg>([kind, pages](CTNewFileDlg *d) {
