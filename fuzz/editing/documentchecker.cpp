@@ -9,6 +9,7 @@
 #include "geometry/gshape.h"
 #include "geometry/shapeoutline.h"
 #include "tables/table.h"
+#include "text/layout/wrapper.h"
 #include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
@@ -374,29 +375,127 @@ bool holdsHiddenRows(const CTTextBlock *block)
     return false;
 }
 
-// The paragraph holding the character at offset in the chain's text.
-const Paragraph *paragraphAt(const CTTextContainer &container, int offset)
+// The place of the character at offset in the chain's text: its paragraph, and the word it
+// lies in with the characters of that word before it.
+struct TextPoint
+{
+    const Paragraph *paragraph = nullptr;
+    const Word *word = nullptr;
+    int charInWord = 0;
+};
+
+TextPoint pointAt(const CTTextContainer &container, int offset)
 {
     for (const Paragraph *p : container.paragraphs()) {
-        offset -= int(p->text().size());
-        if (offset < 0)
-            return p;
+        const int size = int(p->text().size());
+        if (offset >= size) {
+            offset -= size;
+            continue;
+        }
+        for (const Word *w : p->words()) {
+            if (offset < w->count)
+                return {p, w, offset};
+            offset -= w->count;
+        }
+        return {p, nullptr, 0};
     }
-    return nullptr;
+    return {};
+}
+
+const ParagraphStyle &styleOf(const Paragraph *p)
+{
+    static const ParagraphStyle fallback;
+    return p->style() ? *p->style() : fallback;
+}
+
+// The top of a block's first line, where the layout starts each block, and the paragraph's
+// margins set on the block's outline as the layout sets them.
+int firstLineTop(CTShapeOutline *outline, const ParagraphStyle &style)
+{
+    const Margins margins = style.margins() ? *style.margins() : Margins();
+    outline->setTextMargins(unsigned(std::clamp(margins.Left, 0, 0x7fff)),
+                            unsigned(std::clamp(margins.Right, 0, 0x7fff)));
+    return std::clamp(1 + margins.Top, 0, 0xffff);
 }
 
 // The paragraph's drop cap fits nowhere in the block: the paragraph cannot start a line there,
 // so the block stays without lines although the text reached it.
-bool dropCapOutgrows(const Paragraph *paragraph, const CTTextBlock *block)
+bool dropCapOutgrows(const Paragraph *paragraph, CTShapeOutline *outline)
 {
-    if (!paragraph || !paragraph->hasDropCap() || !paragraph->style())
+    if (!paragraph->hasDropCap() || !paragraph->style())
         return false;
     const DropCapsStyle *dropCaps = paragraph->style()->dropCaps();
     if (!dropCaps || dropCaps->Position == DropCapsStyle::None)
         return false;
-    CTShapeOutline *outline = block->shapeOutline();
     const QRect capital = paragraph->dropCapRect();
-    return outline && outline->lineRect(0, capital.height(), capital.width() + 1).width() <= 0;
+    return outline->lineRect(0, capital.height(), capital.width() + 1).width() <= 0;
+}
+
+// The word that starts the block's first line has no room anywhere in the block: too tall for
+// it, or too wide with no hyphenation to cut it.
+bool wordOutgrows(const TextPoint &at, CTShapeOutline *outline)
+{
+    const ParagraphStyle &style = styleOf(at.paragraph);
+    const Word *w = at.word;
+    const int height = std::clamp(w->ascent, 0, 255) + std::clamp(w->descent, 0, 255);
+    // A cut takes one character at least; the rest of a word cut before is narrower than the
+    // word, so only its height counts.
+    const bool cut = (style.Hyphenate && w->space >= 0) || at.charInWord > 0;
+    int width = cut || w->kind == Word::Tab ? 1 : std::clamp(w->width, 1, 0x7fff);
+    if (!cut && !at.paragraph->hasDropCap()) {
+        const bool firstLine = w == at.paragraph->words().first();
+        width += std::clamp(firstLine ? style.FirstLine : -style.FirstLine, 0, 0x7fff);
+    }
+    return outline->lineRect(firstLineTop(outline, style), height, width).width() <= 0;
+}
+
+// A paragraph kept whole is taller than the block even laid out as tightly as its words allow:
+// as many lines as its forced breaks make or its words' widths fill the block's full width,
+// each as low as its lowest word.
+bool keptParagraphOutgrows(const TextPoint &at, CTShapeOutline *outline)
+{
+    const ParagraphStyle &style = styleOf(at.paragraph);
+    if (!style.KeepLine || !style.AllLines || at.word != at.paragraph->words().first()
+        || at.charInWord > 0)
+        return false;
+    qint64 widths = 0;
+    int breaks = 0;
+    int lowest = 255 * 2;
+    bool tabs = false;
+    for (const Word *w : at.paragraph->words()) {
+        lowest = std::min(lowest, std::clamp(w->ascent, 0, 255) + std::clamp(w->descent, 0, 255));
+        tabs = tabs || w->kind == Word::Tab;
+        breaks += w->kind == Word::LineBreak ? 1 : 0;
+        widths += std::max(w->width, 0);
+    }
+    const int blockWidth = std::max(outline->width(), 1);
+    // Text after a right or centred tab stop need not widen its line.
+    const qint64 lines
+            = std::max<qint64>(breaks + 1, tabs ? 1 : (widths + blockWidth - 1) / blockWidth);
+    // Lines drawn over each other make no bound.
+    if (style.LineSpace < 0
+        && (style.LineSpaceType == ParagraphStyle::Multiple
+            || style.LineSpaceType == ParagraphStyle::Exact))
+        return false;
+    const qint64 extra = CTWrapper::lineSpaceExtra(style, lowest);
+    const qint64 bottom = firstLineTop(outline, style) + (lines - 1) * (lowest + extra) + lowest;
+    return bottom > qint64(outline->height()) + 1;
+}
+
+// The text at offset cannot start in the block by the layout's rules, so the block rightly
+// stays without lines although the text reached it.
+bool fitsNowhereIn(const CTTextContainer &container, int offset, const CTTextBlock *block)
+{
+    const TextPoint at = pointAt(container, offset);
+    CTShapeOutline *outline = block->shapeOutline();
+    // A block that grows makes room for whatever comes.
+    if (!at.paragraph || !outline || at.paragraph->tableManager()
+        || block->getFlags(CTBlock::DownResizableFlag)
+        || block->getFlags(CTBlock::RightResizableFlag))
+        return false;
+    if (dropCapOutgrows(at.paragraph, outline))
+        return true;
+    return at.word && (wordOutgrows(at, outline) || keptParagraphOutgrows(at, outline));
 }
 
 } // namespace
@@ -411,7 +510,7 @@ QString DocumentChecker::unlaidTextFault(CTDocument &document)
         const int laidOut = laidOutCount(chain);
         const int lastState = chain.last()->wrapState();
         if (laidOut < length && lastState != -1 && !holdsHiddenRows(chain.last())
-            && !dropCapOutgrows(paragraphAt(*block->textContainer(), laidOut), chain.last())) {
+            && !fitsNowhereIn(*block->textContainer(), laidOut, chain.last())) {
             return QStringLiteral("a chain of %1 blocks holds %2 characters but lays out %3, and "
                                   "its last block (wrap state %4) has room for them")
                     .arg(chain.size())

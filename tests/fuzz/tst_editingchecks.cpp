@@ -8,7 +8,9 @@
 #include "geometry/autoshapes/autoshape.h"
 #include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/node.h"
+#include "text/layout/wrapper.h"
 #include "text/model/dropcapsstyle.h"
+#include "text/model/fontattr.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
 #include "tables/table.h"
@@ -63,6 +65,8 @@ private slots:
     void swallowedKeyIsCaught();
     void textLaidOutNowhereIsCaught_data();
     void textLaidOutNowhereIsCaught();
+    void textThatFitsNoBlockIsLeftUnlaid_data();
+    void textThatFitsNoBlockIsLeftUnlaid();
     void tableRowsPastTheBlockAreCaught_data();
     void tableRowsPastTheBlockAreCaught();
     void linkedTextOutOfOrderIsCaught_data();
@@ -427,6 +431,79 @@ void tst_EditingChecks::textLaidOutNowhereIsCaught()
                          && found.contains(QStringLiteral("has room")),
                  qPrintable(found));
     }
+}
+
+void tst_EditingChecks::textThatFitsNoBlockIsLeftUnlaid_data()
+{
+    QTest::addColumn<QRect>("second");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("hyphenate");
+    QTest::addColumn<bool>("keptTogether");
+    QTest::addColumn<bool>("lost");
+    // Two blocks 200 wide; the first is 80 high. The text is the paragraph "ab" and the last
+    // one, both in the font size given. A lost last block is one the layout gave lines to but the text then never reached,
+    // as a faulty layout would leave it: the check must still see that it has room.
+    const QString word = QString(40, QLatin1Char('m'));
+    const QString words = QStringLiteral("kept lines ").repeated(60);
+    const QRect same(100, 300, 200, 80);
+    QTest::newRow("word wider than every block") << same << word << 12 << false << false << false;
+    QTest::newRow("word the last block is wide enough for, never reached")
+            << QRect(100, 300, 600, 80) << word << 12 << false << false << true;
+    QTest::newRow("line taller than the last block")
+            << QRect(100, 300, 200, 6) << words << 12 << true << false << false;
+    QTest::newRow("line in a font taller than every block")
+            << same << QStringLiteral("big") << 255 << true << false << false;
+    QTest::newRow("line the last block is tall enough for, never reached")
+            << same << words << 12 << true << false << true;
+    QTest::newRow("kept paragraph taller than every block")
+            << same << words << 12 << true << true << false;
+    QTest::newRow("kept paragraph the last block is tall enough for, never reached")
+            << QRect(100, 300, 200, 900) << words << 12 << true << true << true;
+}
+
+// The real layout lays the text out; only a lost last block is made up.
+void tst_EditingChecks::textThatFitsNoBlockIsLeftUnlaid()
+{
+    QFETCH(QRect, second);
+    QFETCH(QString, last);
+    QFETCH(int, pointSize);
+    QFETCH(bool, hyphenate);
+    QFETCH(bool, keptTogether);
+    QFETCH(bool, lost);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTTextBlock *a = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
+    CTTextBlock *b = drawTextBlock(doc->page(1), second);
+    a->joinChain(b);
+    QCOMPARE(a->nextLinked(false), b);
+    CTTextContainer &text = *a->textContainer();
+    text.clear();
+    FontAttr font;
+    font.pointSize = pointSize;
+    text.appendPlainText(QStringLiteral("ab\r") + last, font);
+    ParagraphStyle style;
+    style.setHyphenate(hyphenate, false);
+    style.setKeepLine(keptTogether, false);
+    style.setAllLines(true, false);
+    for (Paragraph *p : text.paragraphs())
+        p->setStyle(style);
+    QList<CTTextBlock *> heads = defaultBlocks(*doc);
+    heads.append(a);
+    for (CTTextBlock *head : std::as_const(heads)) {
+        head->resetFlowState();
+        head->setWrapState(0, 1);
+        CTWrapper::instance()->wrap(head, 0, 2);
+    }
+    const int length = int(text.plainText().size());
+    QVERIFY(a->flowState().charCount < length);
+    // Without a fault the last block gets lines exactly when the text can start there.
+    QCOMPARE(b->lines().isEmpty(), !lost);
+    if (lost) {
+        b->lines().clear();
+        b->setWrapState(-2, 1);
+    }
+    const QString found = DocumentChecker::unlaidTextFault(*doc);
+    QVERIFY2(found.isEmpty() == !lost, qPrintable(found));
 }
 
 void tst_EditingChecks::tableRowsPastTheBlockAreCaught_data()
