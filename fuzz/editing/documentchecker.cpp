@@ -9,6 +9,7 @@
 #include "geometry/gshape.h"
 #include "geometry/shapeoutline.h"
 #include "tables/table.h"
+#include "tables/tablemanager.h"
 #include "text/layout/wrapper.h"
 #include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
@@ -408,14 +409,23 @@ const ParagraphStyle &styleOf(const Paragraph *p)
     return p->style() ? *p->style() : fallback;
 }
 
-// The top of a block's first line, where the layout starts each block, and the paragraph's
-// margins set on the block's outline as the layout sets them.
-int firstLineTop(CTShapeOutline *outline, const ParagraphStyle &style)
+// Where the block's first line of the paragraph goes, with the paragraph's margins set on the
+// block's outline as the layout sets them: below the table rows the paragraph anchors in the
+// block, else at the block's top.
+int firstLineTop(const Paragraph *paragraph, const CTTextBlock *block, CTShapeOutline *outline)
 {
+    int top = 1;
+    if (CTTableManager *manager = paragraph->tableManager()) {
+        for (const CTRowBand &band : manager->rowLayout().bands) {
+            if (band.frame == block)
+                top = std::max(top, band.y + band.height);
+        }
+    }
+    const ParagraphStyle &style = styleOf(paragraph);
     const Margins margins = style.margins() ? *style.margins() : Margins();
     outline->setTextMargins(unsigned(std::clamp(margins.Left, 0, 0x7fff)),
                             unsigned(std::clamp(margins.Right, 0, 0x7fff)));
-    return std::clamp(1 + margins.Top, 0, 0xffff);
+    return int(std::clamp<qint64>(qint64(top) + margins.Top, 0, 0xffff));
 }
 
 // The paragraph's drop cap fits nowhere in the block: the paragraph cannot start a line there,
@@ -433,7 +443,7 @@ bool dropCapOutgrows(const Paragraph *paragraph, CTShapeOutline *outline)
 
 // The word that starts the block's first line has no room anywhere in the block: too tall for
 // it, or too wide with no hyphenation to cut it.
-bool wordOutgrows(const TextPoint &at, CTShapeOutline *outline)
+bool wordOutgrows(const TextPoint &at, const CTTextBlock *block, CTShapeOutline *outline)
 {
     const ParagraphStyle &style = styleOf(at.paragraph);
     const Word *w = at.word;
@@ -446,40 +456,47 @@ bool wordOutgrows(const TextPoint &at, CTShapeOutline *outline)
         const bool firstLine = w == at.paragraph->words().first();
         width += std::clamp(firstLine ? style.FirstLine : -style.FirstLine, 0, 0x7fff);
     }
-    return outline->lineRect(firstLineTop(outline, style), height, width).width() <= 0;
+    return outline->lineRect(firstLineTop(at.paragraph, block, outline), height, width).width()
+            <= 0;
 }
 
-// A paragraph kept whole is taller than the block even laid out as tightly as its words allow:
-// as many lines as its forced breaks make or its words' widths fill the block's full width,
-// each as low as its lowest word.
-bool keptParagraphOutgrows(const TextPoint &at, CTShapeOutline *outline)
+// Lines kept together from the block's start do not all fit it, so the layout takes them all
+// back. The rest of the paragraph needs at least as many lines as its forced breaks make or as
+// its words' widths fill at the block's full width; the block holds at most as many as its
+// height gives lines as low as the lowest of those words.
+bool keptLinesOutgrow(const TextPoint &at, const CTTextBlock *block, CTShapeOutline *outline)
 {
     const ParagraphStyle &style = styleOf(at.paragraph);
-    if (!style.KeepLine || !style.AllLines || at.word != at.paragraph->words().first()
-        || at.charInWord > 0)
+    // Lines before the first kept one stay where they fit.
+    if (!style.KeepLine || (!style.AllLines && style.StartKeepLine > 1))
         return false;
-    qint64 widths = 0;
-    int breaks = 0;
-    int lowest = 255 * 2;
-    bool tabs = false;
-    for (const Word *w : at.paragraph->words()) {
-        lowest = std::min(lowest, std::clamp(w->ascent, 0, 255) + std::clamp(w->descent, 0, 255));
-        tabs = tabs || w->kind == Word::Tab;
-        breaks += w->kind == Word::LineBreak ? 1 : 0;
-        widths += std::max(w->width, 0);
-    }
-    const int blockWidth = std::max(outline->width(), 1);
-    // Text after a right or centred tab stop need not widen its line.
-    const qint64 lines
-            = std::max<qint64>(breaks + 1, tabs ? 1 : (widths + blockWidth - 1) / blockWidth);
     // Lines drawn over each other make no bound.
     if (style.LineSpace < 0
         && (style.LineSpaceType == ParagraphStyle::Multiple
             || style.LineSpaceType == ParagraphStyle::Exact))
         return false;
-    const qint64 extra = CTWrapper::lineSpaceExtra(style, lowest);
-    const qint64 bottom = firstLineTop(outline, style) + (lines - 1) * (lowest + extra) + lowest;
-    return bottom > qint64(outline->height()) + 1;
+    qint64 widths = 0;
+    int breaks = 0;
+    int lowest = 255 * 2;
+    bool tabs = false;
+    for (const Word *w = at.word; w; w = w->next) {
+        lowest = std::min(lowest, std::clamp(w->ascent, 0, 255) + std::clamp(w->descent, 0, 255));
+        tabs = tabs || w->kind == Word::Tab;
+        breaks += w->kind == Word::LineBreak ? 1 : 0;
+        if (w != at.word || at.charInWord == 0)
+            widths += std::clamp(w->width, 0, 0x7fff);
+    }
+    const int blockWidth = std::max(outline->width(), 1);
+    // Text after a right or centred tab stop need not widen its line.
+    const qint64 needed
+            = std::max<qint64>(breaks + 1, tabs ? 1 : (widths + blockWidth - 1) / blockWidth);
+    const qint64 advance = lowest + qint64(CTWrapper::lineSpaceExtra(style, lowest));
+    const qint64 room
+            = qint64(outline->height()) + 1 - firstLineTop(at.paragraph, block, outline) - lowest;
+    if (advance <= 0)
+        return false;
+    const qint64 fitting = room < 0 ? 0 : room / advance + 1;
+    return needed > fitting && (style.AllLines || fitting < style.EndKeepLine);
 }
 
 // The text at offset cannot start in the block by the layout's rules, so the block rightly
@@ -489,13 +506,12 @@ bool fitsNowhereIn(const CTTextContainer &container, int offset, const CTTextBlo
     const TextPoint at = pointAt(container, offset);
     CTShapeOutline *outline = block->shapeOutline();
     // A block that grows makes room for whatever comes.
-    if (!at.paragraph || !outline || at.paragraph->tableManager()
-        || block->getFlags(CTBlock::DownResizableFlag)
+    if (!at.paragraph || !outline || block->getFlags(CTBlock::DownResizableFlag)
         || block->getFlags(CTBlock::RightResizableFlag))
         return false;
     if (dropCapOutgrows(at.paragraph, outline))
         return true;
-    return at.word && (wordOutgrows(at, outline) || keptParagraphOutgrows(at, outline));
+    return at.word && (wordOutgrows(at, block, outline) || keptLinesOutgrow(at, block, outline));
 }
 
 } // namespace
