@@ -9,6 +9,8 @@
 #include "geometry/gshape.h"
 #include "geometry/shapeoutline.h"
 #include "tables/table.h"
+#include "tables/tablemanager.h"
+#include "text/layout/wrapper.h"
 #include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
@@ -374,29 +376,142 @@ bool holdsHiddenRows(const CTTextBlock *block)
     return false;
 }
 
-// The paragraph holding the character at offset in the chain's text.
-const Paragraph *paragraphAt(const CTTextContainer &container, int offset)
+// The place of the character at offset in the chain's text: its paragraph, and the word it
+// lies in with the characters of that word before it.
+struct TextPoint
+{
+    const Paragraph *paragraph = nullptr;
+    const Word *word = nullptr;
+    int charInWord = 0;
+};
+
+TextPoint pointAt(const CTTextContainer &container, int offset)
 {
     for (const Paragraph *p : container.paragraphs()) {
-        offset -= int(p->text().size());
-        if (offset < 0)
-            return p;
+        const int size = int(p->text().size());
+        if (offset >= size) {
+            offset -= size;
+            continue;
+        }
+        for (const Word *w : p->words()) {
+            if (offset < w->count)
+                return {p, w, offset};
+            offset -= w->count;
+        }
+        return {p, nullptr, 0};
     }
-    return nullptr;
+    return {};
+}
+
+const ParagraphStyle &styleOf(const Paragraph *p)
+{
+    static const ParagraphStyle fallback;
+    return p->style() ? *p->style() : fallback;
+}
+
+// Where the block's first line of the paragraph goes, with the paragraph's margins set on the
+// block's outline as the layout sets them: below the table rows the paragraph anchors in the
+// block, else at the block's top.
+int firstLineTop(const Paragraph *paragraph, const CTTextBlock *block, CTShapeOutline *outline)
+{
+    int top = 1;
+    if (CTTableManager *manager = paragraph->tableManager()) {
+        for (const CTRowBand &band : manager->rowLayout().bands) {
+            if (band.frame == block)
+                top = std::max(top, band.y + band.height);
+        }
+    }
+    const ParagraphStyle &style = styleOf(paragraph);
+    const Margins margins = style.margins() ? *style.margins() : Margins();
+    outline->setTextMargins(unsigned(std::clamp(margins.Left, 0, 0x7fff)),
+                            unsigned(std::clamp(margins.Right, 0, 0x7fff)));
+    return int(std::clamp<qint64>(qint64(top) + margins.Top, 0, 0xffff));
 }
 
 // The paragraph's drop cap fits nowhere in the block: the paragraph cannot start a line there,
 // so the block stays without lines although the text reached it.
-bool dropCapOutgrows(const Paragraph *paragraph, const CTTextBlock *block)
+bool dropCapOutgrows(const Paragraph *paragraph, CTShapeOutline *outline)
 {
-    if (!paragraph || !paragraph->hasDropCap() || !paragraph->style())
+    if (!paragraph->hasDropCap() || !paragraph->style())
         return false;
     const DropCapsStyle *dropCaps = paragraph->style()->dropCaps();
     if (!dropCaps || dropCaps->Position == DropCapsStyle::None)
         return false;
-    CTShapeOutline *outline = block->shapeOutline();
     const QRect capital = paragraph->dropCapRect();
-    return outline && outline->lineRect(0, capital.height(), capital.width() + 1).width() <= 0;
+    return outline->lineRect(0, capital.height(), capital.width() + 1).width() <= 0;
+}
+
+// The word that starts the block's first line has no room anywhere in the block: too tall for
+// it, or too wide with no hyphenation to cut it.
+bool wordOutgrows(const TextPoint &at, const CTTextBlock *block, CTShapeOutline *outline)
+{
+    const ParagraphStyle &style = styleOf(at.paragraph);
+    const Word *w = at.word;
+    const int height = std::clamp(w->ascent, 0, 255) + std::clamp(w->descent, 0, 255);
+    // A cut takes one character at least; the rest of a word cut before is narrower than the
+    // word, so only its height counts.
+    const bool cut = (style.Hyphenate && w->space >= 0) || at.charInWord > 0;
+    int width = cut || w->kind == Word::Tab ? 1 : std::clamp(w->width, 1, 0x7fff);
+    if (!cut && !at.paragraph->hasDropCap()) {
+        const bool firstLine = w == at.paragraph->words().first();
+        width += std::clamp(firstLine ? style.FirstLine : -style.FirstLine, 0, 0x7fff);
+    }
+    return outline->lineRect(firstLineTop(at.paragraph, block, outline), height, width).width()
+            <= 0;
+}
+
+// Lines kept together from the block's start do not all fit it, so the layout takes them all
+// back. The rest of the paragraph needs at least as many lines as its forced breaks make or as
+// its words' widths fill at the block's full width; the block holds at most as many as its
+// height gives lines as low as the lowest of those words.
+bool keptLinesOutgrow(const TextPoint &at, const CTTextBlock *block, CTShapeOutline *outline)
+{
+    const ParagraphStyle &style = styleOf(at.paragraph);
+    // Lines before the first kept one stay where they fit.
+    if (!style.KeepLine || (!style.AllLines && style.StartKeepLine > 1))
+        return false;
+    // Lines drawn over each other make no bound.
+    if (style.LineSpace < 0
+        && (style.LineSpaceType == ParagraphStyle::Multiple
+            || style.LineSpaceType == ParagraphStyle::Exact))
+        return false;
+    qint64 widths = 0;
+    int breaks = 0;
+    int lowest = 255 * 2;
+    bool tabs = false;
+    for (const Word *w = at.word; w; w = w->next) {
+        lowest = std::min(lowest, std::clamp(w->ascent, 0, 255) + std::clamp(w->descent, 0, 255));
+        tabs = tabs || w->kind == Word::Tab;
+        breaks += w->kind == Word::LineBreak ? 1 : 0;
+        if (w != at.word || at.charInWord == 0)
+            widths += std::clamp(w->width, 0, 0x7fff);
+    }
+    const int blockWidth = std::max(outline->width(), 1);
+    // Text after a right or centred tab stop need not widen its line.
+    const qint64 needed
+            = std::max<qint64>(breaks + 1, tabs ? 1 : (widths + blockWidth - 1) / blockWidth);
+    const qint64 advance = lowest + qint64(CTWrapper::lineSpaceExtra(style, lowest));
+    const qint64 room
+            = qint64(outline->height()) + 1 - firstLineTop(at.paragraph, block, outline) - lowest;
+    if (advance <= 0)
+        return false;
+    const qint64 fitting = room < 0 ? 0 : room / advance + 1;
+    return needed > fitting && (style.AllLines || fitting < style.EndKeepLine);
+}
+
+// The text at offset cannot start in the block by the layout's rules, so the block rightly
+// stays without lines although the text reached it.
+bool fitsNowhereIn(const CTTextContainer &container, int offset, const CTTextBlock *block)
+{
+    const TextPoint at = pointAt(container, offset);
+    CTShapeOutline *outline = block->shapeOutline();
+    // A block that grows makes room for whatever comes.
+    if (!at.paragraph || !outline || block->getFlags(CTBlock::DownResizableFlag)
+        || block->getFlags(CTBlock::RightResizableFlag))
+        return false;
+    if (dropCapOutgrows(at.paragraph, outline))
+        return true;
+    return at.word && (wordOutgrows(at, block, outline) || keptLinesOutgrow(at, block, outline));
 }
 
 } // namespace
@@ -411,7 +526,7 @@ QString DocumentChecker::unlaidTextFault(CTDocument &document)
         const int laidOut = laidOutCount(chain);
         const int lastState = chain.last()->wrapState();
         if (laidOut < length && lastState != -1 && !holdsHiddenRows(chain.last())
-            && !dropCapOutgrows(paragraphAt(*block->textContainer(), laidOut), chain.last())) {
+            && !fitsNowhereIn(*block->textContainer(), laidOut, chain.last())) {
             return QStringLiteral("a chain of %1 blocks holds %2 characters but lays out %3, and "
                                   "its last block (wrap state %4) has room for them")
                     .arg(chain.size())

@@ -8,14 +8,20 @@
 #include "geometry/autoshapes/autoshape.h"
 #include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/node.h"
+#include "text/layout/wrapper.h"
 #include "text/model/dropcapsstyle.h"
+#include "text/model/fontattr.h"
+#include "text/model/metricssource.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
 #include "tables/table.h"
+#include "tables/tablemanager.h"
+#include "text/editing/wordprocessor.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textposition.h"
 #include "undohistory.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -41,6 +47,20 @@ private:
     bool m_forgets;
 };
 
+// The layout gave the chain's last block lines exactly when the text can start there. A lost
+// block is then emptied as a layout that never reached it would leave it: the check must flag
+// that one alone.
+void checkLastBlock(CTDocument &document, CTTextBlock *last, bool lost)
+{
+    QCOMPARE(last->lines().isEmpty(), !lost);
+    if (lost) {
+        last->lines().clear();
+        last->setWrapState(-2, 1);
+    }
+    const QString found = DocumentChecker::unlaidTextFault(document);
+    QVERIFY2(found.isEmpty() == !lost, qPrintable(found));
+}
+
 } // namespace
 
 // Each check of the editing fuzzer fails on the fault it is there for and holds without it.
@@ -63,6 +83,10 @@ private slots:
     void swallowedKeyIsCaught();
     void textLaidOutNowhereIsCaught_data();
     void textLaidOutNowhereIsCaught();
+    void textThatFitsNoBlockIsLeftUnlaid_data();
+    void textThatFitsNoBlockIsLeftUnlaid();
+    void tableThatFillsTheLastBlock_data();
+    void tableThatFillsTheLastBlock();
     void tableRowsPastTheBlockAreCaught_data();
     void tableRowsPastTheBlockAreCaught();
     void linkedTextOutOfOrderIsCaught_data();
@@ -427,6 +451,110 @@ void tst_EditingChecks::textLaidOutNowhereIsCaught()
                          && found.contains(QStringLiteral("has room")),
                  qPrintable(found));
     }
+}
+
+void tst_EditingChecks::textThatFitsNoBlockIsLeftUnlaid_data()
+{
+    QTest::addColumn<QRect>("second");
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<bool>("hyphenate");
+    QTest::addColumn<int>("keptLines");
+    QTest::addColumn<bool>("lost");
+    // Two blocks 200 wide, the first 80 high. The text is the paragraph "ab" and a last one,
+    // both in the font size given. Kept lines: 0 none, -1 all, n the first n of each block.
+    const QString word = QString(40, QLatin1Char('m'));
+    const QString words = QStringLiteral("kept lines ").repeated(60);
+    const QRect same(100, 300, 200, 80);
+    QTest::newRow("word wider than every block") << same << word << 12 << false << 0 << false;
+    QTest::newRow("word the last block is wide enough for, never reached")
+            << QRect(100, 300, 600, 80) << word << 12 << false << 0 << true;
+    QTest::newRow("line taller than the last block")
+            << QRect(100, 300, 200, 6) << words << 12 << true << 0 << false;
+    QTest::newRow("line in a font taller than every block")
+            << same << QStringLiteral("big") << 255 << true << 0 << false;
+    QTest::newRow("line the last block is tall enough for, never reached")
+            << same << words << 12 << true << 0 << true;
+    QTest::newRow("kept paragraph taller than every block")
+            << same << words << 12 << true << -1 << false;
+    QTest::newRow("kept paragraph the last block is tall enough for, never reached")
+            << QRect(100, 300, 200, 900) << words << 12 << true << -1 << true;
+    // The paragraph goes on in the last block, which has room for one line only.
+    QTest::newRow("two lines kept together, one line's room")
+            << QRect(100, 300, 200, 20) << words << 12 << true << 2 << false;
+    QTest::newRow("two lines kept together, room for more, never reached")
+            << QRect(100, 300, 200, 40) << words << 12 << true << 2 << true;
+}
+
+// The real layout lays the text out; only a lost last block is made up.
+void tst_EditingChecks::textThatFitsNoBlockIsLeftUnlaid()
+{
+    QFETCH(QRect, second);
+    QFETCH(QString, last);
+    QFETCH(int, pointSize);
+    QFETCH(bool, hyphenate);
+    QFETCH(int, keptLines);
+    QFETCH(bool, lost);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTTextBlock *a = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
+    CTTextBlock *b = drawTextBlock(doc->page(1), second);
+    a->joinChain(b);
+    QCOMPARE(a->nextLinked(false), b);
+    CTTextContainer &text = *a->textContainer();
+    text.clear();
+    FontAttr font;
+    font.pointSize = pointSize;
+    text.appendPlainText(QStringLiteral("ab\r") + last, font);
+    ParagraphStyle style;
+    style.setHyphenate(hyphenate, false);
+    style.setKeepLine(keptLines != 0, false);
+    style.setAllLines(keptLines < 0, false);
+    style.setEndKeepLine(std::max(keptLines, 2), false);
+    for (Paragraph *p : text.paragraphs())
+        p->setStyle(style);
+    QList<CTTextBlock *> heads = defaultBlocks(*doc);
+    heads.append(a);
+    for (CTTextBlock *head : std::as_const(heads)) {
+        head->resetFlowState();
+        head->setWrapState(0, 1);
+        CTWrapper::instance()->wrap(head, 0, 2);
+    }
+    const int length = int(text.plainText().size());
+    QVERIFY(a->flowState().charCount < length);
+    checkLastBlock(*doc, b, lost);
+}
+
+void tst_EditingChecks::tableThatFillsTheLastBlock_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("lost");
+    // Nine rows of 40 below an empty line 13 high: four in the first block, five in the last,
+    // which needs 214 to hold the line of the table's paragraph below them as well.
+    QTest::newRow("no room for the line below the rows") << 205 << false;
+    QTest::newRow("room for the line below the rows, never reached") << 240 << true;
+}
+
+void tst_EditingChecks::tableThatFillsTheLastBlock()
+{
+    QFETCH(int, height);
+    QFETCH(bool, lost);
+    CTFixedMetricsSource fixed;
+    CTMetricsSource::setCurrent(&fixed);
+    const auto restore = qScopeGuard([] { CTMetricsSource::setCurrent(nullptr); });
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTWordProcessor *wp = CTWordProcessor::install(doc.get());
+    CTTextBlock *a = drawTextBlock(doc->page(1), QRect(100, 100, 400, 200));
+    CTTextBlock *b = drawTextBlock(doc->page(1), QRect(100, 400, 400, height));
+    a->appendToChain(b, false);
+    a->rewrap(0, 2);
+    wp->activateBlock(a, QPoint(0, 0), true);
+    auto manager = std::make_unique<CTTableManager>(a, 9, 3, 40, 0, false, false, 0);
+    QVERIFY(manager->paragraph());
+    manager.release();
+    for (CTTextBlock *head : defaultBlocks(*doc))
+        head->rewrap(0, 2);
+    a->rewrap(0, 2);
+    checkLastBlock(*doc, b, lost);
 }
 
 void tst_EditingChecks::tableRowsPastTheBlockAreCaught_data()

@@ -782,8 +782,11 @@ void CTWrapper::emitLine()
     }
     ++m_paragraphLines;
     // 7.
-    const ParagraphStyle &style = styleOf(p);
-    const long long height = m_committed.ascent + m_committed.descent;
+    m_lineSpaceExtra = lineSpaceExtra(styleOf(p), m_committed.ascent + m_committed.descent);
+}
+
+int CTWrapper::lineSpaceExtra(const ParagraphStyle &style, int height)
+{
     long long extra = 0;
     switch (style.LineSpaceType) {
     case ParagraphStyle::OneAndHalf:
@@ -801,7 +804,7 @@ void CTWrapper::emitLine()
     default:
         break;
     }
-    m_lineSpaceExtra = int(std::clamp<long long>(extra, -0x8000, 0x7fff));
+    return int(std::clamp<long long>(extra, -0x8000, 0x7fff));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 class CTShapeOutline;
 class CTTextBlock;
 class Paragraph;
+class ParagraphStyle;
 
 // The line-layout engine shared by every text block; made, it is the current layout host. It
 // fills each block of a chain with lines inside the block's outline, starting where the block's
@@ -29,6 +30,8 @@ public:
     void wrapWhenFree(CTTextBlock *block, int arg, int mode) override;
     // Lays out one block and updates the next; true when the text ended in this block.
     bool wrapBlock(CTTextBlock *block, int arg);
+    // The room the paragraph's line spacing leaves below a line of this height.
+    static int lineSpaceExtra(const ParagraphStyle &style, int height);
 
 private:
     template<typename T>
