@@ -221,6 +221,12 @@ CTSection *CTDocument::removeSection(uint number)
     recordChange(RemoveSection, sectionAction(InsertSection, section, int(number) - 1),
                  sectionAction(RemoveSection, section));
     m_sections.removeAt(qsizetype(number) - 1);
+    // Editing in its blocks ends with it: the caret would stay in a block that only the undo
+    // record holds, and which goes with that record.
+    for (CTPage *p : section->pages()) {
+        for (CTBlock *b : p->blocks())
+            TextEditingHost::endEditingIn(b);
+    }
     // Text must not flow into pages nobody sees.
     section->detachDefaultBlocks();
     documentChanged(SectionsChanged);

@@ -88,6 +88,8 @@ private slots:
     void firstKeyModifiesTheDocument();
     void undoLevelLoweredWhileTyping_data();
     void undoLevelLoweredWhileTyping();
+    void sectionLeavesWithTheCaret_data();
+    void sectionLeavesWithTheCaret();
 
 private:
     CTTextBlock *block() const { return m_fixture.block(); }
@@ -583,6 +585,42 @@ void tst_WordProcessor::undoLevelLoweredWhileTyping()
         stack->slotUndo();
         QCOMPARE(text(), QStringLiteral("cdab\r"));
     }
+}
+
+void tst_WordProcessor::sectionLeavesWithTheCaret_data()
+{
+    QTest::addColumn<bool>("undone"); // the section's insertion undone, else the section removed
+    QTest::newRow("insertion undone") << true;
+    QTest::newRow("section removed") << false;
+}
+
+// The caret stood in the default block of a section that left the document. Only an undo record
+// holds that block now, and frees it with the section when the record goes (a new frame drops
+// the redo list): the next keys must not reach it.
+void tst_WordProcessor::sectionLeavesWithTheCaret()
+{
+    QFETCH(bool, undone);
+    start(QStringLiteral("abc\r"), 3);
+    CTTextBlock *own = block();
+    QVERIFY(m_document->insertSections(0, 1));
+    CTTextBlock *added = block(); // the new first page's, where the chain now starts
+    QVERIFY(added != own);
+    QCOMPARE(m_wp->activateBlock(added, QPoint(0, 0), true), 0);
+    press("d");
+    QCOMPARE(m_wp->caret().block, added);
+    CTUndoStack *stack = m_document->undoStack();
+    if (undone) {
+        stack->slotUndo();
+        stack->slotUndo();
+    } else {
+        QVERIFY(m_document->removeSection(1u));
+    }
+    QCOMPARE(m_document->sectionCount(), 1);
+    QVERIFY(!m_wp->isActive() || m_wp->caret().block != added);
+    QVERIFY(!m_wp->hasSelection() || m_wp->anchor().block != added);
+    const QString before = own->textContainer()->plainText();
+    press("x");
+    QCOMPARE(own->textContainer()->plainText(), before);
 }
 
 QTEST_MAIN(tst_WordProcessor)
