@@ -1151,12 +1151,17 @@ EditingSession::Action EditingSession::insertAndTypeAction(ByteReader &in)
     insertPages(sections, after, count);
     // A key the user presses comes after what the insertion left for the event loop.
     settle();
-    return typeCharacter(Qt::Key_A + (c.unicode() - 'a'), c,
-                         QStringLiteral("Insert > %1: %2 after %3, type '%4'")
-                                 .arg(sections ? QStringLiteral("Section") : QStringLiteral("Page"))
-                                 .arg(count)
-                                 .arg(after)
-                                 .arg(c));
+    // What the key did is told apart from the pages the insertion added.
+    const QByteArray beforeKey = DocumentChecker::savedBytes(*document());
+    Action action = typeCharacter(
+            Qt::Key_A + (c.unicode() - 'a'), c,
+            QStringLiteral("Insert > %1: %2 after %3, type '%4'")
+                    .arg(sections ? QStringLiteral("Section") : QStringLiteral("Page"))
+                    .arg(count)
+                    .arg(after)
+                    .arg(c));
+    action.bytesBeforeKey = beforeKey;
+    return action;
 }
 
 namespace {

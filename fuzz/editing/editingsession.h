@@ -1,6 +1,7 @@
 #ifndef PARVANE_FUZZ_EDITINGSESSION_H
 #define PARVANE_FUZZ_EDITINGSESSION_H
 
+#include <QByteArray>
 #include <QHash>
 #include <QPoint>
 #include <QString>
@@ -45,6 +46,9 @@ public:
         Kind kind;
         QChar typed; // the character typed, if any
         bool caretShown = false; // a caret was shown when the character was typed
+        // The saved bytes just before the key, when the action changed the document before it;
+        // null when the key was all the action did.
+        QByteArray bytesBeforeKey;
         bool announced = false; // the program said something (a message) during the action
         bool linked = false; // Link... joined blocks
         // Blocks copied and the blocks the paste made, each in stacking order, as printsOf.

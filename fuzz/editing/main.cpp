@@ -113,8 +113,11 @@ public:
             break;
         case EditingSession::Kind::Text: {
             const CTWordProcessor *wp = CTWordProcessor::of(&doc);
+            // Only what the key changed: an action may change the document before its key.
+            const QByteArray &beforeKey
+                    = action.bytesBeforeKey.isNull() ? before.bytes : action.bytesBeforeKey;
             check(DocumentChecker::typingFault(wp ? wp->caret() : CTTextPosition(), action.typed,
-                                               now.bytes != before.bytes, action.caretShown,
+                                               now.bytes != beforeKey, action.caretShown,
                                                action.announced));
             check(DocumentChecker::unlaidTextFault(doc));
             break;

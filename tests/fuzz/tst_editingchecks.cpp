@@ -344,6 +344,8 @@ void tst_EditingChecks::swallowedKeyIsCaught_data()
                                             << QString();
     QTest::newRow("no caret, nothing changed") << QChar('x') << false << false << false << false
                                                << QString();
+    QTest::newRow("no caret, typed elsewhere")
+            << QChar('x') << true << false << false << false << "not before the caret";
     QTest::newRow("caret lost by the key") << QChar('x') << false << true << false << true
                                            << "caret is gone";
 }
