@@ -9,6 +9,7 @@
 #include "document/fills/fillxml.h"
 #include "document/numberedlist.h"
 #include "document/section.h"
+#include "document/texteditinghost.h"
 #include "document/viewhost.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
@@ -108,6 +109,9 @@ bool CTPage::removeBlock(CTBlock *b, bool newFrame)
 {
     if (!b || !contains(b))
         return false;
+    // Editing in the block ends: a caret left there would format, and record undo against, a
+    // block the document no longer holds while its chain's text stays behind.
+    TextEditingHost::endEditingIn(b);
     new CTBlockUndo(newFrame, "Remove Block", b, CTBlockUndo::Remove); // the stack owns it
     CTTextBlock *text = asTextBlock(b);
     if (text && (text->prevLinked(false) || text->nextLinked(false))) {

@@ -469,6 +469,9 @@ void CTTextBlock::removeChild(CTBlock *child, bool newFrame, bool record)
 {
     if (!child || !m_children.contains(child))
         return;
+    // A removal with undo is a deletion: editing in the child ends, as on the page.
+    if (record)
+        TextEditingHost::endEditingIn(child);
     if (record && !isTableKind(child)) {
         new CTBlockUndo(newFrame, "Remove Child", child, CTBlockUndo::Remove);
         CTTextBlock *text = child->isTextBlock() ? static_cast<CTTextBlock *>(child) : nullptr;

@@ -79,6 +79,8 @@ private slots:
     void overwrite();
     void blockWithoutTextIgnoresEverything();
     void closedDocumentLeavesNoWordProcessor();
+    void removingTheEditedBlockEndsEditing_data();
+    void removingTheEditedBlockEndsEditing();
     void backspaceOverAnInlineBlockRecordsNothing();
     void caretFollowsTyping();
     void receiverMayKeepTheCaretHidden();
@@ -411,6 +413,47 @@ void tst_WordProcessor::closedDocumentLeavesNoWordProcessor()
     late.addCharacter('a', 2);
     late.undo();
     late.redo();
+}
+
+void tst_WordProcessor::removingTheEditedBlockEndsEditing_data()
+{
+    QTest::addColumn<bool>("linked"); // the drawn block linked before the page's block
+    QTest::addColumn<bool>("caretInDrawn");
+    QTest::newRow("a block alone") << false << true;
+    QTest::newRow("the first block of a chain") << true << true;
+    QTest::newRow("another block of the chain") << true << false;
+}
+
+// Deleting a block ends editing in it, chain or not; a caret left there formatted the text its
+// chain kept, recording undo against the removed block, so that undo missed that text.
+void tst_WordProcessor::removingTheEditedBlockEndsEditing()
+{
+    QFETCH(bool, linked);
+    QFETCH(bool, caretInDrawn);
+    start(QStringLiteral("ab\rcd\ref\r"), 1);
+    // Two lines high: linked first, the block shows the first paragraphs, the page's the rest.
+    CTTextBlock *drawn = drawTextBlock(m_document->page(1), QRect(300, 300, 80, 25));
+    if (linked) {
+        drawn->slotLinkBefore();
+        drawn->linkTo(block());
+        QCOMPARE(chainOf(block()), (QList<CTTextBlock *> {drawn, block()}));
+    }
+    CTTextBlock *edited = caretInDrawn ? drawn : block();
+    QCOMPARE(m_wp->activateBlock(edited, QPoint(0, 0), true), 0);
+    QKeyEvent key = keyFor('x');
+    m_wp->blockKeyPress(&key, edited);
+    QCOMPARE(m_wp->caret().block, edited);
+
+    QVERIFY(m_document->page(1)->removeBlock(drawn, true));
+    if (caretInDrawn) {
+        QVERIFY(!m_wp->isActive());
+    } else {
+        QCOMPARE(m_wp->caret().block, block());
+        QCOMPARE(m_wp->caret().paragraphList, &block()->textContainer()->paragraphs());
+    }
+    // The chain's text, typed letter included, stays with the page's block.
+    if (linked)
+        QVERIFY(text().contains(QLatin1Char('x')));
 }
 
 void tst_WordProcessor::backspaceOverAnInlineBlockRecordsNothing()
