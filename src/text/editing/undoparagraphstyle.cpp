@@ -13,9 +13,15 @@ CTUndoParagraphStyle::CTUndoParagraphStyle(bool newFrame, const char *name,
       m_newStyle(std::make_unique<ParagraphStyle>()),
       m_kind(kind)
 {
-    m_position.store(position);
+    // Paragraphs are found again by the offsets of their starts: a drop cap made or released
+    // moves every offset inside its paragraph, and one near the end would land in the next.
+    const auto storeStart = [](CTStoredPosition &stored, CTTextPosition at) {
+        at.toParagraphStart();
+        stored.store(at);
+    };
+    storeStart(m_position, position);
     if (kind != 0 && rangeStart) {
-        m_rangeStart.store(*rangeStart);
+        storeStart(m_rangeStart, *rangeStart);
         m_hasRange = true;
     }
 }

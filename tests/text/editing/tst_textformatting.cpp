@@ -140,6 +140,8 @@ private slots:
     void paragraphStyleUndoneAfterASave();
     void styleMakingADropCapUndone_data();
     void styleMakingADropCapUndone();
+    void dropCapUndoneWhereverTheCaret_data();
+    void dropCapUndoneWhereverTheCaret();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -906,6 +908,39 @@ void tst_TextFormatting::styleMakingADropCapUndone()
     QCOMPARE(state(), before);
     m_fixture.undoStack()->slotRedo();
     QCOMPARE(state(), after);
+}
+
+void tst_TextFormatting::dropCapUndoneWhereverTheCaret_data()
+{
+    QTest::addColumn<int>("caret");
+    QTest::newRow("caret at the paragraph's start") << 0;
+    QTest::newRow("caret in the paragraph") << 4;
+    QTest::newRow("caret at the paragraph's end") << 9;
+}
+
+// Undo takes the drop cap back from the paragraph the caret stood in, even where the letter
+// it took moved the caret's offset into the next paragraph.
+void tst_TextFormatting::dropCapUndoneWhereverTheCaret()
+{
+    QFETCH(int, caret);
+    const QString text = QStringLiteral("The quick\rSecond\r");
+    QVERIFY(m_fixture.start(text, caret));
+    CTWordProcessor *wp = m_fixture.wp();
+    placeDropCaps(wp, DropCapsStyle::Inside, false);
+    QCOMPARE(m_fixture.text(), QStringLiteral("he quick\rSecond\r"));
+    QVERIFY(paragraph(0)->hasDropCap());
+
+    m_fixture.undoStack()->slotUndo();
+
+    QCOMPARE(m_fixture.text(), text);
+    for (const int k : {0, 1}) {
+        QVERIFY(!paragraph(k)->hasDropCap());
+        QCOMPARE(paragraph(k)->style()->dropCaps()->Position, qint32(DropCapsStyle::None));
+    }
+    m_fixture.undoStack()->slotRedo();
+    QCOMPARE(m_fixture.text(), QStringLiteral("he quick\rSecond\r"));
+    QCOMPARE(paragraph(0)->dropCapText(), QByteArray("T"));
+    QVERIFY(!paragraph(1)->hasDropCap());
 }
 
 QTEST_MAIN(tst_TextFormatting)
