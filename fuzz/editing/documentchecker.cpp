@@ -8,6 +8,7 @@
 #include "document/xml/xmlwriter.h"
 #include "geometry/gshape.h"
 #include "geometry/shapeoutline.h"
+#include "tables/cell.h"
 #include "tables/table.h"
 #include "tables/tablemanager.h"
 #include "text/layout/wrapper.h"
@@ -36,12 +37,43 @@ QList<CTPage *> pagesOf(const CTDocument &document)
     return pages;
 }
 
-// Every text block, children after their parent, pages in order.
+// A table part's cells row by row, each row left to right, as the file keeps them; then any
+// cell of its child list the grid does not hold. The child list keeps the order the cells were
+// made in, which rows and columns inserted before others do not follow and reading restores.
+QList<CTTextBlock *> cellsOf(const CTTable &part)
+{
+    QList<CTTextBlock *> cells;
+    QSet<const CTBlock *> seen;
+    const auto add = [&](CTCell *cell) {
+        if (cell && !seen.contains(cell)) {
+            seen.insert(cell);
+            cells.append(cell);
+        }
+    };
+    for (int r = 0; r < part.rows(); ++r) {
+        for (int c = 0; c < part.columns(); ++c)
+            add(part.cell(r, c));
+    }
+    for (CTBlock *child : part.children())
+        add(qobject_cast<CTCell *>(child));
+    return cells;
+}
+
+// Every text block, children after their parent, pages in order; a table's cells in the
+// order of its grid.
 QList<CTTextBlock *> textBlocksOf(const CTDocument &document)
 {
-    QList<CTTextBlock *> blocks;
+    QList<CTTextBlock *> found;
     for (CTPage *page : pagesOf(document))
-        collectTextBlocks(page->blocks(), &blocks);
+        collectTextBlocks(page->blocks(), &found);
+    QList<CTTextBlock *> blocks;
+    for (CTTextBlock *block : found) {
+        if (qobject_cast<CTCell *>(block) && qobject_cast<CTTable *>(block->parentBlock()))
+            continue;
+        blocks.append(block);
+        if (auto *part = qobject_cast<CTTable *>(block))
+            blocks.append(cellsOf(*part));
+    }
     return blocks;
 }
 

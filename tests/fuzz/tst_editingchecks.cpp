@@ -14,6 +14,7 @@
 #include "text/model/metricssource.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
+#include "tables/cell.h"
 #include "tables/table.h"
 #include "tables/tablemanager.h"
 #include "text/editing/wordprocessor.h"
@@ -89,6 +90,8 @@ private slots:
     void tableThatFillsTheLastBlock();
     void tableRowsPastTheBlockAreCaught_data();
     void tableRowsPastTheBlockAreCaught();
+    void tableCellsComparedByTheirPlace_data();
+    void tableCellsComparedByTheirPlace();
     void linkedTextOutOfOrderIsCaught_data();
     void linkedTextOutOfOrderIsCaught();
     void pasteThatRestacksIsCaught_data();
@@ -596,6 +599,60 @@ void tst_EditingChecks::tableRowsPastTheBlockAreCaught()
         QCOMPARE(found, QString());
     else
         QVERIFY2(found.contains(fault), qPrintable(found));
+}
+
+void tst_EditingChecks::tableCellsComparedByTheirPlace_data()
+{
+    QTest::addColumn<bool>("rowInserted");
+    QTest::addColumn<bool>("misplaced");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("as made") << false << false << QString();
+    // The new cells join the child list after the old ones; the file keeps them row by row.
+    QTest::newRow("row inserted above the text") << true << false << QString();
+    QTest::newRow("text read into the next cell") << false << true << "chain texts differ";
+    QTest::newRow("row inserted, text read into the next cell")
+            << true << true << "chain texts differ";
+}
+
+void tst_EditingChecks::tableCellsComparedByTheirPlace()
+{
+    QFETCH(bool, rowInserted);
+    QFETCH(bool, misplaced);
+    QFETCH(QString, expected);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTWordProcessor *wp = CTWordProcessor::install(doc.get());
+    CTTextBlock *block = drawTextBlock(doc->page(1), QRect(100, 100, 400, 300));
+    wp->activateBlock(block, QPoint(0, 0), true);
+    auto manager = std::make_unique<CTTableManager>(block, 2, 2, 40, 0, false, false, 0);
+    QVERIFY(manager->paragraph());
+    CTTable *table = manager.release()->part(0);
+    QVERIFY(table);
+    table->cell(0, 1)->textContainer()->appendPlainText(QStringLiteral("x"));
+    if (rowInserted)
+        QVERIFY(table->manager()->insertRows(table, 0, 1));
+    const DocumentChecker::View saved = DocumentChecker::viewOf(*doc);
+    doc = reopen(std::move(doc), m_environment.path(QStringLiteral("table.pvd")));
+    QVERIFY(doc);
+    CTTable *read = nullptr;
+    for (CTBlock *b : doc->page(1)->blocks()) {
+        for (CTBlock *child : b->isTextBlock() ? static_cast<CTTextBlock *>(b)->children()
+                                               : QList<CTBlock *>())
+            read = read ? read : qobject_cast<CTTable *>(child);
+    }
+    QVERIFY(read);
+    QCOMPARE(read->rows(), rowInserted ? 3 : 2);
+    if (misplaced) {
+        // The two cells of the text's row swapped in the grid, as a faulty reader would leave them.
+        const int row = rowInserted ? 1 : 0;
+        CTCell *left = read->cell(row, 0);
+        read->setCell(row, 0, read->cell(row, 1));
+        read->setCell(row, 1, left);
+    }
+    const QString fault = DocumentChecker::compareReread(saved, DocumentChecker::viewOf(*doc));
+    if (expected.isEmpty())
+        QCOMPARE(fault, QString());
+    else
+        QVERIFY2(fault.contains(expected), qPrintable(fault));
 }
 
 void tst_EditingChecks::linkedTextOutOfOrderIsCaught_data()
