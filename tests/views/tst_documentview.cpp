@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/section.h"
+#include "document/undo/undostack.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/shape.h"
 #include "text/editing/carette.h"
@@ -87,6 +88,8 @@ private slots:
     void blockReachingIntoTheNextPage();
     void paragraphChangeShowsAtOnce_data();
     void paragraphChangeShowsAtOnce();
+    void caretUndoneIntoALeftBlockStaysHidden_data();
+    void caretUndoneIntoALeftBlockStaysHidden();
 
 private:
     // Lets the pending repaints happen, as the event loop would.
@@ -620,6 +623,57 @@ void tst_DocumentView::paragraphChangeShowsAtOnce()
     const QImage shown = m_view->backBuffer().copy();
     QVERIFY(shown != before);
     QCOMPARE(shown, freshPicture());
+}
+
+void tst_DocumentView::caretUndoneIntoALeftBlockStaysHidden_data()
+{
+    QTest::addColumn<int>("placement");
+    QTest::addColumn<int>("undone");
+    QTest::addColumn<int>("redone");
+    QTest::newRow("typing undone, dropped") << int(DropCapsStyle::Outside) << 1 << 0;
+    QTest::newRow("typing undone, inside") << int(DropCapsStyle::Inside) << 1 << 0;
+    QTest::newRow("typing and second drop cap undone, one redone")
+            << int(DropCapsStyle::Outside) << 2 << 1;
+}
+
+// A letter typed before a paragraph's drop cap, then the block left: undo and redo put the
+// caret back before the drop cap, but the view has no block that takes keys, so no caret is
+// drawn that a typed key would not reach.
+void tst_DocumentView::caretUndoneIntoALeftBlockStaysHidden()
+{
+    QFETCH(int, placement);
+    QFETCH(int, undone);
+    QFETCH(int, redone);
+    CTWordProcessor *wp = CTWordProcessor::install(m_doc.get());
+    // Shown again, so that the view hears of the word processor's caret and enters the block.
+    m_view->setDocument(nullptr);
+    m_view->setDocument(m_doc.get());
+    CTTextBlock *block = defaultBlocks(*m_doc).value(0);
+    QVERIFY(block);
+    QVERIFY(wp->isActive());
+    QTest::keyClicks(m_view.get(), QStringLiteral("drop capital"));
+    QTest::keyClick(m_view.get(), Qt::Key_Home, Qt::ControlModifier);
+    ParagraphStyle style(*wp->caret().paragraph->style());
+    for (const int position : {placement, int(DropCapsStyle::Inside)}) {
+        style.dropCaps()->setPosition(position, false);
+        style.dropCaps()->setCharacterCount(1, false);
+        wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+    }
+    QVERIFY(wp->caret().beforeDropCap);
+    QVERIFY(wp->carette()->isVisible()); // drawn on the drop cap while the block takes keys
+    QTest::keyClick(m_view.get(), Qt::Key_A, Qt::NoModifier, 'a');
+    m_view->setActiveBlock(nullptr);
+    QVERIFY(!wp->carette()->isVisible());
+
+    CTUndoStack *stack = m_doc->undoStack();
+    for (int k = 0; k < undone; ++k)
+        stack->slotUndo();
+    for (int k = 0; k < redone; ++k)
+        stack->slotRedo();
+    settle();
+    QVERIFY(wp->caret().beforeDropCap);
+    QVERIFY(wp->caret().paragraph->hasDropCap());
+    QVERIFY(!wp->carette()->isVisible());
 }
 
 QTEST_MAIN(tst_DocumentView)

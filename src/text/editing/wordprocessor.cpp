@@ -199,9 +199,13 @@ void CTWordProcessor::showCaret(bool afterRepaint)
         m_carette->show(QPoint(first.x + first.width, first.y), afterRepaint);
         return;
     }
-    // 4. On the drop cap.
+    // 4. On the drop cap. The view may keep it hidden here too: after an undo that put the
+    // caret back into a block the view had left, keys go to no block, and a drawn caret
+    // would take them.
     if (m_caret.beforeDropCap && m_caret.paragraph && m_caret.paragraph->hasDropCap()) {
         const QRect r = m_caret.paragraph->dropCapRect();
+        if (!viewsShowCaret(block, QPoint(r.left(), r.top() + 1), QPoint(r.left(), r.bottom() - 1)))
+            return;
         m_carette->setHeight(r.bottom() - r.top());
         m_carette->setShape(CTCarette::Bar);
         m_carette->show(r.topLeft(), afterRepaint);
@@ -224,15 +228,9 @@ void CTWordProcessor::showCaret(bool afterRepaint)
         m_carette->hide();
         return;
     }
-    // 7.
-    m_showCaretFlag = true;
-    emit CarretePosChanged(block, QPoint(x, top + 1), QPoint(x, baseline + metrics.descent() - 1),
-                           m_showCaretFlag);
-    // 8.
-    if (!m_showCaretFlag) {
-        m_carette->hide();
+    // 7., 8.
+    if (!viewsShowCaret(block, QPoint(x, top + 1), QPoint(x, baseline + metrics.descent() - 1)))
         return;
-    }
     m_carette->setHeight(metrics.height() - 1);
     m_carette->setColor(attributes->color);
     m_carette->setItalic(attributes->italic);
@@ -240,6 +238,15 @@ void CTWordProcessor::showCaret(bool afterRepaint)
     m_carette->show(QPoint(x, top), afterRepaint);
     m_selection = false;
     emit SelectionChanged();
+}
+
+bool CTWordProcessor::viewsShowCaret(CTTextBlock *block, QPoint top, QPoint bottom)
+{
+    m_showCaretFlag = true;
+    emit CarretePosChanged(block, top, bottom, m_showCaretFlag);
+    if (!m_showCaretFlag)
+        m_carette->hide();
+    return m_showCaretFlag;
 }
 
 bool CTWordProcessor::inHiddenText() const

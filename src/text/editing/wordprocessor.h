@@ -218,6 +218,9 @@ private:
     bool editable(const CTTextBlock *block) const;
     // The caret stands in text that no block of its chain lays out.
     bool inHiddenText() const;
+    // Asks the views whether the caret may be drawn between the two block points; hides it when
+    // one says no.
+    bool viewsShowCaret(CTTextBlock *block, QPoint top, QPoint bottom);
     // The position is found again in the blocks that now lay its text out; text past them is
     // held by the last block the text reaches.
     static void followText(CTTextPosition &position);
