@@ -975,4 +975,13 @@ void CTTextBlock::relinkPasted(PasteContext &context)
         if (const QPointer<CTTextBlock> head = context.heads.takeFirst())
             head->resolveNextLink();
     }
+    // A block copied from after the first of a chain came without the chain's text and no
+    // pasted chain reached it: it gets an empty text of its own, laid out now, so that it takes
+    // the caret and typing like a block just drawn.
+    for (const QPointer<CTTextBlock> &b : std::as_const(context.blocks)) {
+        if (b && !b->m_container) {
+            b->setTextContainer(nullptr);
+            b->rewrap(0, 0);
+        }
+    }
 }

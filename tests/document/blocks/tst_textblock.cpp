@@ -56,6 +56,8 @@ private slots:
     void packAndUnpack();
     void copyToClipboard();
     void pasteGivesFreshIdentifiers();
+    void blockPastedFromInsideAChainHasTextOfItsOwn_data();
+    void blockPastedFromInsideAChainHasTextOfItsOwn();
     void contextMenu();
 
 private:
@@ -429,6 +431,42 @@ void tst_TextBlock::pasteGivesFreshIdentifiers()
     QVERIFY(chainOf(x).contains(y));
     QVERIFY(!chainOf(x).contains(py));
     QVERIFY(m_doc->chainHeads().isEmpty());
+}
+
+void tst_TextBlock::blockPastedFromInsideAChainHasTextOfItsOwn_data()
+{
+    QTest::addColumn<bool>("asChild");
+    QTest::newRow("the block") << false;
+    QTest::newRow("a child of the block") << true;
+}
+
+void tst_TextBlock::blockPastedFromInsideAChainHasTextOfItsOwn()
+{
+    QFETCH(bool, asChild);
+    CTTextBlock *head = textBlock(10, QStringLiteral("chained\r"));
+    CTTextBlock *source = textBlock(100, QStringLiteral("own\r"));
+    // A child tall enough for a line.
+    CTTextBlock *linked = asChild
+            ? new CTTextBlock(std::make_unique<CTRectShape>(QRect(0, 5, 40, 40)), source, 0)
+            : source;
+    linked->slotLinkAfter();
+    linked->linkTo(head);
+    QCOMPARE(chainOf(head), (QList<CTTextBlock *> {head, linked}));
+    QString kind;
+    source->copyToClipboard(kind);
+
+    auto *pasted = new CTTextBlock(m_page, 0);
+    pasted->pasteFromText(m_entries.last().mid(kind.size() + 1));
+    m_page->insertBlock(pasted, false);
+    auto *copy = asChild ? static_cast<CTTextBlock *>(pasted->children().value(0)) : pasted;
+    QVERIFY(copy);
+    // Its own empty text, laid out at once: the caret and typing find a line there.
+    QCOMPARE(chainOf(copy), QList<CTTextBlock *> {copy});
+    QCOMPARE(textOf(copy), QStringLiteral("\r"));
+    QCOMPARE(copy->wrapState(), -1);
+    QCOMPARE(copy->lines().size(), 1);
+    QCOMPARE(copy->flowState().charCount, 1);
+    QCOMPARE(chainOf(head), (QList<CTTextBlock *> {head, linked}));
 }
 
 void tst_TextBlock::contextMenu()
