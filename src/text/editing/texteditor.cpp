@@ -1664,6 +1664,17 @@ void CTTextEditor::releaseDropCap(CTTextPosition *position)
     }
 }
 
+void CTTextEditor::settleDropCap(CTTextPosition *position, bool wanted)
+{
+    Paragraph *p = position->paragraph;
+    if (!p || p->hasDropCap() == wanted)
+        return;
+    if (!wanted)
+        releaseDropCap(position);
+    else if (dropCapsOn(p))
+        makeDropCap(position);
+}
+
 void CTTextEditor::dropCapSize(CTTextPosition *position)
 {
     Paragraph *p = position->paragraph;

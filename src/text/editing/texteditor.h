@@ -96,6 +96,9 @@ public:
     CTTextPosition putContainer(CTTextContainer *container);
     void makeDropCap(CTTextPosition *position);
     void releaseDropCap(CTTextPosition *position);
+    // Makes or releases the drop cap of the position's paragraph so that it has one exactly when
+    // wanted: the letters alone do not tell whether a paragraph of one letter had one.
+    void settleDropCap(CTTextPosition *position, bool wanted);
     void dropCapSize(CTTextPosition *position);
 
     // Whether the paragraph's style asks for a drop cap.

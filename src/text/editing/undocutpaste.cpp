@@ -2,6 +2,7 @@
 
 #include "text/editing/texteditor.h"
 #include "text/editing/wordprocessor.h"
+#include "text/model/paragraph.h"
 #include "text/model/textcontainer.h"
 
 CTUndoCutPaste::CTUndoCutPaste(bool newFrame, const char *name, int kind)
@@ -14,6 +15,12 @@ void CTUndoCutPaste::setCaretAndAnchor(const CTTextPosition &caret, const CTText
 {
     m_caretPos.store(caret);
     m_anchorPos.store(anchor);
+}
+
+void CTUndoCutPaste::setInsertPoint(const CTTextPosition &position)
+{
+    m_insertPoint.store(position);
+    m_insertPointHadDropCap = position.paragraph && position.paragraph->hasDropCap();
 }
 
 void CTUndoCutPaste::setContainer(std::unique_ptr<CTTextContainer> container)
@@ -47,6 +54,8 @@ void CTUndoCutPaste::takeOut(bool relayout)
     wp->setCaret(m_caretPos.found());
     m_container = wp->editor()->takeSelection();
     wp->setSelectionFlag(false);
+    CTTextPosition seam = wp->caret();
+    wp->editor()->settleDropCap(&seam, m_insertPointHadDropCap);
     if (relayout) {
         const CTTextPosition at = m_insertPoint.found();
         wp->relayoutAfterUndo(&at, 0);

@@ -24,7 +24,7 @@ public:
     void setRelayoutOnUndo(bool on) { m_relayoutOnUndo = on; }
     void setRelayoutOnRedo(bool on) { m_relayoutOnRedo = on; }
     void setCaretAndAnchor(const CTTextPosition &caret, const CTTextPosition &anchor);
-    void setInsertPoint(const CTTextPosition &position) { m_insertPoint.store(position); }
+    void setInsertPoint(const CTTextPosition &position);
     void setContainer(std::unique_ptr<CTTextContainer> container);
     CTTextContainer *container() const { return m_container.get(); }
 
@@ -34,6 +34,9 @@ private:
 
     std::unique_ptr<CTTextContainer> m_container;
     CTStoredPosition m_insertPoint;
+    // Whether the insert point's paragraph had a drop cap when the text was out: a paragraph
+    // left with one letter may have one or not.
+    bool m_insertPointHadDropCap = false;
     CTStoredPosition m_caretPos;
     CTStoredPosition m_anchorPos;
     int m_kind;

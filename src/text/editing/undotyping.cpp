@@ -32,13 +32,12 @@ void CTUndoTyping::addCharacter(char c, int kind)
         m_typed.chop(1); // the deletion took back a typed character
 }
 
-// Taking the letters out may have released the paragraph's drop cap, as typing over it does;
-// the paragraph gets it back when it had one there, and only then.
+// Taking the letters out may have released the paragraph's drop cap, as typing over it does, and
+// taking out a paragraph end makes one; the paragraph has one when it had one there, and only then.
 void CTUndoTyping::settleDropCap(CTWordProcessor *wp, bool hadDropCap)
 {
     CTTextPosition at = wp->caret();
-    if (hadDropCap && CTTextEditor::dropCapsOn(at.paragraph) && !at.paragraph->hasDropCap())
-        wp->editor()->makeDropCap(&at);
+    wp->editor()->settleDropCap(&at, hadDropCap);
 }
 
 void CTUndoTyping::undo()

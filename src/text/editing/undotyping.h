@@ -29,7 +29,7 @@ public:
     QByteArray deleted() const { return m_deleted; }
 
 private:
-    // Gives the caret's paragraph its drop cap back when it had one at that end of the run.
+    // Gives the caret's paragraph a drop cap when it had one at that end of the run, else none.
     static void settleDropCap(CTWordProcessor *wp, bool hadDropCap);
     QByteArray m_typed;
     QByteArray m_deleted;

@@ -136,6 +136,8 @@ private slots:
     void pasteBeforeADropCapUndone();
     void pasteAfterADropCapRedone_data();
     void pasteAfterADropCapRedone();
+    void loneLetterKeepsNoDropCap_data();
+    void loneLetterKeepsNoDropCap();
     void paragraphStyleUndoneAfterASave_data();
     void paragraphStyleUndoneAfterASave();
     void styleMakingADropCapUndone_data();
@@ -834,6 +836,49 @@ void tst_TextFormatting::pasteAfterADropCapRedone()
     stack->undo(2); // the paste, the drop cap and the typing
     stack->redo(2);
     QCOMPARE(state(), pasted);
+}
+
+void tst_TextFormatting::loneLetterKeepsNoDropCap_data()
+{
+    QTest::addColumn<QString>("pasted"); // else Return is pressed
+    QTest::newRow("Return") << QString();
+    QTest::newRow("one word pasted") << "anana";
+    QTest::newRow("two paragraphs pasted") << "anana split\ntwo";
+}
+
+// A paragraph asking for a drop cap whose one letter, typed into it, made none: text put in
+// after the letter gives it its drop cap, and undoing it leaves the letter as it was, with no
+// drop cap; redo gives it back.
+void tst_TextFormatting::loneLetterKeepsNoDropCap()
+{
+    QFETCH(QString, pasted);
+    QVERIFY(m_fixture.start(QStringLiteral("\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    placeDropCaps(wp, DropCapsStyle::Inside, false, 15);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
+    wp->blockKeyPress(&key, m_fixture.block());
+    const auto state = [this] {
+        QString read;
+        for (const Paragraph *p : m_fixture.block()->textContainer()->paragraphs())
+            read += '[' + QString::fromLatin1(p->hasDropCap() ? p->dropCapText() : QByteArray())
+                    + ']' + QString::fromLatin1(p->text());
+        return read;
+    };
+    const QString before = state();
+    QCOMPARE(before, QStringLiteral("[]i\r"));
+    if (pasted.isEmpty()) {
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        wp->blockKeyPress(&enter, m_fixture.block());
+    } else {
+        wp->pastePlainText(pasted);
+    }
+    const QString after = state();
+    QVERIFY(after != before);
+    CTUndoStack *stack = m_fixture.undoStack();
+    stack->slotUndo();
+    QCOMPARE(state(), before);
+    stack->slotRedo();
+    QCOMPARE(state(), after);
 }
 
 void tst_TextFormatting::paragraphStyleUndoneAfterASave_data()
