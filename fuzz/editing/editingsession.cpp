@@ -203,6 +203,7 @@ void EditingSession::settle()
 QString EditingSession::newDocument(int kind, int pages)
 {
     CTNewFileDlg::resetRemembered();
+    m_tableCells = 0;
     // Every input starts with the same clipboard, an empty list held, whatever the input before
     // it copied: a finding replays alone as it failed among others.
     QGuiApplication::clipboard()->clear();
@@ -697,6 +698,14 @@ EditingSession::Action EditingSession::insertTableAction(ByteReader &in)
     const int columns = in.between(1, 12);
     const int rows = in.between(1, 60);
     const bool fit = in.flag();
+    // Thousands of cells reach no code a few hundred do not, and every check after would take
+    // seconds over them: a busy machine took such a session for a hang.
+    if (m_tableCells + rows * columns > maxTableCells)
+        return {QStringLiteral("(no table of %1 columns, %2 rows: the session has its cells)")
+                        .arg(columns)
+                        .arg(rows),
+                Kind::Look};
+    m_tableCells += rows * columns;
     withDialogs([this] { m_window->slotInsertTable(); }, answer<CTInsertDlg>([=](CTInsertDlg *d) {
                     typeInto(d->columnsBox(), columns);
                     typeInto(d->rowsBox(), rows);

@@ -1420,22 +1420,30 @@ void CTWordProcessor::setSelectionParagraphStyle(const ParagraphStyle *style, co
     const int anchorParagraph = m_anchor.paragraphIndex;
     const int anchorOffset = m_anchor.paragraphOffset();
     const bool anchorStop = m_anchor.beforeDropCap;
+    // Found again after every paragraph: the next one's record compares it with the caret, and
+    // a drop cap made of a paragraph's only letter frees the word the anchor stood in.
+    const auto findAnchor = [&] {
+        m_anchor = m_caret;
+        m_anchor.paragraph = m_caret.paragraphList->at(anchorParagraph);
+        m_anchor.toParagraphOffset(anchorOffset);
+        m_anchor.beforeDropCap = anchorStop && m_anchor.paragraph->hasDropCap()
+                && m_anchor.paragraphOffset() == 0;
+        m_anchor.updateIndexes();
+    };
     if (first != last) {
         // 2.
         setParagraphStyle(style, true, false, 1, first, masks[0], masks[1]);
-        for (Paragraph *p = first->next; p && p != last; p = p->next)
+        findAnchor();
+        for (Paragraph *p = first->next; p && p != last; p = p->next) {
             setParagraphStyle(style, false, false, 2, p, masks[0], masks[1]);
+            findAnchor();
+        }
         setParagraphStyle(style, false, false, 3, last, masks[0], masks[1]);
     } else {
         // 3.
         setParagraphStyle(style, true, false, 0, first, masks[0], masks[1]);
     }
-    m_anchor = m_caret;
-    m_anchor.paragraph = m_caret.paragraphList->at(anchorParagraph);
-    m_anchor.toParagraphOffset(anchorOffset);
-    m_anchor.beforeDropCap
-            = anchorStop && m_anchor.paragraph->hasDropCap() && m_anchor.paragraphOffset() == 0;
-    m_anchor.updateIndexes();
+    findAnchor();
     // 4.
     CTTextPosition from = anchorFirst ? m_anchor : m_caret;
     CTTextPosition to = anchorFirst ? m_caret : m_anchor;

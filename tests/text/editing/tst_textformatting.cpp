@@ -144,6 +144,8 @@ private slots:
     void styleMakingADropCapUndone();
     void dropCapUndoneWhereverTheCaret_data();
     void dropCapUndoneWhereverTheCaret();
+    void dropCapsOverASelectionFromALetter_data();
+    void dropCapsOverASelectionFromALetter();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -986,6 +988,36 @@ void tst_TextFormatting::dropCapUndoneWhereverTheCaret()
     QCOMPARE(m_fixture.text(), QStringLiteral("he quick\rSecond\r"));
     QCOMPARE(paragraph(0)->dropCapText(), QByteArray("T"));
     QVERIFY(!paragraph(1)->hasDropCap());
+}
+
+void tst_TextFormatting::dropCapsOverASelectionFromALetter_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("capped");
+
+    QTest::newRow("two paragraphs") << "t\rtwo\r" << 0 << 4 << "\rwo\r";
+    QTest::newRow("three paragraphs") << "a\rbc\rde\r" << 0 << 6 << "\rc\re\r";
+    QTest::newRow("selected backwards") << "t\rtwo\r" << 4 << 0 << "\rwo\r";
+}
+
+// The first paragraph's only letter becomes its drop cap while the selection's other end is in
+// it: the paragraphs after it still get theirs, and undo gives every letter back.
+void tst_TextFormatting::dropCapsOverASelectionFromALetter()
+{
+    QFETCH(QString, text);
+    QFETCH(int, anchor);
+    QFETCH(int, caret);
+    QFETCH(QString, capped);
+    QVERIFY(m_fixture.start(text, 0));
+    m_fixture.select(anchor, caret);
+    placeDropCaps(m_fixture.wp(), DropCapsStyle::Inside, true);
+    QCOMPARE(m_fixture.text(), capped);
+    m_fixture.undoStack()->slotUndo();
+    QCOMPARE(m_fixture.text(), text);
+    m_fixture.undoStack()->slotRedo();
+    QCOMPARE(m_fixture.text(), capped);
 }
 
 QTEST_MAIN(tst_TextFormatting)
