@@ -135,7 +135,7 @@ private:
     QString m_file;
     int m_messages = 0; // messages the program showed
     QHash<CTPage *, QByteArray> m_painted; // what each page looked like when last painted
-    static constexpr int maxTableCells = 3000;
+    static constexpr int maxTableCells = 600;
     int m_tableCells = 0; // cells the session's Insert Table made
 };
 
