@@ -1182,10 +1182,15 @@ int CTTextEditor::deleteBefore()
         c->paragraph = previous;
         toRunStart(c, firstMovedRun);
         toWordStart(c, firstMovedWord);
+        // The run that held only the paragraph end goes; the moved text then joins the run
+        // before it when their attributes are equal, as it stood before the paragraph was split.
+        Titbit *kept = lastRun;
         if (lastRun->count == 0) {
+            kept = lastRun->prev;
             previous->titbits().remove(lastRun);
-        } else if (!firstMovedRun->inlineBlock() && sameAttributes(lastRun, firstMovedRun)) {
-            c->run = lastRun;
+        }
+        if (kept && !firstMovedRun->inlineBlock() && sameAttributes(kept, firstMovedRun)) {
+            c->run = kept;
             joinRunWithNext(c);
         }
         if (firstMovedWord->prev && joinable(firstMovedWord->prev, firstMovedWord)) {

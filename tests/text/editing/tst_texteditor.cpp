@@ -114,6 +114,8 @@ private slots:
     void returnSplitsParagraphs_data();
     void returnSplitsParagraphs();
     void backspaceJoinsParagraphs();
+    void backspaceUndoesReturnWithOtherTypingAttributes_data();
+    void backspaceUndoesReturnWithOtherTypingAttributes();
     void backspaceOverTabJoinsWords();
     void backspaceAtTextStartRemovesNothing();
     void deleteTextBeforeCollectsInOrder();
@@ -264,6 +266,36 @@ void tst_TextEditor::backspaceJoinsParagraphs()
     QCOMPARE(runsOf(f.text()), QStringLiteral("abcd\r"));
     QCOMPARE(wordsOf(f.text()), QStringLiteral("abcd|<P>"));
     QCOMPARE(f.caret.paragraphOffset(), 2);
+}
+
+void tst_TextEditor::backspaceUndoesReturnWithOtherTypingAttributes_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QString>("split");
+
+    QTest::newRow("before the paragraph end") << 5 << "ab cd|\r / \r";
+    QTest::newRow("inside a word") << 4 << "ab c|\r / d\r";
+    QTest::newRow("between words") << 3 << "ab |\r / cd\r";
+}
+
+// Return with bold typing attributes gives the old paragraph a bold end of its own; the
+// backspace that undoes it takes that run out and must join the text around it again, so that
+// the runs are as they were before the Return.
+void tst_TextEditor::backspaceUndoesReturnWithOtherTypingAttributes()
+{
+    QFETCH(int, at);
+    QFETCH(QString, split);
+
+    Fixture f({QStringLiteral("ab cd\r")});
+    f.caretAt(0, at);
+    f.editor.setBold(true);
+    f.editor.splitParagraph();
+    QCOMPARE(runsOf(f.text()), split);
+    QCOMPARE(f.editor.backspace(), 13);
+    QCOMPARE(runsOf(f.text()), QStringLiteral("ab cd\r"));
+    QCOMPARE(wordsOf(f.text()), QStringLiteral("ab |cd|<P>"));
+    QVERIFY(wordsCoverRuns(f.text()));
+    QCOMPARE(f.caret.paragraphOffset(), at);
 }
 
 void tst_TextEditor::backspaceOverTabJoinsWords()
