@@ -1189,7 +1189,8 @@ int CTTextEditor::deleteBefore()
             kept = lastRun->prev;
             previous->titbits().remove(lastRun);
         }
-        if (kept && !firstMovedRun->inlineBlock() && sameAttributes(kept, firstMovedRun)) {
+        if (kept && !kept->inlineBlock() && !firstMovedRun->inlineBlock()
+            && sameAttributes(kept, firstMovedRun)) {
             c->run = kept;
             joinRunWithNext(c);
         }
