@@ -197,6 +197,9 @@ void CTTable::setHostBlock(CTTextBlock *host)
     if (CTTextBlock *old = parentBlock())
         old->takeChild(this, false);
     setParentBlock(host);
+    // The child flag follows the host: a part a paste read without one would be saved as no
+    // child and read back as one.
+    setFlags(ChildFlag, host != nullptr);
     if (host)
         host->addChild(this);
 }

@@ -67,6 +67,7 @@ private slots:
     void readerHoldsSizes();
     void readerPlacesCells();
     void detachKeepsPart();
+    void hostDecidesChildFlag();
     void publishesStatus();
 };
 
@@ -372,6 +373,27 @@ void tst_Table::detachKeepsPart()
     QCOMPARE(f.table->parentBlock(), f.host.get());
     QCOMPARE(f.table->rows(), 2);
     f.host->addChild(f.table);
+}
+
+// A part read without a frame, as a paste reads it, is a child of the frame it enters: it is
+// saved as the part it was copied from, and reads back the same.
+void tst_Table::hostDecidesChildFlag()
+{
+    TableFixture f(2, 2);
+    QVERIFY(f.table->isChild());
+    CTXmlWriter writer;
+    f.table->writeXml(writer, true);
+    CTOpen reader;
+    QVERIFY(openWritten(reader, writer));
+    auto *read = new CTTable(nullptr, 0x1FF);
+    read->readXml(&reader, true);
+    QVERIFY(!read->isChild());
+    CTTextBlock host(0);
+    read->setHostBlock(&host);
+    QCOMPARE(read->flags(), f.table->flags());
+    read->setHostBlock(nullptr);
+    QVERIFY(!read->isChild());
+    delete read;
 }
 
 void tst_Table::publishesStatus()
