@@ -1688,8 +1688,8 @@ void CTTextEditor::dropCapSize(CTTextPosition *position)
         return;
     const ParagraphStyle *style = p->style();
     // From the capital's own font: wherever the caret stands, the drop cap keeps its size.
-    const int h = CTRunMetrics(&p->dropCapFont()).height() - 1;
-    int extra = 0;
+    const qint64 h = CTRunMetrics(&p->dropCapFont()).height() - 1;
+    qint64 extra = 0;
     switch (style->LineSpaceType) {
     case ParagraphStyle::OneAndHalf:
         extra = h / 2;
@@ -1707,13 +1707,17 @@ void CTTextEditor::dropCapSize(CTTextPosition *position)
         break;
     }
     const DropCapsStyle *caps = style->dropCaps();
-    const int height = (caps ? caps->LineCount : 2) * (h + extra);
+    // Many lines of wide spacing make a size that a saved file could not give back; a line
+    // held first keeps the product within 64 bits.
+    const qint64 line = Paragraph::heldDropCapSize(h + extra);
+    const int height = Paragraph::heldDropCapSize((caps ? caps->LineCount : 2) * line);
     FontAttr capFont = p->dropCapFont();
     capFont.family = caps ? caps->FontName : capFont.family;
     capFont.pointSize = height;
     capFont.weight = FontAttr::normalWeight;
     capFont.italic = false;
-    const int width = CTRunMetrics(&capFont).charWidth(uchar(p->dropCapText().at(0)));
+    const int width = Paragraph::heldDropCapSize(
+            CTRunMetrics(&capFont).charWidth(uchar(p->dropCapText().at(0))));
     QRect &rect = p->dropCapRect();
     rect.setWidth(width);
     rect.setHeight(height);

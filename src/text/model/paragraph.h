@@ -93,6 +93,14 @@ public:
     // Makes the words anew from the run texts, unmeasured.
     void rebuildWords();
 
+    // Drop cap sizes are held within this, made or read: a saved size reads back the same,
+    // and the rectangle's corners cannot overflow.
+    static constexpr int dropCapSizeLimit = 0x7fff;
+    static int heldDropCapSize(long long size)
+    {
+        return int(std::clamp<long long>(size, -dropCapSizeLimit, dropCapSizeLimit));
+    }
+
     quint32 tableId() const { return m_tableId; }
     void setTableId(quint32 id) { m_tableId = id; }
     QRect &dropCapRect() { return m_dropCapRect; }

@@ -21,9 +21,6 @@ using namespace TextChar;
 
 namespace {
 
-// Drop cap sizes a file may give.
-constexpr int dropCapSizeLimit = 0x7fff;
-
 bool isChildElement(const CTParserTreeItem *item)
 {
     return CTOpen::isElement(item) && CTOpen::isNotClosingTag(item);
@@ -650,10 +647,9 @@ void CTTextContainer::readParagraph(CTOpen *reader, Paragraph *paragraph, bool t
     // Three numbers, then the drop cap text: all the rest, commas included.
     const QString dropCapData = values.text(1);
     QRect &rect = paragraph->dropCapRect();
-    // Sizes far beyond any page would overflow the rectangle's corners.
     const auto dropCapSize = [&dropCapData](int k) {
-        return std::clamp(NumberText::toInt(fieldViewAt(dropCapData, k, QLatin1Char(','), 1)),
-                          -dropCapSizeLimit, dropCapSizeLimit);
+        return Paragraph::heldDropCapSize(
+                NumberText::toInt(fieldViewAt(dropCapData, k, QLatin1Char(','), 1)));
     };
     rect.setHeight(dropCapSize(0));
     rect.setWidth(dropCapSize(1));

@@ -1,5 +1,6 @@
 #include "text/editing/texteditor.h"
 
+#include "../../document/fills/xmlfixture.h"
 #include "../layout/layoutfixture.h"
 #include "../model/textfixture.h"
 #include "document/blocks/textblock.h"
@@ -12,6 +13,8 @@
 #include "text/model/textline.h"
 
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -121,6 +124,8 @@ private slots:
     void deleteTextBeforeCollectsInOrder();
     void dropCapFollowsTyping_data();
     void dropCapFollowsTyping();
+    void dropCapSizeReadsBack_data();
+    void dropCapSizeReadsBack();
     void takeAndPutBackSelection();
     void hitTest_data();
     void hitTest();
@@ -354,6 +359,50 @@ void tst_TextEditor::dropCapFollowsTyping()
     QCOMPARE(f.editor.backspace(), int(second));
     QVERIFY(!p->hasDropCap());
     QCOMPARE(runsOf(f.text()), QStringLiteral("a\r"));
+}
+
+void tst_TextEditor::dropCapSizeReadsBack_data()
+{
+    QTest::addColumn<qint32>("lineCount");
+    QTest::addColumn<qint32>("spaceType");
+    QTest::addColumn<qint32>("space");
+    QTest::newRow("the dialogs' largest") << 99 << qint32(ParagraphStyle::Multiple) << 99;
+    // A file may give any number; the size must not overflow.
+    QTest::newRow("spacing from a file")
+            << 2 << qint32(ParagraphStyle::Multiple) << std::numeric_limits<qint32>::max();
+    QTest::newRow("negative spacing from a file")
+            << 2 << qint32(ParagraphStyle::Exact) << std::numeric_limits<qint32>::min();
+    QTest::newRow("lines from a file")
+            << std::numeric_limits<qint32>::max() << qint32(ParagraphStyle::Single) << 1;
+}
+
+// However many lines of however wide a spacing a drop cap spans, a saved text reads back with
+// the drop cap of the size it had.
+void tst_TextEditor::dropCapSizeReadsBack()
+{
+    QFETCH(qint32, lineCount);
+    QFETCH(qint32, spaceType);
+    QFETCH(qint32, space);
+    Fixture f({QStringLiteral("\r")});
+    DropCapsStyle caps;
+    caps.setPosition(DropCapsStyle::Inside, false);
+    caps.setCharacterCount(1, false);
+    caps.setLineCount(lineCount, false);
+    Paragraph *p = f.text().paragraphs().first();
+    p->style()->setDropCapsStyle(caps, false);
+    p->style()->setLineSpaceType(spaceType, false);
+    p->style()->setLineSpace(space, false);
+    f.type("col");
+    QVERIFY(p->hasDropCap());
+    const QSize made = p->dropCapRect().size();
+
+    CTXmlWriter writer;
+    f.text().writeXml(&writer, true);
+    CTOpen reader;
+    QVERIFY(openWritten(reader, writer));
+    CTTextContainer read(nullptr, false);
+    read.readXml(&reader, true);
+    QCOMPARE(read.paragraphs().first()->dropCapRect().size(), made);
 }
 
 void tst_TextEditor::takeAndPutBackSelection()
