@@ -329,6 +329,10 @@ void CTTextBlock::appendToChain(CTTextBlock *other, bool layout)
 
 void CTTextBlock::unlink(bool dropLone)
 {
+    // The block leaves its chain's text, or drops it (as undoing a link does): a caret there
+    // would stand in paragraphs it no longer holds, or in freed ones.
+    if (m_prev || m_next || dropLone)
+        TextEditingHost::endEditingIn(this);
     if (!m_prev && !m_next) {
         if (dropLone) {
             // The flow state points into the dropped text: keeping it would lay out freed

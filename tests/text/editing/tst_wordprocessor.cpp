@@ -92,6 +92,7 @@ private slots:
     void undoLevelLoweredWhileTyping();
     void sectionLeavesWithTheCaret_data();
     void sectionLeavesWithTheCaret();
+    void droppedTextLeavesWithTheCaret();
 
 private:
     CTTextBlock *block() const { return m_fixture.block(); }
@@ -664,6 +665,18 @@ void tst_WordProcessor::sectionLeavesWithTheCaret()
     const QString before = own->textContainer()->plainText();
     press("x");
     QCOMPARE(own->textContainer()->plainText(), before);
+}
+
+// Undoing a link can take a lone block's text away while the caret stands in it: the caret
+// leaves with the text, and the next key touches no freed paragraph.
+void tst_WordProcessor::droppedTextLeavesWithTheCaret()
+{
+    start(QStringLiteral("abc\r"), 3);
+    CTTextBlock *own = block();
+    own->unlink(true);
+    QVERIFY(!m_wp->isActive() || m_wp->caret().block != own);
+    press("x");
+    QVERIFY(!own->textContainer());
 }
 
 QTEST_MAIN(tst_WordProcessor)
