@@ -88,6 +88,15 @@ void placeDropCaps(CTWordProcessor *wp, qint32 position, bool selection, qint32 
     wp->setSelectionParagraphStyle(&style, masks);
 }
 
+// A paragraph asking for a drop cap over the lines, and one letter typed into it: too few to
+// make the drop cap.
+void typeLoneLetter(CTWordProcessor *wp, CTTextBlock *block, Qt::Key letter, qint32 lineCount)
+{
+    placeDropCaps(wp, DropCapsStyle::Inside, false, lineCount);
+    QKeyEvent key(QEvent::KeyPress, letter, Qt::NoModifier, QString(QChar(letter).toLower()));
+    wp->blockKeyPress(&key, block);
+}
+
 // A paragraph style set with the caret in the paragraph, or over the paragraph selected.
 void caretOrSelectionRows()
 {
@@ -856,9 +865,7 @@ void tst_TextFormatting::loneLetterKeepsNoDropCap()
     QFETCH(QString, pasted);
     QVERIFY(m_fixture.start(QStringLiteral("\r"), 0));
     CTWordProcessor *wp = m_fixture.wp();
-    placeDropCaps(wp, DropCapsStyle::Inside, false, 15);
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_I, Qt::NoModifier, QStringLiteral("i"));
-    wp->blockKeyPress(&key, m_fixture.block());
+    typeLoneLetter(wp, m_fixture.block(), Qt::Key_I, 15);
     const auto state = [this] {
         QString read;
         for (const Paragraph *p : m_fixture.block()->textContainer()->paragraphs())
@@ -935,9 +942,7 @@ void tst_TextFormatting::styleMakingADropCapUndone()
     QFETCH(bool, selection);
     QVERIFY(m_fixture.start(QStringLiteral("\r"), 0));
     CTWordProcessor *wp = m_fixture.wp();
-    placeDropCaps(wp, DropCapsStyle::Inside, false, 2);
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
-    wp->blockKeyPress(&key, m_fixture.block());
+    typeLoneLetter(wp, m_fixture.block(), Qt::Key_B, 2);
     const auto state = [this] {
         const Paragraph *p = paragraph(0);
         return QStringList {QString::fromLatin1(p->dropCapText()),
