@@ -86,7 +86,7 @@ CTTable::CTTable(CTTextBlock *host, const QRect &rect, int rows, int columns, in
 CTTable::CTTable(CTTable *other)
     : CTTextBlock(std::make_unique<CTRectShape>(other->boundingRect()), other->parentBlock(), 0),
       m_manager(other->m_manager),
-      m_autoUpdateFlags(other->m_autoUpdateFlags),
+      m_autoUpdateFlags((other->m_autoUpdateFlags & ~other->m_heldOff) | other->m_heldSaved),
       m_columns(other->m_columns),
       m_space(other->m_space),
       m_autoFit(other->m_autoFit),

@@ -64,26 +64,33 @@ public:
             int columnWidth, bool fixedHeights, bool fitWidth, int space, unsigned flags);
     CTTable(CTTextBlock *host, const QRect &rect, int rows, int columns, int rowHeight,
             int columnWidth, unsigned flags);
-    // A further part of the same table: same columns, spacing and column scales, no rows.
+    // A further part of the same table: same columns, spacing, column scales and lasting update
+    // flags (not those a scope holds off), no rows.
     explicit CTTable(CTTable *other);
     ~CTTable() override;
 
     bool create(CTTextBlock *host, const QRect &rect, int rows, int columns, int rowHeight,
                 int columnWidth, bool fixedHeights, bool fitWidth, int space);
 
-    // Clears bits of the update flags for a scope and puts back what they were.
+    // Clears bits of the update flags for a scope and puts back what they were. The table keeps
+    // what the outermost scope will put back, so that a part made meanwhile takes lasting flags.
     class FlagsOff
     {
     public:
         FlagsOff(CTTable *table, unsigned mask)
-            : m_table(table), m_saved(table->autoUpdateFlags() & mask), m_mask(mask)
+            : m_table(table), m_saved(table->autoUpdateFlags() & mask), m_mask(mask),
+              m_newlyHeld(mask & ~table->m_heldOff)
         {
+            table->m_heldOff |= m_newlyHeld;
+            table->m_heldSaved |= m_saved & m_newlyHeld;
             table->setAutoUpdateFlag(mask, false);
         }
         ~FlagsOff()
         {
             m_table->setAutoUpdateFlag(m_mask, false);
             m_table->setAutoUpdateFlag(m_saved, true);
+            m_table->m_heldOff &= ~m_newlyHeld;
+            m_table->m_heldSaved &= ~m_newlyHeld;
         }
         FlagsOff(const FlagsOff &) = delete;
         FlagsOff &operator=(const FlagsOff &) = delete;
@@ -92,6 +99,7 @@ public:
         CTTable *m_table;
         unsigned m_saved;
         unsigned m_mask;
+        unsigned m_newlyHeld;
     };
 
     // Accessors.
@@ -374,6 +382,8 @@ private:
     CTTableManager *m_manager = nullptr;
     std::vector<CTCell *> m_grid;
     unsigned m_autoUpdateFlags = 0;
+    unsigned m_heldOff = 0;   // bits a FlagsOff scope holds cleared
+    unsigned m_heldSaved = 0; // what those bits were before the outermost scope
     int m_status = 0;
     int m_rows = 0;
     int m_columns = 0;

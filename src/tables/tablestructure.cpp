@@ -98,16 +98,19 @@ bool CTTable::addRows(int count, const CellGrid *cells)
     const PartMeasures before = measures();
     takeHighlightOff();
     appendRows(count, cells);
+    // Recorded while the new rows are still this part's last: the resize below may flow them on
+    // to the next part, and the redo must give back the cells that were added.
+    CTTableUndoSubFrame *rec = testAutoUpdateFlag(RecordUndo)
+            ? record(TableOp::AddRows, {CountArgs {count, {}}})
+            : nullptr;
     sizeByRows(true);
     rescaleRows();
     const CTCellRange added(m_rows - count, 0, m_rows, m_columns);
     select(added);
     repaintRange(added);
-    if (testAutoUpdateFlag(RecordUndo)) {
-        if (CTTableUndoSubFrame *rec = record(TableOp::AddRows, {CountArgs {count, {}}})) {
-            rec->setUndoMeasures(before);
-            rec->setRedoMeasures(measures());
-        }
+    if (rec) {
+        rec->setUndoMeasures(before);
+        rec->setRedoMeasures(measures());
     }
     return true;
 }

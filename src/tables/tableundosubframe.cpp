@@ -1,6 +1,7 @@
 #include "tables/tableundosubframe.h"
 
 #include "document/undo/undostack.h"
+#include "tables/tablemanager.h"
 
 CTTableUndoSubFrame::CTTableUndoSubFrame(bool newFrame, const char *name)
     : CTUndoSubFrame(newFrame, name)
@@ -260,7 +261,7 @@ void CTTableUndoSubFrame::perform(CTTable *t, const TableCall &call)
             else if (call.kind == TableOp::InsertColumns)
                 t->insertColumns(x->index, x->count, cellsOf(x->cells));
             else if (call.kind == TableOp::DeleteRows)
-                t->deleteRows(x->index, x->count);
+                deleteRows(t, x->index, x->count);
             else
                 t->deleteColumns(x->index, x->count);
         }
@@ -336,6 +337,26 @@ void CTTableUndoSubFrame::perform(CTTable *t, const TableCall &call)
     default:
         break;
     }
+}
+
+void CTTableUndoSubFrame::deleteRows(CTTable *t, int index, int count)
+{
+    // Rows this part took have flowed on to the parts after it since: they come back first.
+    // A part emptied on the way must outlive the moves: no layout runs until the rows are gone.
+    CTTableManager *manager = t->manager();
+    const int at = manager ? manager->partIndex(t) : -1;
+    if (at >= 0) {
+        const bool relayout = manager->testFlags(CTTableManager::RelayoutOnResize);
+        manager->setFlags(CTTableManager::RelayoutOnResize, false);
+        for (int k = at + 1; t->rows() < index + count && k < manager->partCount(); ++k) {
+            CTTable *next = manager->part(k);
+            const int take = std::min(index + count - t->rows(), next->rows());
+            if (take > 0 && !manager->moveRows(next, 0, take, t, t->rows()))
+                break;
+        }
+        manager->setFlags(CTTableManager::RelayoutOnResize, relayout);
+    }
+    t->deleteRows(index, count);
 }
 
 void CTTableUndoSubFrame::keepCell(CTCell *cell) { m_keptCells.push_back(cell); }

@@ -143,6 +143,8 @@ public:
 
 private:
     void replay(const QPointer<CTTable> &table, const TableCall &call);
+    // Deletes the part's rows, taking back first those that flowed on to the next parts.
+    static void deleteRows(CTTable *table, int index, int count);
 
     QPointer<CTTable> m_undoTable;
     TableCall m_undo;

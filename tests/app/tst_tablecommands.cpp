@@ -120,6 +120,8 @@ private slots:
     void tableFlowsOnOverInsertedPages();
     void unlinkedPageLeavesItsRowsToTheChain_data();
     void unlinkedPageLeavesItsRowsToTheChain();
+    void rowsAddedBeforeRemovedPagesRedone();
+    void flowedPartKeepsTheTablesFlags();
     void wideTableDrawnWhole_data();
     void wideTableDrawnWhole();
     void typingIntoANarrowCell();
@@ -139,6 +141,9 @@ private:
     CTDockBar *bar() const { return m_window->objectBar(); }
     // Table > Insert > Table... with these values; the new table's first part, or null.
     CTTable *insertTable(int columns, int rows, bool fit = false, int columnWidth = 0);
+    // Two pages; a 2 x 9 table fitted to the window given 4 rows three times, the last four
+    // flowing on to page 2. Its first part, or null.
+    CTTable *tableGrownOnToPage2();
     void run(const std::function<void()> &command, DialogWork work = {});
     void select(CTTable *part, const CTCellRange &range);
     // Keys as the view gets them from the keyboard.
@@ -191,6 +196,18 @@ CTTable *tst_TableCommands::insertTable(int columns, int rows, bool fit, int col
                 d->columnsBehaviourButton(1)->click();
         }));
     return CTTable::activeTable();
+}
+
+CTTable *tst_TableCommands::tableGrownOnToPage2()
+{
+    if (!m_fixture.newDocument(1, 2))
+        return nullptr;
+    CTTable *part = insertTable(2, 9, true);
+    if (!part)
+        return nullptr;
+    for (int i = 0; i < 3; ++i)
+        run([this] { m_window->slotAddRow(); }, countOf(4));
+    return part;
 }
 
 void tst_TableCommands::typeKeys(const QString &text)
@@ -1012,6 +1029,49 @@ void tst_TableCommands::unlinkedPageLeavesItsRowsToTheChain()
     QVERIFY(m_window->saveDocument(path));
     QCOMPARE(fileBytes(path), saved);
     QFile::remove(path);
+}
+
+// Rows added at the foot of a page flow on to the next part; the page that took them removed,
+// undo and redo give back every added row with cells of its own.
+void tst_TableCommands::rowsAddedBeforeRemovedPagesRedone()
+{
+    CTTable *part = tableGrownOnToPage2();
+    QVERIFY(part);
+    CTDocument *document = m_window->document();
+    CTTableManager *manager = part->manager();
+    QCOMPARE(tableFlow(manager), QStringList({"1:17", "2:4"}));
+    QCOMPARE(document->removePages(2, 2), 1u);
+    const QStringList flow = tableFlow(manager);
+    const int done = stack()->doneCount();
+    stack()->undo(done - 1);
+    QCOMPARE(tableFlow(manager), QStringList({"1:9"}));
+    stack()->redo(done - 1);
+    QCOMPARE(tableFlow(manager), flow);
+    QSet<const CTCell *> cells;
+    for (int i = 0; i < manager->partCount(); ++i) {
+        const CTTable *p = manager->part(i);
+        for (int r = 0; r < p->rows(); ++r)
+            for (int c = 0; c < p->columns(); ++c)
+                cells.insert(p->cell(r, c));
+    }
+    QCOMPARE(cells.size(), 21 * 2);
+}
+
+// A part the added rows flow on to is saved with the table's update flags, whether the command
+// or its redo made it.
+void tst_TableCommands::flowedPartKeepsTheTablesFlags()
+{
+    CTTable *part = tableGrownOnToPage2();
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    QCOMPARE(tableFlow(manager), QStringList({"1:17", "2:4"}));
+    const unsigned flags = part->autoUpdateFlags();
+    QCOMPARE(manager->part(1)->autoUpdateFlags(), flags);
+    stack()->undo(1);
+    QCOMPARE(tableFlow(manager), QStringList({"1:13"}));
+    stack()->redo(1);
+    QCOMPARE(tableFlow(manager), QStringList({"1:17", "2:4"}));
+    QCOMPARE(manager->part(1)->autoUpdateFlags(), flags);
 }
 
 void tst_TableCommands::wideTableDrawnWhole_data()
