@@ -363,8 +363,11 @@ void CTWordProcessor::relayoutParagraph(const CTTextPosition *position, bool emi
             } else {
                 b->rewrap(0, 1);
             }
+            // A paragraph grown or shrunk moves the start of the block after it, which then waits
+            // to be laid out: left as it was, it would show text (or table rows) that now
+            // stand in an earlier block, or miss what moved into it.
             const CTTextBlock *next = b->nextLinked(false);
-            if (!next || next->flowState().paragraph != p)
+            if (!next || (next->flowState().paragraph != p && next->wrapState() < 0))
                 break;
         }
     }

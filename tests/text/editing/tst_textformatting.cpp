@@ -155,6 +155,8 @@ private slots:
     void dropCapUndoneWhereverTheCaret();
     void dropCapsOverASelectionFromALetter_data();
     void dropCapsOverASelectionFromALetter();
+    void styleUndoneBringsTheFollowingTextBack_data();
+    void styleUndoneBringsTheFollowingTextBack();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -1023,6 +1025,51 @@ void tst_TextFormatting::dropCapsOverASelectionFromALetter()
     QCOMPARE(m_fixture.text(), text);
     m_fixture.undoStack()->slotRedo();
     QCOMPARE(m_fixture.text(), capped);
+}
+
+void tst_TextFormatting::styleUndoneBringsTheFollowingTextBack_data()
+{
+    QTest::addColumn<bool>("dropCap");
+    QTest::newRow("top margin") << false;
+    QTest::newRow("drop cap") << true;
+}
+
+// A style that makes the first paragraph taller pushes more of the text after it into the next
+// block; undone, that text comes back, and the next block shows again what it showed before
+// instead of lines that now stand in the first block.
+void tst_TextFormatting::styleUndoneBringsTheFollowingTextBack()
+{
+    QFETCH(bool, dropCap);
+    m_fixture.close();
+    m_fixture.open(2);
+    QVERIFY(m_fixture.start(QStringLiteral("Hello world\r") + QStringLiteral("line\r").repeated(60),
+                            0));
+    CTTextBlock *first = m_fixture.block();
+    CTTextBlock *second = first->nextLinked(false);
+    QVERIFY(second);
+    first->rewrap(0, 0);
+    const qsizetype firstLines = first->lines().size();
+    const qsizetype secondLines = second->lines().size();
+    QCOMPARE(second->wrapState(), -1);
+    QVERIFY(secondLines > 0);
+
+    CTWordProcessor *wp = m_fixture.wp();
+    if (dropCap) {
+        placeDropCaps(wp, DropCapsStyle::Inside, false, 20);
+    } else {
+        ParagraphStyle style(*wp->caret().paragraph->style());
+        Margins margins;
+        margins.Top = Margins::maxMargin;
+        style.setMargins(margins, false);
+        wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+    }
+    QVERIFY(second->lines().size() > secondLines);
+
+    m_fixture.undoStack()->slotUndo();
+
+    QCOMPARE(first->lines().size(), firstLines);
+    QCOMPARE(second->lines().size(), secondLines);
+    QCOMPARE(second->wrapState(), -1);
 }
 
 QTEST_MAIN(tst_TextFormatting)
