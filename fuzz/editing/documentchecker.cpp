@@ -23,6 +23,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -59,20 +60,62 @@ QList<CTTextBlock *> cellsOf(const CTTable &part)
     return cells;
 }
 
-// Every text block, children after their parent, pages in order; a table's cells in the
-// order of its grid.
+// The table parts a block holds, in the order of the paragraphs anchoring their tables in its
+// text, each table's parts in turn; parts no paragraph of the text anchors come last. The child
+// list keeps the order the parts were made in, which a table inserted above another does not
+// follow and reading restores.
+QList<CTTable *> partsInTextOrder(const CTTextBlock &host)
+{
+    QHash<const CTTableManager *, int> anchorAt;
+    if (const CTTextContainer *text = host.textContainer()) {
+        int index = 0;
+        for (const Paragraph *p : text->paragraphs()) {
+            if (p->tableManager() && !anchorAt.contains(p->tableManager()))
+                anchorAt.insert(p->tableManager(), index);
+            ++index;
+        }
+    }
+    QList<CTTable *> parts;
+    for (CTBlock *child : host.children()) {
+        if (auto *part = qobject_cast<CTTable *>(child))
+            parts.append(part);
+    }
+    const auto place = [&](const CTTable *part) {
+        const CTTableManager *manager = part->manager();
+        const int anchor = manager ? anchorAt.value(manager, INT_MAX) : INT_MAX;
+        return std::pair(anchor, anchor == INT_MAX ? 0 : manager->partIndex(part));
+    };
+    std::stable_sort(parts.begin(), parts.end(),
+                     [&](const CTTable *a, const CTTable *b) { return place(a) < place(b); });
+    return parts;
+}
+
+// Every text block, children after their parent, pages in order; a block's table parts where
+// its first one stands, in the order of its text; a table's cells in the order of its grid.
 QList<CTTextBlock *> textBlocksOf(const CTDocument &document)
 {
     QList<CTTextBlock *> found;
     for (CTPage *page : pagesOf(document))
         collectTextBlocks(page->blocks(), &found);
     QList<CTTextBlock *> blocks;
+    QSet<const CTBlock *> partsTaken;
     for (CTTextBlock *block : found) {
         if (qobject_cast<CTCell *>(block) && qobject_cast<CTTable *>(block->parentBlock()))
             continue;
-        blocks.append(block);
-        if (auto *part = qobject_cast<CTTable *>(block))
-            blocks.append(cellsOf(*part));
+        auto *part = qobject_cast<CTTable *>(block);
+        if (!part || !part->parentBlock()) {
+            blocks.append(block);
+            if (part)
+                blocks.append(cellsOf(*part));
+            continue;
+        }
+        if (partsTaken.contains(part))
+            continue;
+        for (CTTable *p : partsInTextOrder(*part->parentBlock())) {
+            partsTaken.insert(p);
+            blocks.append(p);
+            blocks.append(cellsOf(*p));
+        }
     }
     return blocks;
 }

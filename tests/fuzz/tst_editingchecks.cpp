@@ -62,6 +62,13 @@ void checkLastBlock(CTDocument &document, CTTextBlock *last, bool lost)
     QVERIFY2(found.isEmpty() == !lost, qPrintable(found));
 }
 
+// A table with rows of 40 inserted at the caret of the block; null when the manager refused.
+CTTableManager *insertTable(CTTextBlock *block, int rows, int columns)
+{
+    auto manager = std::make_unique<CTTableManager>(block, rows, columns, 40, 0, false, false, 0);
+    return manager->paragraph() ? manager.release() : nullptr;
+}
+
 } // namespace
 
 // Each check of the editing fuzzer fails on the fault it is there for and holds without it.
@@ -92,6 +99,8 @@ private slots:
     void tableRowsPastTheBlockAreCaught();
     void tableCellsComparedByTheirPlace_data();
     void tableCellsComparedByTheirPlace();
+    void tablesComparedInTheOrderOfTheText_data();
+    void tablesComparedInTheOrderOfTheText();
     void linkedTextOutOfOrderIsCaught_data();
     void linkedTextOutOfOrderIsCaught();
     void pasteThatRestacksIsCaught_data();
@@ -553,9 +562,7 @@ void tst_EditingChecks::tableThatFillsTheLastBlock()
     a->appendToChain(b, false);
     a->rewrap(0, 2);
     wp->activateBlock(a, QPoint(0, 0), true);
-    auto manager = std::make_unique<CTTableManager>(a, 9, 3, 40, 0, false, false, 0);
-    QVERIFY(manager->paragraph());
-    manager.release();
+    QVERIFY(insertTable(a, 9, 3));
     for (CTTextBlock *head : defaultBlocks(*doc))
         head->rewrap(0, 2);
     a->rewrap(0, 2);
@@ -623,9 +630,9 @@ void tst_EditingChecks::tableCellsComparedByTheirPlace()
     CTWordProcessor *wp = CTWordProcessor::install(doc.get());
     CTTextBlock *block = drawTextBlock(doc->page(1), QRect(100, 100, 400, 300));
     wp->activateBlock(block, QPoint(0, 0), true);
-    auto manager = std::make_unique<CTTableManager>(block, 2, 2, 40, 0, false, false, 0);
-    QVERIFY(manager->paragraph());
-    CTTable *table = manager.release()->part(0);
+    CTTableManager *manager = insertTable(block, 2, 2);
+    QVERIFY(manager);
+    CTTable *table = manager->part(0);
     QVERIFY(table);
     table->cell(0, 1)->textContainer()->appendPlainText(QStringLiteral("x"));
     if (rowInserted)
@@ -647,6 +654,65 @@ void tst_EditingChecks::tableCellsComparedByTheirPlace()
         CTCell *left = read->cell(row, 0);
         read->setCell(row, 0, read->cell(row, 1));
         read->setCell(row, 1, left);
+    }
+    const QString fault = DocumentChecker::compareReread(saved, DocumentChecker::viewOf(*doc));
+    if (expected.isEmpty())
+        QCOMPARE(fault, QString());
+    else
+        QVERIFY2(fault.contains(expected), qPrintable(fault));
+}
+
+void tst_EditingChecks::tablesComparedInTheOrderOfTheText_data()
+{
+    QTest::addColumn<bool>("secondAbove");
+    QTest::addColumn<bool>("swapped");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("second table below the first") << false << false << QString();
+    // The later part joins the block's child list after the earlier one; the file keeps the
+    // tables in the order of the text.
+    QTest::newRow("second table above the first") << true << false << QString();
+    QTest::newRow("tables read into each other's paragraphs")
+            << false << true << "tables (rows x columns) were 3x2 1x4, are 1x4 3x2";
+    QTest::newRow("second above, tables read into each other's paragraphs")
+            << true << true << "tables (rows x columns) were 1x4 3x2, are 3x2 1x4";
+}
+
+void tst_EditingChecks::tablesComparedInTheOrderOfTheText()
+{
+    QFETCH(bool, secondAbove);
+    QFETCH(bool, swapped);
+    QFETCH(QString, expected);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTWordProcessor *wp = CTWordProcessor::install(doc.get());
+    CTTextBlock *block = drawTextBlock(doc->page(1), QRect(100, 100, 400, 500));
+    block->textContainer()->appendPlainText(QStringLiteral("ab"));
+    block->rewrap(0, 2);
+    wp->activateBlock(block, QPoint(0, 0), true);
+    for (const QSize &rowsColumns : {QSize(3, 2), QSize(1, 4)}) {
+        QVERIFY(insertTable(block, rowsColumns.width(), rowsColumns.height()));
+        wp->activateBlock(block, secondAbove ? QPoint(0, 0) : QPoint(0, 480), true);
+    }
+    const DocumentChecker::View saved = DocumentChecker::viewOf(*doc);
+    doc = reopen(std::move(doc), m_environment.path(QStringLiteral("tables.pvd")));
+    QVERIFY(doc);
+    if (swapped) {
+        // Each table anchored where the other was, as a faulty reader would leave them.
+        CTBlock *read = doc->userBlocks().value(0);
+        QVERIFY(read && read->isTextBlock());
+        QList<Paragraph *> anchors;
+        for (Paragraph *p : static_cast<CTTextBlock *>(read)->textContainer()->paragraphs()) {
+            if (p->tableManager())
+                anchors << p;
+        }
+        QCOMPARE(anchors.size(), 2);
+        CTTableManager *first = anchors[0]->tableManager();
+        CTTableManager *second = anchors[1]->tableManager();
+        first->hold();
+        second->hold();
+        anchors[0]->setTableManager(second);
+        anchors[1]->setTableManager(first);
+        first->release();
+        second->release();
     }
     const QString fault = DocumentChecker::compareReread(saved, DocumentChecker::viewOf(*doc));
     if (expected.isEmpty())
