@@ -15,6 +15,12 @@ void CTUndoCutPaste::setCaretAndAnchor(const CTTextPosition &caret, const CTText
 {
     m_caretPos.store(caret);
     m_anchorPos.store(anchor);
+    // Given while the text is in.
+    const auto hasDropCap
+            = [](const CTTextPosition &at) { return at.paragraph && at.paragraph->hasDropCap(); };
+    const bool caretFirst = caret < anchor;
+    m_firstHadDropCap = hasDropCap(caretFirst ? caret : anchor);
+    m_lastHadDropCap = hasDropCap(caretFirst ? anchor : caret);
 }
 
 void CTUndoCutPaste::setInsertPoint(const CTTextPosition &position)
@@ -35,8 +41,15 @@ void CTUndoCutPaste::putBack(bool relayout)
     if (!wp || !m_container)
         return;
     wp->setCaret(m_insertPoint.found());
-    wp->editor()->putContainer(m_container.get());
+    CTTextPosition first = wp->editor()->putContainer(m_container.get());
     m_container.reset();
+    // Putting text in makes drop caps where the paragraphs ask for one, though a paragraph
+    // whose one letter was typed had none.
+    wp->editor()->settleDropCap(&first, m_firstHadDropCap);
+    if (wp->caret().paragraph != first.paragraph) {
+        CTTextPosition last = wp->caret();
+        wp->editor()->settleDropCap(&last, m_lastHadDropCap);
+    }
     if (relayout) {
         const CTTextPosition at = m_insertPoint.found();
         wp->relayoutAfterUndo(&at, 0);

@@ -34,9 +34,11 @@ private:
 
     std::unique_ptr<CTTextContainer> m_container;
     CTStoredPosition m_insertPoint;
-    // Whether the insert point's paragraph had a drop cap when the text was out: a paragraph
-    // left with one letter may have one or not.
+    // Whether the insert point's paragraph had a drop cap when the text was out, and the text's
+    // first and last paragraphs when it was in: a paragraph of one letter may have one or not.
     bool m_insertPointHadDropCap = false;
+    bool m_firstHadDropCap = false;
+    bool m_lastHadDropCap = false;
     CTStoredPosition m_caretPos;
     CTStoredPosition m_anchorPos;
     int m_kind;

@@ -147,6 +147,8 @@ private slots:
     void pasteAfterADropCapRedone();
     void loneLetterKeepsNoDropCap_data();
     void loneLetterKeepsNoDropCap();
+    void removalUndoneKeepsDropCaps_data();
+    void removalUndoneKeepsDropCaps();
     void paragraphStyleUndoneAfterASave_data();
     void paragraphStyleUndoneAfterASave();
     void styleMakingADropCapUndone_data();
@@ -162,6 +164,8 @@ private:
     // The attributes of the run that holds character k of the text.
     FontAttr attributesAt(int k) const;
     Paragraph *paragraph(int index) const;
+    // Each paragraph as [its drop cap]its text.
+    QString dropCapsRead() const;
     int lastFrameRecords() const;
 
     WordProcessorFixture m_fixture;
@@ -182,6 +186,15 @@ FontAttr tst_TextFormatting::attributesAt(int k) const
 Paragraph *tst_TextFormatting::paragraph(int index) const
 {
     return m_fixture.block()->textContainer()->paragraphs().at(index);
+}
+
+QString tst_TextFormatting::dropCapsRead() const
+{
+    QString read;
+    for (const Paragraph *p : m_fixture.block()->textContainer()->paragraphs())
+        read += '[' + QString::fromLatin1(p->hasDropCap() ? p->dropCapText() : QByteArray()) + ']'
+                + QString::fromLatin1(p->text());
+    return read;
 }
 
 int tst_TextFormatting::lastFrameRecords() const
@@ -794,21 +807,14 @@ void tst_TextFormatting::pasteBeforeADropCapUndone()
     wp->blockKeyPress(&home, m_fixture.block());
     QVERIFY(wp->caret().beforeDropCap);
     // The text as read, each drop cap's letters in brackets before its paragraph's runs.
-    const auto state = [this] {
-        QString read;
-        for (const Paragraph *p : m_fixture.block()->textContainer()->paragraphs())
-            read += '[' + QString::fromLatin1(p->hasDropCap() ? p->dropCapText() : QByteArray())
-                    + ']' + QString::fromLatin1(p->text());
-        return read;
-    };
-    const QString before = state();
+    const QString before = dropCapsRead();
     wp->pastePlainText(pasted);
-    const QString after = state();
+    const QString after = dropCapsRead();
     QVERIFY(after != before);
     m_fixture.undoStack()->slotUndo();
-    QCOMPARE(state(), before);
+    QCOMPARE(dropCapsRead(), before);
     m_fixture.undoStack()->slotRedo();
-    QCOMPARE(state(), after);
+    QCOMPARE(dropCapsRead(), after);
 }
 
 void tst_TextFormatting::pasteAfterADropCapRedone_data()
@@ -868,14 +874,7 @@ void tst_TextFormatting::loneLetterKeepsNoDropCap()
     QVERIFY(m_fixture.start(QStringLiteral("\r"), 0));
     CTWordProcessor *wp = m_fixture.wp();
     typeLoneLetter(wp, m_fixture.block(), Qt::Key_I, 15);
-    const auto state = [this] {
-        QString read;
-        for (const Paragraph *p : m_fixture.block()->textContainer()->paragraphs())
-            read += '[' + QString::fromLatin1(p->hasDropCap() ? p->dropCapText() : QByteArray())
-                    + ']' + QString::fromLatin1(p->text());
-        return read;
-    };
-    const QString before = state();
+    const QString before = dropCapsRead();
     QCOMPARE(before, QStringLiteral("[]i\r"));
     if (pasted.isEmpty()) {
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
@@ -883,13 +882,59 @@ void tst_TextFormatting::loneLetterKeepsNoDropCap()
     } else {
         wp->pastePlainText(pasted);
     }
-    const QString after = state();
+    const QString after = dropCapsRead();
     QVERIFY(after != before);
     CTUndoStack *stack = m_fixture.undoStack();
     stack->slotUndo();
-    QCOMPARE(state(), before);
+    QCOMPARE(dropCapsRead(), before);
     stack->slotRedo();
-    QCOMPARE(state(), after);
+    QCOMPARE(dropCapsRead(), after);
+}
+
+void tst_TextFormatting::removalUndoneKeepsDropCaps_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("letterAt"); // where a lone letter is typed; -1: the drop cap is placed
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("toLineStart"); // F2 from the caret at to, else BackSpace
+    QTest::addColumn<QString>("before");
+
+    QTest::newRow("lone letter selected") << "\r" << 0 << 0 << 1 << false << "[]b\r";
+    QTest::newRow("lone letter to the line start") << "\r" << 0 << 1 << 1 << true << "[]b\r";
+    QTest::newRow("paragraph end before a lone letter")
+            << "hello\r\r" << 6 << 3 << 6 << false << "[]hello\r[]b\r";
+    QTest::newRow("letters after a drop cap") << "hello\r" << -1 << 0 << 2 << false << "[h]ello\r";
+}
+
+// Text taken out and given back by undo leaves each paragraph's drop cap as it was: putting
+// text in makes one where a paragraph asks for one, though a lone typed letter had none.
+void tst_TextFormatting::removalUndoneKeepsDropCaps()
+{
+    QFETCH(QString, text);
+    QFETCH(int, letterAt);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, toLineStart);
+    QFETCH(QString, before);
+    QVERIFY(m_fixture.start(text, qMax(letterAt, 0)));
+    CTWordProcessor *wp = m_fixture.wp();
+    if (letterAt >= 0)
+        typeLoneLetter(wp, m_fixture.block(), Qt::Key_B, 15);
+    else
+        placeDropCaps(wp, DropCapsStyle::Inside, false);
+    QCOMPARE(dropCapsRead(), before);
+    m_fixture.select(from, to);
+    QKeyEvent key(QEvent::KeyPress, toLineStart ? Qt::Key_F2 : Qt::Key_Backspace, Qt::NoModifier,
+                  toLineStart ? QString() : QStringLiteral("\b"));
+    wp->blockKeyPress(&key, m_fixture.block());
+    const QString after = dropCapsRead();
+    QVERIFY(after != before);
+    CTUndoStack *stack = m_fixture.undoStack();
+    stack->slotUndo();
+    QCOMPARE(dropCapsRead(), before);
+    stack->slotRedo();
+    QCOMPARE(dropCapsRead(), after);
 }
 
 void tst_TextFormatting::paragraphStyleUndoneAfterASave_data()
