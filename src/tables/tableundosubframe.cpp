@@ -208,29 +208,46 @@ void CTTableUndoSubFrame::setUndoCall(CTTable *table, TableCall call)
 {
     m_undoTable = table;
     m_undo = std::move(call);
+    m_manager = table ? table->manager() : nullptr;
+    m_undoPart = m_manager ? m_manager->partIndex(table) : -1;
 }
 
 void CTTableUndoSubFrame::setRedoCall(CTTable *table, TableCall call)
 {
     m_redoTable = table;
     m_redo = std::move(call);
+    m_manager = table ? table->manager() : nullptr;
+    m_redoPart = m_manager ? m_manager->partIndex(table) : -1;
+}
+
+CTTable *CTTableUndoSubFrame::partFor(const QPointer<CTTable> &table, int index,
+                                      const TableCall &call) const
+{
+    if (table)
+        return table;
+    // Inserting or deleting the table concerns that very part, never another.
+    if (call.kind == TableOp::InsertTable || call.kind == TableOp::DeleteTable || !m_manager)
+        return nullptr;
+    return m_manager->part(index);
 }
 
 void CTTableUndoSubFrame::undo()
 {
-    replay(m_undoTable, m_undo);
-    if (m_undoTable)
-        m_undoTable->restoreMeasures(m_undoMeasures);
+    CTTable *table = partFor(m_undoTable, m_undoPart, m_undo);
+    replay(table, m_undo);
+    if (table)
+        table->restoreMeasures(m_undoMeasures);
 }
 
 void CTTableUndoSubFrame::redo()
 {
-    replay(m_redoTable, m_redo);
-    if (m_redoTable)
-        m_redoTable->restoreMeasures(m_redoMeasures);
+    CTTable *table = partFor(m_redoTable, m_redoPart, m_redo);
+    replay(table, m_redo);
+    if (table)
+        table->restoreMeasures(m_redoMeasures);
 }
 
-void CTTableUndoSubFrame::replay(const QPointer<CTTable> &table, const TableCall &call)
+void CTTableUndoSubFrame::replay(CTTable *table, const TableCall &call)
 {
     if (!table)
         return;

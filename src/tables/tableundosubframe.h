@@ -142,7 +142,11 @@ public:
     void forgetCell(CTCell *cell) override;
 
 private:
-    void replay(const QPointer<CTTable> &table, const TableCall &call);
+    // The part a call is made on: the part named while it lives. The layout drops a part that
+    // lost its frame and makes a new one when the frame comes back; by then the table is as it
+    // was when the call was recorded, so the part at the same place in the table stands in.
+    CTTable *partFor(const QPointer<CTTable> &table, int index, const TableCall &call) const;
+    void replay(CTTable *table, const TableCall &call);
     // Deletes the part's rows, taking back first those that flowed on to the next parts.
     static void deleteRows(CTTable *table, int index, int count);
 
@@ -150,6 +154,9 @@ private:
     TableCall m_undo;
     QPointer<CTTable> m_redoTable;
     TableCall m_redo;
+    QPointer<CTTableManager> m_manager;
+    int m_undoPart = -1; // the parts' indexes in the table when recorded
+    int m_redoPart = -1;
     std::vector<CTCell *> m_keptCells;
     PartMeasures m_undoMeasures;
     PartMeasures m_redoMeasures;

@@ -122,6 +122,7 @@ private slots:
     void unlinkedPageLeavesItsRowsToTheChain();
     void rowsAddedBeforeRemovedPagesRedone();
     void flowedPartKeepsTheTablesFlags();
+    void rowsAddedToAFlowedPartUndoneOverRemovedPages();
     void wideTableDrawnWhole_data();
     void wideTableDrawnWhole();
     void typingIntoANarrowCell();
@@ -1490,6 +1491,37 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
         QCOMPARE(now.texts, states.at(done)->texts);
         QCOMPARE(now.lines, states.at(done)->lines);
     }
+}
+
+// Rows added to the part on page 2, then the page removed: the part goes with it, and undo of
+// the removal makes a new one. Every step undone and redone in turn gives back the table it
+// had, the saved file included.
+void tst_TableCommands::rowsAddedToAFlowedPartUndoneOverRemovedPages()
+{
+    CTTable *part = tableGrownOnToPage2();
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    CTDocument *document = m_window->document();
+    run([this] { m_window->slotAddColumn(); }, countOf(1));
+    run([this] { m_window->slotAddRow(); }, countOf(4));
+    QCOMPARE(tableFlow(manager), QStringList({"1:17", "2:8"}));
+    QCOMPARE(document->removePages(2, 1), 1u);
+    const SavedState saved = savedState(document, pageBlock());
+
+    const QList<QStringList> flows {{"1:17", "2:8"}, {"1:17", "2:4"}, {"1:17", "2:4"}};
+    for (const QStringList &flow : flows) {
+        stack()->undo(0);
+        QCOMPARE(tableFlow(manager), flow);
+    }
+    QCOMPARE(manager->columnCount(), 2);
+    stack()->undo(stack()->doneCount() - 1);
+    QCOMPARE(tableFlow(manager), QStringList({"1:9"}));
+    stack()->redo(stack()->frameCount() - stack()->doneCount() - 1);
+    QCOMPARE(tableFlow(manager), QStringList({"1:25!"}));
+    QCOMPARE(manager->columnCount(), 3);
+    const SavedState redone = savedState(document, pageBlock());
+    QCOMPARE(redone.texts, saved.texts);
+    QCOMPARE(redone.lines, saved.lines);
 }
 
 QTEST_MAIN(tst_TableCommands)
