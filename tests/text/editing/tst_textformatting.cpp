@@ -157,11 +157,15 @@ private slots:
     void dropCapsOverASelectionFromALetter();
     void styleUndoneBringsTheFollowingTextBack_data();
     void styleUndoneBringsTheFollowingTextBack();
+    void joinAfterADropCapLetterRedone_data();
+    void joinAfterADropCapLetterRedone();
 
 private:
     // The attributes of the run that holds character k of the text.
     FontAttr attributesAt(int k) const;
     Paragraph *paragraph(int index) const;
+    // The text as read, each drop cap's letters in brackets before its paragraph's runs.
+    QString readText() const;
     int lastFrameRecords() const;
 
     WordProcessorFixture m_fixture;
@@ -177,6 +181,15 @@ FontAttr tst_TextFormatting::attributesAt(int k) const
         }
     }
     return FontAttr();
+}
+
+QString tst_TextFormatting::readText() const
+{
+    QString read;
+    for (const Paragraph *p : m_fixture.block()->textContainer()->paragraphs())
+        read += '[' + QString::fromLatin1(p->hasDropCap() ? p->dropCapText() : QByteArray()) + ']'
+                + QString::fromLatin1(p->text());
+    return read;
 }
 
 Paragraph *tst_TextFormatting::paragraph(int index) const
@@ -793,14 +806,7 @@ void tst_TextFormatting::pasteBeforeADropCapUndone()
     QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
     wp->blockKeyPress(&home, m_fixture.block());
     QVERIFY(wp->caret().beforeDropCap);
-    // The text as read, each drop cap's letters in brackets before its paragraph's runs.
-    const auto state = [this] {
-        QString read;
-        for (const Paragraph *p : m_fixture.block()->textContainer()->paragraphs())
-            read += '[' + QString::fromLatin1(p->hasDropCap() ? p->dropCapText() : QByteArray())
-                    + ']' + QString::fromLatin1(p->text());
-        return read;
-    };
+    const auto state = [this] { return readText(); };
     const QString before = state();
     wp->pastePlainText(pasted);
     const QString after = state();
@@ -868,13 +874,7 @@ void tst_TextFormatting::loneLetterKeepsNoDropCap()
     QVERIFY(m_fixture.start(QStringLiteral("\r"), 0));
     CTWordProcessor *wp = m_fixture.wp();
     typeLoneLetter(wp, m_fixture.block(), Qt::Key_I, 15);
-    const auto state = [this] {
-        QString read;
-        for (const Paragraph *p : m_fixture.block()->textContainer()->paragraphs())
-            read += '[' + QString::fromLatin1(p->hasDropCap() ? p->dropCapText() : QByteArray())
-                    + ']' + QString::fromLatin1(p->text());
-        return read;
-    };
+    const auto state = [this] { return readText(); };
     const QString before = state();
     QCOMPARE(before, QStringLiteral("[]i\r"));
     if (pasted.isEmpty()) {
@@ -1070,6 +1070,48 @@ void tst_TextFormatting::styleUndoneBringsTheFollowingTextBack()
     QCOMPARE(first->lines().size(), firstLines);
     QCOMPARE(second->lines().size(), secondLines);
     QCOMPARE(second->wrapState(), -1);
+}
+
+void tst_TextFormatting::joinAfterADropCapLetterRedone_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("the join alone") << "" << "[t]wot\r";
+    QTest::newRow("letters typed after the join") << "ab" << "[t]abwot\r";
+}
+
+// Backspace at the start of the paragraph after one whose only letter is its drop cap joins the
+// two; undone, the first paragraph gets its drop cap back, and redone, the same paragraph end goes
+// again. Splitting the paragraph again had left the letter in the text, and the redo, counting
+// from there, took the letter out and kept the paragraph end.
+void tst_TextFormatting::joinAfterADropCapLetterRedone()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, joined);
+    QVERIFY(m_fixture.start(QStringLiteral("t\rwot\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    placeDropCaps(wp, DropCapsStyle::Inside, false, 2);
+    const auto press = [&](int key, const QString &text = QString()) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        wp->blockKeyPress(&event, m_fixture.block());
+    };
+    press(Qt::Key_Down);
+    press(Qt::Key_Home);
+    const QString before = readText();
+    QCOMPARE(before, QStringLiteral("[t]\r[]wot\r"));
+    const int done = m_fixture.undoStack()->doneCount();
+    press(Qt::Key_Backspace);
+    for (const QChar c : typed)
+        press(Qt::Key_A + (c.unicode() - 'a'), QString(c));
+    QCOMPARE(readText(), joined);
+    const int steps = m_fixture.undoStack()->doneCount() - done; // the style taken, the key
+    m_fixture.undoStack()->undo(steps - 1);
+    QCOMPARE(readText(), before);
+    m_fixture.undoStack()->redo(steps - 1);
+    QCOMPARE(readText(), joined);
+    m_fixture.undoStack()->undo(0);
+    m_fixture.undoStack()->redo(0);
+    QCOMPARE(readText(), joined);
 }
 
 QTEST_MAIN(tst_TextFormatting)
