@@ -49,11 +49,11 @@ void CTUndoTyping::settleDropCap(CTWordProcessor *wp, bool hadDropCap)
 void CTUndoTyping::settleJoinedDropCaps(CTWordProcessor *wp) const
 {
     // The caret stands in the paragraph after the last paragraph end put back.
-    const Paragraph *p = wp->caret().paragraph;
+    Paragraph *p = wp->caret().paragraph;
     for (qsizetype i = m_joinedDropCaps.size() - 1; i >= 0 && p && p->prev; --i) {
         p = p->prev;
         CTTextPosition at = wp->caret();
-        at.paragraph = const_cast<Paragraph *>(p);
+        at.paragraph = p;
         at.toParagraphStart();
         at.beforeDropCap = false;
         at.updateIndexes();
