@@ -172,9 +172,14 @@ QString sortedCharacters(const QStringList &texts)
     return all;
 }
 
+// Paragraph ends and line breaks written out: printed as they are, two texts that differ only
+// in them read alike.
 QString clip(const QString &text)
 {
-    return text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
+    QString shown = text.size() > 200 ? text.left(200) + QStringLiteral("...") : text;
+    shown.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
+    shown.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+    return shown;
 }
 
 // Every corner in order, so that a finding shows how two outlines differ.

@@ -158,6 +158,8 @@ void tst_EditingChecks::reopenThatLosesSomethingIsCaught_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("nothing lost") << 0 << QString();
     QTest::newRow("text lost") << 1 << "chain texts differ";
+    // The paragraph ends are written out, or the two texts would print alike.
+    QTest::newRow("paragraph end added") << 7 << "found    [\\r|\\rkept\\r|\\r]";
     QTest::newRow("block moved") << 2 << "outline differs";
     QTest::newRow("page lost") << 3 << "pages";
     QTest::newRow("attribute lost") << 4 << "saved bytes differ";
@@ -203,6 +205,9 @@ void tst_EditingChecks::reopenThatLosesSomethingIsCaught()
         break;
     case 6:
         doc->userBlocks().value(1)->moveBy(5, 0);
+        break;
+    case 7:
+        text->textContainer()->appendPlainText(QStringLiteral("\r"));
         break;
     default:
         break;

@@ -22,14 +22,17 @@ void CTUndoTyping::setEnd(const CTTextPosition &position)
     m_endHadDropCap = position.paragraph && position.paragraph->hasDropCap();
 }
 
-void CTUndoTyping::addCharacter(char c, int kind)
+void CTUndoTyping::addCharacter(char c, int kind, bool joinedHadDropCap)
 {
-    if (kind == 2)
+    if (kind == 2) {
         m_typed.append(c);
-    else if (kind == 1 && m_typed.isEmpty())
+    } else if (kind == 1 && m_typed.isEmpty()) {
         m_deleted.prepend(c);
-    else if (kind == 1)
+        if (c == TextChar::paragraphEnd)
+            m_joinedDropCaps.prepend(joinedHadDropCap);
+    } else if (kind == 1) {
         m_typed.chop(1); // the deletion took back a typed character
+    }
 }
 
 // Taking the letters out may have released the paragraph's drop cap, as typing over it does, and
@@ -38,6 +41,24 @@ void CTUndoTyping::settleDropCap(CTWordProcessor *wp, bool hadDropCap)
 {
     CTTextPosition at = wp->caret();
     wp->editor()->settleDropCap(&at, hadDropCap);
+}
+
+// Splitting a paragraph again makes or releases drop caps by the length of each part, which need
+// not give back what the joined paragraphs had; the positions the records keep count no drop cap
+// letters, so a drop cap that changes moves every later one.
+void CTUndoTyping::settleJoinedDropCaps(CTWordProcessor *wp) const
+{
+    // The caret stands in the paragraph after the last paragraph end put back.
+    Paragraph *p = wp->caret().paragraph;
+    for (qsizetype i = m_joinedDropCaps.size() - 1; i >= 0 && p && p->prev; --i) {
+        p = p->prev;
+        CTTextPosition at = wp->caret();
+        at.paragraph = p;
+        at.toParagraphStart();
+        at.beforeDropCap = false;
+        at.updateIndexes();
+        wp->editor()->settleDropCap(&at, m_joinedDropCaps.at(i));
+    }
 }
 
 void CTUndoTyping::undo()
@@ -53,8 +74,10 @@ void CTUndoTyping::undo()
     // 3., 4.
     if (!m_typed.isEmpty())
         wp->editor()->deleteTextBefore(nullptr, int(m_typed.size()));
-    if (!m_deleted.isEmpty())
+    if (!m_deleted.isEmpty()) {
         wp->editor()->insertText(nullptr, m_deleted);
+        settleJoinedDropCaps(wp);
+    }
     settleDropCap(wp, m_startHadDropCap);
     // 5.
     const CTTextPosition start = m_start.found();

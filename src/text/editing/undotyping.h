@@ -6,6 +6,7 @@
 #include "text/model/fontattr.h"
 
 #include <QByteArray>
+#include <QList>
 
 // A run of typed and backspaced characters: what was typed, what was deleted beyond it, and
 // the caret at both ends.
@@ -20,8 +21,9 @@ public:
     void undo() override;
     void redo() override;
 
-    // Kind 2 typed, kind 1 deleted by Backspace.
-    void addCharacter(char c, int kind);
+    // Kind 2 typed, kind 1 deleted by Backspace. For a deleted paragraph end, joinedHadDropCap
+    // tells whether the paragraph it ended had a drop cap before the join.
+    void addCharacter(char c, int kind, bool joinedHadDropCap = false);
     void setStart(const CTTextPosition &position);
     void setEnd(const CTTextPosition &position);
 
@@ -31,8 +33,12 @@ public:
 private:
     // Gives the caret's paragraph a drop cap when it had one at that end of the run, else none.
     static void settleDropCap(CTWordProcessor *wp, bool hadDropCap);
+    // Gives the paragraphs that the deleted paragraph ends close again the drop caps they had.
+    void settleJoinedDropCaps(CTWordProcessor *wp) const;
     QByteArray m_typed;
     QByteArray m_deleted;
+    // One per paragraph end in m_deleted, in the same order.
+    QList<bool> m_joinedDropCaps;
     FontAttr m_attributes;
     CTStoredPosition m_end;
     CTStoredPosition m_start;

@@ -88,7 +88,8 @@ public:
     void typeLineBreak(bool record);
     void typeParagraphBreak(bool record);
     void openTypingRecord(bool newFrame, const char *name);
-    void recordCharacter(char c, bool record, int kind);
+    // joinedHadDropCap: see CTUndoTyping::addCharacter.
+    void recordCharacter(char c, bool record, int kind, bool joinedHadDropCap = false);
     // Ends the typing run: the next character opens a new record.
     void closeTypingRun() { m_typingRecord = nullptr; }
     CTUndoTyping *typingRecord() const { return m_typingRecord; }

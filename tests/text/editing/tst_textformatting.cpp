@@ -159,6 +159,8 @@ private slots:
     void dropCapsOverASelectionFromALetter();
     void styleUndoneBringsTheFollowingTextBack_data();
     void styleUndoneBringsTheFollowingTextBack();
+    void joinAfterADropCapLetterRedone_data();
+    void joinAfterADropCapLetterRedone();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -1115,6 +1117,48 @@ void tst_TextFormatting::styleUndoneBringsTheFollowingTextBack()
     QCOMPARE(first->lines().size(), firstLines);
     QCOMPARE(second->lines().size(), secondLines);
     QCOMPARE(second->wrapState(), -1);
+}
+
+void tst_TextFormatting::joinAfterADropCapLetterRedone_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("joined");
+    QTest::newRow("the join alone") << "" << "[t]wot\r";
+    QTest::newRow("letters typed after the join") << "ab" << "[t]abwot\r";
+}
+
+// Backspace at the start of the paragraph after one whose only letter is its drop cap joins the
+// two; undone, the first paragraph gets its drop cap back, and redone, the same paragraph end goes
+// again. Splitting the paragraph again had left the letter in the text, and the redo, counting
+// from there, took the letter out and kept the paragraph end.
+void tst_TextFormatting::joinAfterADropCapLetterRedone()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, joined);
+    QVERIFY(m_fixture.start(QStringLiteral("t\rwot\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    placeDropCaps(wp, DropCapsStyle::Inside, false, 2);
+    const auto press = [&](int key, const QString &text = QString()) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        wp->blockKeyPress(&event, m_fixture.block());
+    };
+    press(Qt::Key_Down);
+    press(Qt::Key_Home);
+    const QString before = dropCapsRead();
+    QCOMPARE(before, QStringLiteral("[t]\r[]wot\r"));
+    const int done = m_fixture.undoStack()->doneCount();
+    press(Qt::Key_Backspace);
+    for (const QChar c : typed)
+        press(Qt::Key_A + (c.unicode() - 'a'), QString(c));
+    QCOMPARE(dropCapsRead(), joined);
+    const int steps = m_fixture.undoStack()->doneCount() - done; // the style taken, the key
+    m_fixture.undoStack()->undo(steps - 1);
+    QCOMPARE(dropCapsRead(), before);
+    m_fixture.undoStack()->redo(steps - 1);
+    QCOMPARE(dropCapsRead(), joined);
+    m_fixture.undoStack()->undo(0);
+    m_fixture.undoStack()->redo(0);
+    QCOMPARE(dropCapsRead(), joined);
 }
 
 QTEST_MAIN(tst_TextFormatting)
