@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include <utility>
 #include <vector>
 
 class CTTableManager;
@@ -283,6 +284,29 @@ private:
         CellKeeper *m_previous;
     };
 
+    // Holds the fit to the window off for a scope: a split sizes the columns it makes itself,
+    // and the steps it records replay under the same hold.
+    class FitHeld
+    {
+    public:
+        explicit FitHeld(CTTable *table)
+            : m_table(table), m_saved(std::exchange(table->m_autoFit, 0)),
+              m_wasHeld(std::exchange(table->m_fitHeld, true))
+        { }
+        ~FitHeld()
+        {
+            m_table->m_autoFit = m_saved;
+            m_table->m_fitHeld = m_wasHeld;
+        }
+        FitHeld(const FitHeld &) = delete;
+        FitHeld &operator=(const FitHeld &) = delete;
+
+    private:
+        CTTable *m_table;
+        int m_saved;
+        bool m_wasHeld;
+    };
+
     // Notes the place of the cell being edited when it is one of this part's; at its end, when
     // the edit took that cell out of the grid, the cell now at that place (or nearest it) takes
     // the caret, so that what is typed lands where the caret is drawn.
@@ -389,6 +413,7 @@ private:
     int m_columns = 0;
     int m_space = 0;
     int m_autoFit = 0;
+    bool m_fitHeld = false; // a FitHeld scope holds m_autoFit at 0
     int m_leftOffset = 5;
     int m_topOffset = 0;
     QList<float> m_xScale;

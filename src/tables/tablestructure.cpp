@@ -319,16 +319,17 @@ bool CTTable::splitCells(const CTCellRange &input, int a, int b)
         record(TableOp::SplitCells, {});
     const unsigned saved = m_autoUpdateFlags;
     setAutoUpdateFlag(Repaint | Reselect | NewUndoFrame | SizeSignal, false);
-    const int autoFit = std::exchange(m_autoFit, 0);
-    if (a % w == 0 && a != w) {
-        splitRowsOf(range, a);
-        rescaleRows();
+    {
+        FitHeld held(this);
+        if (a % w == 0 && a != w) {
+            splitRowsOf(range, a);
+            rescaleRows();
+        }
+        if (b % v == 0 && b != v) {
+            splitColumnsOf(range, b);
+            rescaleColumns();
+        }
     }
-    if (b % v == 0 && b != v) {
-        splitColumnsOf(range, b);
-        rescaleColumns();
-    }
-    m_autoFit = autoFit;
 
     unmergeCells(range, {});
     const int blockRows = range.rowCount() / a;

@@ -3,6 +3,8 @@
 #include "document/undo/undostack.h"
 #include "tables/tablemanager.h"
 
+#include <optional>
+
 CTTableUndoSubFrame::CTTableUndoSubFrame(bool newFrame, const char *name)
     : CTUndoSubFrame(newFrame, name)
 { }
@@ -195,6 +197,7 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
             = new CTTableUndoSubFrame(t->testAutoUpdateFlag(CTTable::NewUndoFrame), undoName(kind));
     record->setUndoCall(t, std::move(undo));
     record->setRedoCall(t, std::move(redo));
+    record->m_fitHeld = t->m_fitHeld;
     // The structure changes rescale the part, and one fitted to the window fits its columns
     // again: the undo gives back the measures it had. Those recorded after their change get
     // them from the operation, which also tells each what it left for the redo.
@@ -253,6 +256,10 @@ void CTTableUndoSubFrame::replay(CTTable *table, const TableCall &call)
         return;
     CTTable::FlagsOff off(table, CTTable::RecordUndo | CTTable::Repaint);
     CTTable::TakerScope taker(this);
+    // A step of a split replays as it was done: fitting the columns again would undo its widths.
+    std::optional<CTTable::FitHeld> held;
+    if (m_fitHeld)
+        held.emplace(table);
     perform(table, call);
 }
 

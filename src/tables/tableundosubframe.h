@@ -160,6 +160,7 @@ private:
     std::vector<CTCell *> m_keptCells;
     PartMeasures m_undoMeasures;
     PartMeasures m_redoMeasures;
+    bool m_fitHeld = false; // recorded while the part's fit to the window was held off
 };
 
 #endif

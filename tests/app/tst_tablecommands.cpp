@@ -1399,10 +1399,11 @@ SavedState savedState(CTDocument *document, CTTextBlock *frame)
 
 void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
 {
-    // Steps: "type" keys, "insertTable C R [fit]" through its dialog, "selectColumn I" of the
-    // active part, "spacing N" through Table Properties, "addRow N" and "addColumn N" through
-    // the count dialog, the other table commands on the selection the previous step left;
-    // "undo N" and "redo N" as from the list beside the button.
+    // Steps: "type" keys, "insertTable C R [fit]" through its dialog, "selectColumn I" and
+    // "selectCells T L B R" of the active part, "split R C" through its dialog, "spacing N"
+    // through Table Properties, "addRow N" and "addColumn N" through the count dialog, the other
+    // table commands on the selection the previous step left; "undo N" and "redo N" as from the
+    // list beside the button.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("typed on after Table Properties, undone and redone")
             << QStringList {"type before", "return", "insertTable 3 4", "type cell",
@@ -1425,6 +1426,12 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
                             "redo 1",
                             "undo 2",
                             "redo 2"};
+    QTest::newRow("cells of a fitted table split, undone and redone")
+            << QStringList {"insertTable 2 9 fit", "selectCells 0 0 2 1", "split 1 4", "undo 1",
+                            "redo 1"};
+    QTest::newRow("cells split into rows and columns, undone and redone")
+            << QStringList {"insertTable 3 4", "selectCells 1 1 2 2", "split 2 3", "undo 1",
+                            "redo 1"};
 }
 
 // Undo and redo bring back the document as it was saved after the step they return to.
@@ -1453,6 +1460,12 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
         else if (op == QLatin1String("selectColumn"))
             select(CTTable::activeTable(),
                    CTCellRange(0, n, CTTable::activeTable()->rows(), n + 1));
+        else if (op == QLatin1String("selectCells"))
+            select(CTTable::activeTable(),
+                   CTCellRange(n, words.value(2).toInt(), words.value(3).toInt(),
+                               words.value(4).toInt()));
+        else if (op == QLatin1String("split"))
+            run([this] { m_window->slotSplit(); }, splitInto(n, words.value(2).toInt()));
         else if (op == QLatin1String("spacing"))
             run([this] { m_window->slotProperties(); },
                 answer<CTPropertiesDlg>([n](CTPropertiesDlg *d) {
