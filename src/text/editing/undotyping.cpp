@@ -14,12 +14,14 @@ void CTUndoTyping::setStart(const CTTextPosition &position)
 {
     m_start.store(position);
     m_startHadDropCap = position.paragraph && position.paragraph->hasDropCap();
+    m_startDropCapSize = m_startHadDropCap ? position.paragraph->dropCapRect().size() : QSize();
 }
 
 void CTUndoTyping::setEnd(const CTTextPosition &position)
 {
     m_end.store(position);
     m_endHadDropCap = position.paragraph && position.paragraph->hasDropCap();
+    m_endDropCapSize = m_endHadDropCap ? position.paragraph->dropCapRect().size() : QSize();
 }
 
 void CTUndoTyping::addCharacter(char c, int kind, bool joinedHadDropCap)
@@ -37,10 +39,14 @@ void CTUndoTyping::addCharacter(char c, int kind, bool joinedHadDropCap)
 
 // Taking the letters out may have released the paragraph's drop cap, as typing over it does, and
 // taking out a paragraph end makes one; the paragraph has one when it had one there, and only then.
-void CTUndoTyping::settleDropCap(CTWordProcessor *wp, bool hadDropCap)
+// A drop cap made again is sized from the letter's font, which a reopened file guesses from the
+// text after it: the drop cap gets back the size it had there.
+void CTUndoTyping::settleDropCap(CTWordProcessor *wp, bool hadDropCap, QSize size)
 {
     CTTextPosition at = wp->caret();
     wp->editor()->settleDropCap(&at, hadDropCap);
+    if (hadDropCap && at.paragraph && at.paragraph->hasDropCap())
+        at.paragraph->dropCapRect().setSize(size);
 }
 
 // Splitting a paragraph again makes or releases drop caps by the length of each part, which need
@@ -78,7 +84,7 @@ void CTUndoTyping::undo()
         wp->editor()->insertText(nullptr, m_deleted);
         settleJoinedDropCaps(wp);
     }
-    settleDropCap(wp, m_startHadDropCap);
+    settleDropCap(wp, m_startHadDropCap, m_startDropCapSize);
     // 5.
     const CTTextPosition start = m_start.found();
     wp->relayoutAfterUndo(&start, 0);
@@ -96,7 +102,7 @@ void CTUndoTyping::redo()
         wp->editor()->deleteTextBefore(nullptr, int(m_deleted.size()));
     if (!m_typed.isEmpty())
         wp->editor()->insertText(nullptr, m_typed);
-    settleDropCap(wp, m_endHadDropCap);
+    settleDropCap(wp, m_endHadDropCap, m_endDropCapSize);
     const CTTextPosition end = m_end.found();
     wp->relayoutAfterUndo(&end, 0);
 }

@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QSize>
 
 // A run of typed and backspaced characters: what was typed, what was deleted beyond it, and
 // the caret at both ends.
@@ -31,8 +32,9 @@ public:
     QByteArray deleted() const { return m_deleted; }
 
 private:
-    // Gives the caret's paragraph a drop cap when it had one at that end of the run, else none.
-    static void settleDropCap(CTWordProcessor *wp, bool hadDropCap);
+    // Gives the caret's paragraph a drop cap, of the size given, when it had one at that end of
+    // the run, else none.
+    static void settleDropCap(CTWordProcessor *wp, bool hadDropCap, QSize size);
     // Gives the paragraphs that the deleted paragraph ends close again the drop caps they had.
     void settleJoinedDropCaps(CTWordProcessor *wp) const;
     QByteArray m_typed;
@@ -44,6 +46,8 @@ private:
     CTStoredPosition m_start;
     bool m_startHadDropCap = false;
     bool m_endHadDropCap = false;
+    QSize m_startDropCapSize;
+    QSize m_endDropCapSize;
 };
 
 #endif

@@ -161,6 +161,7 @@ private slots:
     void styleUndoneBringsTheFollowingTextBack();
     void joinAfterADropCapLetterRedone_data();
     void joinAfterADropCapLetterRedone();
+    void typingAfterADropCapUndoneKeepsItsSize();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -1159,6 +1160,34 @@ void tst_TextFormatting::joinAfterADropCapLetterRedone()
     m_fixture.undoStack()->undo(0);
     m_fixture.undoStack()->redo(0);
     QCOMPARE(dropCapsRead(), joined);
+}
+
+// A drop cap whose letter's font is not the one it was sized from, as a reopened file has it (a
+// file keeps no font for the capital): a letter typed after it and undone takes the letter out,
+// which gives the drop cap back to the text, and undo makes it again, of the size it had.
+void tst_TextFormatting::typingAfterADropCapUndoneKeepsItsSize()
+{
+    SizedMetricsSource sized;
+    CTMetricsSource::setCurrent(&sized);
+    QVERIFY(m_fixture.start(QStringLiteral("\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    wp->setFontSize(20);
+    QKeyEvent d(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
+    wp->blockKeyPress(&d, m_fixture.block());
+    placeDropCaps(wp, DropCapsStyle::Inside, false, 4);
+    Paragraph *p = paragraph(0);
+    QCOMPARE(dropCapsRead(), QStringLiteral("[d]\r"));
+    p->dropCapFont() = *p->titbits().first()->fontAttr();
+    const QSize size = p->dropCapRect().size();
+    QKeyEvent b(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+    wp->blockKeyPress(&b, m_fixture.block());
+    QCOMPARE(dropCapsRead(), QStringLiteral("[d]b\r"));
+    m_fixture.undoStack()->slotUndo();
+    const QString undone = dropCapsRead();
+    const QSize undoneSize = p->dropCapRect().size();
+    CTMetricsSource::setCurrent(nullptr);
+    QCOMPARE(undone, QStringLiteral("[d]\r"));
+    QCOMPARE(undoneSize, size);
 }
 
 QTEST_MAIN(tst_TextFormatting)
