@@ -1670,15 +1670,18 @@ void CTTextEditor::releaseDropCap(CTTextPosition *position)
     }
 }
 
-void CTTextEditor::settleDropCap(CTTextPosition *position, bool wanted)
+void CTTextEditor::settleDropCap(CTTextPosition *position, bool wanted,
+                                 std::optional<QSize> size)
 {
     Paragraph *p = position->paragraph;
-    if (!p || p->hasDropCap() == wanted)
+    if (!p)
         return;
-    if (!wanted)
+    if (!wanted && p->hasDropCap())
         releaseDropCap(position);
-    else if (dropCapsOn(p))
+    else if (wanted && !p->hasDropCap() && dropCapsOn(p))
         makeDropCap(position);
+    if (wanted && size && p->hasDropCap())
+        p->dropCapRect().setSize(*size);
 }
 
 void CTTextEditor::dropCapSize(CTTextPosition *position)

@@ -7,8 +7,10 @@
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
+#include <QSize>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 class CTTextBlock;
@@ -97,8 +99,11 @@ public:
     void makeDropCap(CTTextPosition *position);
     void releaseDropCap(CTTextPosition *position);
     // Makes or releases the drop cap of the position's paragraph so that it has one exactly when
-    // wanted: the letters alone do not tell whether a paragraph of one letter had one.
-    void settleDropCap(CTTextPosition *position, bool wanted);
+    // wanted: the letters alone do not tell whether a paragraph of one letter had one. A size
+    // given is the one the wanted drop cap had: a drop cap made again is sized from its letter's
+    // font, which a reopened file guesses from the text after it.
+    void settleDropCap(CTTextPosition *position, bool wanted,
+                       std::optional<QSize> size = std::nullopt);
     void dropCapSize(CTTextPosition *position);
 
     // Whether the paragraph's style asks for a drop cap.

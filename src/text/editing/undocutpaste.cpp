@@ -11,22 +11,28 @@ CTUndoCutPaste::CTUndoCutPaste(bool newFrame, const char *name, int kind)
 
 CTUndoCutPaste::~CTUndoCutPaste() = default;
 
+std::optional<QSize> CTUndoCutPaste::dropCapOf(const CTTextPosition &position)
+{
+    const Paragraph *p = position.paragraph;
+    if (!p || !p->hasDropCap())
+        return std::nullopt;
+    return p->dropCapRect().size();
+}
+
 void CTUndoCutPaste::setCaretAndAnchor(const CTTextPosition &caret, const CTTextPosition &anchor)
 {
     m_caretPos.store(caret);
     m_anchorPos.store(anchor);
     // Given while the text is in.
-    const auto hasDropCap
-            = [](const CTTextPosition &at) { return at.paragraph && at.paragraph->hasDropCap(); };
     const bool caretFirst = caret < anchor;
-    m_firstHadDropCap = hasDropCap(caretFirst ? caret : anchor);
-    m_lastHadDropCap = hasDropCap(caretFirst ? anchor : caret);
+    m_firstDropCap = dropCapOf(caretFirst ? caret : anchor);
+    m_lastDropCap = dropCapOf(caretFirst ? anchor : caret);
 }
 
 void CTUndoCutPaste::setInsertPoint(const CTTextPosition &position)
 {
     m_insertPoint.store(position);
-    m_insertPointHadDropCap = position.paragraph && position.paragraph->hasDropCap();
+    m_insertPointDropCap = dropCapOf(position);
 }
 
 void CTUndoCutPaste::setContainer(std::unique_ptr<CTTextContainer> container)
@@ -45,10 +51,10 @@ void CTUndoCutPaste::putBack(bool relayout)
     m_container.reset();
     // Putting text in makes drop caps where the paragraphs ask for one, though a paragraph
     // whose one letter was typed had none.
-    wp->editor()->settleDropCap(&first, m_firstHadDropCap);
+    wp->editor()->settleDropCap(&first, m_firstDropCap.has_value(), m_firstDropCap);
     if (wp->caret().paragraph != first.paragraph) {
         CTTextPosition last = wp->caret();
-        wp->editor()->settleDropCap(&last, m_lastHadDropCap);
+        wp->editor()->settleDropCap(&last, m_lastDropCap.has_value(), m_lastDropCap);
     }
     if (relayout) {
         const CTTextPosition at = m_insertPoint.found();
@@ -68,7 +74,7 @@ void CTUndoCutPaste::takeOut(bool relayout)
     m_container = wp->editor()->takeSelection();
     wp->setSelectionFlag(false);
     CTTextPosition seam = wp->caret();
-    wp->editor()->settleDropCap(&seam, m_insertPointHadDropCap);
+    wp->editor()->settleDropCap(&seam, m_insertPointDropCap.has_value(), m_insertPointDropCap);
     if (relayout) {
         const CTTextPosition at = m_insertPoint.found();
         wp->relayoutAfterUndo(&at, 0);

@@ -4,7 +4,10 @@
 #include "document/undo/undosubframe.h"
 #include "text/editing/storedposition.h"
 
+#include <QSize>
+
 #include <memory>
+#include <optional>
 
 class CTTextContainer;
 
@@ -29,16 +32,18 @@ public:
     CTTextContainer *container() const { return m_container.get(); }
 
 private:
+    static std::optional<QSize> dropCapOf(const CTTextPosition &position);
     void putBack(bool relayout);
     void takeOut(bool relayout);
 
     std::unique_ptr<CTTextContainer> m_container;
     CTStoredPosition m_insertPoint;
-    // Whether the insert point's paragraph had a drop cap when the text was out, and the text's
-    // first and last paragraphs when it was in: a paragraph of one letter may have one or not.
-    bool m_insertPointHadDropCap = false;
-    bool m_firstHadDropCap = false;
-    bool m_lastHadDropCap = false;
+    // The size of the drop cap the insert point's paragraph had when the text was out, and the
+    // text's first and last paragraphs when it was in, if they had one: a paragraph of one letter
+    // may have one or not.
+    std::optional<QSize> m_insertPointDropCap;
+    std::optional<QSize> m_firstDropCap;
+    std::optional<QSize> m_lastDropCap;
     CTStoredPosition m_caretPos;
     CTStoredPosition m_anchorPos;
     int m_kind;

@@ -38,15 +38,12 @@ void CTUndoTyping::addCharacter(char c, int kind, bool joinedHadDropCap)
 }
 
 // Taking the letters out may have released the paragraph's drop cap, as typing over it does, and
-// taking out a paragraph end makes one; the paragraph has one when it had one there, and only then.
-// A drop cap made again is sized from the letter's font, which a reopened file guesses from the
-// text after it: the drop cap gets back the size it had there.
+// taking out a paragraph end makes one; the paragraph has one when it had one there, and only then,
+// of the size it had.
 void CTUndoTyping::settleDropCap(CTWordProcessor *wp, bool hadDropCap, QSize size)
 {
     CTTextPosition at = wp->caret();
-    wp->editor()->settleDropCap(&at, hadDropCap);
-    if (hadDropCap && at.paragraph && at.paragraph->hasDropCap())
-        at.paragraph->dropCapRect().setSize(size);
+    wp->editor()->settleDropCap(&at, hadDropCap, size);
 }
 
 // Splitting a paragraph again makes or releases drop caps by the length of each part, which need

@@ -161,7 +161,8 @@ private slots:
     void styleUndoneBringsTheFollowingTextBack();
     void joinAfterADropCapLetterRedone_data();
     void joinAfterADropCapLetterRedone();
-    void typingAfterADropCapUndoneKeepsItsSize();
+    void changeAfterADropCapUndoneKeepsItsSize_data();
+    void changeAfterADropCapUndoneKeepsItsSize();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -1162,31 +1163,48 @@ void tst_TextFormatting::joinAfterADropCapLetterRedone()
     QCOMPARE(dropCapsRead(), joined);
 }
 
-// A drop cap whose letter's font is not the one it was sized from, as a reopened file has it (a
-// file keeps no font for the capital): a letter typed after it and undone takes the letter out,
-// which gives the drop cap back to the text, and undo makes it again, of the size it had.
-void tst_TextFormatting::typingAfterADropCapUndoneKeepsItsSize()
+void tst_TextFormatting::changeAfterADropCapUndoneKeepsItsSize_data()
 {
+    QTest::addColumn<bool>("taken"); // a letter after the drop cap taken out, else one typed
+    QTest::newRow("letter typed") << false;
+    QTest::newRow("letter taken out") << true;
+}
+
+// A drop cap whose letter's font is not the one it was sized from, as a reopened file has it (a
+// file keeps no font for the capital). Undoing a change that leaves the drop cap alone with its
+// paragraph end gives the drop cap back to the text, and makes it again: of the size it had.
+void tst_TextFormatting::changeAfterADropCapUndoneKeepsItsSize()
+{
+    QFETCH(bool, taken);
     SizedMetricsSource sized;
     CTMetricsSource::setCurrent(&sized);
     QVERIFY(m_fixture.start(QStringLiteral("\r"), 0));
     CTWordProcessor *wp = m_fixture.wp();
     wp->setFontSize(20);
-    QKeyEvent d(QEvent::KeyPress, Qt::Key_D, Qt::NoModifier, QStringLiteral("d"));
-    wp->blockKeyPress(&d, m_fixture.block());
+    for (const QChar c : taken ? QStringLiteral("db") : QStringLiteral("d")) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(c));
+        wp->blockKeyPress(&key, m_fixture.block());
+    }
     placeDropCaps(wp, DropCapsStyle::Inside, false, 4);
     Paragraph *p = paragraph(0);
-    QCOMPARE(dropCapsRead(), QStringLiteral("[d]\r"));
-    p->dropCapFont() = *p->titbits().first()->fontAttr();
+    p->dropCapFont() = *p->titbits().last()->fontAttr();
+    const QString before = dropCapsRead();
     const QSize size = p->dropCapRect().size();
-    QKeyEvent b(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
-    wp->blockKeyPress(&b, m_fixture.block());
-    QCOMPARE(dropCapsRead(), QStringLiteral("[d]b\r"));
+    if (taken) {
+        m_fixture.select(0, 1);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        wp->blockKeyPress(&key, m_fixture.block());
+    } else {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
+        wp->blockKeyPress(&key, m_fixture.block());
+    }
+    const QString changed = dropCapsRead();
     m_fixture.undoStack()->slotUndo();
     const QString undone = dropCapsRead();
     const QSize undoneSize = p->dropCapRect().size();
     CTMetricsSource::setCurrent(nullptr);
-    QCOMPARE(undone, QStringLiteral("[d]\r"));
+    QVERIFY(changed != before);
+    QCOMPARE(undone, before);
     QCOMPARE(undoneSize, size);
 }
 
