@@ -170,6 +170,8 @@ private:
     Paragraph *paragraph(int index) const;
     // Each paragraph as [its drop cap]its text.
     QString dropCapsRead() const;
+    // The last change, undone and redone: the text reads as before it, then as after it.
+    void undoAndRedoRead(const QString &before);
     int lastFrameRecords() const;
 
     WordProcessorFixture m_fixture;
@@ -199,6 +201,16 @@ QString tst_TextFormatting::dropCapsRead() const
         read += '[' + QString::fromLatin1(p->hasDropCap() ? p->dropCapText() : QByteArray()) + ']'
                 + QString::fromLatin1(p->text());
     return read;
+}
+
+void tst_TextFormatting::undoAndRedoRead(const QString &before)
+{
+    const QString after = dropCapsRead();
+    QVERIFY(after != before);
+    m_fixture.undoStack()->slotUndo();
+    QCOMPARE(dropCapsRead(), before);
+    m_fixture.undoStack()->slotRedo();
+    QCOMPARE(dropCapsRead(), after);
 }
 
 int tst_TextFormatting::lastFrameRecords() const
@@ -813,12 +825,7 @@ void tst_TextFormatting::pasteBeforeADropCapUndone()
     // The text as read, each drop cap's letters in brackets before its paragraph's runs.
     const QString before = dropCapsRead();
     wp->pastePlainText(pasted);
-    const QString after = dropCapsRead();
-    QVERIFY(after != before);
-    m_fixture.undoStack()->slotUndo();
-    QCOMPARE(dropCapsRead(), before);
-    m_fixture.undoStack()->slotRedo();
-    QCOMPARE(dropCapsRead(), after);
+    undoAndRedoRead(before);
 }
 
 void tst_TextFormatting::pasteAfterADropCapRedone_data()
@@ -886,13 +893,7 @@ void tst_TextFormatting::loneLetterKeepsNoDropCap()
     } else {
         wp->pastePlainText(pasted);
     }
-    const QString after = dropCapsRead();
-    QVERIFY(after != before);
-    CTUndoStack *stack = m_fixture.undoStack();
-    stack->slotUndo();
-    QCOMPARE(dropCapsRead(), before);
-    stack->slotRedo();
-    QCOMPARE(dropCapsRead(), after);
+    undoAndRedoRead(before);
 }
 
 void tst_TextFormatting::removalUndoneKeepsDropCaps_data()
@@ -932,13 +933,7 @@ void tst_TextFormatting::removalUndoneKeepsDropCaps()
     QKeyEvent key(QEvent::KeyPress, toLineStart ? Qt::Key_F2 : Qt::Key_Backspace, Qt::NoModifier,
                   toLineStart ? QString() : QStringLiteral("\b"));
     wp->blockKeyPress(&key, m_fixture.block());
-    const QString after = dropCapsRead();
-    QVERIFY(after != before);
-    CTUndoStack *stack = m_fixture.undoStack();
-    stack->slotUndo();
-    QCOMPARE(dropCapsRead(), before);
-    stack->slotRedo();
-    QCOMPARE(dropCapsRead(), after);
+    undoAndRedoRead(before);
 }
 
 void tst_TextFormatting::paragraphStyleUndoneAfterASave_data()
