@@ -571,18 +571,48 @@ void CTTableManager::deleteTable()
     release();
 }
 
-void CTTableManager::restoreTable()
+void CTTableManager::restoreTable(const CTTextPosition &place)
 {
     for (CTTable *p : std::as_const(m_parts)) {
         if (CTTextBlock *host = p->hostBlock())
             host->addChild(p);
     }
     m_layoutDirty = true;
+    // The text is as it was when the place was taken; the paragraphs may be new ones.
+    if (place.block && place.block->textContainer())
+        m_anchor = place;
     if (Paragraph *p = paragraph(true))
         p->setTableManager(this);
     relayout();
     if (CTTable *first = part(0))
         activateBlock(first->cell(0, 0));
+}
+
+CTTextPosition CTTableManager::anchorPlace() const
+{
+    CTTextPosition place = m_anchor;
+    const CTLinkedList<Paragraph> *text = m_anchor.paragraphList;
+    const int index = text && m_anchor.paragraph ? text->indexOf(m_anchor.paragraph) : -1;
+    if (index < 0)
+        return place;
+    place.paragraphIndex = index;
+    const auto holdsText = [text](const CTTextBlock *b) {
+        return b && b->textContainer() && &b->textContainer()->paragraphs() == text;
+    };
+    if (holdsText(place.block))
+        return place;
+    // The block the anchor came in through left the chain; the frames the table is laid out
+    // in hold its text.
+    QList<CTTextBlock *> frames {firstFrame()};
+    for (const CTTable *p : m_parts)
+        frames << p->hostBlock();
+    for (CTTextBlock *frame : std::as_const(frames)) {
+        if (holdsText(frame)) {
+            place.block = frame;
+            break;
+        }
+    }
+    return place;
 }
 
 void CTTableManager::leaveText()

@@ -91,7 +91,12 @@ public:
     bool moveRows(CTTable *source, int first, int count, CTTable *destination, int destRow);
 
     void deleteTable();
-    void restoreTable();
+    // Back in the text, anchored by the paragraph at the place anchorPlace gave.
+    void restoreTable(const CTTextPosition &place);
+    // Where the anchoring paragraph stands now: a block holding its text and its index there.
+    // The indexes the anchor keeps from when the table came into the text go stale as
+    // paragraphs come and go above it and blocks join and leave the chain.
+    CTTextPosition anchorPlace() const;
     // The anchoring paragraph left the text with a range taken out (a cut): the parts leave
     // their frames with it, keeping their hosts for the way back. Nothing is recorded.
     void leaveText();

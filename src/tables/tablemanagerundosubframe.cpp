@@ -7,6 +7,7 @@ CTTableManagerUndoSubFrame::CTTableManagerUndoSubFrame(bool newFrame, const char
                                                        Action redoAction)
     : CTUndoSubFrame(newFrame, name),
       m_manager(manager),
+      m_anchorPlace(manager->anchorPlace()),
       m_undoAction(undoAction),
       m_redoAction(redoAction)
 {
@@ -25,7 +26,7 @@ void CTTableManagerUndoSubFrame::perform(Action action)
     const bool recording = m_manager->testFlags(CTTableManager::RecordUndo);
     m_manager->setFlags(CTTableManager::RecordUndo, false);
     if (action == Restore)
-        m_manager->restoreTable();
+        m_manager->restoreTable(m_anchorPlace);
     else if (action == Delete)
         m_manager->deleteTable();
     m_manager->setFlags(CTTableManager::RecordUndo, recording);

@@ -2,6 +2,7 @@
 #define PARVANE_TABLEMANAGERUNDOSUBFRAME_H
 
 #include "document/undo/undosubframe.h"
+#include "text/model/textposition.h"
 
 class CTTableManager;
 
@@ -27,6 +28,9 @@ private:
     void perform(Action action);
 
     CTTableManager *m_manager;
+    // Where the anchoring paragraph stood when the record was made: undo and redo bring the text
+    // back to that state, so a restored table finds its paragraph there.
+    CTTextPosition m_anchorPlace;
     Action m_undoAction;
     Action m_redoAction;
 };

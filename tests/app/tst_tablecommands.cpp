@@ -120,6 +120,8 @@ private slots:
     void tableFlowsOnOverInsertedPages();
     void unlinkedPageLeavesItsRowsToTheChain_data();
     void unlinkedPageLeavesItsRowsToTheChain();
+    void tableRedoneInTheChainALinkedBlockLeft();
+    void tableRestoredUnderParagraphsTypedAbove();
     void rowsAddedBeforeRemovedPagesRedone();
     void flowedPartKeepsTheTablesFlags();
     void rowsAddedToAFlowedPartUndoneOverRemovedPages();
@@ -1030,6 +1032,79 @@ void tst_TableCommands::unlinkedPageLeavesItsRowsToTheChain()
     QVERIFY(m_window->saveDocument(path));
     QCOMPARE(fileBytes(path), saved);
     QFile::remove(path);
+}
+
+// A block linked in ahead of the table's block after the table was made takes the table's text
+// in when a cut from its own text over the table is undone. Undone back past the link and the
+// table, the block has left the chain; redone, the table comes back in the chain's text, in
+// the paragraph that anchored it, not in the text the block that left took with it.
+void tst_TableCommands::tableRedoneInTheChainALinkedBlockLeft()
+{
+    QVERIFY(m_fixture.newDocument(1, 2));
+    CTDocument *document = m_window->document();
+    CTWordProcessor *wp = CTWordProcessor::of(document);
+    auto *head = static_cast<CTTextBlock *>(document->page(2)->block(1));
+    head->slotUnlink();
+    m_window->documentView()->setActiveBlock(head);
+    for (char c : QByteArray("jb"))
+        wp->typeCharacter(c, true);
+    m_window->documentView()->setActiveBlock(pageBlock());
+    CTTable *part = insertTable(4, 3);
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    const CTTextContainer *chain = pageBlock()->textContainer();
+    const QString text = chain->plainText();
+    QCOMPARE(chain->paragraphs().indexOf(manager->paragraph()), 1);
+    pageBlock()->linkTo(head);
+    QCOMPARE(pageBlock()->prevLinked(false), head);
+
+    // From the end of the head's text to the end of the chain.
+    m_window->documentView()->setActiveBlock(head);
+    wp->moveTextEnd();
+    CTTextPosition from = wp->caret();
+    from.block = head;
+    from.setTextOffset(2);
+    from.updateIndexes();
+    wp->setAnchor(from);
+    wp->setSelectionFlag(true);
+    m_window->slotEditCut();
+    QVERIFY(pageBlock()->children().isEmpty());
+    stack()->undo(0);
+    QCOMPARE(manager->paragraph()->tableManager(), manager);
+
+    QCOMPARE(frameNames(stack()).mid(0, stack()->doneCount()),
+             QStringList({"Unlink...", "Typing Text", "Insert Table", "Link after..."}));
+    stack()->undo(1);
+    QVERIFY(!head->nextLinked(false));
+    stack()->redo(0);
+    QCOMPARE(pageBlock()->textContainer()->plainText(), text);
+    const CTTextContainer *own = pageBlock()->textContainer();
+    QCOMPARE(own->paragraphs().at(1)->tableManager(), manager);
+    QCOMPARE(manager->paragraph(), own->paragraphs().at(1));
+    for (const Paragraph *p : head->textContainer()->paragraphs())
+        QVERIFY(!p->tableManager());
+    QCOMPARE(pageBlock()->children(), QList<CTBlock *> {part});
+}
+
+// Paragraphs typed above the table move its anchoring paragraph down; Delete Table undone puts
+// the table back in that paragraph, not in the one that stands where it first was.
+void tst_TableCommands::tableRestoredUnderParagraphsTypedAbove()
+{
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    CTTable *part = insertTable(4, 3);
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    m_window->documentView()->setActiveBlock(pageBlock());
+    wp->moveTextStart();
+    wp->typeParagraphBreak(true);
+    wp->typeParagraphBreak(true);
+    const CTTextContainer *chain = pageBlock()->textContainer();
+    QCOMPARE(chain->paragraphs().indexOf(manager->paragraph()), 3);
+    m_window->documentView()->setActiveBlock(part->cell(0, 0));
+    run([this] { m_window->slotDeleteTable(); });
+    stack()->undo(0);
+    QCOMPARE(chain->paragraphs().indexOf(manager->paragraph()), 3);
+    QCOMPARE(chain->paragraphs().at(3)->tableManager(), manager);
 }
 
 // Rows added at the foot of a page flow on to the next part; the page that took them removed,
