@@ -1684,6 +1684,13 @@ void CTTextEditor::settleDropCap(CTTextPosition *position, bool wanted,
         p->dropCapRect().setSize(*size);
 }
 
+std::optional<QSize> CTTextEditor::dropCapOf(const Paragraph *paragraph)
+{
+    if (!paragraph || !paragraph->hasDropCap())
+        return std::nullopt;
+    return paragraph->dropCapRect().size();
+}
+
 void CTTextEditor::dropCapSize(CTTextPosition *position)
 {
     Paragraph *p = position->paragraph;

@@ -104,6 +104,8 @@ public:
     // font, which a reopened file guesses from the text after it.
     void settleDropCap(CTTextPosition *position, bool wanted,
                        std::optional<QSize> size = std::nullopt);
+    // The size of the paragraph's drop cap if it has one: what a record keeps to settle it again.
+    static std::optional<QSize> dropCapOf(const Paragraph *paragraph);
     void dropCapSize(CTTextPosition *position);
 
     // Whether the paragraph's style asks for a drop cap.

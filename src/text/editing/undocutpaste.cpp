@@ -11,28 +11,20 @@ CTUndoCutPaste::CTUndoCutPaste(bool newFrame, const char *name, int kind)
 
 CTUndoCutPaste::~CTUndoCutPaste() = default;
 
-std::optional<QSize> CTUndoCutPaste::dropCapOf(const CTTextPosition &position)
-{
-    const Paragraph *p = position.paragraph;
-    if (!p || !p->hasDropCap())
-        return std::nullopt;
-    return p->dropCapRect().size();
-}
-
 void CTUndoCutPaste::setCaretAndAnchor(const CTTextPosition &caret, const CTTextPosition &anchor)
 {
     m_caretPos.store(caret);
     m_anchorPos.store(anchor);
     // Given while the text is in.
     const bool caretFirst = caret < anchor;
-    m_firstDropCap = dropCapOf(caretFirst ? caret : anchor);
-    m_lastDropCap = dropCapOf(caretFirst ? anchor : caret);
+    m_firstDropCap = CTTextEditor::dropCapOf((caretFirst ? caret : anchor).paragraph);
+    m_lastDropCap = CTTextEditor::dropCapOf((caretFirst ? anchor : caret).paragraph);
 }
 
 void CTUndoCutPaste::setInsertPoint(const CTTextPosition &position)
 {
     m_insertPoint.store(position);
-    m_insertPointDropCap = dropCapOf(position);
+    m_insertPointDropCap = CTTextEditor::dropCapOf(position.paragraph);
 }
 
 void CTUndoCutPaste::setContainer(std::unique_ptr<CTTextContainer> container)

@@ -32,7 +32,6 @@ public:
     CTTextContainer *container() const { return m_container.get(); }
 
 private:
-    static std::optional<QSize> dropCapOf(const CTTextPosition &position);
     void putBack(bool relayout);
     void takeOut(bool relayout);
 

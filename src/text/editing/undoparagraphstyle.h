@@ -4,7 +4,10 @@
 #include "document/undo/undosubframe.h"
 #include "text/editing/storedposition.h"
 
+#include <QSize>
+
 #include <memory>
+#include <optional>
 
 class ParagraphStyle;
 
@@ -24,11 +27,11 @@ public:
 
     void setOldStyle(const ParagraphStyle &style);
     void setNewStyle(const ParagraphStyle &style);
-    // Whether the paragraph had a drop cap before and after the change.
-    void setDropCaps(bool before, bool after);
+    // The size of the drop cap the paragraph had before and after the change, if it had one.
+    void setDropCaps(std::optional<QSize> before, std::optional<QSize> after);
 
 private:
-    void apply(const ParagraphStyle &style, int layoutKind, bool dropCap);
+    void apply(const ParagraphStyle &style, int layoutKind, std::optional<QSize> dropCap);
 
     std::unique_ptr<ParagraphStyle> m_oldStyle;
     std::unique_ptr<ParagraphStyle> m_newStyle;
@@ -36,8 +39,8 @@ private:
     CTStoredPosition m_rangeStart;
     int m_kind;
     bool m_hasRange = false;
-    bool m_dropCapBefore = false;
-    bool m_dropCapAfter = false;
+    std::optional<QSize> m_dropCapBefore;
+    std::optional<QSize> m_dropCapAfter;
 };
 
 #endif

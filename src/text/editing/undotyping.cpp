@@ -13,15 +13,13 @@ CTUndoTyping::~CTUndoTyping() = default;
 void CTUndoTyping::setStart(const CTTextPosition &position)
 {
     m_start.store(position);
-    m_startHadDropCap = position.paragraph && position.paragraph->hasDropCap();
-    m_startDropCapSize = m_startHadDropCap ? position.paragraph->dropCapRect().size() : QSize();
+    m_startDropCap = CTTextEditor::dropCapOf(position.paragraph);
 }
 
 void CTUndoTyping::setEnd(const CTTextPosition &position)
 {
     m_end.store(position);
-    m_endHadDropCap = position.paragraph && position.paragraph->hasDropCap();
-    m_endDropCapSize = m_endHadDropCap ? position.paragraph->dropCapRect().size() : QSize();
+    m_endDropCap = CTTextEditor::dropCapOf(position.paragraph);
 }
 
 void CTUndoTyping::addCharacter(char c, int kind, bool joinedHadDropCap)
@@ -40,10 +38,10 @@ void CTUndoTyping::addCharacter(char c, int kind, bool joinedHadDropCap)
 // Taking the letters out may have released the paragraph's drop cap, as typing over it does, and
 // taking out a paragraph end makes one; the paragraph has one when it had one there, and only then,
 // of the size it had.
-void CTUndoTyping::settleDropCap(CTWordProcessor *wp, bool hadDropCap, QSize size)
+void CTUndoTyping::settleDropCap(CTWordProcessor *wp, std::optional<QSize> dropCap)
 {
     CTTextPosition at = wp->caret();
-    wp->editor()->settleDropCap(&at, hadDropCap, size);
+    wp->editor()->settleDropCap(&at, dropCap.has_value(), dropCap);
 }
 
 // Splitting a paragraph again makes or releases drop caps by the length of each part, which need
@@ -81,7 +79,7 @@ void CTUndoTyping::undo()
         wp->editor()->insertText(nullptr, m_deleted);
         settleJoinedDropCaps(wp);
     }
-    settleDropCap(wp, m_startHadDropCap, m_startDropCapSize);
+    settleDropCap(wp, m_startDropCap);
     // 5.
     const CTTextPosition start = m_start.found();
     wp->relayoutAfterUndo(&start, 0);
@@ -99,7 +97,7 @@ void CTUndoTyping::redo()
         wp->editor()->deleteTextBefore(nullptr, int(m_deleted.size()));
     if (!m_typed.isEmpty())
         wp->editor()->insertText(nullptr, m_typed);
-    settleDropCap(wp, m_endHadDropCap, m_endDropCapSize);
+    settleDropCap(wp, m_endDropCap);
     const CTTextPosition end = m_end.found();
     wp->relayoutAfterUndo(&end, 0);
 }

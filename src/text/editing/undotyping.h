@@ -9,6 +9,8 @@
 #include <QList>
 #include <QSize>
 
+#include <optional>
+
 // A run of typed and backspaced characters: what was typed, what was deleted beyond it, and
 // the caret at both ends.
 class CTWordProcessor;
@@ -32,9 +34,9 @@ public:
     QByteArray deleted() const { return m_deleted; }
 
 private:
-    // Gives the caret's paragraph a drop cap, of the size given, when it had one at that end of
-    // the run, else none.
-    static void settleDropCap(CTWordProcessor *wp, bool hadDropCap, QSize size);
+    // Gives the caret's paragraph a drop cap of the size given when it had one at that end of
+    // the run (a size is given), else none.
+    static void settleDropCap(CTWordProcessor *wp, std::optional<QSize> dropCap);
     // Gives the paragraphs that the deleted paragraph ends close again the drop caps they had.
     void settleJoinedDropCaps(CTWordProcessor *wp) const;
     QByteArray m_typed;
@@ -44,10 +46,9 @@ private:
     FontAttr m_attributes;
     CTStoredPosition m_end;
     CTStoredPosition m_start;
-    bool m_startHadDropCap = false;
-    bool m_endHadDropCap = false;
-    QSize m_startDropCapSize;
-    QSize m_endDropCapSize;
+    // The size of the drop cap the paragraph had at each end of the run, if it had one.
+    std::optional<QSize> m_startDropCap;
+    std::optional<QSize> m_endDropCap;
 };
 
 #endif

@@ -1382,11 +1382,11 @@ void CTWordProcessor::setParagraphStyle(const ParagraphStyle *style, bool newFra
         auto *record = new CTUndoParagraphStyle(newFrame, "Paragraph Attributes", m_caret, nullptr,
                                                 0); // its frame owns it
         record->setOldStyle(*p->style());
-        const bool hadDropCap = p->hasDropCap();
+        const std::optional<QSize> dropCap = CTTextEditor::dropCapOf(p);
         p->setStyle(*style);
         record->setNewStyle(*p->style());
         syncDropCap(&m_caret);
-        record->setDropCaps(hadDropCap, p->hasDropCap());
+        record->setDropCaps(dropCap, CTTextEditor::dropCapOf(p));
         if (relayout) {
             relayoutCaretBlock(nullptr, 0);
             relayoutParagraph(&m_caret, true);
@@ -1404,11 +1404,11 @@ void CTWordProcessor::setParagraphStyle(const ParagraphStyle *style, bool newFra
     auto *record = new CTUndoParagraphStyle(newFrame, "Paragraph Attributes", start, &earlier,
                                             kind); // its frame owns it
     record->setOldStyle(*paragraph->style());
-    const bool hadDropCap = paragraph->hasDropCap();
+    const std::optional<QSize> dropCap = CTTextEditor::dropCapOf(paragraph);
     paragraph->style()->merge(style, qint32(mask1), qint32(mask2));
     record->setNewStyle(*paragraph->style());
     syncDropCap(&start);
-    record->setDropCaps(hadDropCap, paragraph->hasDropCap());
+    record->setDropCaps(dropCap, CTTextEditor::dropCapOf(paragraph));
 }
 
 void CTWordProcessor::setSelectionParagraphStyle(const ParagraphStyle *style, const long masks[2])

@@ -18,9 +18,14 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <utility>
+
 namespace {
 
 enum Setter { Bold, Italic, Underline, Superscript, TextColor, Background, Size, Family };
+
+// What is done after a drop cap and undone.
+enum DropCapChange { LetterTyped, LetterTakenOut, ParagraphAligned };
 
 void apply(CTWordProcessor *wp, int setter)
 {
@@ -1160,47 +1165,49 @@ void tst_TextFormatting::joinAfterADropCapLetterRedone()
 
 void tst_TextFormatting::changeAfterADropCapUndoneKeepsItsSize_data()
 {
-    QTest::addColumn<bool>("taken"); // a letter after the drop cap taken out, else one typed
-    QTest::newRow("letter typed") << false;
-    QTest::newRow("letter taken out") << true;
+    QTest::addColumn<int>("change");
+    QTest::newRow("letter typed") << int(LetterTyped);
+    QTest::newRow("letter taken out") << int(LetterTakenOut);
+    QTest::newRow("paragraph aligned") << int(ParagraphAligned);
 }
 
 // A drop cap whose letter's font is not the one it was sized from, as a reopened file has it (a
 // file keeps no font for the capital). Undoing a change that leaves the drop cap alone with its
-// paragraph end gives the drop cap back to the text, and makes it again: of the size it had.
+// paragraph end gives the drop cap back to the text, and makes it again; a paragraph style
+// undone sizes it again: either way, of the size it had.
 void tst_TextFormatting::changeAfterADropCapUndoneKeepsItsSize()
 {
-    QFETCH(bool, taken);
+    QFETCH(int, change);
     SizedMetricsSource sized;
     CTMetricsSource::setCurrent(&sized);
     QVERIFY(m_fixture.start(QStringLiteral("\r"), 0));
     CTWordProcessor *wp = m_fixture.wp();
     wp->setFontSize(20);
-    for (const QChar c : taken ? QStringLiteral("db") : QStringLiteral("d")) {
+    for (const QChar c : change == LetterTakenOut ? QStringLiteral("db") : QStringLiteral("d")) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QString(c));
         wp->blockKeyPress(&key, m_fixture.block());
     }
     placeDropCaps(wp, DropCapsStyle::Inside, false, 4);
     Paragraph *p = paragraph(0);
     p->dropCapFont() = *p->titbits().last()->fontAttr();
-    const QString before = dropCapsRead();
-    const QSize size = p->dropCapRect().size();
-    if (taken) {
+    const auto read = [&] { return std::pair(dropCapsRead(), p->dropCapRect().size()); };
+    const auto before = read();
+    if (change == LetterTakenOut) {
         m_fixture.select(0, 1);
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
         wp->blockKeyPress(&key, m_fixture.block());
-    } else {
+    } else if (change == LetterTyped) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
         wp->blockKeyPress(&key, m_fixture.block());
+    } else {
+        wp->setAlignment(ParagraphStyle::AlignCenter);
     }
-    const QString changed = dropCapsRead();
+    const auto changed = read();
     m_fixture.undoStack()->slotUndo();
-    const QString undone = dropCapsRead();
-    const QSize undoneSize = p->dropCapRect().size();
+    const auto undone = read();
     CTMetricsSource::setCurrent(nullptr);
     QVERIFY(changed != before);
     QCOMPARE(undone, before);
-    QCOMPARE(undoneSize, size);
 }
 
 QTEST_MAIN(tst_TextFormatting)
