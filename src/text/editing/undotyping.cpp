@@ -22,14 +22,14 @@ void CTUndoTyping::setEnd(const CTTextPosition &position)
     m_endDropCap = CTTextEditor::dropCapOf(position.paragraph);
 }
 
-void CTUndoTyping::addCharacter(char c, int kind, bool joinedHadDropCap)
+void CTUndoTyping::addCharacter(char c, int kind, std::optional<QSize> joinedDropCap)
 {
     if (kind == 2) {
         m_typed.append(c);
     } else if (kind == 1 && m_typed.isEmpty()) {
         m_deleted.prepend(c);
         if (c == TextChar::paragraphEnd)
-            m_joinedDropCaps.prepend(joinedHadDropCap);
+            m_joinedDropCaps.prepend(joinedDropCap);
     } else if (kind == 1) {
         m_typed.chop(1); // the deletion took back a typed character
     }
@@ -58,7 +58,8 @@ void CTUndoTyping::settleJoinedDropCaps(CTWordProcessor *wp) const
         at.toParagraphStart();
         at.beforeDropCap = false;
         at.updateIndexes();
-        wp->editor()->settleDropCap(&at, m_joinedDropCaps.at(i));
+        const std::optional<QSize> dropCap = m_joinedDropCaps.at(i);
+        wp->editor()->settleDropCap(&at, dropCap.has_value(), dropCap);
     }
 }
 

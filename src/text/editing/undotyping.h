@@ -24,9 +24,9 @@ public:
     void undo() override;
     void redo() override;
 
-    // Kind 2 typed, kind 1 deleted by Backspace. For a deleted paragraph end, joinedHadDropCap
-    // tells whether the paragraph it ended had a drop cap before the join.
-    void addCharacter(char c, int kind, bool joinedHadDropCap = false);
+    // Kind 2 typed, kind 1 deleted by Backspace. For a deleted paragraph end, joinedDropCap is
+    // the size of the drop cap the paragraph it ended had before the join, if it had one.
+    void addCharacter(char c, int kind, std::optional<QSize> joinedDropCap = std::nullopt);
     void setStart(const CTTextPosition &position);
     void setEnd(const CTTextPosition &position);
 
@@ -37,12 +37,14 @@ private:
     // Gives the caret's paragraph a drop cap of the size given when it had one at that end of
     // the run (a size is given), else none.
     static void settleDropCap(CTWordProcessor *wp, std::optional<QSize> dropCap);
-    // Gives the paragraphs that the deleted paragraph ends close again the drop caps they had.
+    // Gives the paragraphs that the deleted paragraph ends close again the drop caps they had, of
+    // the sizes they had.
     void settleJoinedDropCaps(CTWordProcessor *wp) const;
     QByteArray m_typed;
     QByteArray m_deleted;
-    // One per paragraph end in m_deleted, in the same order.
-    QList<bool> m_joinedDropCaps;
+    // One per paragraph end in m_deleted, in the same order: the size of the drop cap the
+    // paragraph it ended had, if it had one.
+    QList<std::optional<QSize>> m_joinedDropCaps;
     FontAttr m_attributes;
     CTStoredPosition m_end;
     CTStoredPosition m_start;

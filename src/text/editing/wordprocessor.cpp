@@ -435,13 +435,14 @@ void CTWordProcessor::openTypingRecord(bool newFrame, const char *name)
         m_typingRecord->setStart(m_caret);
 }
 
-void CTWordProcessor::recordCharacter(char c, bool record, int kind, bool joinedHadDropCap)
+void CTWordProcessor::recordCharacter(char c, bool record, int kind,
+                                      std::optional<QSize> joinedDropCap)
 {
     if (!record || !m_typingRecord)
         return;
     m_caret.updateIndexes();
     m_typingRecord->setEnd(m_caret);
-    m_typingRecord->addCharacter(c, kind, joinedHadDropCap);
+    m_typingRecord->addCharacter(c, kind, joinedDropCap);
 }
 
 void CTWordProcessor::typeCharacter(char c, bool record)
@@ -545,11 +546,11 @@ void CTWordProcessor::deleteBackward(bool record, bool relayout, const char *fra
     openTypingRecord(record && !tableStep, frameName);
     // Should the key join two paragraphs, the earlier one's drop cap is for the undo to give back.
     const Paragraph *earlier = m_caret.paragraph ? m_caret.paragraph->prev : nullptr;
-    const bool earlierHadDropCap = earlier && earlier->hasDropCap();
+    const std::optional<QSize> earlierDropCap = CTTextEditor::dropCapOf(earlier);
     const int removed = m_editor->backspace();
     // Nothing removed (1) or an inline block (2): nothing that undo could type again.
     if (removed != 1 && removed != 2)
-        recordCharacter(char(removed), record, 1, earlierHadDropCap);
+        recordCharacter(char(removed), record, 1, earlierDropCap);
     // 5.
     if (*m_editor->fontAttr() != before)
         closeTypingRun();

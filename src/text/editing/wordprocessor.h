@@ -8,9 +8,11 @@
 
 #include <QColor>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class CTCarette;
 class CTDocument;
@@ -88,8 +90,9 @@ public:
     void typeLineBreak(bool record);
     void typeParagraphBreak(bool record);
     void openTypingRecord(bool newFrame, const char *name);
-    // joinedHadDropCap: see CTUndoTyping::addCharacter.
-    void recordCharacter(char c, bool record, int kind, bool joinedHadDropCap = false);
+    // joinedDropCap: see CTUndoTyping::addCharacter.
+    void recordCharacter(char c, bool record, int kind,
+                         std::optional<QSize> joinedDropCap = std::nullopt);
     // Ends the typing run: the next character opens a new record.
     void closeTypingRun() { m_typingRecord = nullptr; }
     CTUndoTyping *typingRecord() const { return m_typingRecord; }

@@ -25,7 +25,7 @@ namespace {
 enum Setter { Bold, Italic, Underline, Superscript, TextColor, Background, Size, Family };
 
 // What is done after a drop cap and undone.
-enum DropCapChange { LetterTyped, LetterTakenOut, ParagraphAligned };
+enum DropCapChange { LetterTyped, LetterTakenOut, ParagraphAligned, NextParagraphJoined };
 
 void apply(CTWordProcessor *wp, int setter)
 {
@@ -1169,18 +1169,21 @@ void tst_TextFormatting::changeAfterADropCapUndoneKeepsItsSize_data()
     QTest::newRow("letter typed") << int(LetterTyped);
     QTest::newRow("letter taken out") << int(LetterTakenOut);
     QTest::newRow("paragraph aligned") << int(ParagraphAligned);
+    QTest::newRow("next paragraph joined") << int(NextParagraphJoined);
 }
 
 // A drop cap whose letter's font is not the one it was sized from, as a reopened file has it (a
 // file keeps no font for the capital). Undoing a change that leaves the drop cap alone with its
 // paragraph end gives the drop cap back to the text, and makes it again; a paragraph style
-// undone sizes it again: either way, of the size it had.
+// undone sizes it again; a Backspace that joined the next paragraph to it, undone, splits the two
+// again and makes it again: each way, of the size it had.
 void tst_TextFormatting::changeAfterADropCapUndoneKeepsItsSize()
 {
     QFETCH(int, change);
     SizedMetricsSource sized;
     CTMetricsSource::setCurrent(&sized);
-    QVERIFY(m_fixture.start(QStringLiteral("\r"), 0));
+    QVERIFY(m_fixture.start(
+            change == NextParagraphJoined ? QStringLiteral("\rwot\r") : QStringLiteral("\r"), 0));
     CTWordProcessor *wp = m_fixture.wp();
     wp->setFontSize(20);
     for (const QChar c : change == LetterTakenOut ? QStringLiteral("db") : QStringLiteral("d")) {
@@ -1190,8 +1193,9 @@ void tst_TextFormatting::changeAfterADropCapUndoneKeepsItsSize()
     placeDropCaps(wp, DropCapsStyle::Inside, false, 4);
     Paragraph *p = paragraph(0);
     p->dropCapFont() = *p->titbits().last()->fontAttr();
-    const auto read = [&] { return std::pair(dropCapsRead(), p->dropCapRect().size()); };
+    const auto read = [&] { return std::pair(dropCapsRead(), paragraph(0)->dropCapRect().size()); };
     const auto before = read();
+    const int done = m_fixture.undoStack()->doneCount();
     if (change == LetterTakenOut) {
         m_fixture.select(0, 1);
         QKeyEvent key(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
@@ -1199,11 +1203,17 @@ void tst_TextFormatting::changeAfterADropCapUndoneKeepsItsSize()
     } else if (change == LetterTyped) {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_B, Qt::NoModifier, QStringLiteral("b"));
         wp->blockKeyPress(&key, m_fixture.block());
-    } else {
+    } else if (change == ParagraphAligned) {
         wp->setAlignment(ParagraphStyle::AlignCenter);
+    } else {
+        for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Home, Qt::Key_Backspace}) {
+            QKeyEvent key(QEvent::KeyPress, k, Qt::NoModifier);
+            wp->blockKeyPress(&key, m_fixture.block());
+        }
     }
     const auto changed = read();
-    m_fixture.undoStack()->slotUndo();
+    // The join is two steps: the paragraph taking the earlier one's style, and the key.
+    m_fixture.undoStack()->undo(m_fixture.undoStack()->doneCount() - done - 1);
     const auto undone = read();
     CTMetricsSource::setCurrent(nullptr);
     QVERIFY(changed != before);
