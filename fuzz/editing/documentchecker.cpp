@@ -317,14 +317,18 @@ QByteArray DocumentChecker::savedBytes(CTDocument &document)
     // is compared below it.
     static const QRegularExpression partId(QStringLiteral("^(\\s*<TextBlock) ID=\"\\d+\""));
     static const QRegularExpression tableStart(QStringLiteral("^\\s*<Table "));
+    // A line is searched for the plain text first: the expressions are slow on every line.
     for (qsizetype i = 1; i < kept.size(); ++i) {
-        if (tableStart.match(kept.at(i - 1)).hasMatch())
+        if (kept.at(i - 1).contains(u"<Table ") && tableStart.match(kept.at(i - 1)).hasMatch())
             kept[i].replace(partId, QStringLiteral("\\1 ID=\"part\""));
     }
     for (QString &line : kept) {
-        line.replace(status, QStringLiteral("\\1"));
-        line.replace(noDropCap, QStringLiteral(" DropCapData=\"0,0,0,\""));
-        line.replace(defaultTab, QStringLiteral(" DefTabPosition=\"0\""));
+        if (line.contains(u" Status=\""))
+            line.replace(status, QStringLiteral("\\1"));
+        if (line.contains(u" DropCapData=\""))
+            line.replace(noDropCap, QStringLiteral(" DropCapData=\"0,0,0,\""));
+        if (line.contains(u" DefTabPosition=\""))
+            line.replace(defaultTab, QStringLiteral(" DefTabPosition=\"0\""));
     }
     return kept.join(u'\n').toLatin1();
 }

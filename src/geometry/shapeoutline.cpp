@@ -293,6 +293,12 @@ QBitmap CTShapeOutline::mask()
     return m_mask;
 }
 
+qint64 CTShapeOutline::maskKey()
+{
+    ensureMask();
+    return m_maskImage.cacheKey();
+}
+
 // Rows sorted by y, then x; of each run of touching pixels only the rightmost stays, and a
 // point alone in its row bounds no span.
 void CTShapeOutline::buildRowTable()

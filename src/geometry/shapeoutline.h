@@ -47,6 +47,8 @@ public:
     QPolygon polygon();
     QRegion region();
     QBitmap mask();
+    // Changes whenever the mask does: a key for what was cut to it.
+    qint64 maskKey();
 
 private:
     void prepare();

@@ -202,10 +202,15 @@ void CTBlock::paintFill(QPainter *painter, const QRect &bounds)
         return;
     if (m_fillPixmap.isNull())
         updateFillPixmap();
-    if (m_fillPixmap.isNull() || !shapeOutline())
+    CTShapeOutline *outline = shapeOutline();
+    if (m_fillPixmap.isNull() || !outline)
         return;
-    painter->drawPixmap(bounds.left(), bounds.top(),
-                        shapeOutline()->maskedPixmap(m_fillPixmap, 0, 0));
+    const std::pair keys(m_fillPixmap.cacheKey(), outline->maskKey());
+    if (m_maskedFill.isNull() || keys != m_maskedFillKeys) {
+        m_maskedFill = outline->maskedPixmap(m_fillPixmap, 0, 0);
+        m_maskedFillKeys = keys;
+    }
+    painter->drawPixmap(bounds.left(), bounds.top(), m_maskedFill);
 }
 
 void CTBlock::paintBorder(QPainter *painter)

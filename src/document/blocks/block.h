@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include <memory>
+#include <utility>
 
 class Border;
 class CTAutoShape;
@@ -126,7 +127,11 @@ public:
     void setPatternFill(CTPatternEdit *pattern);
     void setGradientFill(CTGradientFieldEdit *gradient);
     QPixmap fillPixmap() const { return m_fillPixmap; }
-    void dropFillPixmap() { m_fillPixmap = QPixmap(); }
+    void dropFillPixmap()
+    {
+        m_fillPixmap = QPixmap();
+        m_maskedFill = QPixmap();
+    }
     int flags() const { return m_flags; }
     void setFlagWord(int flags) { m_flags = flags; }
 
@@ -254,6 +259,10 @@ private:
     void reorder(int to);
 
     QPixmap m_fillPixmap;
+    // The fill cut to the outline as last painted, with the keys of the fill and mask it was
+    // cut from: cutting takes several images of the block's size.
+    QPixmap m_maskedFill;
+    std::pair<qint64, qint64> m_maskedFillKeys;
     BlockFill m_fill;
     std::unique_ptr<CTGShape> m_outline;
     std::unique_ptr<Border> m_border;

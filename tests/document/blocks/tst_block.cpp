@@ -21,6 +21,7 @@
 
 #include <QImage>
 #include <QMenu>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,6 +51,8 @@ private slots:
     void flagSlots();
     void noColourMakesTransparent();
     void backgroundReachesThePatternOnly();
+    void paintedFillFollowsChanges_data();
+    void paintedFillFollowsChanges();
     void movingAChildOntoAPageKeepsItsPlace();
     void resizeByRepaintsWhatItUncovers_data();
     void resizeByRepaintsWhatItUncovers();
@@ -153,6 +156,43 @@ void tst_Block::backgroundReachesThePatternOnly()
     QCOMPARE(*graded->gradientFill(), before);
     QCOMPARE(changed.count(), 1);
     QVERIFY(m_view->repaintedBlocks.contains(patterned));
+}
+
+void tst_Block::paintedFillFollowsChanges_data()
+{
+    QTest::addColumn<bool>("resize");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("colour changed") << false << QColor(Qt::blue);
+    QTest::newRow("block widened") << true << QColor(Qt::red);
+    QTest::newRow("block widened, colour changed") << true << QColor(Qt::blue);
+}
+
+// The fill is drawn from what was cut to the outline the last time: a change of either shows.
+void tst_Block::paintedFillFollowsChanges()
+{
+    QFETCH(bool, resize);
+    QFETCH(QColor, colour);
+    CTTextBlock *block = drawTextBlock(m_page, QRect(50, 50, 100, 100));
+    const auto paintedAt = [block](QPoint at) {
+        QImage image(400, 200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        block->paint(&painter, image.rect());
+        painter.end();
+        return QColor(image.pixel(at));
+    };
+    m_doc->slotDocColorChanged(2, Qt::red);
+    block->applyBackgroundColor();
+    QCOMPARE(paintedAt(QPoint(100, 100)), QColor(Qt::red));
+
+    if (resize)
+        QVERIFY(block->resizeBy(100, 0));
+    if (colour != QColor(Qt::red)) {
+        m_doc->slotDocColorChanged(2, colour);
+        block->applyBackgroundColor();
+    }
+    QCOMPARE(paintedAt(QPoint(100, 100)), colour);
+    QCOMPARE(paintedAt(QPoint(200, 100)), resize ? colour : QColor(Qt::white));
 }
 
 void tst_Block::movingAChildOntoAPageKeepsItsPlace()
