@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -418,7 +419,13 @@ QString DocumentChecker::sameCharacters(const View &before, const View &after)
 
 QString DocumentChecker::sameTables(const View &before, const View &after)
 {
-    if (before.tables == after.tables)
+    const auto sorted = [](QList<TableShape> tables) {
+        std::sort(tables.begin(), tables.end(), [](const TableShape &a, const TableShape &b) {
+            return std::pair(a.rows, a.columns) < std::pair(b.rows, b.columns);
+        });
+        return tables;
+    };
+    if (sorted(before.tables) == sorted(after.tables))
         return QString();
     QStringList a;
     QStringList b;

@@ -52,7 +52,8 @@ public:
     // The characters of every chain, whatever chains they are in now: linking and unlinking
     // moves text between chains but loses none.
     static QString sameCharacters(const View &before, const View &after);
-    // Every table keeps its rows and columns.
+    // Every table keeps its rows and columns, whatever chain it is in now: linking puts one
+    // chain's text, and its tables, before another's.
     static QString sameTables(const View &before, const View &after);
     // Every chain lays out no more characters than it holds.
     static QString layoutFault(CTDocument &document);

@@ -84,6 +84,8 @@ private slots:
     void outlineComparedAsTheUserSeesIt_data();
     void outlineComparedAsTheUserSeesIt();
     void lostCharactersAreCaught();
+    void tablesKeptAcrossChains_data();
+    void tablesKeptAcrossChains();
     void overlongLayoutIsCaught();
     void modifiedFlag_data();
     void modifiedFlag();
@@ -238,6 +240,31 @@ void tst_EditingChecks::lostCharactersAreCaught()
     b->textContainer()->appendPlainText(QStringLiteral("e"));
     const QString fault = DocumentChecker::sameCharacters(before, DocumentChecker::viewOf(*doc));
     QVERIFY2(fault.contains(QStringLiteral("text changed")), qPrintable(fault));
+}
+
+void tst_EditingChecks::tablesKeptAcrossChains_data()
+{
+    QTest::addColumn<QList<QSize>>("after"); // rows x columns
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("as they were") << QList<QSize> {{1, 4}, {5, 2}} << true;
+    // A link put the second chain's text, with its table, before the first's.
+    QTest::newRow("another chain first") << QList<QSize> {{5, 2}, {1, 4}} << true;
+    QTest::newRow("a row lost") << QList<QSize> {{1, 4}, {4, 2}} << false;
+    QTest::newRow("a table lost") << QList<QSize> {{5, 2}} << false;
+    QTest::newRow("rows and columns swapped") << QList<QSize> {{4, 1}, {5, 2}} << false;
+}
+
+void tst_EditingChecks::tablesKeptAcrossChains()
+{
+    QFETCH(QList<QSize>, after);
+    QFETCH(bool, kept);
+    DocumentChecker::View before;
+    before.tables = {{1, 4}, {5, 2}};
+    DocumentChecker::View now;
+    for (QSize shape : after)
+        now.tables.append({shape.width(), shape.height()});
+    const QString fault = DocumentChecker::sameTables(before, now);
+    QVERIFY2(fault.isEmpty() == kept, qPrintable(fault));
 }
 
 void tst_EditingChecks::overlongLayoutIsCaught()
