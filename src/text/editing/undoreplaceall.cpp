@@ -78,6 +78,17 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, int replac
         const FoundText found = record.found.value(i);
         position.forward(offset - at);
         position.beforeDropCap = false;
+        // The offsets leave out the drop cap the paragraph had when found. Taking its last
+        // letters gave the drop cap back to the text, taking a leading tab made its first
+        // letter one: the paragraph gets its drop cap back before its text.
+        Paragraph *p = position.paragraph;
+        if (found.dropCap && p && !p->hasDropCap() && CTTextEditor::dropCapsOn(p)) {
+            wp->editor()->makeDropCap(&position);
+            position = positionAt(record.container.get(), offset);
+        } else if (!found.dropCap && p && p->hasDropCap()) {
+            wp->editor()->releaseDropCap(&position);
+            position = positionAt(record.container.get(), offset);
+        }
         wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes);
         at = offset + int(found.text.size());
     }
