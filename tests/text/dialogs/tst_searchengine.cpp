@@ -40,6 +40,8 @@ private slots:
     void findSelectsAfterADropCap();
     void undoOutlivesTheChain();
     void undoAfterReplacingMadeADropCap();
+    void undoJoinsBeforeADropCap_data();
+    void undoJoinsBeforeADropCap();
 
 private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
@@ -482,5 +484,54 @@ void tst_SearchEngine::undoAfterReplacingMadeADropCap()
         stack->slotRedo();
         QCOMPARE(text(first()), QStringLiteral("x\r"));
         QCOMPARE(p->dropCapText(), QByteArray("b"));
+    }
+}
+
+void tst_SearchEngine::undoJoinsBeforeADropCap_data()
+{
+    QTest::addColumn<QByteArray>("search");
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QString>("replaced");
+
+    // A match ending in a paragraph end joins the drop-cap paragraph after it, whose letter goes
+    // back to the text; the later match in it comes back after the letter is the drop cap again.
+    QTest::newRow("paragraph ends") << QByteArray("x\r") << QByteArray("-") << "a-c-q\r";
+    QTest::newRow("paragraph ends taken out") << QByteArray("x\r") << QByteArray() << "acq\r";
+}
+
+void tst_SearchEngine::undoJoinsBeforeADropCap()
+{
+    QFETCH(QByteArray, search);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, replaced);
+
+    setStoryText(first(), QStringLiteral("ax\rcx\rq\r"));
+    Paragraph *second = first()->textContainer()->paragraphs().at(1);
+    DropCapsStyle caps;
+    caps.setPosition(DropCapsStyle::Inside, false);
+    caps.setCharacterCount(1, false);
+    second->style()->setDropCapsStyle(caps, false);
+    CTTextPosition start;
+    start.block = first();
+    start.paragraphList = &first()->textContainer()->paragraphs();
+    start.setTextOffset(3);
+    start.updateIndexes();
+    m_wp->syncDropCap(&start);
+    QCOMPARE(second->dropCapText(), QByteArray("c"));
+    QVERIFY(editAt(m_wp, first(), 0));
+    CTUndoStack *stack = m_document->undoStack();
+
+    CTSearchEngine engine;
+    engine.reset();
+    QVERIFY(engine.collectAll(search, replacement, int(replacement.size() - search.size())));
+    engine.applyAll(replacement, int(search.size()));
+    QCOMPARE(text(first()), replaced);
+    for (int round = 0; round < 2; ++round) {
+        stack->slotUndo();
+        QCOMPARE(text(first()), QStringLiteral("ax\rx\rq\r"));
+        const Paragraph *split = first()->textContainer()->paragraphs().at(1);
+        QCOMPARE(split->dropCapText(), QByteArray("c"));
+        stack->slotRedo();
+        QCOMPARE(text(first()), replaced);
     }
 }
