@@ -399,6 +399,7 @@ FoundText CTSearchEngine::textAtMatch() const
         if (!stepInParagraph(c))
             break;
     }
+    found.dropCap = m_matchStart.paragraph && m_matchStart.paragraph->hasDropCap();
     const Paragraph *next = m_matchStart.paragraph ? m_matchStart.paragraph->next : nullptr;
     if (found.text.endsWith(char(13)) && next && next->style())
         found.joinedStyle = std::make_shared<const ParagraphStyle>(*next->style());

@@ -78,23 +78,30 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, int replac
         const FoundText found = record.found.value(i);
         position.forward(offset - at);
         position.beforeDropCap = false;
+        // The offsets leave out the drop cap the paragraph had when found. Taking its last
+        // letters gave the drop cap back to the text, taking a leading tab made its first
+        // letter one: the paragraph gets its drop cap back before its text.
+        Paragraph *p = position.paragraph;
+        if (found.dropCap && p && !p->hasDropCap() && CTTextEditor::dropCapsOn(p)) {
+            wp->editor()->makeDropCap(&position);
+            position = positionAt(record.container.get(), offset);
+        } else if (!found.dropCap && p && p->hasDropCap()) {
+            wp->editor()->releaseDropCap(&position);
+            position = positionAt(record.container.get(), offset);
+        }
         wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes);
         at = offset + int(found.text.size());
-    }
-    // The paragraphs split off again get their own styles back, the last first: a drop cap
-    // made or released moves no offset before it.
-    for (qsizetype i = 0; i < record.offsets.size(); ++i) {
-        const FoundText &found = record.found.at(i);
+        // The paragraph split off again gets its own style back, and with it the drop cap the
+        // later offsets leave out, before they are walked.
         if (!found.joinedStyle)
             continue;
-        const CTTextPosition start = positionAt(record.container.get(),
-                                                int(record.offsets.at(i)) + int(found.text.size()));
-        if (!start.paragraph || start.paragraph->style() == nullptr)
-            continue;
-        if (*start.paragraph->style() == *found.joinedStyle)
+        const CTTextPosition start = positionAt(record.container.get(), at);
+        if (!start.paragraph || start.paragraph->style() == nullptr
+            || *start.paragraph->style() == *found.joinedStyle)
             continue;
         start.paragraph->setStyle(*found.joinedStyle);
         wp->syncDropCap(&start);
+        position = positionAt(record.container.get(), at);
     }
     return position;
 }

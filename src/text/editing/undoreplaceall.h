@@ -22,6 +22,8 @@ struct FoundText
     // A match ending in a paragraph end joins the next paragraph to its own, which takes the
     // style of the first: the style the next one had, for undo to give back.
     std::shared_ptr<const ParagraphStyle> joinedStyle;
+    // The match's paragraph had a drop cap, which the offsets leave out.
+    bool dropCap = false;
 };
 
 // The matches of a search in one chain's text: character offsets from the start of the text,
@@ -55,7 +57,7 @@ public:
     static CTTextPosition replaceDescending(const SAll &record, int searchLength,
                                             const QByteArray &text);
     // The inverse: the found text put back at each offset with its own attributes, the
-    // smallest offset first.
+    // smallest offset first, each paragraph with the drop cap it had or had not when found.
     static CTTextPosition restoreAscending(const SAll &record, int replacedLength);
     // The character at the offset of the container's text; never the drop-cap stop, which
     // shares its offset with the paragraph's first character.

@@ -39,6 +39,9 @@ private slots:
     void findVisitsChainsInOrder();
     void findSelectsAfterADropCap();
     void undoOutlivesTheChain();
+    void undoAfterReplacingMadeADropCap();
+    void undoJoinsBeforeADropCap_data();
+    void undoJoinsBeforeADropCap();
 
 private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
@@ -166,6 +169,10 @@ void tst_SearchEngine::replaceAll_data()
     // and the match at offset 0 is the first character, not the stop before it.
     QTest::newRow("drop cap paragraph") << "banana\rana\r" << true << 5 << QByteArray("a")
                                         << QByteArray("bb") << "bbnbbnbb\rbbnbb\r" << 8 << 5;
+    // The last letter beside a drop cap taken out gives the drop cap back to the text; undo
+    // makes it the drop cap again, with the letter after it.
+    QTest::newRow("last letter beside a drop cap")
+            << "b \r" << true << 0 << QByteArray(" ") << QByteArray() << "b\r" << 0 << 1;
     QTest::newRow("shorter replacement")
             << "aaxaa\r" << false << 5 << QByteArray("aa") << QByteArray("y") << "yxy\r" << 3 << 2;
     // A caret inside a match ends after its replacement, never before the text starts.
@@ -230,11 +237,14 @@ void tst_SearchEngine::replaceAll()
         stack->slotUndo();
         QCOMPARE(text(first()), before);
         QCOMPARE(m_wp->caret().textOffset(), caret);
+        if (dropCap)
+            QCOMPARE(p->dropCapText(), QByteArray("b"));
         stack->slotRedo();
         QCOMPARE(text(first()), replaced);
         QCOMPARE(m_wp->caret().textOffset(), caretAfter);
     }
-    if (dropCap)
+    // A paragraph left with no letter beside its drop cap has the drop cap in its text.
+    if (dropCap && !replaced.startsWith(QLatin1Char('b')))
         QCOMPARE(p->dropCapText(), QByteArray("b"));
 }
 
@@ -448,3 +458,80 @@ void tst_SearchEngine::undoOutlivesTheChain()
 
 QTEST_MAIN(tst_SearchEngine)
 #include "tst_searchengine.moc"
+
+
+// A paragraph that starts with a tab has no drop cap; taking the tab out makes its first letter
+// the drop cap, and undo gives the letter back to the text after the tab.
+void tst_SearchEngine::undoAfterReplacingMadeADropCap()
+{
+    setStoryText(first(), QStringLiteral("\tbx\r"));
+    Paragraph *p = first()->textContainer()->paragraphs().first();
+    giveDropCap(first());
+    QVERIFY(p->dropCapText().isEmpty());
+    QVERIFY(editAt(m_wp, first(), 0));
+    CTUndoStack *stack = m_document->undoStack();
+
+    CTSearchEngine engine;
+    engine.reset();
+    QVERIFY(engine.collectAll("\t", QByteArray(), -1));
+    engine.applyAll(QByteArray(), 1);
+    QCOMPARE(p->dropCapText(), QByteArray("b"));
+    QCOMPARE(text(first()), QStringLiteral("x\r"));
+    for (int round = 0; round < 2; ++round) {
+        stack->slotUndo();
+        QCOMPARE(text(first()), QStringLiteral("\tbx\r"));
+        QVERIFY(!p->hasDropCap());
+        stack->slotRedo();
+        QCOMPARE(text(first()), QStringLiteral("x\r"));
+        QCOMPARE(p->dropCapText(), QByteArray("b"));
+    }
+}
+
+void tst_SearchEngine::undoJoinsBeforeADropCap_data()
+{
+    QTest::addColumn<QByteArray>("search");
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QString>("replaced");
+
+    // A match ending in a paragraph end joins the drop-cap paragraph after it, whose letter goes
+    // back to the text; the later match in it comes back after the letter is the drop cap again.
+    QTest::newRow("paragraph ends") << QByteArray("x\r") << QByteArray("-") << "a-c-q\r";
+    QTest::newRow("paragraph ends taken out") << QByteArray("x\r") << QByteArray() << "acq\r";
+}
+
+void tst_SearchEngine::undoJoinsBeforeADropCap()
+{
+    QFETCH(QByteArray, search);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, replaced);
+
+    setStoryText(first(), QStringLiteral("ax\rcx\rq\r"));
+    Paragraph *second = first()->textContainer()->paragraphs().at(1);
+    DropCapsStyle caps;
+    caps.setPosition(DropCapsStyle::Inside, false);
+    caps.setCharacterCount(1, false);
+    second->style()->setDropCapsStyle(caps, false);
+    CTTextPosition start;
+    start.block = first();
+    start.paragraphList = &first()->textContainer()->paragraphs();
+    start.setTextOffset(3);
+    start.updateIndexes();
+    m_wp->syncDropCap(&start);
+    QCOMPARE(second->dropCapText(), QByteArray("c"));
+    QVERIFY(editAt(m_wp, first(), 0));
+    CTUndoStack *stack = m_document->undoStack();
+
+    CTSearchEngine engine;
+    engine.reset();
+    QVERIFY(engine.collectAll(search, replacement, int(replacement.size() - search.size())));
+    engine.applyAll(replacement, int(search.size()));
+    QCOMPARE(text(first()), replaced);
+    for (int round = 0; round < 2; ++round) {
+        stack->slotUndo();
+        QCOMPARE(text(first()), QStringLiteral("ax\rx\rq\r"));
+        const Paragraph *split = first()->textContainer()->paragraphs().at(1);
+        QCOMPARE(split->dropCapText(), QByteArray("c"));
+        stack->slotRedo();
+        QCOMPARE(text(first()), replaced);
+    }
+}
