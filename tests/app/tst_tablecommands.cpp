@@ -1511,11 +1511,14 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     QTest::newRow("cells split into rows and columns, undone and redone")
             << QStringList {"insertTable 3 4", "selectCells 1 1 2 2", "split 2 3", "undo 1",
                             "redo 1"};
-    // The line moved down by the margin grows its row; spacing after the line keeps the row
-    // from shrinking by itself.
+    // The line moved down by the margin, or a line typed below it, grows its row; spacing after
+    // the line keeps the row from shrinking by itself.
     QTest::newRow("top margin of a double-spaced line in a cell undone and redone")
             << QStringList {"insertTable 2 3", "fontSize 72",        "type f", "selectAll",
                             "lineSpacing 2",   "margins 10 20 30 5", "undo 1", "redo 1"};
+    QTest::newRow("line typed below a double-spaced line in a cell undone and redone")
+            << QStringList {"insertTable 2 3", "fontSize 72", "lineSpacing 2", "type f",
+                            "return",          "type g",      "undo 1",        "redo 1"};
 }
 
 // Undo and redo bring back the document as it was saved after the step they return to.

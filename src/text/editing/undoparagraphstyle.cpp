@@ -1,13 +1,9 @@
 #include "text/editing/undoparagraphstyle.h"
 
-#include "document/blocks/textblock.h"
 #include "text/editing/texteditor.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
-#include "text/model/textcontainer.h"
-
-#include <algorithm>
 
 CTUndoParagraphStyle::CTUndoParagraphStyle(bool newFrame, const char *name,
                                            const CTTextPosition &position,
@@ -29,7 +25,7 @@ CTUndoParagraphStyle::CTUndoParagraphStyle(bool newFrame, const char *name,
         m_hasRange = true;
     }
     if (kind == 0 || kind == 1)
-        m_heightsBefore = chainHeights(position);
+        m_heightsBefore.store(position);
 }
 
 CTUndoParagraphStyle::~CTUndoParagraphStyle() = default;
@@ -42,37 +38,6 @@ void CTUndoParagraphStyle::setDropCaps(std::optional<QSize> before, std::optiona
 {
     m_dropCapBefore = before;
     m_dropCapAfter = after;
-}
-
-QList<int> CTUndoParagraphStyle::chainHeights(const CTTextPosition &position)
-{
-    QList<int> heights;
-    const CTTextContainer *container = position.block ? position.block->textContainer() : nullptr;
-    for (CTTextBlock *b = container ? container->firstBlock() : nullptr; b;
-         b = b->nextLinked(false))
-        heights << (b->isDownResizable() ? b->boundingRect().height() : -1);
-    return heights;
-}
-
-// A block grows to hold a taller line, but a layout shrinks it only down to the space after its
-// last line: line spacing or a bottom margin that reaches past its bottom keeps it tall once the
-// line is gone. The style given back must give back the heights it found, down to what the
-// text still takes.
-void CTUndoParagraphStyle::giveBackHeights(const CTTextPosition &position) const
-{
-    const CTTextContainer *container = position.block ? position.block->textContainer() : nullptr;
-    const QList<int> now = chainHeights(position);
-    if (!container || now.size() != m_heightsBefore.size())
-        return;
-    qsizetype i = 0;
-    for (CTTextBlock *b = container->firstBlock(); b; b = b->nextLinked(false), ++i) {
-        if (m_heightsBefore.at(i) < 0 || now.at(i) <= m_heightsBefore.at(i))
-            continue;
-        const int bottom = b->textBottom();
-        const int wanted = std::max(m_heightsBefore.at(i), bottom > 0 ? bottom + 1 : 0);
-        if (wanted < now.at(i))
-            b->resizeBy(0, wanted - now.at(i));
-    }
 }
 
 void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind,
@@ -103,7 +68,7 @@ void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind,
         return;
     }
     if (layoutKind == 1)
-        giveBackHeights(position);
+        m_heightsBefore.giveBack(position);
     // The layout notice is what marks the document modified: without it, a style undone after a
     // save would leave the document looking saved.
     emit wp->endWrape();

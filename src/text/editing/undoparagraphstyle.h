@@ -4,7 +4,6 @@
 #include "document/undo/undosubframe.h"
 #include "text/editing/storedposition.h"
 
-#include <QList>
 #include <QSize>
 
 #include <memory>
@@ -32,10 +31,6 @@ public:
     void setDropCaps(std::optional<QSize> before, std::optional<QSize> after);
 
 private:
-    // The height of every block of the position's chain that grows with its text, -1 for the
-    // others, first block first.
-    static QList<int> chainHeights(const CTTextPosition &position);
-    void giveBackHeights(const CTTextPosition &position) const;
     void apply(const ParagraphStyle &style, int layoutKind, std::optional<QSize> dropCap);
 
     std::unique_ptr<ParagraphStyle> m_oldStyle;
@@ -47,7 +42,7 @@ private:
     std::optional<QSize> m_dropCapBefore;
     std::optional<QSize> m_dropCapAfter;
     // Taken by the record that lays the change out on undo, before the change.
-    QList<int> m_heightsBefore;
+    CTStoredHeights m_heightsBefore;
 };
 
 #endif
