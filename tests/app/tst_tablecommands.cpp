@@ -18,6 +18,8 @@
 #include "tables/dialogs/splitdlg.h"
 #include "tables/table.h"
 #include "tables/tablemanager.h"
+#include "text/dialogs/marginsdlg.h"
+#include "text/dialogs/paragraphdlg.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/paragraph.h"
 #include "text/model/textcontainer.h"
@@ -26,6 +28,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -1476,9 +1479,10 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
 {
     // Steps: "type" keys, "insertTable C R [fit]" through its dialog, "selectColumn I" and
     // "selectCells T L B R" of the active part, "split R C" through its dialog, "spacing N"
-    // through Table Properties, "addRow N" and "addColumn N" through the count dialog, the other
-    // table commands on the selection the previous step left; "undo N" and "redo N" as from the
-    // list beside the button.
+    // through Table Properties, "addRow N" and "addColumn N" through the count dialog, "fontSize N"
+    // on the text bar, "lineSpacing K" (the kind's index) and "margins T L R B" through their
+    // Format dialogs, the other table commands on the selection the previous step left; "undo N"
+    // and "redo N" as from the list beside the button.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("typed on after Table Properties, undone and redone")
             << QStringList {"type before", "return", "insertTable 3 4", "type cell",
@@ -1507,6 +1511,14 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     QTest::newRow("cells split into rows and columns, undone and redone")
             << QStringList {"insertTable 3 4", "selectCells 1 1 2 2", "split 2 3", "undo 1",
                             "redo 1"};
+    // The line moved down by the margin, or a line typed below it, grows its row; spacing after
+    // the line keeps the row from shrinking by itself.
+    QTest::newRow("top margin of a double-spaced line in a cell undone and redone")
+            << QStringList {"insertTable 2 3", "fontSize 72",        "type f", "selectAll",
+                            "lineSpacing 2",   "margins 10 20 30 5", "undo 1", "redo 1"};
+    QTest::newRow("line typed below a double-spaced line in a cell undone and redone")
+            << QStringList {"insertTable 2 3", "fontSize 72", "lineSpacing 2", "type f",
+                            "return",          "type g",      "undo 1",        "redo 1"};
 }
 
 // Undo and redo bring back the document as it was saved after the step they return to.
@@ -1546,6 +1558,24 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
                 answer<CTPropertiesDlg>([n](CTPropertiesDlg *d) {
                     d->allowSpacingBox()->setChecked(true);
                     typeInto(d->spacingBox(), n);
+                }));
+        else if (op == QLatin1String("fontSize"))
+            m_window->setFontSize(words.value(1));
+        else if (op == QLatin1String("lineSpacing"))
+            run([this] { m_window->slotFormatParagraph(); },
+                answer<CTParagraphDlg>([n](CTParagraphDlg *d) {
+                    d->lineSpaceBox()->setCurrentIndex(n);
+                    emit d->lineSpaceBox()->activated(n);
+                    d->slotOKButton();
+                }));
+        else if (op == QLatin1String("margins"))
+            run([this] { m_window->slotFormatMargins(); },
+                answer<CTMarginsDlg>([&words](CTMarginsDlg *d) {
+                    typeInto(d->topBox(), words.value(1).toInt());
+                    typeInto(d->leftBox(), words.value(2).toInt());
+                    typeInto(d->rightBox(), words.value(3).toInt());
+                    typeInto(d->bottomBox(), words.value(4).toInt());
+                    d->slotOKButton();
                 }));
         else if (op == QLatin1String("addRow"))
             run([this] { m_window->slotAddRow(); }, countOf(n));

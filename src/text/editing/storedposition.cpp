@@ -3,6 +3,8 @@
 #include "document/blocks/textblock.h"
 #include "text/model/textcontainer.h"
 
+#include <algorithm>
+
 void CTStoredPosition::store(const CTTextPosition &position)
 {
     m_position = position;
@@ -28,4 +30,33 @@ CTTextPosition CTStoredPosition::found() const
         p.beforeDropCap = m_position.beforeDropCap;
     p.locate();
     return p;
+}
+
+QList<int> CTStoredHeights::heightsOf(const CTTextPosition &position)
+{
+    QList<int> heights;
+    const CTTextContainer *container = position.block ? position.block->textContainer() : nullptr;
+    for (CTTextBlock *b = container ? container->firstBlock() : nullptr; b;
+         b = b->nextLinked(false))
+        heights << (b->isDownResizable() ? b->boundingRect().height() : -1);
+    return heights;
+}
+
+void CTStoredHeights::store(const CTTextPosition &position) { m_heights = heightsOf(position); }
+
+void CTStoredHeights::giveBack(const CTTextPosition &position) const
+{
+    const CTTextContainer *container = position.block ? position.block->textContainer() : nullptr;
+    const QList<int> now = heightsOf(position);
+    if (!container || now.size() != m_heights.size())
+        return;
+    qsizetype i = 0;
+    for (CTTextBlock *b = container->firstBlock(); b; b = b->nextLinked(false), ++i) {
+        if (m_heights.at(i) < 0 || now.at(i) <= m_heights.at(i))
+            continue;
+        const int bottom = b->textBottom();
+        const int wanted = std::max(m_heights.at(i), bottom > 0 ? bottom + 1 : 0);
+        if (wanted < now.at(i))
+            b->resizeBy(0, wanted - now.at(i));
+    }
 }

@@ -3,6 +3,8 @@
 
 #include "text/model/textposition.h"
 
+#include <QList>
+
 // A position kept by an undo record. The runs and words it pointed to may have been rebuilt
 // since, so it is found again by its character offset in the text, which survives that.
 class CTStoredPosition
@@ -17,6 +19,25 @@ private:
     CTTextPosition m_position;
     int m_offset = 0;
     bool m_set = false;
+};
+
+// The heights of the blocks of a chain that grow with their text, kept by an undo record. A block
+// grows to hold a taller line, but a layout shrinks it only down to the space after its last
+// line: line spacing or a bottom margin that reaches past its bottom keeps it tall once the line
+// is gone. An undo gives back the heights it found, down to what the text still takes.
+class CTStoredHeights
+{
+public:
+    void store(const CTTextPosition &position);
+    // After the undone change is laid out: every block of the position's chain taller than it
+    // was shrinks back. A cell shrinks through its table, which keeps its other cells' text.
+    void giveBack(const CTTextPosition &position) const;
+
+private:
+    // -1 for a block that keeps its size; first block first.
+    static QList<int> heightsOf(const CTTextPosition &position);
+
+    QList<int> m_heights;
 };
 
 #endif

@@ -24,6 +24,8 @@ CTUndoParagraphStyle::CTUndoParagraphStyle(bool newFrame, const char *name,
         storeStart(m_rangeStart, *rangeStart);
         m_hasRange = true;
     }
+    if (kind == 0 || kind == 1)
+        m_heightsBefore.store(position);
 }
 
 CTUndoParagraphStyle::~CTUndoParagraphStyle() = default;
@@ -65,6 +67,8 @@ void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind,
     } else {
         return;
     }
+    if (layoutKind == 1)
+        m_heightsBefore.giveBack(position);
     // The layout notice is what marks the document modified: without it, a style undone after a
     // save would leave the document looking saved.
     emit wp->endWrape();

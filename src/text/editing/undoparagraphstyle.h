@@ -41,6 +41,8 @@ private:
     bool m_hasRange = false;
     std::optional<QSize> m_dropCapBefore;
     std::optional<QSize> m_dropCapAfter;
+    // Taken by the record that lays the change out on undo, before the change.
+    CTStoredHeights m_heightsBefore;
 };
 
 #endif

@@ -13,6 +13,7 @@ CTUndoTyping::~CTUndoTyping() = default;
 void CTUndoTyping::setStart(const CTTextPosition &position)
 {
     m_start.store(position);
+    m_startHeights.store(position);
     m_startDropCap = CTTextEditor::dropCapOf(position.paragraph);
 }
 
@@ -84,6 +85,7 @@ void CTUndoTyping::undo()
     // 5.
     const CTTextPosition start = m_start.found();
     wp->relayoutAfterUndo(&start, 0);
+    m_startHeights.giveBack(start);
 }
 
 void CTUndoTyping::redo()

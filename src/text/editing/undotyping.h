@@ -48,6 +48,8 @@ private:
     FontAttr m_attributes;
     CTStoredPosition m_end;
     CTStoredPosition m_start;
+    // Taken where the run started.
+    CTStoredHeights m_startHeights;
     // The size of the drop cap the paragraph had at each end of the run, if it had one.
     std::optional<QSize> m_startDropCap;
     std::optional<QSize> m_endDropCap;
