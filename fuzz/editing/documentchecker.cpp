@@ -417,12 +417,14 @@ QString DocumentChecker::sameCharacters(const View &before, const View &after)
     return QString();
 }
 
-QString DocumentChecker::sameTables(const View &before, const View &after)
+QString DocumentChecker::sameTables(const View &before, const View &after, TableOrder order)
 {
-    const auto sorted = [](QList<TableShape> tables) {
-        std::sort(tables.begin(), tables.end(), [](const TableShape &a, const TableShape &b) {
-            return std::pair(a.rows, a.columns) < std::pair(b.rows, b.columns);
-        });
+    const auto sorted = [order](QList<TableShape> tables) {
+        if (order == TableOrder::Any) {
+            std::sort(tables.begin(), tables.end(), [](const TableShape &a, const TableShape &b) {
+                return std::pair(a.rows, a.columns) < std::pair(b.rows, b.columns);
+            });
+        }
         return tables;
     };
     if (sorted(before.tables) == sorted(after.tables))

@@ -52,9 +52,11 @@ public:
     // The characters of every chain, whatever chains they are in now: linking and unlinking
     // moves text between chains but loses none.
     static QString sameCharacters(const View &before, const View &after);
-    // Every table keeps its rows and columns, whatever chain it is in now: linking puts one
-    // chain's text, and its tables, before another's.
-    static QString sameTables(const View &before, const View &after);
+    // Every table keeps its rows and columns, in the order of the text; or in any order, where
+    // linking or unlinking may put one chain's text, and its tables, before another's.
+    enum class TableOrder { Text, Any };
+    static QString sameTables(const View &before, const View &after,
+                              TableOrder order = TableOrder::Text);
     // Every chain lays out no more characters than it holds.
     static QString layoutFault(CTDocument &document);
 

@@ -109,7 +109,7 @@ public:
             break;
         case EditingSession::Kind::Layout:
             check(DocumentChecker::sameCharacters(before, now));
-            check(DocumentChecker::sameTables(before, now));
+            check(DocumentChecker::sameTables(before, now, DocumentChecker::TableOrder::Any));
             break;
         case EditingSession::Kind::Text: {
             const CTWordProcessor *wp = CTWordProcessor::of(&doc);

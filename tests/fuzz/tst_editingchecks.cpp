@@ -263,7 +263,8 @@ void tst_EditingChecks::tablesKeptAcrossChains()
     DocumentChecker::View now;
     for (QSize shape : after)
         now.tables.append({shape.width(), shape.height()});
-    const QString fault = DocumentChecker::sameTables(before, now);
+    const QString fault
+            = DocumentChecker::sameTables(before, now, DocumentChecker::TableOrder::Any);
     QVERIFY2(fault.isEmpty() == kept, qPrintable(fault));
 }
 
