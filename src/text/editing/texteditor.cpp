@@ -47,6 +47,12 @@ bool differs(const Titbit *run, const FontAttr &attributes)
     return !own || *own != attributes;
 }
 
+// Equal, and with the same values inherited.
+bool exactly(const Titbit *run, const FontAttr &attributes)
+{
+    return !differs(run, attributes) && fontOf(run)->Inherited == attributes.Inherited;
+}
+
 bool isSpecial(const Word *word) { return word->kind < 0 || word->space < 0; }
 
 bool joinable(const Word *a, const Word *b)
@@ -1012,12 +1018,14 @@ void CTTextEditor::insertLineBreak() { insertSpecial(TextChar::lineBreak); }
 
 void CTTextEditor::setParagraphEndAttributes(Paragraph *paragraph, const FontAttr &attributes)
 {
+    // Which values are inherited counts too: undo gives back an end whose values were only
+    // made its own, and a run joined to it would take the run's mask.
     Titbit *last = paragraph->titbits().last();
-    if (!last || !differs(last, attributes))
+    if (!last || exactly(last, attributes))
         return;
     if (last->count == 1) {
         last->attributes = attributes.clone();
-        if (last->prev && sameAttributes(last->prev, last)) {
+        if (last->prev && exactly(last->prev, attributes)) {
             last->prev->text += last->text;
             last->prev->count += 1;
             last->prev->width += last->width;

@@ -137,6 +137,8 @@ private slots:
     void dropCapHeightWhereverTheCaret();
     void wholeParagraphTakesItsEnd_data();
     void wholeParagraphTakesItsEnd();
+    void undoGivesBackInheritedValues_data();
+    void undoGivesBackInheritedValues();
     void colourBesideADropCap_data();
     void colourBesideADropCap();
     void tooTallDropCapUndone_data();
@@ -616,6 +618,47 @@ void tst_TextFormatting::wholeParagraphTakesItsEnd()
     stack->slotRedo();
     QCOMPARE(attributesAt(end).pointSize, taken ? 40 : before);
     QCOMPARE(attributesAt(std::max(from, to) - 1).pointSize, 40);
+}
+
+void tst_TextFormatting::undoGivesBackInheritedValues_data()
+{
+    QTest::addColumn<QString>("text"); // before the drop cap takes its first letter
+    QTest::addColumn<int>("setter");
+    // Each value set to what the text already shows: only the value's own bit changes.
+    QTest::newRow("script, one paragraph") << QStringLiteral("drop cap\r") << -1;
+    QTest::newRow("script, two paragraphs") << QStringLiteral("bone\rtwo\r") << -1;
+    QTest::newRow("bold, two paragraphs") << QStringLiteral("bone\rtwo\r") << int(Bold);
+}
+
+// A value set to what the text shows makes it the text's own; undo makes it inherited again,
+// the paragraph ends and the text after a drop cap among it.
+void tst_TextFormatting::undoGivesBackInheritedValues()
+{
+    QFETCH(QString, text);
+    QFETCH(int, setter);
+    QVERIFY(m_fixture.start(text, 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    placeDropCaps(wp, DropCapsStyle::Inside, false);
+    const QString shown = m_fixture.text();
+    QCOMPARE(shown, text.mid(1));
+    QList<quint16> before;
+    for (int k = 0; k < shown.size(); ++k)
+        before.append(attributesAt(k).Inherited);
+    QVERIFY(before.first() & BaseAttr::ScriptBit);
+    // The whole text after the drop cap, its last paragraph end taken along.
+    m_fixture.select(0, int(shown.size()) - 1);
+
+    if (setter == Bold)
+        wp->setBold(false);
+    else
+        wp->setScript(0);
+
+    QCOMPARE(m_fixture.text(), shown);
+    m_fixture.undoStack()->slotUndo();
+    QCOMPARE(m_fixture.text(), shown);
+    for (int k = 0; k < shown.size(); ++k) {
+        QCOMPARE(attributesAt(k).Inherited, before.at(k));
+    }
 }
 
 void tst_TextFormatting::colourBesideADropCap_data()
