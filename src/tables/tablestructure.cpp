@@ -583,7 +583,9 @@ void CTTable::appendColumns(int count, const CellGrid *cells)
             if (cells) {
                 cell = (*cells)[r][j];
                 adopt(cell);
-                cell->moveCellTo(x, cell->top());
+                // Given back by a redo, the cell kept the top its row had when it was taken
+                // out; rows above may have grown or shrunk with their text since.
+                cell->moveCellTo(x, m_columns > 0 ? slotAt(r, last)->top() : cell->top());
             } else {
                 const CTCell *model = slotAt(r, last);
                 cell = new CTCell(*model);

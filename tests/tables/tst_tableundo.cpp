@@ -28,6 +28,8 @@ private slots:
     void names_data();
     void names();
     void addRowsUndoRedo();
+    void columnsRedoFollowRows_data();
+    void columnsRedoFollowRows();
     void deleteRowsUndo_data();
     void deleteRowsUndo();
     void mergeUndoRestoresInnerArea();
@@ -77,6 +79,35 @@ void tst_TableUndo::addRowsUndoRedo()
     QCOMPARE(f.table->rows(), 5);
     QCOMPARE(gridCells(f.table).mid(6), added);
     QCOMPARE(rowTops(f.table), (QList<int> {0, 39, 78, 117, 156}));
+}
+
+void tst_TableUndo::columnsRedoFollowRows_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::newRow("added columns") << true;
+    QTest::newRow("inserted columns") << false;
+}
+
+// A row's height follows its text without an undo record: the cells a redo gives back stand in
+// their rows as they are now, not where they were taken out.
+void tst_TableUndo::columnsRedoFollowRows()
+{
+    QFETCH(bool, append);
+    CTUndoStack stack(10);
+    TableFixture f(3, 2);
+    CTTable *t = f.table;
+    QVERIFY(append ? t->addColumns(2) : t->insertColumns(1, 2));
+    t->slotIncreaseHeightTo(t->cell(0, 0), 67);
+    QCOMPARE(rowTops(t), (QList<int> {0, 66, 105}));
+    stack.slotUndo();
+    t->slotDecreaseHeightTo(t->cell(0, 0), 40);
+    QCOMPARE(rowTops(t), (QList<int> {0, 39, 78}));
+    stack.slotRedo();
+    QCOMPARE(t->columns(), 4);
+    for (int r = 0; r < t->rows(); ++r) {
+        for (int c = 0; c < t->columns(); ++c)
+            QCOMPARE(t->cell(r, c)->top(), rowTops(t).at(r));
+    }
 }
 
 void tst_TableUndo::deleteRowsUndo_data()
