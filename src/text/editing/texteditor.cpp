@@ -613,13 +613,19 @@ void CTTextEditor::selectChars(const CTTextPosition &start, int count)
 
 void CTTextEditor::pickUpAttributes()
 {
-    Titbit *run = m_caret->run;
+    if (const FontAttr *attributes = attributesBefore(*m_caret))
+        *m_typing = *attributes;
+}
+
+const FontAttr *CTTextEditor::attributesBefore(const CTTextPosition &at)
+{
+    const Titbit *run = at.run;
     if (!run)
-        return;
-    if (m_caret->charInRun == 0 && run->prev)
+        return nullptr;
+    if (at.charInRun == 0 && run->prev)
         run = run->prev;
     if (run->inlineBlock()) {
-        Titbit *source = run->prev;
+        const Titbit *source = run->prev;
         while (source && source->inlineBlock())
             source = source->prev;
         if (!source) {
@@ -629,8 +635,7 @@ void CTTextEditor::pickUpAttributes()
         }
         run = source;
     }
-    if (const FontAttr *attributes = fontOf(run))
-        *m_typing = *attributes;
+    return fontOf(run);
 }
 
 // ---------------------------------------------------------------------------------------------

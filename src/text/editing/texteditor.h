@@ -55,6 +55,9 @@ public:
     void selectWord();
     void selectChars(const CTTextPosition &start, int count);
     void pickUpAttributes();
+    // The attributes of the character before the position (of its nearest text for an inline
+    // block); none in an empty text.
+    static const FontAttr *attributesBefore(const CTTextPosition &at);
 
     // The column of the block that holds x, as [first, second).
     std::pair<int, int> columnAt(const CTTextBlock *block, int x) const;

@@ -23,12 +23,14 @@ void CTUndoTyping::setEnd(const CTTextPosition &position)
     m_endDropCap = CTTextEditor::dropCapOf(position.paragraph);
 }
 
-void CTUndoTyping::addCharacter(char c, int kind, std::optional<QSize> joinedDropCap)
+void CTUndoTyping::addCharacter(char c, int kind, std::optional<QSize> joinedDropCap,
+                                const FontAttr *deletedAttributes)
 {
     if (kind == 2) {
         m_typed.append(c);
     } else if (kind == 1 && m_typed.isEmpty()) {
         m_deleted.prepend(c);
+        m_deletedAttributes.prepend(deletedAttributes ? *deletedAttributes : m_attributes);
         if (c == TextChar::paragraphEnd)
             m_joinedDropCaps.prepend(joinedDropCap);
     } else if (kind == 1) {
@@ -78,7 +80,8 @@ void CTUndoTyping::undo()
     if (!m_typed.isEmpty())
         wp->editor()->deleteTextBefore(nullptr, int(m_typed.size()));
     if (!m_deleted.isEmpty()) {
-        wp->editor()->insertText(nullptr, m_deleted);
+        wp->editor()->insertText(nullptr, m_deleted, m_deletedAttributes);
+        wp->editor()->setFontAttr(&m_attributes);
         settleJoinedDropCaps(wp);
     }
     settleDropCap(wp, m_startDropCap);

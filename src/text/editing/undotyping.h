@@ -25,8 +25,10 @@ public:
     void redo() override;
 
     // Kind 2 typed, kind 1 deleted by Backspace. For a deleted paragraph end, joinedDropCap is
-    // the size of the drop cap the paragraph it ended had before the join, if it had one.
-    void addCharacter(char c, int kind, std::optional<QSize> joinedDropCap = std::nullopt);
+    // the size of the drop cap the paragraph it ended had before the join, if it had one. A
+    // deleted character comes back with the attributes given, else with the record's.
+    void addCharacter(char c, int kind, std::optional<QSize> joinedDropCap = std::nullopt,
+                      const FontAttr *deletedAttributes = nullptr);
     void setStart(const CTTextPosition &position);
     void setEnd(const CTTextPosition &position);
 
@@ -45,6 +47,8 @@ private:
     // One per paragraph end in m_deleted, in the same order: the size of the drop cap the
     // paragraph it ended had, if it had one.
     QList<std::optional<QSize>> m_joinedDropCaps;
+    // One per character in m_deleted: the attributes it had, which need not be the typing ones.
+    QList<FontAttr> m_deletedAttributes;
     FontAttr m_attributes;
     CTStoredPosition m_end;
     CTStoredPosition m_start;

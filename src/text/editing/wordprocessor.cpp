@@ -436,13 +436,14 @@ void CTWordProcessor::openTypingRecord(bool newFrame, const char *name)
 }
 
 void CTWordProcessor::recordCharacter(char c, bool record, int kind,
-                                      std::optional<QSize> joinedDropCap)
+                                      std::optional<QSize> joinedDropCap,
+                                      const FontAttr *deletedAttributes)
 {
     if (!record || !m_typingRecord)
         return;
     m_caret.updateIndexes();
     m_typingRecord->setEnd(m_caret);
-    m_typingRecord->addCharacter(c, kind, joinedDropCap);
+    m_typingRecord->addCharacter(c, kind, joinedDropCap, deletedAttributes);
 }
 
 void CTWordProcessor::typeCharacter(char c, bool record)
@@ -547,10 +548,26 @@ void CTWordProcessor::deleteBackward(bool record, bool relayout, const char *fra
     // Should the key join two paragraphs, the earlier one's drop cap is for the undo to give back.
     const Paragraph *earlier = m_caret.paragraph ? m_caret.paragraph->prev : nullptr;
     const std::optional<QSize> earlierDropCap = CTTextEditor::dropCapOf(earlier);
+    // The undo types the character again as it was, not in the typing attributes, which the
+    // text bar may have changed: a letter, or a drop cap the key takes. A paragraph end has the
+    // typing attributes.
+    std::optional<FontAttr> deletedAttributes;
+    if (const Paragraph *p = m_caret.paragraph) {
+        const bool atStart = m_caret.run == p->titbits().first() && m_caret.charInRun == 0;
+        const bool dropCap = CTTextEditor::dropCapsOn(p) && p->hasDropCap()
+                && (!p->prev || !m_caret.beforeDropCap);
+        if (!atStart) {
+            if (const FontAttr *attributes = CTTextEditor::attributesBefore(m_caret))
+                deletedAttributes = *attributes;
+        } else if (dropCap) {
+            deletedAttributes = p->dropCapFont();
+        }
+    }
     const int removed = m_editor->backspace();
     // Nothing removed (1) or an inline block (2): nothing that undo could type again.
     if (removed != 1 && removed != 2)
-        recordCharacter(char(removed), record, 1, earlierDropCap);
+        recordCharacter(char(removed), record, 1, earlierDropCap,
+                        deletedAttributes ? &*deletedAttributes : nullptr);
     // 5.
     if (*m_editor->fontAttr() != before)
         closeTypingRun();

@@ -90,9 +90,10 @@ public:
     void typeLineBreak(bool record);
     void typeParagraphBreak(bool record);
     void openTypingRecord(bool newFrame, const char *name);
-    // joinedDropCap: see CTUndoTyping::addCharacter.
+    // joinedDropCap, deletedAttributes: see CTUndoTyping::addCharacter.
     void recordCharacter(char c, bool record, int kind,
-                         std::optional<QSize> joinedDropCap = std::nullopt);
+                         std::optional<QSize> joinedDropCap = std::nullopt,
+                         const FontAttr *deletedAttributes = nullptr);
     // Ends the typing run: the next character opens a new record.
     void closeTypingRun() { m_typingRecord = nullptr; }
     CTUndoTyping *typingRecord() const { return m_typingRecord; }

@@ -120,6 +120,8 @@ private slots:
     void cleanup() { m_fixture.close(); }
 
     void withoutSelectionOnlyTheTypingAttributesChange();
+    void backspaceUndoneKeepsTheLettersAttributes_data();
+    void backspaceUndoneKeepsTheLettersAttributes();
     void selectionTakesTheAttribute_data();
     void selectionTakesTheAttribute();
     void swatchColours_data();
@@ -240,6 +242,46 @@ void tst_TextFormatting::withoutSelectionOnlyTheTypingAttributesChange()
     QCOMPARE(m_fixture.text(), QStringLiteral("onex two\r"));
     QVERIFY(attributesAt(3).isBold());
     QVERIFY(!attributesAt(4).isBold());
+}
+
+void tst_TextFormatting::backspaceUndoneKeepsTheLettersAttributes_data()
+{
+    QTest::addColumn<int>("setter");
+    QTest::addColumn<int>("letters");
+
+    QTest::newRow("bold, one letter") << int(Bold) << 1;
+    QTest::newRow("family, two letters") << int(Family) << 2;
+    QTest::newRow("size, a whole word") << int(Size) << 3;
+}
+
+// Attributes chosen on the text bar are for typing: letters a Backspace took come back as they
+// were, in the run they were in.
+void tst_TextFormatting::backspaceUndoneKeepsTheLettersAttributes()
+{
+    QFETCH(int, setter);
+    QFETCH(int, letters);
+    QVERIFY(m_fixture.start(QStringLiteral("one two\r"), 3));
+    CTWordProcessor *wp = m_fixture.wp();
+    const FontAttr plain = attributesAt(0);
+    apply(wp, setter);
+    QVERIFY(*wp->fontAttr() != plain);
+    CTUndoStack *stack = m_fixture.undoStack();
+    const int done = stack->doneCount();
+    for (int i = 0; i < letters; ++i) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        wp->blockKeyPress(&key, m_fixture.block());
+    }
+    const QString after = m_fixture.text();
+    QCOMPARE(after, QStringLiteral("one two\r").remove(3 - letters, letters));
+    // The first key picks up the attributes of the letter before the caret: a new undo step.
+    const int steps = stack->doneCount() - done;
+    stack->undo(steps - 1);
+    QCOMPARE(m_fixture.text(), QStringLiteral("one two\r"));
+    for (int k = 0; k < 8; ++k)
+        QVERIFY2(attributesAt(k) == plain, qPrintable(QString::number(k)));
+    QCOMPARE(paragraph(0)->titbits().first(), paragraph(0)->titbits().last());
+    stack->redo(steps - 1);
+    QCOMPARE(m_fixture.text(), after);
 }
 
 void tst_TextFormatting::selectionTakesTheAttribute_data()
