@@ -51,13 +51,15 @@ void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind,
     if (!position.paragraph)
         return;
     // 2., 3.
-    position.paragraph->setStyle(style);
-    wp->syncDropCap(&position);
-    // A style asking for a drop cap makes one of a paragraph's single letter, which typing
-    // does not: the paragraph gets back the drop cap it had, not one the style would make. The
-    // style sizes it again from its letter's font, which a reopened file guesses from the text
-    // after it: it gets back the size it had.
-    wp->editor()->settleDropCap(&position, dropCap.has_value(), dropCap);
+    wp->keepingAnchor(position.paragraph, [&] {
+        position.paragraph->setStyle(style);
+        wp->syncDropCap(&position);
+        // A style asking for a drop cap makes one of a paragraph's single letter, which typing
+        // does not: the paragraph gets back the drop cap it had, not one the style would make.
+        // The style sizes it again from its letter's font, which a reopened file guesses from
+        // the text after it: it gets back the size it had.
+        wp->editor()->settleDropCap(&position, dropCap.has_value(), dropCap);
+    });
     // 4. A range is laid out once, by the record that comes last in this direction.
     if (!m_hasRange) {
         wp->relayoutParagraph(&position, false);

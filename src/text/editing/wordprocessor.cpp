@@ -1513,6 +1513,21 @@ void CTWordProcessor::syncDropCap(const CTTextPosition *position)
     closeTypingRun();
 }
 
+void CTWordProcessor::keepingAnchor(const Paragraph *paragraph,
+                                    const std::function<void()> &change)
+{
+    // Only an anchor a selection shows is sure to stand on live runs.
+    if (!m_selection || !paragraph || m_anchor.paragraph != paragraph
+        || paragraph->titbits().indexOfKept(m_anchor.run) < 0) {
+        change();
+        return;
+    }
+    const int offset = m_anchor.paragraphOffset();
+    change();
+    m_anchor.toParagraphOffset(offset);
+    m_anchor.updateIndexes();
+}
+
 long CTWordProcessor::selectionFontMask() const
 {
     if (m_caret == m_anchor || !m_caret.paragraph || !m_anchor.paragraph)

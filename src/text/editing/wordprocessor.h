@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -186,6 +187,11 @@ public:
     // 0 left, 1 right, 2 center, 3 justify.
     void setAlignment(int align);
     void syncDropCap(const CTTextPosition *position);
+    // Runs the change, which may make or release the paragraph's drop cap, with the selection's
+    // anchor kept on its letter: the drop cap counts as one place, as it does for the caret.
+    // Left alone, the anchor would move on by the letter and could take the paragraph end into
+    // what the next key replaces.
+    void keepingAnchor(const Paragraph *paragraph, const std::function<void()> &change);
     // The attributes that differ inside the selection; 0x40000 for mixed alignment.
     long selectionFontMask() const;
     // The attributes of the character the selection is told by, as the mask above compares

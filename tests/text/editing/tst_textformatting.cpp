@@ -172,6 +172,8 @@ private slots:
     void joinAfterADropCapLetterRedone();
     void changeAfterADropCapUndoneKeepsItsSize_data();
     void changeAfterADropCapUndoneKeepsItsSize();
+    void selectionKeptByADropCapUndoneOrRedone_data();
+    void selectionKeptByADropCapUndoneOrRedone();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -1303,6 +1305,52 @@ void tst_TextFormatting::changeAfterADropCapUndoneKeepsItsSize()
     CTMetricsSource::setCurrent(nullptr);
     QVERIFY(changed != before);
     QCOMPARE(undone, before);
+}
+
+
+void tst_TextFormatting::selectionKeptByADropCapUndoneOrRedone_data()
+{
+    QTest::addColumn<bool>("offFirst");
+    QTest::addColumn<bool>("undo");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+
+    QTest::newRow("undo of switching it off") << true << true << 9 << 4;
+    QTest::newRow("redo of making it") << false << false << 9 << 4;
+    QTest::newRow("undo of making it") << false << true << 8 << 3;
+    QTest::newRow("caret at the paragraph start") << true << true << 9 << 0;
+}
+
+// An undo or redo that makes or releases the drop cap under the selection leaves both its ends
+// on the same letters: the anchor moved on by one would take the paragraph end into what the
+// next key replaces.
+void tst_TextFormatting::selectionKeptByADropCapUndoneOrRedone()
+{
+    QFETCH(bool, offFirst);
+    QFETCH(bool, undo);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QVERIFY(m_fixture.start(QStringLiteral("The quick\rSecond\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    placeDropCaps(wp, DropCapsStyle::Inside, false);
+    if (offFirst)
+        placeDropCaps(wp, DropCapsStyle::None, false);
+    else if (!undo)
+        m_fixture.undoStack()->slotUndo();
+    const bool capped = paragraph(0)->hasDropCap();
+    m_fixture.select(from, to);
+    const int anchor = wp->anchor().paragraphOffset();
+    const int caret = wp->caret().paragraphOffset();
+
+    if (undo)
+        m_fixture.undoStack()->slotUndo();
+    else
+        m_fixture.undoStack()->slotRedo();
+
+    QCOMPARE(paragraph(0)->hasDropCap(), !capped);
+    QCOMPARE(wp->anchor().paragraph, paragraph(0));
+    QCOMPARE(wp->anchor().paragraphOffset(), anchor);
+    QCOMPARE(wp->caret().paragraphOffset(), caret);
 }
 
 QTEST_MAIN(tst_TextFormatting)
