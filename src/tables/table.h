@@ -378,6 +378,7 @@ private:
     void appendColumns(int count, const CellGrid *cells);
     void insertRowsAt(int index, int count, const CellGrid *cells, bool shiftFollowing);
     void insertColumnsAt(int index, int count, const CellGrid *cells, bool shiftFollowing);
+    void followCopiedText(int first, int count);
     void removeRowsAt(int first, int count, bool shiftFollowing);
     void removeColumnsAt(int first, int count, bool shiftFollowing);
     void refreshRowMerges(int row, bool remerge);

@@ -103,6 +103,8 @@ bool CTTable::addRows(int count, const CellGrid *cells)
     CTTableUndoSubFrame *rec = testAutoUpdateFlag(RecordUndo)
             ? record(TableOp::AddRows, {CountArgs {count, {}}})
             : nullptr;
+    if (!cells)
+        followCopiedText(m_rows - count, count);
     sizeByRows(true);
     rescaleRows();
     const CTCellRange added(m_rows - count, 0, m_rows, m_columns);
@@ -150,6 +152,8 @@ bool CTTable::insertRows(int index, int count, const CellGrid *cells)
     const PartMeasures before = measures();
     takeHighlightOff();
     insertRowsAt(index, count, cells, true);
+    if (!cells)
+        followCopiedText(index, count);
     sizeByRows(true);
     rescaleRows();
     select(CTCellRange(index, 0, index + count, m_columns));
@@ -641,6 +645,21 @@ void CTTable::insertRowsAt(int index, int count, const CellGrid *cells, bool shi
         shiftRows(yEnd - oldTop, index + count, 0);
     for (int r = index; r < index + count; ++r)
         refreshRowMerges(r, true);
+}
+
+// A copy was laid out before it had a place in the grid, so its row kept the height of the row
+// it copies, which text of its own may not need: laid out in place, the row follows the copy's
+// empty text as it will at its next layout (a reopened file lays every cell out).
+void CTTable::followCopiedText(int first, int count)
+{
+    FlagsOff off(this, SizeSignal);
+    for (int r = first; r < first + count; ++r) {
+        for (int c = 0; c < m_columns; ++c) {
+            CTCell *x = slotAt(r, c);
+            if (!x->isJoined(CTCell::Left) && !x->isJoined(CTCell::Top))
+                x->rewrap(0, 0);
+        }
+    }
 }
 
 void CTTable::insertColumnsAt(int index, int count, const CellGrid *cells, bool shiftFollowing)

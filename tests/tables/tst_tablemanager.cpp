@@ -1,5 +1,6 @@
 #include "../document/blocks/recordingview.h"
 #include "../document/documentfixture.h"
+#include "tablefixture.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
@@ -158,6 +159,8 @@ private slots:
     void savedTwiceIsIdentical();
     void partBeyondItsPageIsNoDesktopBlock();
     void addRowsGoToLastPart();
+    void copiedRowsFollowTheirText_data();
+    void copiedRowsFollowTheirText();
     void deleteWholePartDeletesTable();
     void splitRefusals_data();
     void splitRefusals();
@@ -727,6 +730,48 @@ void tst_TableManager::addRowsGoToLastPart()
     QCOMPARE(f.undoFrames(), (QStringList {"Insert Table", "Add Rows"}));
     f.document->undoStack()->slotUndo();
     QCOMPARE(f.partRows(m), (QList<int> {4, 3}));
+}
+
+void tst_TableManager::copiedRowsFollowTheirText_data()
+{
+    QTest::addColumn<bool>("insert"); // before the grown row, else added after it
+    QTest::newRow("added") << false;
+    QTest::newRow("inserted") << true;
+}
+
+// New rows copy a row its text made taller, but their own text is empty: they keep no more than
+// their least height, as a reopened file lays them out.
+void tst_TableManager::copiedRowsFollowTheirText()
+{
+    QFETCH(bool, insert);
+    const QString first = m_env->path(QStringLiteral("first.xml"));
+    const QString second = m_env->path(QStringLiteral("second.xml"));
+    ChainFixture f({QRect(0, 0, 400, 400)});
+    CTTableManager *m = f.insert(1, 2);
+    QVERIFY(m);
+    CTTable *part = m->part(0);
+    f.wp->activateBlock(part->cell(0, 0), QPoint(0, 0), true);
+    for (int i = 0; i < 4; ++i)
+        f.wp->typeCharacter('\n', true);
+    const int grown = part->rowHeight(0);
+    QVERIFY(grown > 40);
+    QVERIFY(insert ? m->insertRows(part, 0, 2) : m->addRows(part, 2));
+    const QList<int> heights = insert ? QList<int> {40, 40, grown} : QList<int> {grown, 40, 40};
+    QCOMPARE(rowHeights(part), heights);
+    QCOMPARE(part->height(), part->fullHeight());
+    f.document->undoStack()->slotUndo();
+    QCOMPARE(rowHeights(part), QList<int> {grown});
+    f.document->undoStack()->slotRedo();
+    QCOMPARE(rowHeights(part), heights);
+    QVERIFY(f.document->save(first));
+    f.document.reset();
+
+    auto read = readDocument(first);
+    QVERIFY(read);
+    auto *head = static_cast<CTTextBlock *>(read->page(1)->blocks().at(1));
+    head->invalidate(true);
+    QVERIFY(read->save(second));
+    QCOMPARE(fileBytes(second), fileBytes(first));
 }
 
 void tst_TableManager::deleteWholePartDeletesTable()
