@@ -38,20 +38,18 @@ bool sameAttributes(const Titbit *a, const Titbit *b)
 {
     const FontAttr *fa = fontOf(a);
     const FontAttr *fb = fontOf(b);
-    return fa && fb && *fa == *fb;
+    return fa && fb && fa->sameAs(*fb);
 }
 
-bool differs(const Titbit *run, const FontAttr &attributes)
-{
-    const FontAttr *own = fontOf(run);
-    return !own || *own != attributes;
-}
-
-// Equal, and with the same values inherited.
+// Which values are inherited counts too: a letter typed again by undo keeps its own, and so
+// does a paragraph end given back.
 bool exactly(const Titbit *run, const FontAttr &attributes)
 {
-    return !differs(run, attributes) && fontOf(run)->Inherited == attributes.Inherited;
+    const FontAttr *own = fontOf(run);
+    return own && own->sameAs(attributes);
 }
+
+bool differs(const Titbit *run, const FontAttr &attributes) { return !exactly(run, attributes); }
 
 bool isSpecial(const Word *word) { return word->kind < 0 || word->space < 0; }
 

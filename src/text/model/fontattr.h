@@ -75,6 +75,12 @@ public:
     // Inherited takes no part.
     bool operator==(const FontAttr &other) const;
     bool operator!=(const FontAttr &other) const { return !(*this == other); }
+    // Equal, with the same values inherited: runs that may be one. Runs whose values are only
+    // equal stay apart, or a change of the style would reach one of them differently after a join.
+    bool sameAs(const FontAttr &other) const
+    {
+        return *this == other && Inherited == other.Inherited;
+    }
 
     // The mask bits of the values in which other differs; 0 for null.
     quint16 difference(const FontAttr *other) const;

@@ -485,7 +485,7 @@ void CTTextContainer::mergeRuns(Paragraph *paragraph)
             continue;
         while (Titbit *next = run->next) {
             const FontAttr *nextAttributes = next->fontAttr();
-            if (!nextAttributes || !(*nextAttributes == *attributes))
+            if (!nextAttributes || !nextAttributes->sameAs(*attributes))
                 break;
             run->width += next->width;
             run->count += next->count;

@@ -219,11 +219,14 @@ void tst_TextEditor::typingAttributesStartARun()
     f.editor.setBold(true);
     f.type("cd");
     QCOMPARE(runsOf(f.text()), QStringLiteral("ab|cd|\r"));
-    // Back to the old attributes: the next character joins the run after the caret.
+    // Back to the old values, but made the typing's own: the next character keeps them apart
+    // from the paragraph end, whose values stay inherited, as an undo of the typing finds it.
     f.editor.setBold(false);
     f.type("e");
-    QCOMPARE(runsOf(f.text()), QStringLiteral("ab|cd|e\r"));
+    QCOMPARE(runsOf(f.text()), QStringLiteral("ab|cd|e|\r"));
     QCOMPARE(f.editor.fontAttr()->Inherited & BaseAttr::BoldBit, 0);
+    QVERIFY(f.text().paragraphs().first()->titbits().last()->fontAttr()->isInherited(
+            BaseAttr::BoldBit));
 }
 
 void tst_TextEditor::returnSplitsParagraphs_data()

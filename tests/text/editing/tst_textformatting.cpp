@@ -1,4 +1,5 @@
 #include "text/editing/wordprocessor.h"
+#include "text/editing/texteditor.h"
 
 #include "../../document/documentfixture.h"
 #include "document/blocks/textblock.h"
@@ -141,6 +142,8 @@ private slots:
     void wholeParagraphTakesItsEnd();
     void undoGivesBackInheritedValues_data();
     void undoGivesBackInheritedValues();
+    void removalUndoneKeepsEachRunsInheritedValues_data();
+    void removalUndoneKeepsEachRunsInheritedValues();
     void colourBesideADropCap_data();
     void colourBesideADropCap();
     void tooTallDropCapUndone_data();
@@ -703,6 +706,68 @@ void tst_TextFormatting::undoGivesBackInheritedValues()
     for (int k = 0; k < shown.size(); ++k) {
         QCOMPARE(attributesAt(k).Inherited, before.at(k));
     }
+}
+
+void tst_TextFormatting::removalUndoneKeepsEachRunsInheritedValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("dropCap");
+    QTest::addColumn<int>("from"); // the selection cut; -1: the key from the text's start
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("key"); // without a selection: pressed with the caret before to
+    const QString text = QStringLiteral("bbbb\r");
+    QTest::newRow("F1 to the line end") << text << false << -1 << 0 << int(Qt::Key_F1);
+    QTest::newRow("F1 after a drop cap") << text << true << -1 << 0 << int(Qt::Key_F1);
+    QTest::newRow("cut up to the end") << text << false << 2 << 4 << 0;
+    QTest::newRow("Backspace over a lone letter") << QStringLiteral("b\r") << false << -1 << 1
+                                                  << int(Qt::Key_Backspace);
+    QTest::newRow("Delete of a lone letter") << QStringLiteral("b\r") << false << -1 << 0
+                                             << int(Qt::Key_Delete);
+}
+
+// Text and its paragraph end whose values are equal, but not equally inherited, stay in runs
+// of their own: the text taken out and put back by undo keeps its own inherited values, and
+// so does the end.
+void tst_TextFormatting::removalUndoneKeepsEachRunsInheritedValues()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, dropCap);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, key);
+    QVERIFY(m_fixture.start(text, 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    if (dropCap)
+        placeDropCaps(wp, DropCapsStyle::Inside, false);
+    const QString shown = m_fixture.text();
+    // The end's italic made its own at the value it had.
+    FontAttr end = attributesAt(int(shown.size()) - 1);
+    end.Inherited &= quint16(~BaseAttr::ItalicBit);
+    wp->editor()->setParagraphEndAttributes(paragraph(0), end);
+    QList<quint16> before;
+    for (int k = 0; k < shown.size(); ++k)
+        before.append(attributesAt(k).Inherited);
+    QCOMPARE_NE(before.first(), before.last());
+    if (from < 0) {
+        m_fixture.select(to, to);
+        wp->setSelectionFlag(false);
+        const QString typed = key == Qt::Key_Backspace ? QStringLiteral("\b")
+                : key == Qt::Key_Delete               ? QString(QChar(0x7f))
+                                                      : QString();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, typed);
+        wp->blockKeyPress(&press, m_fixture.block());
+    } else {
+        m_fixture.select(from, to);
+        QString kind;
+        QVERIFY(!wp->cut(kind).isEmpty());
+    }
+    QVERIFY(m_fixture.text() != shown);
+
+    m_fixture.undoStack()->slotUndo();
+
+    QCOMPARE(m_fixture.text(), shown);
+    for (int k = 0; k < shown.size(); ++k)
+        QCOMPARE(attributesAt(k).Inherited, before.at(k));
 }
 
 void tst_TextFormatting::colourBesideADropCap_data()
