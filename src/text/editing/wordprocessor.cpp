@@ -549,8 +549,8 @@ void CTWordProcessor::deleteBackward(bool record, bool relayout, const char *fra
     const Paragraph *earlier = m_caret.paragraph ? m_caret.paragraph->prev : nullptr;
     const std::optional<QSize> earlierDropCap = CTTextEditor::dropCapOf(earlier);
     // The undo types the character again as it was, not in the typing attributes, which the
-    // text bar may have changed: a letter, or a drop cap the key takes. A paragraph end has the
-    // typing attributes.
+    // text bar may have changed: a letter, the earlier paragraph's end a join takes (with the
+    // values it inherited), or a drop cap the key takes.
     std::optional<FontAttr> deletedAttributes;
     if (const Paragraph *p = m_caret.paragraph) {
         const bool atStart = m_caret.run == p->titbits().first() && m_caret.charInRun == 0;
@@ -561,6 +561,9 @@ void CTWordProcessor::deleteBackward(bool record, bool relayout, const char *fra
                 deletedAttributes = *attributes;
         } else if (dropCap) {
             deletedAttributes = p->dropCapFont();
+        } else if (p->prev && p->prev->titbits().last()) {
+            if (const FontAttr *end = p->prev->titbits().last()->fontAttr())
+                deletedAttributes = *end;
         }
     }
     const int removed = m_editor->backspace();

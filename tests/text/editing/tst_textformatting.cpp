@@ -123,6 +123,8 @@ private slots:
     void withoutSelectionOnlyTheTypingAttributesChange();
     void backspaceUndoneKeepsTheLettersAttributes_data();
     void backspaceUndoneKeepsTheLettersAttributes();
+    void joinUndoneKeepsWhatWasInherited_data();
+    void joinUndoneKeepsWhatWasInherited();
     void selectionTakesTheAttribute_data();
     void selectionTakesTheAttribute();
     void swatchColours_data();
@@ -287,6 +289,74 @@ void tst_TextFormatting::backspaceUndoneKeepsTheLettersAttributes()
     QCOMPARE(paragraph(0)->titbits().first(), paragraph(0)->titbits().last());
     stack->redo(steps - 1);
     QCOMPARE(m_fixture.text(), after);
+}
+
+void tst_TextFormatting::joinUndoneKeepsWhatWasInherited_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from"); // the text whose script is made its own
+    QTest::addColumn<int>("to");
+    QTest::addColumn<int>("join"); // Backspaces from before this character
+    QTest::addColumn<int>("keys");
+    QTest::addColumn<int>("bold"); // a letter made bold, or -1
+
+    QTest::newRow("later paragraph empty")
+            << QStringLiteral("bt\r\rend\r") << 3 << 4 << 3 << 1 << -1;
+    QTest::newRow("later paragraph's text")
+            << QStringLiteral("bt\rx\rend\r") << 3 << 5 << 3 << 1 << -1;
+    QTest::newRow("earlier paragraph") << QStringLiteral("bt\rx\r") << 0 << 3 << 3 << 1 << -1;
+    QTest::newRow("letters before the join")
+            << QStringLiteral("bt\r\rend\r") << 3 << 4 << 3 << 3 << -1;
+    QTest::newRow("letter between the runs")
+            << QStringLiteral("abXcd\r") << 3 << 5 << 3 << 1 << 2;
+}
+
+// Runs that differ only in which values they inherit: a Backspace joins their paragraphs or takes
+// the letter between them, and its undo gives each character back what it inherited, both
+// paragraph ends among them.
+void tst_TextFormatting::joinUndoneKeepsWhatWasInherited()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(int, join);
+    QFETCH(int, keys);
+    QFETCH(int, bold);
+    QVERIFY(m_fixture.start(text, 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    if (bold >= 0) {
+        m_fixture.select(bold, bold + 1);
+        wp->setBold(true);
+    }
+    m_fixture.select(from, to);
+    wp->setScript(0);
+    QCOMPARE(m_fixture.text(), text);
+    QList<quint16> before;
+    for (int k = 0; k < text.size(); ++k)
+        before.append(attributesAt(k).Inherited);
+    QVERIFY(before.at(from) != before.at(from > 0 ? from - 1 : to));
+    CTUndoStack *stack = m_fixture.undoStack();
+    const int done = stack->doneCount();
+    m_fixture.select(join, join);
+    for (int i = 0; i < keys; ++i) {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
+        wp->blockKeyPress(&key, m_fixture.block());
+    }
+    const QString after = m_fixture.text();
+    QCOMPARE(after, QString(text).remove(join - keys, keys));
+    QList<quint16> joined;
+    for (int k = 0; k < after.size(); ++k)
+        joined.append(attributesAt(k).Inherited);
+
+    const int steps = stack->doneCount() - done;
+    stack->undo(steps - 1);
+    QCOMPARE(m_fixture.text(), text);
+    for (int k = 0; k < text.size(); ++k)
+        QVERIFY2(attributesAt(k).Inherited == before.at(k), qPrintable(QString::number(k)));
+    stack->redo(steps - 1);
+    QCOMPARE(m_fixture.text(), after);
+    for (int k = 0; k < after.size(); ++k)
+        QVERIFY2(attributesAt(k).Inherited == joined.at(k), qPrintable(QString::number(k)));
 }
 
 void tst_TextFormatting::selectionTakesTheAttribute_data()
