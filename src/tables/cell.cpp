@@ -24,10 +24,12 @@ CTTextBlock *asTextBlock(CTBlock *block)
 }
 
 // The layout grows a cell until its outline, a unit inside the border, ends a unit below the
-// last line: that unit is taken, or a row shrunk by it grows back at the cell's next layout.
+// last line: that unit is taken, or a row shrunk by it grows back at the cell's next layout. It
+// shrinks the cell no lower than where its text's layout ended; another cell asking the row down
+// stops there too, or a reopen, laying out every cell, gives rows shorter than those saved.
 int heightTakenByText(const CTTextBlock &cell)
 {
-    const int bottom = cell.textBottom();
+    const int bottom = cell.spaceTakenByText();
     return bottom > 0 ? bottom + 1 : 0;
 }
 

@@ -602,10 +602,13 @@ void CTTable::slotDecreaseHeightTo(CTCell *cell, int h)
     const CTCellRange area = mergedArea(row, column);
     const int r = area.bottomRow() - 1;
 
+    // The asking cell has measured its own text: its layout asks down to where the text ended,
+    // an undo down to the height it had with this same text, which may be less.
     int e = -1;
     for (int c = 0; c < m_columns;) {
         const CTCellRange m = mergedArea(r, c);
-        const int free = slotAt(m.topRow(), m.leftColumn())->freeHeight();
+        const CTCell *slot = slotAt(m.topRow(), m.leftColumn());
+        const int free = slot == cell ? std::max(slot->freeHeight(), g) : slot->freeHeight();
         if (free >= 0 && (e < 0 || free < e))
             e = free;
         c = std::max(m.rightColumn(), c + 1);

@@ -219,7 +219,9 @@ CTTable *tst_TableCommands::tableGrownOnToPage2()
 void tst_TableCommands::typeKeys(const QString &text)
 {
     for (const QChar c : text) {
-        const int code = c == u'\r' ? int(Qt::Key_Return) : int(Qt::Key_A) + (c.unicode() - 'a');
+        const int code = c == u'\r' ? int(Qt::Key_Return)
+                : c == u'\b'        ? int(Qt::Key_Backspace)
+                                    : int(Qt::Key_A) + (c.unicode() - 'a');
         QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(m_window->documentView(), &press);
         QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
@@ -1481,8 +1483,9 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     // "selectCells T L B R" of the active part, "split R C" through its dialog, "spacing N"
     // through Table Properties, "addRow N" and "addColumn N" through the count dialog, "fontSize N"
     // on the text bar, "lineSpacing K" (the kind's index) and "margins T L R B" through their
-    // Format dialogs, the other table commands on the selection the previous step left; "undo N"
-    // and "redo N" as from the list beside the button.
+    // Format dialogs, "backspace N", the other table commands on the selection the previous step
+    // left; "undo N" and "redo N" as from the list beside the button; "reopen" for File > Save As
+    // and File > Open of that file.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("typed on after Table Properties, undone and redone")
             << QStringList {"type before", "return", "insertTable 3 4", "type cell",
@@ -1519,17 +1522,25 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     QTest::newRow("line typed below a double-spaced line in a cell undone and redone")
             << QStringList {"insertTable 2 3", "fontSize 72", "lineSpacing 2", "type f",
                             "return",          "type g",      "undo 1",        "redo 1"};
+    // The cell keeps the height of the line gone below while its spacing or margin reaches
+    // there; the row's other cells, laid out anew, must not shrink it.
+    QTest::newRow("double-spaced line left alone in a cell, reopened")
+            << QStringList {"insertTable 2 3", "fontSize 72",  "lineSpacing 2", "type f",
+                            "return",          "type g",       "backspace 2",   "reopen"};
+    QTest::newRow("line with a bottom margin left alone in a cell, reopened")
+            << QStringList {"insertTable 2 3", "fontSize 24",  "margins 0 0 0 40", "type f",
+                            "return",          "type g",       "backspace 2",      "reopen"};
 }
 
-// Undo and redo bring back the document as it was saved after the step they return to.
+// Undo and redo bring back the document as it was saved after the step they return to; a saved
+// file opened again is the document saved.
 void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
 {
     QFETCH(QStringList, steps);
-    CTDocument *document = m_window->document();
     stack()->setUndoLevel(99, nullptr);
     // The state after each done count the steps reached.
     QList<std::optional<SavedState>> states(stack()->doneCount() + 1);
-    states.last() = savedState(document, pageBlock());
+    states.last() = savedState(m_window->document(), pageBlock());
     for (const QString &step : steps) {
         const int previous = stack()->doneCount();
         const QStringList words = step.split(u' ');
@@ -1538,7 +1549,21 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
         const bool replay = op == QLatin1String("undo") || op == QLatin1String("redo");
         if (op == QLatin1String("type"))
             typeKeys(words.value(1));
-        else if (op == QLatin1String("return"))
+        else if (op == QLatin1String("backspace"))
+            typeKeys(QString(n, u'\b'));
+        else if (op == QLatin1String("reopen")) {
+            const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("steps.pvd"));
+            QVERIFY(m_window->saveDocument(path));
+            const SavedState saved = savedState(m_window->document(), pageBlock());
+            QVERIFY(m_window->openDocument(path));
+            const SavedState opened = savedState(m_window->document(), pageBlock());
+            QCOMPARE(opened.texts, saved.texts);
+            QCOMPARE(opened.lines, saved.lines);
+            stack()->setUndoLevel(99, nullptr);
+            states = QList<std::optional<SavedState>>(stack()->doneCount() + 1);
+            states.last() = opened;
+            continue;
+        } else if (op == QLatin1String("return"))
             typeKeys(QStringLiteral("\r"));
         else if (op == QLatin1String("insertTable"))
             QVERIFY(insertTable(n, words.value(2).toInt(), words.value(3) == QLatin1String("fit")));
@@ -1596,7 +1621,7 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
         else
             QFAIL(qPrintable(step));
         const int done = stack()->doneCount();
-        const SavedState now = savedState(document, pageBlock());
+        const SavedState now = savedState(m_window->document(), pageBlock());
         if (!replay) {
             // A step of several frames leaves the states between them unknown.
             states.resize(done + 1);

@@ -53,6 +53,11 @@ public:
     CTLinkedList<Paragraph> *paragraphs() const;
     QList<CTTextLine> &lines() { return m_lines; }
     int textBottom() const;
+    // How far the text reaches as last laid out: past its last line by the line's spacing and the
+    // paragraph's bottom margin. A block that grows with its text grows to its last line, but
+    // its layout shrinks it no lower than this.
+    int spaceTakenByText() const { return std::max(m_laidOutEnd, textBottom()); }
+    void setLaidOutEnd(int y) { m_laidOutEnd = y; }
     void rewrap(int arg, int mode);
     // Returns the previous state.
     virtual int setWrapState(int state, int mode);
@@ -178,6 +183,7 @@ private:
     CTTextFlowState m_flowState;
     int m_textHeight = 0;
     QList<CTTextLine> m_lines;
+    int m_laidOutEnd = 0;
     int m_wrapState = -2;
     CTTextBlock *m_prev = nullptr;
     CTTextBlock *m_next = nullptr;

@@ -321,6 +321,7 @@ bool CTWrapper::layoutBlock(CTTextBlock *block)
     m_pieces.clear();
     m_tableRow = flow.tableRow;
     block->lines().clear();
+    block->setLaidOutEnd(0);
     m_y = 1;
     if (!flow.paragraph)
         return true;
@@ -874,6 +875,7 @@ void CTWrapper::fitBlockToText()
     if (!m_outline || (!down && !right))
         return;
     const int height = m_pending.ascent + m_pending.descent;
+    m_block->setLaidOutEnd(m_y + 1);
     const int dy = down ? m_y + height - m_outline->height() + 1 : 0;
     const int dx = right ? m_indent + m_pending.width - m_outline->width() + 1 : 0;
     if (dy - height < 0 || dx < 0)
