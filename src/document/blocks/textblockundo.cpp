@@ -2,6 +2,7 @@
 
 #include "document/blocks/textblock.h"
 #include "document/document.h"
+#include "document/texteditinghost.h"
 #include "document/viewhost.h"
 #include "text/model/textcontainer.h"
 
@@ -76,6 +77,11 @@ void CTTextBlockUndo::carryLoneText()
     Paragraph *empty = holdsNoText(chain) ? to.first() : nullptr;
     m_carried = from.count();
     Paragraph *carried = from.first();
+    // The chain's text changes under a caret in it: it would stand on in the empty paragraph
+    // taken away, or in a block the text no longer reaches, and the keys typed there would be
+    // lost.
+    for (CTTextBlock *b = chain->firstBlock(); b; b = b->nextLinked(false))
+        TextEditingHost::endEditingIn(b);
     to.moveRangeAfter(from, carried, from.last(), carriedTextAnchor());
     if (empty)
         m_replacedEmpty = to.take(empty);

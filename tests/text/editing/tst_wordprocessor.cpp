@@ -93,6 +93,8 @@ private slots:
     void sectionLeavesWithTheCaret_data();
     void sectionLeavesWithTheCaret();
     void droppedTextLeavesWithTheCaret();
+    void linkingKeepsTheCaretInTheChainsText_data();
+    void linkingKeepsTheCaretInTheChainsText();
 
 private:
     CTTextBlock *block() const { return m_fixture.block(); }
@@ -677,6 +679,49 @@ void tst_WordProcessor::droppedTextLeavesWithTheCaret()
     QVERIFY(!m_wp->isActive() || m_wp->caret().block != own);
     press("x");
     QVERIFY(!own->textContainer());
+}
+
+void tst_WordProcessor::linkingKeepsTheCaretInTheChainsText_data()
+{
+    QTest::addColumn<bool>("after");
+    QTest::addColumn<QByteArray>("typedBefore"); // in the drawn block, before the link
+    QTest::newRow("after an empty block") << true << QByteArray();
+    QTest::newRow("before an empty block") << false << QByteArray();
+    QTest::newRow("after a block with text") << true << QByteArray("x");
+    QTest::newRow("before a block with text") << false << QByteArray("x");
+}
+
+// The page's block is linked to the drawn block while the caret stands in it. The caret stood on
+// in the drawn block's empty paragraph, which the text the link brings replaced, or in a block
+// that text pushed its own out of: the next keys were lost. They go into the text, or nothing
+// edits it any more.
+void tst_WordProcessor::linkingKeepsTheCaretInTheChainsText()
+{
+    QFETCH(bool, after);
+    QFETCH(QByteArray, typedBefore);
+    start(QStringLiteral("hb\r"), 2);
+    CTTextBlock *drawn = drawTextBlock(m_document->page(1), QRect(300, 300, 80, 25));
+    QCOMPARE(m_wp->activateBlock(drawn, QPoint(0, 0), true), 0);
+    for (const char c : typedBefore) {
+        QKeyEvent key = keyFor(c);
+        m_wp->blockKeyPress(&key, drawn);
+    }
+    if (after)
+        block()->slotLinkAfter();
+    else
+        block()->slotLinkBefore();
+    block()->linkTo(drawn);
+    QCOMPARE(drawn->textContainer(), block()->textContainer());
+
+    const bool editing = m_wp->isActive();
+    if (editing)
+        QVERIFY(block()->textContainer()->paragraphs().indexOf(m_wp->caret().paragraph) >= 0);
+    QKeyEvent key = keyFor('d');
+    m_wp->blockKeyPress(&key, drawn);
+    QCOMPARE(text().contains(QLatin1Char('d')), editing);
+    QVERIFY(text().contains(QStringLiteral("hb")));
+    if (!typedBefore.isEmpty())
+        QVERIFY(text().contains(QLatin1String(typedBefore + (editing ? "d" : ""))));
 }
 
 QTEST_MAIN(tst_WordProcessor)
