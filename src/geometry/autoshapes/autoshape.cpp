@@ -254,13 +254,14 @@ void CTAutoShape::relayout(bool attach)
         const QList<CTNode> handlesBefore = nodeValues(controlHandles);
         double rotation = 0;
         double shear = 0;
-        straighten(&rotation, &shear);
+        QPoint pivot;
+        straighten(&rotation, &shear, &pivot);
         const QList<CTNode> handlesStraight = nodeValues(controlHandles);
         layoutNodes();
         QList<bool> handleKept;
         for (qsizetype i = 0; i < controlHandles.size(); ++i)
             handleKept.append(*controlHandles.at(i) == handlesStraight.at(i));
-        restoreTransform(rotation, shear);
+        restoreTransform(rotation, shear, pivot);
         for (qsizetype i = 0; i < frameNodes.size(); ++i)
             *frameNodes.at(i) = frameBefore.at(i);
         // A handle the layout brought back into range keeps its new place.
@@ -286,13 +287,16 @@ QList<CTNode> CTAutoShape::nodeValues(const QList<CTNode *> &nodes)
 }
 
 // Rotation is taken out in whole degrees and shears below 2 units are dropped, so that
-// repeated layouts do not drift.
-void CTAutoShape::straighten(double *rotation, double *shear)
+// repeated layouts do not drift. The frame turns about its own first corner, not the page's
+// origin: turned about a fixed point the rounding would depend on where the shape lies, and a
+// moved shape read back from its file would be laid out a few units differently.
+void CTAutoShape::straighten(double *rotation, double *shear, QPoint *pivot)
 {
+    *pivot = frameNodes.at(0)->position();
     const int degrees = roundHalfAwayFromZero(angle() * 180 / kPi);
     const double r = degrees * kPi / 180;
     if (r != 0)
-        CTShape::rotate(QPoint(0, 0), -r);
+        CTShape::rotate(*pivot, -r);
     double s = 0;
     const CTPrlgramm frame = skewFrame(&s);
     if (s != 0)
@@ -303,14 +307,14 @@ void CTAutoShape::straighten(double *rotation, double *shear)
     *shear = s;
 }
 
-void CTAutoShape::restoreTransform(double angle, double shear)
+void CTAutoShape::restoreTransform(double angle, double shear, QPoint pivot)
 {
     double current = 0;
     const CTPrlgramm frame = skewFrame(&current);
     if (shear != 0)
         CTShape::skew(frame, -shear, 0);
     if (angle != 0)
-        CTShape::rotate(QPoint(0, 0), angle);
+        CTShape::rotate(pivot, angle);
 }
 
 void CTAutoShape::fixControlPoints()

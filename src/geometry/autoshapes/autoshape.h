@@ -86,7 +86,8 @@ public:
     void splitSegment(int k, int i, int j, double t);
     void clampToFrame(QPoint *p) const;
     CTPrlgramm skewFrame(double *shear) const;
-    void restoreTransform(double angle, double shear);
+    // Undoes straighten: the shear, then the rotation about the same pivot.
+    void restoreTransform(double angle, double shear, QPoint pivot);
 
 protected:
     // The straightened frame as the layouts use it.
@@ -103,7 +104,9 @@ protected:
     void transformAndRelayout(const std::function<void()> &transform);
     void attachFrameAndHandles();
     void detachFrameAndHandles();
-    void straighten(double *rotation, double *shear);
+    // Turns frame, handles and nodes upright about frame node 0 (the pivot) and takes out the
+    // shear.
+    void straighten(double *rotation, double *shear, QPoint *pivot);
     static QList<CTNode> nodeValues(const QList<CTNode *> &nodes);
     void fixControlPoints();
     // Width and height of the frame, with -1 to 1 counted as 2.

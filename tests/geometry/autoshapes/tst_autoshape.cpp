@@ -78,6 +78,8 @@ private slots:
     void cloneIsIndependent();
     void storage_data();
     void storage();
+    void transformedShapeReadsBack_data();
+    void transformedShapeReadsBack();
     void handlesReadFromFile_data() { addHandlesFromFileRows(frameworkKindIds()); }
     void handlesReadFromFile();
     void everyKindRoundTrips_data() { addStorageRows(frameworkKindIds()); }
@@ -403,6 +405,44 @@ void tst_AutoShape::storage()
     QCOMPARE(read->controlPoints(), shape->controlPoints());
     QCOMPARE(nodeCopies(read->nodes()), nodeCopies(shape->nodes()));
     QVERIFY(read->outline());
+}
+
+void tst_AutoShape::transformedShapeReadsBack_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<bool>("skewed");
+    QTest::addColumn<QPoint>("moved");
+    QTest::newRow("pie turned and moved") << 1900 << false << QPoint(97, 41);
+    QTest::newRow("pie turned, skewed and flipped") << 1900 << true << QPoint();
+    QTest::newRow("ellipse turned, skewed and flipped") << 1400 << true << QPoint();
+    QTest::newRow("star turned and moved") << 2305 << false << QPoint(-13, 58);
+}
+
+// The file keeps the frame and the handles, and the shape is laid out from them when read: the
+// outline shown after turning, skewing and moving is the one that comes back, wherever the
+// shape was moved to.
+void tst_AutoShape::transformedShapeReadsBack()
+{
+    QFETCH(int, typeId);
+    QFETCH(bool, skewed);
+    QFETCH(QPoint, moved);
+    const std::unique_ptr<CTAutoShape> shape
+            = createAutoShape(typeId, QRect(274, 206, 6, 112), true, nullptr);
+    shape->rotate(QPoint(277, 262), 30 * kPi / 180);
+    if (skewed) {
+        shape->skew(CTPrlgramm(shape->boundingRect(), 0.0, 0.0), 15, 0);
+        // A flip as the selection tool does it: scaled by -1 and moved back into the box.
+        const QRect box = shape->boundingRect();
+        shape->resize(CTPrlgramm(box, 0.0, 0.0), -1.0, 1.0);
+        shape->moveBy(box.width() - 1, 0);
+    }
+    shape->moveBy(moved.x(), moved.y());
+    CTXmlWriter writer;
+    shape->writeXml(&writer);
+    const std::unique_ptr<CTAutoShape> read = readShapeLines(writer.lines());
+    QVERIFY(read);
+    QCOMPARE(read->polygon(), shape->polygon());
+    QCOMPARE(nodeCopies(read->nodes()), nodeCopies(shape->nodes()));
 }
 
 // Corners are placed about ((L + R) / 2, (T + B) / 2), half a unit before the frame's middle:
