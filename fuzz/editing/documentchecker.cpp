@@ -15,6 +15,7 @@
 #include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
+#include "text/model/tabstyle.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textposition.h"
 
@@ -545,9 +546,18 @@ bool wordOutgrows(const TextPoint &at, const CTTextBlock *block, CTShapeOutline 
     // word, so only its height counts.
     const bool cut = (style.Hyphenate && w->space >= 0) || at.charInWord > 0;
     int width = cut || w->kind == Word::Tab ? 1 : std::clamp(w->width, 1, 0x7fff);
+    int indent = 0;
     if (!cut && !at.paragraph->hasDropCap()) {
         const bool firstLine = w == at.paragraph->words().first();
-        width += std::clamp(firstLine ? style.FirstLine : -style.FirstLine, 0, 0x7fff);
+        indent = std::clamp(firstLine ? style.FirstLine : -style.FirstLine, 0, 0x7fff);
+    }
+    width += indent;
+    // A tab starting the line reaches its stop, whatever its alignment: the line is at least as
+    // wide as the stop after the indent. A copy is asked, so that the text's own stop stays.
+    if (w->kind == Word::Tab && !cut && style.tabs()) {
+        TabStyle tabs(*style.tabs());
+        tabs.findNextTab(indent);
+        width = std::max(width, std::clamp(tabs.currentTab()->Position, 1, 0x7fff));
     }
     return outline->lineRect(firstLineTop(at.paragraph, block, outline), height, width).width()
             <= 0;

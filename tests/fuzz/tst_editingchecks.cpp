@@ -531,6 +531,12 @@ void tst_EditingChecks::textThatFitsNoBlockIsLeftUnlaid_data()
             << QRect(100, 300, 200, 20) << words << 12 << true << 2 << false;
     QTest::newRow("two lines kept together, room for more, never reached")
             << QRect(100, 300, 200, 40) << words << 12 << true << 2 << true;
+    // Paragraphs of a tab alone; the default stops lie 50 apart.
+    const QString tabs = QStringLiteral("\t\r").repeated(20);
+    QTest::newRow("tab stop past the last block's right edge")
+            << QRect(100, 300, 30, 200) << tabs << 12 << false << 0 << false;
+    QTest::newRow("tab stop inside the last block, never reached")
+            << QRect(100, 300, 60, 200) << tabs << 12 << false << 0 << true;
 }
 
 // The real layout lays the text out; only a lost last block is made up.
