@@ -661,7 +661,11 @@ QString DocumentChecker::tableOverflowFault(CTDocument &document)
                     .arg(bottom)
                     .arg(frame->documentRect().bottom());
         }
-        if (shown > 0 && frame->page() && bottom > frame->page()->rect().bottom()) {
+        // A block hanging out of its page is drawn whole beside the pages, rows and text alike;
+        // one left on its page has nothing that shows what it holds past the page's bottom.
+        const bool besideThePages = frame->isDesktopBlock() || frame->hasDesktopAncestor();
+        if (shown > 0 && frame->page() && !besideThePages
+            && bottom > frame->page()->rect().bottom()) {
             return QStringLiteral("a table part of %1 rows draws rows down to %2, past its "
                                   "page's bottom %3")
                     .arg(part->rows())

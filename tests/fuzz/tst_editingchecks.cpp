@@ -612,29 +612,38 @@ void tst_EditingChecks::tableRowsPastTheBlockAreCaught_data()
 {
     QTest::addColumn<QRect>("host");
     QTest::addColumn<bool>("chainGoesOn");
+    QTest::addColumn<bool>("leftOnThePage");
     QTest::addColumn<int>("rows");
     QTest::addColumn<QString>("fault");
     // Rows of 40 from the block's top.
-    QTest::newRow("rows inside the block") << QRect(100, 100, 300, 200) << false << 3 << QString();
+    QTest::newRow("rows inside the block")
+            << QRect(100, 100, 300, 200) << false << false << 3 << QString();
     QTest::newRow("one row taller than the block")
-            << QRect(100, 100, 300, 20) << false << 1 << QString();
+            << QRect(100, 100, 300, 20) << false << false << 1 << QString();
     // Out of sight past the chain's end, as text is.
     QTest::newRow("rows past the chain's last block")
-            << QRect(100, 100, 300, 100) << false << 3 << QString();
+            << QRect(100, 100, 300, 100) << false << false << 3 << QString();
     QTest::newRow("rows hidden in a block the chain goes on from")
-            << QRect(100, 100, 300, 100) << true << 3 << "chain goes on from";
-    QTest::newRow("rows past the page")
-            << QRect(100, 900, 300, 400) << false << 6 << "page's bottom";
+            << QRect(100, 100, 300, 100) << true << false << 3 << "chain goes on from";
+    // A block hanging out of its page is drawn beside the pages with all it holds.
+    QTest::newRow("rows past the page in a block beside the pages")
+            << QRect(100, 800, 300, 400) << false << false << 9 << QString();
+    QTest::newRow("rows past the page in a block left on it")
+            << QRect(100, 800, 300, 400) << false << true << 9 << "page's bottom";
 }
 
 void tst_EditingChecks::tableRowsPastTheBlockAreCaught()
 {
     QFETCH(QRect, host);
     QFETCH(bool, chainGoesOn);
+    QFETCH(bool, leftOnThePage);
     QFETCH(int, rows);
     QFETCH(QString, fault);
     std::unique_ptr<CTDocument> doc = newTextDocument(1);
     CTTextBlock *block = drawTextBlock(doc->page(1), host);
+    QVERIFY(block->isDesktopBlock() == !doc->page(1)->rect().contains(block->documentRect()));
+    if (leftOnThePage)
+        block->setFlags(CTBlock::DesktopFlag, false);
     if (chainGoesOn) {
         block->joinChain(drawTextBlock(doc->page(1), QRect(450, 100, 300, 200)));
         QVERIFY(block->nextLinked(false));
