@@ -229,11 +229,18 @@ bool CTTableManager::setTableProperties(CTTable *part, int width, int height, in
         return false;
     if (testFlags(RecordUndo))
         recordUndo(13);
+    // The table flows once every part has its new sizes: flowing after the first would move
+    // its rows into parts not yet changed, which would then measure and fit them anew.
+    const bool relayoutOnResize = testFlags(RelayoutOnResize);
+    setFlags(RelayoutOnResize, false);
     bool ok = true;
     for (CTTable *p : QList<CTTable *>(m_parts)) {
         CTTable::FlagsOff off(p, ownFrameBit);
         ok &= p->setProperties(width, height, space, range);
     }
+    setFlags(RelayoutOnResize, relayoutOnResize);
+    if (relayoutOnResize && m_layoutDirty)
+        relayout();
     return ok;
 }
 

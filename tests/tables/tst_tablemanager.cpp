@@ -148,6 +148,8 @@ private slots:
     void passFromALaterFrame();
     void mergedBandsStayTogether();
     void growingRowPushesBandsOn();
+    void spacedPartsFitTheirFrames_data();
+    void spacedPartsFitTheirFrames();
     void shrinkingRowTakesBandsFromSeveralParts();
     void typedLinesMoveBandsOn_data();
     void typedLinesMoveBandsOn();
@@ -385,6 +387,45 @@ void tst_TableManager::growingRowPushesBandsOn()
     QCOMPARE(f.partFrames(m), (QList<int> {0, 1, 2}));
     f.document->undoStack()->slotUndo();
     QCOMPARE(f.partRows(m), (QList<int> {4, 5, 3}));
+}
+
+void tst_TableManager::spacedPartsFitTheirFrames_data()
+{
+    QTest::addColumn<int>("space");
+    QTest::addColumn<QList<int>>("partRows");
+    // Rows of 40 whose bands leave the second frame less room than the spacing below them.
+    QTest::newRow("spacing 1") << 1 << QList<int> {5, 4, 6};
+    QTest::newRow("spacing 9") << 9 << QList<int> {4, 3, 8};
+}
+
+// A part that the chain goes on from ends inside its frame, its spacing below the last row and
+// its bottom line included: the rows that leave no room for them go on to the next frame.
+void tst_TableManager::spacedPartsFitTheirFrames()
+{
+    QFETCH(int, space);
+    QFETCH(QList<int>, partRows);
+    // Three parts of five rows each, all of the same height.
+    const QRect first(0, 0, 400, 240);
+    ChainFixture f({first, smallFrame.translated(0, 250), smallFrame.translated(0, 460)});
+    CTTableManager *m = f.insert(15, 3);
+    QVERIFY(m);
+    QCOMPARE(f.partRows(m), (QList<int> {5, 5, 5}));
+    CTTable *part = m->part(0);
+    QVERIFY(m->setTableProperties(part, part->columnsWidth(-1, -1, true, true),
+                                  part->rowsHeight(-1, -1, true, true), space,
+                                  CTCellRange(-1, -1, -1, -1)));
+    QCOMPARE(f.partRows(m), partRows);
+    QCOMPARE(f.partFrames(m), (QList<int> {0, 1, 2}));
+    // Rows moved on by the new spacing keep their heights.
+    for (int i = 0; i < m->partCount(); ++i)
+        QCOMPARE(rowHeights(m->part(i)), QList<int>(partRows[i], 40));
+    for (int i = 0; i + 1 < m->partCount(); ++i) {
+        const CTTable *p = m->part(i);
+        QCOMPARE(p->space(), space);
+        QVERIFY2(p->boundingRect().bottom() < p->hostBlock()->boundingRect().height(),
+                 qPrintable(QString::number(i)));
+        QCOMPARE(p->shownHeight(), p->height());
+    }
 }
 
 // A frame that gains room for more bands than the next part holds takes them from the parts

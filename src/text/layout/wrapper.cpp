@@ -2,6 +2,7 @@
 
 #include "document/blocks/textblock.h"
 #include "geometry/shapeoutline.h"
+#include "tables/table.h"
 #include "tables/tablemanager.h"
 #include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
@@ -417,11 +418,15 @@ bool CTWrapper::placeTableRows(Paragraph *paragraph)
     }
     // The chain's last block keeps what no block has room for, reaching below its end.
     const bool lastBlock = !m_block->nextLinked(false);
+    // A band holds the spacing above its rows: the part ending in this block reaches a spacing
+    // further down, below its last band, and that must fit too, or the block shows it cut.
+    const CTTable *first = manager->part(0);
+    const int below = first ? first->space() : 0;
     int left = 0;
     for (int k = m_tableRow; k < count && size_t(k) < layout.bands.size(); ++k) {
         CTRowBand &band = layout.bands[size_t(k)];
         Span span;
-        if (askSpan(m_y, clampLength(band.height), 2, &span)) {
+        if (askSpan(m_y, clampLength(qint64(band.height) + below), 2, &span)) {
             left = span.left;
         } else if (!lastBlock) {
             m_tableRow = k;
