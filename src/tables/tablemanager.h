@@ -13,6 +13,7 @@
 class CTBlock;
 class CTOpen;
 class CTTable;
+struct PartMeasures;
 class CTTextBlock;
 class CTXmlWriter;
 class Paragraph;
@@ -104,6 +105,15 @@ public:
     // the parts join the chain, back in their own frames where those belong to it.
     void enterText(CTTextBlock *frame, Paragraph *paragraph);
     void relayout();
+    // Between the two the parts change sizes without the table flowing: it flows once, at the
+    // end, so that rows never move into a part whose sizes are still to change.
+    void holdFlow();
+    void releaseFlow();
+    // The measures of every part. Given back, rows move between neighbouring parts until each
+    // holds as many as its measures scale, and the parts take their scales again: the records
+    // of a held flow replay on the parts as they were recorded, not as the flow left them.
+    QList<PartMeasures> partMeasures() const;
+    void restorePartMeasures(const QList<PartMeasures> &measures);
     void activateBlock(CTBlock *block);
 
     // Parts; removing one never destroys it.
@@ -189,6 +199,8 @@ private:
     bool m_layoutDirty = true;
     int m_flags = 0;
     int m_holders = 0;
+    bool m_flowHeld = false;
+    bool m_relayoutBeforeHold = false;
 };
 
 #endif

@@ -3,6 +3,8 @@
 #include "tables/tablemanager.h"
 #include "tables/tablemanagerundosubframe.h"
 
+#include <algorithm>
+
 // Every operation over all parts keeps their columns alike. The part's own record joins the frame
 // the manager's record opened: its bit 0x020 is off for the call.
 
@@ -50,9 +52,58 @@ void CTTableManager::recordUndo(int kind)
     } else if (kind == 2) {
         undo = CTTableManagerUndoSubFrame::Restore;
         redo = CTTableManagerUndoSubFrame::Delete;
+    } else if (kind == 13) {
+        // Undone last and redone first: it holds the flow on the way forward and lets it go on
+        // the way back, where the closing record of setTableProperties held it.
+        undo = CTTableManagerUndoSubFrame::ReleaseFlow;
+        redo = CTTableManagerUndoSubFrame::HoldFlow;
     }
     // Its frame owns it.
     new CTTableManagerUndoSubFrame(testFlags(NewUndoFrame), undoName(kind), this, undo, redo);
+}
+
+void CTTableManager::holdFlow()
+{
+    if (m_flowHeld)
+        return;
+    m_flowHeld = true;
+    m_relayoutBeforeHold = testFlags(RelayoutOnResize);
+    setFlags(RelayoutOnResize, false);
+}
+
+void CTTableManager::releaseFlow()
+{
+    if (!m_flowHeld)
+        return;
+    m_flowHeld = false;
+    setFlags(RelayoutOnResize, m_relayoutBeforeHold);
+    if (m_relayoutBeforeHold && m_layoutDirty)
+        relayout();
+}
+
+QList<PartMeasures> CTTableManager::partMeasures() const
+{
+    QList<PartMeasures> measures;
+    for (const CTTable *p : m_parts)
+        measures << p->measures();
+    return measures;
+}
+
+void CTTableManager::restorePartMeasures(const QList<PartMeasures> &measures)
+{
+    if (measures.size() != partCount())
+        return;
+    for (int i = 0; i + 1 < partCount(); ++i) {
+        CTTable *p = part(i);
+        CTTable *next = part(i + 1);
+        const int want = int(measures.at(i).yScale.size());
+        if (p->rows() > want)
+            moveRows(p, want, p->rows() - want, next, 0);
+        else if (p->rows() < want)
+            moveRows(next, 0, std::min(want - p->rows(), next->rows()), p, p->rows());
+    }
+    for (int i = 0; i < partCount(); ++i)
+        part(i)->restoreMeasures(measures.at(i));
 }
 
 template<typename Op>
@@ -230,17 +281,20 @@ bool CTTableManager::setTableProperties(CTTable *part, int width, int height, in
     if (testFlags(RecordUndo))
         recordUndo(13);
     // The table flows once every part has its new sizes: flowing after the first would move
-    // its rows into parts not yet changed, which would then measure and fit them anew.
-    const bool relayoutOnResize = testFlags(RelayoutOnResize);
-    setFlags(RelayoutOnResize, false);
+    // its rows into parts not yet changed, which would then measure and fit them anew. Undo and
+    // redo replay the parts' records one by one, so they hold the flow the same way.
+    holdFlow();
     bool ok = true;
     for (CTTable *p : QList<CTTable *>(m_parts)) {
         CTTable::FlagsOff off(p, ownFrameBit);
         ok &= p->setProperties(width, height, space, range);
     }
-    setFlags(RelayoutOnResize, relayoutOnResize);
-    if (relayoutOnResize && m_layoutDirty)
-        relayout();
+    if (testFlags(RecordUndo) && CTUndoStack::current()) {
+        new CTTableManagerUndoSubFrame(false, undoName(13), this,
+                                       CTTableManagerUndoSubFrame::HoldFlow,
+                                       CTTableManagerUndoSubFrame::ReleaseFlow);
+    }
+    releaseFlow();
     return ok;
 }
 

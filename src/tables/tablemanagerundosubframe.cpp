@@ -12,6 +12,8 @@ CTTableManagerUndoSubFrame::CTTableManagerUndoSubFrame(bool newFrame, const char
       m_redoAction(redoAction)
 {
     m_manager->hold();
+    if (undoAction == HoldFlow || redoAction == HoldFlow)
+        m_partMeasures = manager->partMeasures();
 }
 
 CTTableManagerUndoSubFrame::~CTTableManagerUndoSubFrame() { m_manager->release(); }
@@ -29,5 +31,11 @@ void CTTableManagerUndoSubFrame::perform(Action action)
         m_manager->restoreTable(m_anchorPlace);
     else if (action == Delete)
         m_manager->deleteTable();
+    else if (action == HoldFlow) {
+        m_manager->holdFlow();
+        m_manager->restorePartMeasures(m_partMeasures);
+    }
+    else if (action == ReleaseFlow)
+        m_manager->releaseFlow();
     m_manager->setFlags(CTTableManager::RecordUndo, recording);
 }

@@ -2,7 +2,10 @@
 #define PARVANE_TABLEMANAGERUNDOSUBFRAME_H
 
 #include "document/undo/undosubframe.h"
+#include "tables/table.h"
 #include "text/model/textposition.h"
+
+#include <QList>
 
 class CTTableManager;
 
@@ -12,7 +15,7 @@ class CTTableManager;
 class CTTableManagerUndoSubFrame : public CTUndoSubFrame
 {
 public:
-    enum Action { Nothing = 0, Restore = 1, Delete = 2 };
+    enum Action { Nothing = 0, Restore = 1, Delete = 2, HoldFlow = 3, ReleaseFlow = 4 };
 
     CTTableManagerUndoSubFrame(bool newFrame, const char *name, CTTableManager *manager,
                                Action undoAction, Action redoAction);
@@ -33,6 +36,8 @@ private:
     CTTextPosition m_anchorPlace;
     Action m_undoAction;
     Action m_redoAction;
+    // The parts' measures while the flow was held, given back when the flow is held again.
+    QList<PartMeasures> m_partMeasures;
 };
 
 #endif

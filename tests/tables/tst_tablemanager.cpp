@@ -150,6 +150,8 @@ private slots:
     void growingRowPushesBandsOn();
     void spacedPartsFitTheirFrames_data();
     void spacedPartsFitTheirFrames();
+    void spacedPropertiesUndoneAndRedone_data();
+    void spacedPropertiesUndoneAndRedone();
     void shrinkingRowTakesBandsFromSeveralParts();
     void typedLinesMoveBandsOn_data();
     void typedLinesMoveBandsOn();
@@ -426,6 +428,50 @@ void tst_TableManager::spacedPartsFitTheirFrames()
                  qPrintable(QString::number(i)));
         QCOMPARE(p->shownHeight(), p->height());
     }
+}
+
+void tst_TableManager::spacedPropertiesUndoneAndRedone_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("space");
+    QTest::newRow("even parts, spacing 9") << 15 << 9;
+    QTest::newRow("short last part, spacing 9") << 14 << 9;
+    QTest::newRow("short last part, spacing 1") << 14 << 1;
+}
+
+// Undo gives every part the rows and heights it had, and redo the spaced flow again: each
+// part's record replays on the rows it held when recorded, not on those the flow moved since.
+void tst_TableManager::spacedPropertiesUndoneAndRedone()
+{
+    QFETCH(int, rows);
+    QFETCH(int, space);
+    ChainFixture f({QRect(0, 0, 400, 240), smallFrame.translated(0, 250),
+                    smallFrame.translated(0, 460)});
+    CTTableManager *m = f.insert(rows, 3);
+    QVERIFY(m);
+    const auto state = [&] {
+        QStringList s;
+        for (int i = 0; i < m->partCount(); ++i) {
+            QStringList heights;
+            for (int h : rowHeights(m->part(i)))
+                heights << QString::number(h);
+            s << QStringLiteral("space %1: %2").arg(m->part(i)->space()).arg(heights.join(','));
+        }
+        return s;
+    };
+    const QStringList before = state();
+    // The heights the dialog shows are those of the part it was opened on, given to every part.
+    CTTable *part = m->part(0);
+    QVERIFY(m->setTableProperties(part, part->columnsWidth(-1, -1, true, true),
+                                  part->rowsHeight(-1, -1, true, true), space,
+                                  CTCellRange(-1, -1, -1, -1)));
+    const QStringList after = state();
+    QVERIFY(after != before);
+    CTUndoStack *stack = f.document->undoStack();
+    stack->slotUndo();
+    QCOMPARE(state(), before);
+    stack->slotRedo();
+    QCOMPARE(state(), after);
 }
 
 // A frame that gains room for more bands than the next part holds takes them from the parts
