@@ -207,13 +207,21 @@ void CTTableManager::setParagraph(Paragraph *paragraph)
 Paragraph *CTTableManager::paragraph(bool refind)
 {
     // Undo may have rebuilt the paragraphs: a pointer no longer in the text is found again.
-    if (!refind && m_anchor.paragraphList && m_anchor.paragraph
-        && m_anchor.paragraphList->indexOf(m_anchor.paragraph) >= 0)
+    const CTLinkedList<Paragraph> *text = anchorText();
+    if (!refind && text && m_anchor.paragraph && text->indexOf(m_anchor.paragraph) >= 0)
         return m_anchor.paragraph;
     if (!m_anchor.block || !m_anchor.block->textContainer())
         return nullptr;
     m_anchor.updatePointers();
     return m_anchor.paragraph;
+}
+
+const CTLinkedList<Paragraph> *CTTableManager::anchorText() const
+{
+    if (m_anchor.paragraphList)
+        return m_anchor.paragraphList;
+    const CTTextContainer *text = m_anchor.block ? m_anchor.block->textContainer() : nullptr;
+    return text ? &text->paragraphs() : nullptr;
 }
 
 void CTTableManager::activateBlock(CTBlock *block) { ViewHost::current()->setActiveBlock(block); }
@@ -591,7 +599,7 @@ void CTTableManager::restoreTable(const CTTextPosition &place)
 CTTextPosition CTTableManager::anchorPlace() const
 {
     CTTextPosition place = m_anchor;
-    const CTLinkedList<Paragraph> *text = m_anchor.paragraphList;
+    const CTLinkedList<Paragraph> *text = anchorText();
     const int index = text && m_anchor.paragraph ? text->indexOf(m_anchor.paragraph) : -1;
     if (index < 0)
         return place;

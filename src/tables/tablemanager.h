@@ -187,6 +187,9 @@ private:
     int bandStartBefore(const CTTable *part, int end) const;
     int bandEndAfter(const CTTable *part, int start) const;
     void dropEmptyParts();
+    // The paragraphs the anchor stands among. A table read from a file learns its paragraph
+    // before its block holds the text: the block's text is where it stands.
+    const CTLinkedList<Paragraph> *anchorText() const;
     // Every operation over all parts: false at the first that refuses.
     template<typename Op>
     bool forEachPart(CTTable *given, Op op);

@@ -158,6 +158,7 @@ private slots:
     void deleteAndUndoRestoreSameParts();
     void undoInsertTable();
     void backspaceDeletesTable();
+    void backspaceUndoneInAReadDocument();
     void selectionOverTheTable_data();
     void selectionOverTheTable();
     void savedTwiceIsIdentical();
@@ -656,6 +657,51 @@ void tst_TableManager::backspaceDeletesTable()
     stack->slotRedo();
     QVERIFY(!f.frames[0]->textContainer()->paragraphs().first()->tableManager());
     QCOMPARE(f.frames[0]->textContainer()->paragraphs().count(), 1);
+}
+
+// A table read from a file knows its paragraph but not yet the text holding it. Deleted by
+// BackSpace after a paragraph was added above it, its undo anchors it in that paragraph again,
+// not in the one standing where it stood when read.
+void tst_TableManager::backspaceUndoneInAReadDocument()
+{
+    const QString file = m_env->path(QStringLiteral("table.xml"));
+    ChainFixture f({smallFrame});
+    f.wp->typeCharacter('a', true);
+    QVERIFY(f.insert(3, 2));
+    QVERIFY(f.document->save(file));
+    f.document.reset();
+    f.document = readDocument(file);
+    QVERIFY(f.document);
+    CTWordProcessor *wp = CTWordProcessor::install(f.document.get());
+    auto *frame = static_cast<CTTextBlock *>(f.document->page(1)->blocks().at(1));
+    frame->invalidate(true);
+    CTTextContainer *text = frame->textContainer();
+    CTTableManager *m = text->paragraphs().last()->tableManager();
+    QVERIFY(m);
+    const QPointer<CTTable> part = m->part(0);
+    QVERIFY(wp->activateBlock(frame, QPoint(0, 0), true) == 0);
+    const auto caretAt = [&](int offset) {
+        CTTextPosition at = wp->caret();
+        at.setTextOffset(offset);
+        at.updateIndexes();
+        at.locate();
+        wp->setCaret(at);
+        wp->setAnchor(at);
+    };
+    caretAt(0);
+    wp->typeCharacter('\r', true);
+    QCOMPARE(text->plainText(), QStringLiteral("\ra\r\r"));
+    QCOMPARE(text->paragraphs().last()->tableManager(), m);
+    caretAt(3);
+    wp->deleteBackward(true, true, "Typing Text ");
+    QCOMPARE(text->plainText(), QStringLiteral("\ra\r"));
+    QVERIFY(part && frame->childIndex(part) < 0);
+    f.document->undoStack()->slotUndo();
+    QCOMPARE(text->plainText(), QStringLiteral("\ra\r\r"));
+    QCOMPARE(text->paragraphs().last()->tableManager(), m);
+    QVERIFY(!text->paragraphs().at(1)->tableManager());
+    QCOMPARE(m->paragraph(), text->paragraphs().last());
+    QVERIFY(part && frame->childIndex(part) >= 0);
 }
 
 void tst_TableManager::selectionOverTheTable_data()
