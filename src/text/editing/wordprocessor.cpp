@@ -571,8 +571,9 @@ void CTWordProcessor::deleteBackward(bool record, bool relayout, const char *fra
     if (removed != 1 && removed != 2)
         recordCharacter(char(removed), record, 1, earlierDropCap,
                         deletedAttributes ? &*deletedAttributes : nullptr);
-    // 5.
-    if (*m_editor->fontAttr() != before)
+    // 5. The run's record types every letter again in one set of attributes: values that are
+    // only inherited differently start a run of their own too.
+    if (!m_editor->fontAttr()->sameAs(before))
         closeTypingRun();
     // 6.
     if (relayout) {

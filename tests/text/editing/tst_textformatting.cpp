@@ -125,6 +125,8 @@ private slots:
     void backspaceUndoneKeepsTheLettersAttributes();
     void joinUndoneKeepsWhatWasInherited_data();
     void joinUndoneKeepsWhatWasInherited();
+    void typingRedoneKeepsWhatEachLetterInherited_data();
+    void typingRedoneKeepsWhatEachLetterInherited();
     void selectionTakesTheAttribute_data();
     void selectionTakesTheAttribute();
     void swatchColours_data();
@@ -357,6 +359,60 @@ void tst_TextFormatting::joinUndoneKeepsWhatWasInherited()
     QCOMPARE(m_fixture.text(), after);
     for (int k = 0; k < after.size(); ++k)
         QVERIFY2(attributesAt(k).Inherited == joined.at(k), qPrintable(QString::number(k)));
+}
+
+void tst_TextFormatting::typingRedoneKeepsWhatEachLetterInherited_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("from"); // the text whose script is made its own; the typing's if empty
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("keys"); // typed before character to, '\b' a Backspace
+
+    QTest::newRow("typed letter taken back") << QStringLiteral("\r") << 0 << 0
+                                             << QStringLiteral("b\bc");
+    QTest::newRow("letter taken out") << QStringLiteral("ab\r") << 1 << 2 << QStringLiteral("\bc");
+}
+
+// A Backspace that leaves the typing attributes with the same values but other ones inherited
+// ends the typing step: letters typed before and after it come back from redo as they were typed.
+void tst_TextFormatting::typingRedoneKeepsWhatEachLetterInherited()
+{
+    QFETCH(QString, text);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QString, keys);
+    QVERIFY(m_fixture.start(text, to));
+    CTWordProcessor *wp = m_fixture.wp();
+    m_fixture.select(from, to);
+    wp->setScript(0);
+    if (from < to) {
+        // The caret goes to the line's end, after the text made its own, and takes its attributes.
+        QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+        wp->blockKeyPress(&end, m_fixture.block());
+        QCOMPARE(wp->fontAttr()->Inherited, attributesAt(to - 1).Inherited);
+    }
+    QCOMPARE_NE(wp->fontAttr()->Inherited, attributesAt(int(text.size()) - 1).Inherited);
+    CTUndoStack *stack = m_fixture.undoStack();
+    const int done = stack->doneCount();
+    for (const QChar c : keys) {
+        const bool back = c == QLatin1Char('\b');
+        QKeyEvent key(QEvent::KeyPress, back ? Qt::Key_Backspace : Qt::Key(c.toUpper().unicode()),
+                      Qt::NoModifier, QString(c));
+        wp->blockKeyPress(&key, m_fixture.block());
+    }
+    const QString after = m_fixture.text();
+    QVERIFY(after != text);
+    QList<quint16> typed;
+    for (int k = 0; k < after.size(); ++k)
+        typed.append(attributesAt(k).Inherited);
+
+    const int steps = stack->doneCount() - done;
+    stack->undo(steps - 1);
+    QCOMPARE(m_fixture.text(), text);
+    stack->redo(steps - 1);
+    QCOMPARE(m_fixture.text(), after);
+    for (int k = 0; k < after.size(); ++k)
+        QVERIFY2(attributesAt(k).Inherited == typed.at(k), qPrintable(QString::number(k)));
 }
 
 void tst_TextFormatting::selectionTakesTheAttribute_data()
