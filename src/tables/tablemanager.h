@@ -190,9 +190,15 @@ private:
     // The paragraphs the anchor stands among. A table read from a file learns its paragraph
     // before its block holds the text: the block's text is where it stands.
     const CTLinkedList<Paragraph> *anchorText() const;
-    // Every operation over all parts: false at the first that refuses.
+    // Every operation over all parts, the flow held until the last is done: false at the first
+    // that refuses. Kind names the undo step recordUndo opened.
     template<typename Op>
-    bool forEachPart(CTTable *given, Op op);
+    bool forEachPart(int kind, CTTable *given, Op op);
+    // The operations of these kinds hold the flow until every part is changed, and so do their
+    // undo and redo.
+    static bool holdsFlow(int kind);
+    // The record that closes such an operation's step.
+    void recordFlowRelease(int kind);
 
     QList<CTTable *> m_parts;
     CTTableRowLayout m_rowLayout;

@@ -52,9 +52,9 @@ void CTTableManager::recordUndo(int kind)
     } else if (kind == 2) {
         undo = CTTableManagerUndoSubFrame::Restore;
         redo = CTTableManagerUndoSubFrame::Delete;
-    } else if (kind == 13) {
+    } else if (holdsFlow(kind)) {
         // Undone last and redone first: it holds the flow on the way forward and lets it go on
-        // the way back, where the closing record of setTableProperties held it.
+        // the way back, where the operation's closing record held it.
         undo = CTTableManagerUndoSubFrame::ReleaseFlow;
         redo = CTTableManagerUndoSubFrame::HoldFlow;
     }
@@ -106,16 +106,40 @@ void CTTableManager::restorePartMeasures(const QList<PartMeasures> &measures)
         part(i)->restoreMeasures(measures.at(i));
 }
 
-template<typename Op>
-bool CTTableManager::forEachPart(CTTable *given, Op op)
+bool CTTableManager::holdsFlow(int kind)
 {
+    return kind == 4 || kind == 6 || kind == 8 || kind == 13 || kind == 15 || kind == 17;
+}
+
+void CTTableManager::recordFlowRelease(int kind)
+{
+    if (testFlags(RecordUndo) && CTUndoStack::current()) {
+        new CTTableManagerUndoSubFrame(false, undoName(kind), this,
+                                       CTTableManagerUndoSubFrame::HoldFlow,
+                                       CTTableManagerUndoSubFrame::ReleaseFlow);
+    }
+}
+
+template<typename Op>
+bool CTTableManager::forEachPart(int kind, CTTable *given, Op op)
+{
+    // The table flows once every part has its new columns: rows a part outgrows cannot move on
+    // into a part whose columns are not yet changed, and would stay where they no longer fit.
+    const bool heldBefore = m_flowHeld;
+    holdFlow();
+    bool ok = true;
     for (CTTable *p : QList<CTTable *>(m_parts)) {
         const unsigned bits = p == given ? ownFrameBit : ownFrameBit | CTTable::Reselect;
         CTTable::FlagsOff off(p, bits);
-        if (!op(p))
-            return false;
+        if (!op(p)) {
+            ok = false;
+            break;
+        }
     }
-    return true;
+    recordFlowRelease(kind);
+    if (!heldBefore)
+        releaseFlow();
+    return ok;
 }
 
 bool CTTableManager::addRows(CTTable *, int count)
@@ -139,7 +163,7 @@ bool CTTableManager::addColumns(CTTable *part, int count)
     if (testFlags(RecordUndo))
         recordUndo(4);
     activateBlock(part);
-    return forEachPart(part, [count](CTTable *p) { return p->addColumns(count); });
+    return forEachPart(4, part, [count](CTTable *p) { return p->addColumns(count); });
 }
 
 bool CTTableManager::insertRows(CTTable *part, int first, int count)
@@ -160,7 +184,8 @@ bool CTTableManager::insertColumns(CTTable *part, int first, int count)
     if (testFlags(RecordUndo))
         recordUndo(6);
     activateBlock(part);
-    return forEachPart(part, [first, count](CTTable *p) { return p->insertColumns(first, count); });
+    return forEachPart(6, part,
+                       [first, count](CTTable *p) { return p->insertColumns(first, count); });
 }
 
 bool CTTableManager::deleteRows(CTTable *part, int first, int count)
@@ -193,7 +218,8 @@ bool CTTableManager::deleteColumns(CTTable *part, int first, int count)
     }
     if (testFlags(RecordUndo))
         recordUndo(8);
-    if (!forEachPart(part, [first, count](CTTable *p) { return p->deleteColumns(first, count); }))
+    if (!forEachPart(8, part,
+                     [first, count](CTTable *p) { return p->deleteColumns(first, count); }))
         return false;
     CTCellRange range(0, 0, part->rows(), 0);
     normalizeRange(part, range);
@@ -289,11 +315,7 @@ bool CTTableManager::setTableProperties(CTTable *part, int width, int height, in
         CTTable::FlagsOff off(p, ownFrameBit);
         ok &= p->setProperties(width, height, space, range);
     }
-    if (testFlags(RecordUndo) && CTUndoStack::current()) {
-        new CTTableManagerUndoSubFrame(false, undoName(13), this,
-                                       CTTableManagerUndoSubFrame::HoldFlow,
-                                       CTTableManagerUndoSubFrame::ReleaseFlow);
-    }
+    recordFlowRelease(13);
     releaseFlow();
     return ok;
 }
@@ -316,7 +338,7 @@ bool CTTableManager::resizeColumns(CTTable *part, const QList<int> &widths, int 
         return false;
     if (testFlags(RecordUndo))
         recordUndo(15);
-    return forEachPart(part, [&](CTTable *p) {
+    return forEachPart(15, part, [&](CTTable *p) {
         QList<int> values = widths;
         return p->resizeColumns(values, first, count);
     });
@@ -338,7 +360,7 @@ bool CTTableManager::moveColumnBorder(CTTable *part, int delta, int column)
         return false;
     if (testFlags(RecordUndo))
         recordUndo(17);
-    return forEachPart(part,
+    return forEachPart(17, part,
                        [delta, column](CTTable *p) { return p->moveColumnBorder(delta, column); });
 }
 

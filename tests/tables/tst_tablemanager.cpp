@@ -1,11 +1,11 @@
 #include "../document/blocks/recordingview.h"
 #include "../document/documentfixture.h"
-#include "tablefixture.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
 #include "document/viewhost.h"
+#include "tablefixture.h"
 #include "tables/table.h"
 #include "tables/tablemanager.h"
 #include "text/editing/wordprocessor.h"
@@ -55,10 +55,10 @@ public:
 
     // Null when the manager refused; the anchoring paragraph keeps it otherwise.
     CTTableManager *insert(int rows, int columns, int rowHeight = 40, int columnWidth = 0,
-                           int space = 0)
+                           int space = 0, bool fitToFrame = false)
     {
         auto manager = std::make_unique<CTTableManager>(frames.first(), rows, columns, rowHeight,
-                                                        columnWidth, false, false, space);
+                                                        columnWidth, false, fitToFrame, space);
         if (!manager->paragraph())
             return nullptr;
         return manager.release();
@@ -153,6 +153,8 @@ private slots:
     void spacedPropertiesUndoneAndRedone_data();
     void spacedPropertiesUndoneAndRedone();
     void shrinkingRowTakesBandsFromSeveralParts();
+    void narrowedColumnsMoveGrownRowsOn_data();
+    void narrowedColumnsMoveGrownRowsOn();
     void typedLinesMoveBandsOn_data();
     void typedLinesMoveBandsOn();
     void deleteAndUndoRestoreSameParts();
@@ -446,8 +448,8 @@ void tst_TableManager::spacedPropertiesUndoneAndRedone()
 {
     QFETCH(int, rows);
     QFETCH(int, space);
-    ChainFixture f({QRect(0, 0, 400, 240), smallFrame.translated(0, 250),
-                    smallFrame.translated(0, 460)});
+    ChainFixture f(
+            {QRect(0, 0, 400, 240), smallFrame.translated(0, 250), smallFrame.translated(0, 460)});
     CTTableManager *m = f.insert(rows, 3);
     QVERIFY(m);
     const auto state = [&] {
@@ -473,6 +475,51 @@ void tst_TableManager::spacedPropertiesUndoneAndRedone()
     QCOMPARE(state(), before);
     stack->slotRedo();
     QCOMPARE(state(), after);
+}
+
+void tst_TableManager::narrowedColumnsMoveGrownRowsOn_data()
+{
+    QTest::addColumn<bool>("insert"); // columns inserted before the first, else added after
+    QTest::newRow("added") << false;
+    QTest::newRow("inserted") << true;
+}
+
+// New columns in a table fitted to its frame narrow the others: a row whose text wraps into
+// more lines grows, and the rows it pushes out of its frame go on to the next part, which has
+// the new columns as well by then. Undo and redo give back each flow.
+void tst_TableManager::narrowedColumnsMoveGrownRowsOn()
+{
+    QFETCH(bool, insert);
+    ChainFixture f(stackedFrames(3, smallFrame));
+    CTTableManager *m = f.insert(12, 3, 40, 0, 0, true);
+    QVERIFY(m);
+    const QList<int> before = f.partRows(m);
+    QCOMPARE(before, (QList<int> {4, 5, 3}));
+    f.wp->activateBlock(m->part(0)->cell(1, 0), QPoint(0, 0), true);
+    for (char c : QByteArrayLiteral("ab cd ef gh ij kl mn op qr st uv wx"))
+        f.wp->typeCharacter(c, true);
+    QCOMPARE(f.partRows(m), before);
+    const int rowHeight = m->part(0)->rowHeight(1);
+
+    CTTable *part = m->part(0);
+    QVERIFY(insert ? m->insertColumns(part, 0, 3) : m->addColumns(part, 3));
+    const QList<int> after = f.partRows(m);
+    QVERIFY(m->part(0)->rowHeight(1) > rowHeight);
+    QCOMPARE(after.first(), 3);
+    QCOMPARE(f.partFrames(m), (QList<int> {0, 1, 2}));
+    for (int i = 0; i < m->partCount(); ++i) {
+        const CTTable *p = m->part(i);
+        QCOMPARE(p->columns(), 6);
+        if (p->hostBlock()->nextLinked(false))
+            QCOMPARE(p->shownHeight(), p->height());
+    }
+    CTUndoStack *stack = f.document->undoStack();
+    stack->slotUndo();
+    QCOMPARE(f.partRows(m), before);
+    QCOMPARE(m->part(0)->rowHeight(1), rowHeight);
+    stack->slotRedo();
+    QCOMPARE(f.partRows(m), after);
+    QCOMPARE(m->part(0)->columns(), 6);
 }
 
 // A frame that gains room for more bands than the next part holds takes them from the parts
