@@ -463,6 +463,10 @@ void CTWordProcessor::typeCharacter(char c, bool record)
         // 2., 3.
         if (c == TextChar::lineBreak && singleLine)
             return;
+        // The break goes in after the drop cap: the caret passes its letters, which the run's
+        // record, undoing at one place, would not follow.
+        if (m_caret.beforeDropCap && m_caret.paragraph && m_caret.paragraph->hasDropCap())
+            closeTypingRun();
         openTypingRecord(true, "Typing Text");
         m_caret.beforeDropCap = false;
         if (c == TextChar::tab)

@@ -177,6 +177,8 @@ private slots:
     void styleUndoneBringsTheFollowingTextBack();
     void joinAfterADropCapLetterRedone_data();
     void joinAfterADropCapLetterRedone();
+    void breakAfterADropCapInTheTypingUndone_data();
+    void breakAfterADropCapInTheTypingUndone();
     void changeAfterADropCapUndoneKeepsItsSize_data();
     void changeAfterADropCapUndoneKeepsItsSize();
     void selectionKeptByADropCapUndoneOrRedone_data();
@@ -190,6 +192,13 @@ private:
     QString dropCapsRead() const;
     // The last change, undone and redone: the text reads as before it, then as after it.
     void undoAndRedoRead(const QString &before);
+    // The text given, its first paragraph's only letter made a drop cap, the caret at the start
+    // of the second paragraph.
+    bool startAfterALoneDropCap(const QString &text);
+    void press(int key, const QString &text = QString(),
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // '<' a Backspace, '^' Shift+Return, '>' a Tab, else the letter.
+    void pressKeys(const QString &keys);
     int lastFrameRecords() const;
 
     WordProcessorFixture m_fixture;
@@ -229,6 +238,36 @@ void tst_TextFormatting::undoAndRedoRead(const QString &before)
     QCOMPARE(dropCapsRead(), before);
     m_fixture.undoStack()->slotRedo();
     QCOMPARE(dropCapsRead(), after);
+}
+
+bool tst_TextFormatting::startAfterALoneDropCap(const QString &text)
+{
+    if (!m_fixture.start(text, 0))
+        return false;
+    placeDropCaps(m_fixture.wp(), DropCapsStyle::Inside, false, 2);
+    press(Qt::Key_Down);
+    press(Qt::Key_Home);
+    return true;
+}
+
+void tst_TextFormatting::press(int key, const QString &text, Qt::KeyboardModifiers modifiers)
+{
+    QKeyEvent event(QEvent::KeyPress, key, modifiers, text);
+    m_fixture.wp()->blockKeyPress(&event, m_fixture.block());
+}
+
+void tst_TextFormatting::pressKeys(const QString &keys)
+{
+    for (const QChar c : keys) {
+        if (c == QLatin1Char('<'))
+            press(Qt::Key_Backspace, QStringLiteral("\b"));
+        else if (c == QLatin1Char('^'))
+            press(Qt::Key_Return, QStringLiteral("\r"), Qt::ShiftModifier);
+        else if (c == QLatin1Char('>'))
+            press(Qt::Key_Tab, QStringLiteral("\t"));
+        else
+            press(Qt::Key_A + (c.unicode() - 'a'), QString(c));
+    }
 }
 
 int tst_TextFormatting::lastFrameRecords() const
@@ -1415,21 +1454,11 @@ void tst_TextFormatting::joinAfterADropCapLetterRedone()
 {
     QFETCH(QString, typed);
     QFETCH(QString, joined);
-    QVERIFY(m_fixture.start(QStringLiteral("t\rwot\r"), 0));
-    CTWordProcessor *wp = m_fixture.wp();
-    placeDropCaps(wp, DropCapsStyle::Inside, false, 2);
-    const auto press = [&](int key, const QString &text = QString()) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
-        wp->blockKeyPress(&event, m_fixture.block());
-    };
-    press(Qt::Key_Down);
-    press(Qt::Key_Home);
+    QVERIFY(startAfterALoneDropCap(QStringLiteral("t\rwot\r")));
     const QString before = dropCapsRead();
     QCOMPARE(before, QStringLiteral("[t]\r[]wot\r"));
     const int done = m_fixture.undoStack()->doneCount();
-    press(Qt::Key_Backspace);
-    for (const QChar c : typed)
-        press(Qt::Key_A + (c.unicode() - 'a'), QString(c));
+    pressKeys('<' + typed);
     QCOMPARE(dropCapsRead(), joined);
     const int steps = m_fixture.undoStack()->doneCount() - done; // the style taken, the key
     m_fixture.undoStack()->undo(steps - 1);
@@ -1439,6 +1468,37 @@ void tst_TextFormatting::joinAfterADropCapLetterRedone()
     m_fixture.undoStack()->undo(0);
     m_fixture.undoStack()->redo(0);
     QCOMPARE(dropCapsRead(), joined);
+}
+
+void tst_TextFormatting::breakAfterADropCapInTheTypingUndone_data()
+{
+    QTest::addColumn<QString>("keys"); // as pressKeys reads them
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("line break, letter taken") << "<<^<<" << "[w]ot\r";
+    QTest::newRow("line break, letter taken, letter typed") << "<<^<<b" << "[b]wot\r";
+    QTest::newRow("tab, letter taken") << "<<><<" << "[w]ot\r";
+}
+
+// Backspace joins a paragraph to the one before, whose only letter is its drop cap, and takes
+// that letter: the caret stands before the next letter, now the drop cap. A line break or tab
+// goes in after the drop cap; the keys after it come back from undo and redo where they were
+// pressed, the letters in their order around the paragraph end.
+void tst_TextFormatting::breakAfterADropCapInTheTypingUndone()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, typed);
+    QVERIFY(startAfterALoneDropCap(QStringLiteral("t\rtwot\r")));
+    const QString before = dropCapsRead();
+    QCOMPARE(before, QStringLiteral("[t]\r[]twot\r"));
+    CTUndoStack *stack = m_fixture.undoStack();
+    const int done = stack->doneCount();
+    pressKeys(keys);
+    QCOMPARE(dropCapsRead(), typed);
+    const int steps = stack->doneCount() - done;
+    stack->undo(steps - 1);
+    QCOMPARE(dropCapsRead(), before);
+    stack->redo(steps - 1);
+    QCOMPARE(dropCapsRead(), typed);
 }
 
 void tst_TextFormatting::changeAfterADropCapUndoneKeepsItsSize_data()
