@@ -15,6 +15,7 @@
 #include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
 #include "text/model/paragraphstyle.h"
+#include "text/model/runmetrics.h"
 #include "text/model/tabstyle.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textposition.h"
@@ -522,17 +523,56 @@ int firstLineTop(const Paragraph *paragraph, const CTTextBlock *block, CTShapeOu
     return int(std::clamp<qint64>(qint64(top) + margins.Top, 0, 0xffff));
 }
 
-// The paragraph's drop cap fits nowhere in the block: the paragraph cannot start a line there,
-// so the block stays without lines although the text reached it.
-bool dropCapOutgrows(const Paragraph *paragraph, CTShapeOutline *outline)
+// The least the paragraph's first line takes beside its drop cap: the first word whole, or its
+// first letter when the word may be cut.
+int firstPieceWidth(const Paragraph *paragraph)
 {
+    const Word *w = paragraph->words().first();
+    if (!w || w->kind == Word::Tab)
+        return 1;
+    const int whole = std::clamp(w->width, 1, 0x7fff);
+    if (!styleOf(paragraph).Hyphenate || w->space < 0)
+        return whole;
+    const Titbit *run = paragraph->titbits().first();
+    if (!run || !run->fontAttr())
+        return 1;
+    if (run->count <= 0 || run->text.isEmpty())
+        return 0;
+    return std::min(whole, CTRunMetrics(run->attributes.get()).charWidth(uchar(run->text[0])));
+}
+
+// The paragraph's drop cap fits nowhere in the block, or it leaves no room for the first line
+// either beside it or below it: the paragraph cannot start a line there, so the block stays
+// without lines although the text reached it.
+bool dropCapOutgrows(const TextPoint &at, const CTTextBlock *block, CTShapeOutline *outline)
+{
+    const Paragraph *paragraph = at.paragraph;
     if (!paragraph->hasDropCap() || !paragraph->style())
         return false;
     const DropCapsStyle *dropCaps = paragraph->style()->dropCaps();
     if (!dropCaps || dropCaps->Position == DropCapsStyle::None)
         return false;
     const QRect capital = paragraph->dropCapRect();
-    return outline->lineRect(0, capital.height(), capital.width() + 1).width() <= 0;
+    if (outline->lineRect(0, capital.height(), capital.width() + 1).width() <= 0)
+        return true;
+    // Only the block that starts the paragraph holds its first line.
+    const Word *first = paragraph->words().first();
+    if (!first || at.word != first || at.charInWord > 0)
+        return false;
+    const QRect placed = outline->lineRect(firstLineTop(paragraph, block, outline),
+                                           capital.height(), capital.width() + 1);
+    if (placed.width() <= 0)
+        return true;
+    const int height = std::clamp(first->ascent, 0, 255) + std::clamp(first->descent, 0, 255);
+    const qint64 after
+            = qint64(dropCaps->Distance) + std::clamp(styleOf(paragraph).FirstLine, 0, 0x7fff);
+    const qint64 piece = firstPieceWidth(paragraph);
+    const auto width = [](qint64 w) { return int(std::clamp<qint64>(w, 1, 0x7fff)); };
+    const int top
+            = int(std::clamp<qint64>(qint64(placed.top()) + dropCaps->VerticalPos, 0, 0xffff));
+    const int bottom = placed.top() + capital.height() - 1;
+    return outline->lineRect(top, height, width(capital.width() + after + piece)).width() <= 0
+            && outline->lineRect(bottom, height, width(after + piece)).width() <= 0;
 }
 
 // The word that starts the block's first line has no room anywhere in the block: too tall for
@@ -612,7 +652,7 @@ bool fitsNowhereIn(const CTTextContainer &container, int offset, const CTTextBlo
     if (!at.paragraph || !outline || block->getFlags(CTBlock::DownResizableFlag)
         || block->getFlags(CTBlock::RightResizableFlag))
         return false;
-    if (dropCapOutgrows(at.paragraph, outline))
+    if (dropCapOutgrows(at, block, outline))
         return true;
     return at.word && (wordOutgrows(at, block, outline) || keptLinesOutgrow(at, block, outline));
 }

@@ -428,22 +428,30 @@ void tst_EditingChecks::textLaidOutNowhereIsCaught_data()
     QTest::addColumn<int>("secondCount");
     QTest::addColumn<int>("tableRows");
     QTest::addColumn<QSize>("capital");
+    QTest::addColumn<int>("capitalDistance");
     QTest::addColumn<bool>("fault");
     // Counts below zero stand for the text's length less that many. Table rows of 40 in the
     // second block, which is 200 wide and 80 high. A drop cap goes to the text's one paragraph,
     // which then starts in neither block.
     const QSize none;
-    QTest::newRow("all in the first block") << 0 << -2 << 0 << 0 << none << false;
-    QTest::newRow("shared by both") << -2 << -1 << 2 << 0 << none << false;
-    QTest::newRow("second block full") << -4 << -1 << 2 << 0 << none << false;
-    QTest::newRow("second block not reached") << -3 << -2 << 0 << 0 << none << true;
-    QTest::newRow("second block never laid out") << -3 << 0 << 0 << 0 << none << true;
-    QTest::newRow("second block holds a table's rows") << -3 << -2 << 0 << 2 << none << true;
-    QTest::newRow("second block full of a table's rows") << -3 << -2 << 0 << 4 << none << false;
-    QTest::newRow("drop cap the blocks hold") << 0 << -2 << 0 << 0 << QSize(60, 40) << true;
+    QTest::newRow("all in the first block") << 0 << -2 << 0 << 0 << none << 0 << false;
+    QTest::newRow("shared by both") << -2 << -1 << 2 << 0 << none << 0 << false;
+    QTest::newRow("second block full") << -4 << -1 << 2 << 0 << none << 0 << false;
+    QTest::newRow("second block not reached") << -3 << -2 << 0 << 0 << none << 0 << true;
+    QTest::newRow("second block never laid out") << -3 << 0 << 0 << 0 << none << 0 << true;
+    QTest::newRow("second block holds a table's rows") << -3 << -2 << 0 << 2 << none << 0 << true;
+    QTest::newRow("second block full of a table's rows")
+            << -3 << -2 << 0 << 4 << none << 0 << false;
+    QTest::newRow("drop cap the blocks hold") << 0 << -2 << 0 << 0 << QSize(60, 40) << 0 << true;
     QTest::newRow("drop cap taller than the blocks")
-            << 0 << -2 << 0 << 0 << QSize(60, 120) << false;
-    QTest::newRow("drop cap wider than the blocks") << 0 << -2 << 0 << 0 << QSize(260, 40) << false;
+            << 0 << -2 << 0 << 0 << QSize(60, 120) << 0 << false;
+    QTest::newRow("drop cap wider than the blocks")
+            << 0 << -2 << 0 << 0 << QSize(260, 40) << 0 << false;
+    // The first line takes a letter beside the drop cap and its distance.
+    QTest::newRow("drop cap leaving room for a letter beside it")
+            << 0 << -2 << 0 << 0 << QSize(100, 75) << 80 << true;
+    QTest::newRow("drop cap leaving no room for a letter beside or below it")
+            << 0 << -2 << 0 << 0 << QSize(100, 75) << 100 << false;
 }
 
 void tst_EditingChecks::textLaidOutNowhereIsCaught()
@@ -453,6 +461,7 @@ void tst_EditingChecks::textLaidOutNowhereIsCaught()
     QFETCH(int, secondCount);
     QFETCH(int, tableRows);
     QFETCH(QSize, capital);
+    QFETCH(int, capitalDistance);
     QFETCH(bool, fault);
     std::unique_ptr<CTDocument> doc = newTextDocument(1);
     CTTextBlock *a = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
@@ -478,6 +487,7 @@ void tst_EditingChecks::textLaidOutNowhereIsCaught()
     if (!capital.isEmpty()) {
         Paragraph *p = a->textContainer()->paragraphs().first();
         p->style()->dropCaps()->setPosition(DropCapsStyle::Inside, false);
+        p->style()->dropCaps()->setDistance(capitalDistance, false);
         p->setDropCapText("Z");
         p->setHasDropCap(true);
         p->dropCapRect() = QRect(QPoint(0, 0), capital);
