@@ -218,13 +218,17 @@ CTTable *tst_TableCommands::tableGrownOnToPage2()
 
 void tst_TableCommands::typeKeys(const QString &text)
 {
-    for (const QChar c : text) {
+    for (QChar c : text) {
+        // '\n' stands for Shift+Return, the line break.
+        const Qt::KeyboardModifiers modifiers = c == u'\n' ? Qt::ShiftModifier : Qt::NoModifier;
+        if (c == u'\n')
+            c = u'\r';
         const int code = c == u'\r' ? int(Qt::Key_Return)
                 : c == u'\b'        ? int(Qt::Key_Backspace)
                                     : int(Qt::Key_A) + (c.unicode() - 'a');
-        QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier, QString(c));
+        QKeyEvent press(QEvent::KeyPress, code, modifiers, QString(c));
         QCoreApplication::sendEvent(m_window->documentView(), &press);
-        QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, code, modifiers, QString(c));
         QCoreApplication::sendEvent(m_window->documentView(), &release);
     }
 }
@@ -1483,9 +1487,9 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     // "selectCells T L B R" of the active part, "split R C" through its dialog, "spacing N"
     // through Table Properties, "addRow N" and "addColumn N" through the count dialog, "fontSize N"
     // on the text bar, "lineSpacing K" (the kind's index) and "margins T L R B" through their
-    // Format dialogs, "backspace N", the other table commands on the selection the previous step
-    // left; "undo N" and "redo N" as from the list beside the button; "reopen" for File > Save As
-    // and File > Open of that file.
+    // Format dialogs, "backspace N", "lineBreak" for Shift+Return, the other table commands on the
+    // selection the previous step left; "undo N" and "redo N" as from the list beside the button;
+    // "reopen" for File > Save As and File > Open of that file.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("typed on after Table Properties, undone and redone")
             << QStringList {"type before", "return", "insertTable 3 4", "type cell",
@@ -1530,6 +1534,13 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     QTest::newRow("line with a bottom margin left alone in a cell, reopened")
             << QStringList {"insertTable 2 3", "fontSize 24",  "margins 0 0 0 40", "type f",
                             "return",          "type g",       "backspace 2",      "reopen"};
+    // Backspace leaves the cell as tall as the bottom margin reaches, and a line typed on within
+    // that room does not grow it; redo lays the run out anew, the margin below the new line too.
+    QTest::newRow("line typed on after a paragraph joined in a cell, undone and redone")
+            << QStringList {"insertTable 2 2", "margins 28 12 1 26", "type world",
+                            "return",          "backspace 1",        "type econd",
+                            "lineBreak",       "type line",          "undo 2",
+                            "redo 2"};
 }
 
 // Undo and redo bring back the document as it was saved after the step they return to; a saved
@@ -1565,6 +1576,8 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
             continue;
         } else if (op == QLatin1String("return"))
             typeKeys(QStringLiteral("\r"));
+        else if (op == QLatin1String("lineBreak"))
+            typeKeys(QStringLiteral("\n"));
         else if (op == QLatin1String("insertTable"))
             QVERIFY(insertTable(n, words.value(2).toInt(), words.value(3) == QLatin1String("fit")));
         else if (op == QLatin1String("selectAll"))

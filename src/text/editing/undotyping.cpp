@@ -75,7 +75,11 @@ void CTUndoTyping::undo()
     wp->setSelectionFlag(false);
     wp->setTypingAttributes(m_attributes);
     // 2.
-    wp->setCaret(m_end.found());
+    const CTTextPosition end = m_end.found();
+    // Deleting kept a cell as tall as its last line's spacing reached, and typing on did not grow
+    // it past that; laid out anew, redo would take the spacing below the new lines too.
+    m_endHeights.store(end);
+    wp->setCaret(end);
     // 3., 4.
     if (!m_typed.isEmpty())
         wp->editor()->deleteTextBefore(nullptr, int(m_typed.size()));
@@ -106,4 +110,5 @@ void CTUndoTyping::redo()
     settleDropCap(wp, m_endDropCap);
     const CTTextPosition end = m_end.found();
     wp->relayoutAfterUndo(&end, 0);
+    m_endHeights.giveBack(end);
 }

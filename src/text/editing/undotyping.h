@@ -52,8 +52,9 @@ private:
     FontAttr m_attributes;
     CTStoredPosition m_end;
     CTStoredPosition m_start;
-    // Taken where the run started.
+    // Taken where the run started, and where it ended each time it is undone.
     CTStoredHeights m_startHeights;
+    CTStoredHeights m_endHeights;
     // The size of the drop cap the paragraph had at each end of the run, if it had one.
     std::optional<QSize> m_startDropCap;
     std::optional<QSize> m_endDropCap;
