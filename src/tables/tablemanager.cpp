@@ -30,6 +30,14 @@ QRect drawnArea(const CTTable *part)
     return part->repaintArea();
 }
 
+// A frame of the frame's chain; a cell has a text of its own.
+bool inChainOf(const CTBlock *block, const CTTextBlock *frame)
+{
+    if (!block || !frame || !block->isTextBlock() || !frame->textContainer())
+        return false;
+    return static_cast<const CTTextBlock *>(block)->textContainer() == frame->textContainer();
+}
+
 // The flow step moves parts and rows between them quietly; the frames' own repaint does not
 // reach what a part holds beyond its frame. Where the parts were and are is repainted at the end.
 class FlowRepaint
@@ -559,9 +567,11 @@ void CTTableManager::deleteTable()
     // 1.
     if (testFlags(RecordUndo))
         recordUndo(2);
-    // 2.
+    // 2. The caret leaves the cells for the text. One in the text already stays: a BackSpace
+    // from a later frame of the chain deletes the table with the caret where the key joins.
     CTTextBlock *first = firstFrame();
-    activateBlock(first);
+    if (!inChainOf(ViewHost::current()->getActiveBlock(), first))
+        activateBlock(first);
     // 3.
     if (Paragraph *p = paragraph(false)) {
         if (p->tableManager() == this)

@@ -125,6 +125,8 @@ private slots:
     void unlinkedPageLeavesItsRowsToTheChain();
     void tableRedoneInTheChainALinkedBlockLeft();
     void tableRestoredUnderParagraphsTypedAbove();
+    void backspaceDeletesTheTableWhereverTheCaretIs_data();
+    void backspaceDeletesTheTableWhereverTheCaretIs();
     void rowsAddedBeforeRemovedPagesRedone();
     void flowedPartKeepsTheTablesFlags();
     void rowsAddedToAFlowedPartUndoneOverRemovedPages();
@@ -1114,6 +1116,54 @@ void tst_TableCommands::tableRestoredUnderParagraphsTypedAbove()
     stack()->undo(0);
     QCOMPARE(chain->paragraphs().indexOf(manager->paragraph()), 3);
     QCOMPARE(chain->paragraphs().at(3)->tableManager(), manager);
+}
+
+void tst_TableCommands::backspaceDeletesTheTableWhereverTheCaretIs_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("page"); // whose text block shows the paragraph under the table
+    QTest::newRow("table and caret on one page") << 3 << 1;
+    QTest::newRow("caret on the page the table flows on to") << 25 << 2;
+}
+
+// BackSpace at the start of the paragraph under a table deletes the table and joins that
+// paragraph to the one above, from whichever frame of the chain the key comes; the caret stays
+// at the join, and one undo gives the table and the paragraph back.
+void tst_TableCommands::backspaceDeletesTheTableWhereverTheCaretIs()
+{
+    QFETCH(int, rows);
+    QFETCH(int, page);
+    QVERIFY(m_fixture.newDocument(1, 2));
+    CTDocument *document = m_window->document();
+    CTWordProcessor *wp = CTWordProcessor::of(document);
+    typeKeys(QStringLiteral("intro"));
+    CTTable *part = insertTable(4, rows);
+    QVERIFY(part);
+    CTTableManager *manager = part->manager();
+    const QStringList flow = tableFlow(manager);
+    auto *frame = static_cast<CTTextBlock *>(document->page(uint(page))->block(1));
+    m_window->documentView()->setActiveBlock(frame);
+    wp->moveTextEnd();
+    typeKeys(QStringLiteral("below"));
+    const CTLinkedList<Paragraph> &paragraphs = frame->textContainer()->paragraphs();
+    QCOMPARE(paragraphs.count(), 2);
+    QCOMPARE(paragraphs.at(1)->tableManager(), manager);
+    wp->moveLineStart();
+    QCOMPARE(wp->caret().paragraph, paragraphs.at(1));
+
+    typeKeys(QStringLiteral("\b"));
+    QCOMPARE(frame->textContainer()->plainText(), QStringLiteral("introbelow\r"));
+    QVERIFY(!part->hostBlock() || part->hostBlock()->childIndex(part) < 0);
+    QCOMPARE(wp->caret().textOffset(), 5);
+
+    stack()->undo(0);
+    QCOMPARE(frame->textContainer()->plainText(), QStringLiteral("intro\rbelow\r"));
+    QCOMPARE(paragraphs.at(1)->tableManager(), manager);
+    QCOMPARE(manager->paragraph(), paragraphs.at(1));
+    QCOMPARE(tableFlow(manager), flow);
+    stack()->redo(0);
+    QCOMPARE(frame->textContainer()->plainText(), QStringLiteral("introbelow\r"));
+    QVERIFY(!part->hostBlock() || part->hostBlock()->childIndex(part) < 0);
 }
 
 // Rows added at the foot of a page flow on to the next part; the page that took them removed,

@@ -541,6 +541,9 @@ void CTWordProcessor::deleteBackward(bool record, bool relayout, const char *fra
             tableStep = manager->testFlags(CTTableManager::RecordUndo);
             manager->deleteTable();
             m_caret.paragraph->setTableManager(nullptr);
+            // The text has moved up into the table's room, maybe out of the caret's frame: the
+            // record and the join find the caret in the frame that shows it now.
+            m_caret.locate();
         }
         setParagraphStyle(m_caret.paragraph->prev->style(), !tableStep, false, 0, nullptr, -1,
                           -1);

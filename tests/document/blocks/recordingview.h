@@ -1,15 +1,15 @@
 #ifndef PARVANE_TESTS_RECORDINGVIEW_H
 #define PARVANE_TESTS_RECORDINGVIEW_H
 
+#include "document/blocks/block.h"
 #include "document/viewhost.h"
 
 #include <QImage>
 #include <QList>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRect>
-
-class CTBlock;
 
 // A view host keeping the repaints and active-block changes the blocks asked for, in order, and
 // giving painters on a picture of its own. Current while it exists.
@@ -70,7 +70,7 @@ public:
 
 private:
     QImage m_buffer;
-    CTBlock *m_activeBlock = nullptr;
+    QPointer<CTBlock> m_activeBlock; // a view never keeps a block that was deleted
 };
 
 #endif
