@@ -109,9 +109,10 @@ public:
     // end, so that rows never move into a part whose sizes are still to change.
     void holdFlow();
     void releaseFlow();
-    // The measures of every part. Given back, rows move between neighbouring parts until each
-    // holds as many as its measures scale, and the parts take their scales again: the records
-    // of a held flow replay on the parts as they were recorded, not as the flow left them.
+    // The measures of every part. Given back, rows move between the parts until each holds as
+    // many as its measures scale, even when the flow has made or dropped parts since, and the
+    // parts take their scales again: the records of a held flow replay on the parts as they
+    // were recorded, not as the flow left them.
     QList<PartMeasures> partMeasures() const;
     void restorePartMeasures(const QList<PartMeasures> &measures);
     void activateBlock(CTBlock *block);

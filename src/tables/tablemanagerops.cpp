@@ -91,18 +91,25 @@ QList<PartMeasures> CTTableManager::partMeasures() const
 
 void CTTableManager::restorePartMeasures(const QList<PartMeasures> &measures)
 {
-    if (measures.size() != partCount())
+    // The flow may have made parts or dropped some since: a part gives what it holds past its
+    // measures to the next, made anew when there is none, and takes what it lacks from the
+    // parts after it in turn. Parts past the measured ones are left empty, for the flow to drop.
+    const int measured = int(measures.size());
+    if (measured == 0 || m_parts.isEmpty())
         return;
-    for (int i = 0; i + 1 < partCount(); ++i) {
+    for (int i = 0; i < measured && part(i); ++i) {
         CTTable *p = part(i);
-        CTTable *next = part(i + 1);
         const int want = int(measures.at(i).yScale.size());
-        if (p->rows() > want)
-            moveRows(p, want, p->rows() - want, next, 0);
-        else if (p->rows() < want)
-            moveRows(next, 0, std::min(want - p->rows(), next->rows()), p, p->rows());
+        if (p->rows() > want && i + 1 < measured)
+            moveRows(p, want, p->rows() - want, part(i + 1), 0);
+        for (int k = i + 1; p->rows() < want && k < partCount(); ++k) {
+            CTTable *next = part(k);
+            const int take = std::min(want - p->rows(), next->rows());
+            if (take > 0)
+                moveRows(next, 0, take, p, p->rows());
+        }
     }
-    for (int i = 0; i < partCount(); ++i)
+    for (int i = 0; i < measured && part(i); ++i)
         part(i)->restoreMeasures(measures.at(i));
 }
 

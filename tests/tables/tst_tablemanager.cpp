@@ -436,10 +436,17 @@ void tst_TableManager::spacedPartsFitTheirFrames()
 void tst_TableManager::spacedPropertiesUndoneAndRedone_data()
 {
     QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("firstSpace");
     QTest::addColumn<int>("space");
-    QTest::newRow("even parts, spacing 9") << 15 << 9;
-    QTest::newRow("short last part, spacing 9") << 14 << 9;
-    QTest::newRow("short last part, spacing 1") << 14 << 1;
+    QTest::addColumn<int>("height"); // 0: the first part's own
+    QTest::addColumn<int>("partsAfter");
+    QTest::newRow("even parts, spacing 9") << 15 << 0 << 9 << 0 << 3;
+    QTest::newRow("short last part, spacing 9") << 14 << 0 << 9 << 0 << 3;
+    QTest::newRow("short last part, spacing 1") << 14 << 0 << 1 << 0 << 3;
+    // Two frames full of rows: the spacing moves some on into the third, in a part of their own.
+    QTest::newRow("spacing makes a part") << 10 << 0 << 9 << 0 << 3;
+    // Lower rows without spacing: the third part's rows move up, and the flow drops the part.
+    QTest::newRow("spacing removed drops a part") << 10 << 9 << 0 << 100 << 2;
 }
 
 // Undo gives every part the rows and heights it had, and redo the spaced flow again: each
@@ -447,10 +454,13 @@ void tst_TableManager::spacedPropertiesUndoneAndRedone_data()
 void tst_TableManager::spacedPropertiesUndoneAndRedone()
 {
     QFETCH(int, rows);
+    QFETCH(int, firstSpace);
     QFETCH(int, space);
+    QFETCH(int, height);
+    QFETCH(int, partsAfter);
     ChainFixture f(
             {QRect(0, 0, 400, 240), smallFrame.translated(0, 250), smallFrame.translated(0, 460)});
-    CTTableManager *m = f.insert(rows, 3);
+    CTTableManager *m = f.insert(rows, 3, 40, 0, firstSpace);
     QVERIFY(m);
     const auto state = [&] {
         QStringList s;
@@ -465,11 +475,13 @@ void tst_TableManager::spacedPropertiesUndoneAndRedone()
     const QStringList before = state();
     // The heights the dialog shows are those of the part it was opened on, given to every part.
     CTTable *part = m->part(0);
-    QVERIFY(m->setTableProperties(part, part->columnsWidth(-1, -1, true, true),
-                                  part->rowsHeight(-1, -1, true, true), space,
+    if (height == 0)
+        height = part->rowsHeight(-1, -1, true, true);
+    QVERIFY(m->setTableProperties(part, part->columnsWidth(-1, -1, true, true), height, space,
                                   CTCellRange(-1, -1, -1, -1)));
     const QStringList after = state();
     QVERIFY(after != before);
+    QCOMPARE(m->partCount(), partsAfter);
     CTUndoStack *stack = f.document->undoStack();
     stack->slotUndo();
     QCOMPARE(state(), before);
