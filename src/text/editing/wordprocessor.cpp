@@ -816,6 +816,8 @@ void CTWordProcessor::selectAll()
 {
     if (!editable(m_caret.block))
         return;
+    // The caret leaves the run: a key that deletes without a selection must not join it.
+    closeTypingRun();
     if (hasSelection()) {
         m_selection = false;
         toggleSelection(&m_anchor, &m_caret);

@@ -30,6 +30,7 @@ constexpr char controlReturn = 0x01;
 constexpr char home = 0x02;
 constexpr char controlB = 0x03;
 constexpr char insertKey = 0x04;
+constexpr char f1 = 0x05; // deletes to the line end
 
 QKeyEvent keyFor(char c)
 {
@@ -52,6 +53,8 @@ QKeyEvent keyFor(char c)
         return QKeyEvent(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
     case insertKey:
         return QKeyEvent(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    case f1:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
     default:
         return QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
                          QString(QLatin1Char(c)));
@@ -159,6 +162,10 @@ void tst_WordProcessor::undoFrames_data()
             << "ab\rcd\r" << 3 << QByteArray("\b")
             << QStringList {QStringLiteral("Paragraph Attributes"), QStringLiteral("Typing Text ")}
             << "ab\rcd\r";
+    // Select All leaves the caret at the text end; F1 there takes nothing but the selection.
+    QTest::newRow("select all ends the typing run")
+            << "xy\r" << 0 << QByteArray("a\x03\x05\b")
+            << QStringList {typing, QStringLiteral("Typing Text ")} << "axy\r";
 }
 
 void tst_WordProcessor::undoFrames()
@@ -188,6 +195,8 @@ void tst_WordProcessor::typingUndoneAndRedone_data()
     QTest::newRow("three backspaces in order") << "xyz\r" << 3 << QByteArray("\b\b\b") << "\r";
     QTest::newRow("line break and tab") << QString() << 0 << QByteArray("a\n\tb") << "a\n\tb\r";
     QTest::newRow("paragraph join") << "ab\rcd\r" << 3 << QByteArray("\b") << "abcd\r";
+    QTest::newRow("typed, all selected, backspaced at the end")
+            << "xy\r" << 0 << QByteArray("a\x03\x05\b") << "ax\r";
 }
 
 void tst_WordProcessor::typingUndoneAndRedone()
