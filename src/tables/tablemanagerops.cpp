@@ -237,6 +237,11 @@ bool CTTableManager::mergeCells(CTTable *part, CTCellRange range)
 {
     if (!part)
         return false;
+    // A range that takes part of a merged area would join its cells into a shape that is no
+    // rectangle: drawn apart from what a file keeps, which reads back as another table. The
+    // item is off for such a selection; the command keeps to it.
+    if (!part->expandToMergedAreas(range).sameArea(range))
+        return false;
     if (testFlags(RecordUndo))
         recordUndo(9);
     {

@@ -121,6 +121,24 @@ public:
     int m_setupFrames = 0;
 };
 
+// Whether the joined sides of the part's cells make whole rectangles: every cell of a merged
+// area finds that same area. A file keeps nothing else.
+bool wholeMergedAreas(const CTTable *part)
+{
+    for (int r = 0; r < part->rows(); ++r) {
+        for (int c = 0; c < part->columns(); ++c) {
+            const CTCellRange m = part->mergedArea(r, c);
+            for (int i = m.topRow(); i < m.bottomRow(); ++i) {
+                for (int j = m.leftColumn(); j < m.rightColumn(); ++j) {
+                    if (!part->mergedArea(i, j).sameArea(m))
+                        return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
 const QRect smallFrame(0, 0, 400, 200);
 const QRect tallFrame(0, 0, 400, 9000);
 
@@ -173,6 +191,8 @@ private slots:
     void splitRefusals();
     void mergeRemovesJoinedRow();
     void mergedCellIsTheSelection();
+    void rangeCuttingAMergedAreaIsRefused_data();
+    void rangeCuttingAMergedAreaIsRefused();
     void addingNothingRecordsNothing_data();
     void addingNothingRecordsNothing();
     void rowsPastTheChainAreOutOfSight_data();
@@ -1045,6 +1065,38 @@ void tst_TableManager::mergedCellIsTheSelection()
                              part->selection().columnCount()));
     QCOMPARE(f.anchorParagraph()->tableManager(), m);
     QCOMPARE(part->columns(), 1);
+}
+
+void tst_TableManager::rangeCuttingAMergedAreaIsRefused_data()
+{
+    QTest::addColumn<QList<CTCellRange>>("before");
+    QTest::addColumn<CTCellRange>("range");
+    QTest::newRow("down through merged row pairs")
+            << QList<CTCellRange> {CTCellRange(1, 0, 2, 2), CTCellRange(2, 0, 3, 2)}
+            << CTCellRange(0, 0, 3, 1);
+    QTest::newRow("across a merged column")
+            << QList<CTCellRange> {CTCellRange(0, 1, 3, 2)} << CTCellRange(1, 0, 2, 2);
+}
+
+// Merge is not offered for a selection that takes part of a merged area; given such a range the
+// command changes nothing and records nothing, so the grid keeps whole merged areas only.
+void tst_TableManager::rangeCuttingAMergedAreaIsRefused()
+{
+    QFETCH(QList<CTCellRange>, before);
+    QFETCH(CTCellRange, range);
+    ChainFixture f({tallFrame});
+    CTTableManager *m = f.insert(4, 3);
+    QVERIFY(m);
+    CTTable *part = m->part(0);
+    for (const CTCellRange &area : before)
+        QVERIFY(m->mergeCells(part, area));
+    const QStringList areas = mergedAreas(part);
+    const QStringList frames = f.undoFrames();
+    const bool merged = m->mergeCells(part, range);
+    QVERIFY(wholeMergedAreas(part));
+    QVERIFY(!merged);
+    QCOMPARE(mergedAreas(part), areas);
+    QCOMPARE(f.undoFrames(), frames);
 }
 
 void tst_TableManager::addingNothingRecordsNothing_data()
