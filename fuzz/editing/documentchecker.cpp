@@ -478,6 +478,7 @@ struct TextPoint
     const Paragraph *paragraph = nullptr;
     const Word *word = nullptr;
     int charInWord = 0;
+    int inParagraph = 0; // characters of the paragraph before the point
 };
 
 TextPoint pointAt(const CTTextContainer &container, int offset)
@@ -488,12 +489,14 @@ TextPoint pointAt(const CTTextContainer &container, int offset)
             offset -= size;
             continue;
         }
+        int before = 0;
         for (const Word *w : p->words()) {
             if (offset < w->count)
-                return {p, w, offset};
+                return {p, w, offset, before + offset};
             offset -= w->count;
+            before += w->count;
         }
-        return {p, nullptr, 0};
+        return {p, nullptr, 0, before};
     }
     return {};
 }
@@ -523,6 +526,22 @@ int firstLineTop(const Paragraph *paragraph, const CTTextBlock *block, CTShapeOu
     return int(std::clamp<qint64>(qint64(top) + margins.Top, 0, 0xffff));
 }
 
+// The width of the paragraph's letter at offset, as the layout measures the one letter a line
+// takes when it cuts a word there.
+int letterWidth(const Paragraph *paragraph, int offset)
+{
+    for (const Titbit *run : paragraph->titbits()) {
+        if (offset >= run->count) {
+            offset -= std::max(run->count, 0);
+            continue;
+        }
+        if (!run->fontAttr() || offset >= run->text.size())
+            return 1;
+        return CTRunMetrics(run->attributes.get()).charWidth(uchar(run->text[offset]));
+    }
+    return 1;
+}
+
 // The least the paragraph's first line takes beside its drop cap: the first word whole, or its
 // first letter when the word may be cut.
 int firstPieceWidth(const Paragraph *paragraph)
@@ -533,12 +552,7 @@ int firstPieceWidth(const Paragraph *paragraph)
     const int whole = std::clamp(w->width, 1, 0x7fff);
     if (!styleOf(paragraph).Hyphenate || w->space < 0)
         return whole;
-    const Titbit *run = paragraph->titbits().first();
-    if (!run || !run->fontAttr())
-        return 1;
-    if (run->count <= 0 || run->text.isEmpty())
-        return 0;
-    return std::min(whole, CTRunMetrics(run->attributes.get()).charWidth(uchar(run->text[0])));
+    return std::min(whole, letterWidth(paragraph, 0));
 }
 
 // The paragraph's drop cap fits nowhere in the block, or it leaves no room for the first line
@@ -582,10 +596,13 @@ bool wordOutgrows(const TextPoint &at, const CTTextBlock *block, CTShapeOutline 
     const ParagraphStyle &style = styleOf(at.paragraph);
     const Word *w = at.word;
     const int height = std::clamp(w->ascent, 0, 255) + std::clamp(w->descent, 0, 255);
-    // A cut takes one character at least; the rest of a word cut before is narrower than the
-    // word, so only its height counts.
+    // A cut takes one letter at least, as wide as the layout measures it.
     const bool cut = (style.Hyphenate && w->space >= 0) || at.charInWord > 0;
-    int width = cut || w->kind == Word::Tab ? 1 : std::clamp(w->width, 1, 0x7fff);
+    int width = 1;
+    if (w->kind != Word::Tab) {
+        const int whole = std::clamp(w->width, 1, 0x7fff);
+        width = cut ? std::clamp(letterWidth(at.paragraph, at.inParagraph), 1, whole) : whole;
+    }
     int indent = 0;
     if (!cut && !at.paragraph->hasDropCap()) {
         const bool firstLine = w == at.paragraph->words().first();

@@ -526,6 +526,11 @@ void tst_EditingChecks::textThatFitsNoBlockIsLeftUnlaid_data()
     QTest::newRow("word wider than every block") << same << word << 12 << false << 0 << false;
     QTest::newRow("word the last block is wide enough for, never reached")
             << QRect(100, 300, 600, 80) << word << 12 << false << 0 << true;
+    // A cut word still takes a whole letter.
+    QTest::newRow("letter wider than the last block, words cut")
+            << QRect(100, 300, 8, 200) << word.repeated(5) << 12 << true << 0 << false;
+    QTest::newRow("letter the last block is wide enough for, words cut, never reached")
+            << QRect(100, 300, 30, 200) << word.repeated(5) << 12 << true << 0 << true;
     QTest::newRow("line taller than the last block")
             << QRect(100, 300, 200, 6) << words << 12 << true << 0 << false;
     QTest::newRow("line in a font taller than every block")
