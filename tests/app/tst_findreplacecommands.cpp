@@ -33,6 +33,7 @@ private slots:
     void openOnTheirPage_data();
     void openOnTheirPage();
     void nothingWithoutTextEditing();
+    void replaceAllIsOneUndoStep_data();
     void replaceAllIsOneUndoStep();
     void shortcutsWorkAfterTheDialog();
 
@@ -54,7 +55,7 @@ void tst_FindReplaceCommands::init()
 {
     m_window = m_fixture.openWindow();
     QVERIFY(m_window);
-    QVERIFY(m_fixture.newDocument(1, 1));
+    QVERIFY(m_fixture.newDocument(1, 2));
     // A new document is typed into on its first page.
     QVERIFY(editedBlock());
     m_boxes.clear();
@@ -121,12 +122,32 @@ void tst_FindReplaceCommands::nothingWithoutTextEditing()
     QCOMPARE(dialogs, 0);
 }
 
+void tst_FindReplaceCommands::replaceAllIsOneUndoStep_data()
+{
+    QTest::addColumn<bool>("unlinked");
+    QTest::newRow("in the pages' chain") << false;
+    // The first page's block taken out of the chain first: redoing the unlink must give it back
+    // the text the Replace All was recorded in.
+    QTest::newRow("in a block unlinked from the chain") << true;
+}
+
 void tst_FindReplaceCommands::replaceAllIsOneUndoStep()
 {
+    QFETCH(bool, unlinked);
+    CTUndoStack *stack = m_window->document()->undoStack();
+    const int done = stack->doneCount();
+    CTTextBlock *block = editedBlock();
+    if (unlinked) {
+        block->slotUnlink();
+        CTDocumentView *view = m_window->documentView();
+        const QPoint inBlock = view->contentsToViewport(
+                (block->documentRect().topLeft() + QPoint(20, 10)) * view->zoom());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, inBlock);
+        QCOMPARE(editedBlock(), block);
+    }
     type(QStringLiteral("banana"));
     CTTextContainer *text = editedBlock()->textContainer();
     QCOMPARE(text->plainText(), QStringLiteral("banana\r"));
-    CTUndoStack *stack = m_window->document()->undoStack();
     const int frames = stack->frameCount();
     onDialog([](CTFindReplaceDlg *dialog) {
         QVERIFY(dialog);
@@ -148,6 +169,13 @@ void tst_FindReplaceCommands::replaceAllIsOneUndoStep()
     QCOMPARE(wp->caret().textOffset(), 6);
     stack->slotRedo();
     QCOMPARE(text->plainText(), QStringLiteral("bbbnbbnbb\r"));
+    // Everything undone and redone: the replacement comes back with the typing it replaced in.
+    const int steps = stack->doneCount() - done;
+    for (int i = 0; i < steps; ++i)
+        stack->slotUndo();
+    for (int i = 0; i < steps; ++i)
+        stack->slotRedo();
+    QCOMPARE(block->textContainer()->plainText(), QStringLiteral("bbbnbbnbb\r"));
 }
 
 // The dialog, run for real from its shortcut and closed: on a display without a window manager

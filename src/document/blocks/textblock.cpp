@@ -789,12 +789,10 @@ void CTTextBlock::slotLinkBefore()
 void CTTextBlock::slotUnlink()
 {
     TextEditingHost::endEditingIn(this);
-    new CTTextBlockUndo(true, "Unlink...", this, m_prev, CTTextBlockUndo::Unlink);
+    auto *record = new CTTextBlockUndo(true, "Unlink...", this, m_prev, CTTextBlockUndo::Unlink);
     CTTextBlock *prev = m_prev;
     CTTextBlock *next = m_next;
-    unlink(false);
-    setTextContainer(nullptr);
-    rewrap(0, 0);
+    record->detach();
     // The layout paints nothing by itself: this block now shows its new empty text, and the
     // chain it left shows the text this block showed.
     repaint();

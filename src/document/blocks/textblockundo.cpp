@@ -64,6 +64,18 @@ void CTTextBlockUndo::link()
     carryLoneText();
 }
 
+void CTTextBlockUndo::detach()
+{
+    if (!m_detachedContainer) {
+        m_block->detach(true);
+        m_detachedContainer = m_block->sharedContainer();
+        return;
+    }
+    m_block->unlink(false);
+    m_block->setTextContainer(m_detachedContainer);
+    m_block->rewrap(0, 0);
+}
+
 void CTTextBlockUndo::carryLoneText()
 {
     m_carried = 0;
@@ -173,7 +185,7 @@ void CTTextBlockUndo::redo()
         link();
         break;
     default:
-        m_block->detach(true);
+        detach();
         setActiveBlock(m_block);
         break;
     }

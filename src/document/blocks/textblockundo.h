@@ -34,6 +34,9 @@ public:
     // text: it goes into the chain's text where the block now stands in the chain, in place of
     // that text when the chain held no more than an empty paragraph.
     void link();
+    // Takes the block out of its chain with a text of its own, which redo gives back to it:
+    // later records of that text (a Replace All) find it again.
+    void detach();
 
 private:
     void saveLoneContainer();
@@ -51,6 +54,7 @@ private:
     CTTextBlock *m_recordedPrev;
     CTTextBlock *m_recordedNext;
     std::shared_ptr<CTTextContainer> m_savedContainer;
+    std::shared_ptr<CTTextContainer> m_detachedContainer;
     // How many paragraphs went to the target's chain, from which index, and the empty
     // paragraph they replaced.
     int m_carried = 0;
