@@ -18,6 +18,7 @@
 #include "tables/dialogs/splitdlg.h"
 #include "tables/table.h"
 #include "tables/tablemanager.h"
+#include "text/dialogs/dropcapsdlg.h"
 #include "text/dialogs/marginsdlg.h"
 #include "text/dialogs/paragraphdlg.h"
 #include "text/editing/wordprocessor.h"
@@ -37,6 +38,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <optional>
@@ -1524,8 +1526,12 @@ SavedState savedState(CTDocument *document, CTTextBlock *frame)
         state.lines = *lines;
     // Whether the table holds the caret or a selection is not kept by undo.
     static const QRegularExpression status(QStringLiteral(" Status=\"[^\"]*\""));
-    for (QString &line : state.lines)
+    // Nor the size last measured for a drop cap the paragraph no longer has.
+    static const QRegularExpression noDropCap(QStringLiteral(" DropCapData=\"-?\\d+,-?\\d+,0,\""));
+    for (QString &line : state.lines) {
         line.replace(status, QString());
+        line.replace(noDropCap, QStringLiteral(" DropCapData=\"0,0,0,\""));
+    }
     return state;
 }
 
@@ -1536,10 +1542,11 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     // Steps: "type" keys, "insertTable C R [fit]" through its dialog, "selectColumn I" and
     // "selectCells T L B R" of the active part, "split R C" through its dialog, "spacing N"
     // through Table Properties, "addRow N" and "addColumn N" through the count dialog, "fontSize N"
-    // on the text bar, "lineSpacing K" (the kind's index) and "margins T L R B" through their
-    // Format dialogs, "backspace N", "lineBreak" for Shift+Return, the other table commands on the
-    // selection the previous step left; "undo N" and "redo N" as from the list beside the button;
-    // "reopen" for File > Save As and File > Open of that file.
+    // on the text bar, "lineSpacing K [V]" (the kind's index and its value), "dropCap N" (inside,
+    // N lines) and "margins T L R B" through their Format dialogs, "backspace N", "lineBreak" for
+    // Shift+Return, the other table commands on the selection the previous step left; "undo N"
+    // and "redo N" as from the list beside the button; "reopen" for File > Save As and File >
+    // Open of that file.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("typed on after Table Properties, undone and redone")
             << QStringList {"type before", "return", "insertTable 3 4", "type cell",
@@ -1586,6 +1593,11 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
                             "return",          "type g",       "backspace 2",      "reopen"};
     // Backspace leaves the cell as tall as the bottom margin reaches, and a line typed on within
     // that room does not grow it; redo lays the run out anew, the margin below the new line too.
+    // The drop cap takes the paragraph's only letter, and the row shrinks to what is left;
+    // undone, the letter's widely spaced line grows the row again.
+    QTest::newRow("inside drop cap of a widely spaced letter in a cell undone and redone")
+            << QStringList {"insertTable 2 2", "lineSpacing 3 17", "return", "selectAll",
+                            "type b",          "dropCap 4",        "undo 1", "redo 1"};
     QTest::newRow("line typed on after a paragraph joined in a cell, undone and redone")
             << QStringList {"insertTable 2 2", "margins 28 12 1 26", "type world",
                             "return",          "backspace 1",        "type econd",
@@ -1651,11 +1663,26 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
             m_window->setFontSize(words.value(1));
         else if (op == QLatin1String("lineSpacing"))
             run([this] { m_window->slotFormatParagraph(); },
-                answer<CTParagraphDlg>([n](CTParagraphDlg *d) {
+                answer<CTParagraphDlg>([n, &words](CTParagraphDlg *d) {
                     d->lineSpaceBox()->setCurrentIndex(n);
                     emit d->lineSpaceBox()->activated(n);
+                    if (words.size() > 2)
+                        typeInto(d->lineSpaceValueBox(), words.value(2).toInt());
                     d->slotOKButton();
                 }));
+        else if (op == QLatin1String("dropCap"))
+            run([this] { m_window->slotFormatDropCaps(); },
+                [n](QDialog *dialog) {
+                    // The dialog answers with the mask of what it changed.
+                    auto *d = qobject_cast<CTDropCapsDlg *>(dialog);
+                    if (!d)
+                        return int(QDialog::Rejected);
+                    d->positionButton(2)->click();
+                    typeInto(d->lineCountBox(), n);
+                    typeInto(d->characterCountBox(), 1);
+                    d->slotOKButton();
+                    return d->result();
+                });
         else if (op == QLatin1String("margins"))
             run([this] { m_window->slotFormatMargins(); },
                 answer<CTMarginsDlg>([&words](CTMarginsDlg *d) {

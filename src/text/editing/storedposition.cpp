@@ -52,8 +52,14 @@ void CTStoredHeights::giveBack(const CTTextPosition &position) const
         return;
     qsizetype i = 0;
     for (CTTextBlock *b = container->firstBlock(); b; b = b->nextLinked(false), ++i) {
-        if (m_heights.at(i) < 0 || now.at(i) <= m_heights.at(i))
+        if (m_heights.at(i) < 0 || now.at(i) == m_heights.at(i))
             continue;
+        // A block the change shrank grows back: what kept it tall (spacing below its last line,
+        // a line since deleted) is not laid out again.
+        if (now.at(i) < m_heights.at(i)) {
+            b->resizeBy(0, m_heights.at(i) - now.at(i));
+            continue;
+        }
         const int bottom = b->textBottom();
         const int wanted = std::max(m_heights.at(i), bottom > 0 ? bottom + 1 : 0);
         if (wanted < now.at(i))

@@ -29,8 +29,8 @@ class CTStoredHeights
 {
 public:
     void store(const CTTextPosition &position);
-    // After the undone change is laid out: every block of the position's chain taller than it
-    // was shrinks back. A cell shrinks through its table, which keeps its other cells' text.
+    // After the undone change is laid out: every block of the position's chain gets back the
+    // height it had. A cell shrinks through its table, which keeps its other cells' text.
     void giveBack(const CTTextPosition &position) const;
 
 private:
