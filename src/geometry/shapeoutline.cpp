@@ -383,7 +383,8 @@ QRect CTShapeOutline::lineRect(int y, int h, int w)
 QRect CTShapeOutline::nodeLineRect(int y, int h, int need, int w)
 {
     ensurePolygon();
-    if (m_bounds.bottom() < y + h)
+    // Lines are placed from the outline's own top: where it stands on the page makes no odds.
+    if (m_bounds.bottom() - m_bounds.top() < y + h)
         return doesNotFit(h);
     if (!m_hasRowTable)
         buildRowTable();

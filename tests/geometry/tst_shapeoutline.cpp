@@ -54,6 +54,8 @@ private slots:
     void bezierPoint();
     void nodeLineRect();
     void nodeLineBelowTheOutline();
+    void nodeLinesDoNotDependOnThePlace_data();
+    void nodeLinesDoNotDependOnThePlace();
     void lineRectSurvivesOrientation();
     void rectLineRect_data();
     void rectLineRect();
@@ -205,6 +207,26 @@ void tst_ShapeOutline::nodeLineBelowTheOutline()
 {
     CTShape shape(QPoint(0, 0), QPoint(100, 58), true); // widened box ends at page row 60
     QCOMPARE(shape.outline()->lineRect(50, 20, 10), QRect(QPoint(0, 0), QPoint(-1, 19)));
+}
+
+void tst_ShapeOutline::nodeLinesDoNotDependOnThePlace_data()
+{
+    QTest::addColumn<int>("top");
+    QTest::newRow("low on the page") << 500;
+    QTest::newRow("hanging above the page") << -40;
+    QTest::newRow("wholly above the page") << -300;
+}
+
+// A block moved, or flipped over its top and moved back, lays out the lines it had.
+void tst_ShapeOutline::nodeLinesDoNotDependOnThePlace()
+{
+    QFETCH(int, top);
+    CTShape atTop(QPoint(0, 0), QPoint(199, 99), true);
+    CTShape placed(QPoint(0, top), QPoint(199, top + 99), true);
+    for (int y : {0, 60, 75, 85}) {
+        QCOMPARE(placed.outline()->lineRect(y, 20, 50), atTop.outline()->lineRect(y, 20, 50));
+        QCOMPARE(placed.outline()->lineRect(y, 20, 50).width() > 0, y + 20 <= 100);
+    }
 }
 
 // The orientation search flattens a coarse copy; the line table must still see full size.
