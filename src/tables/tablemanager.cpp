@@ -239,9 +239,14 @@ void CTTableManager::relayout()
     CTTextBlock *frame = firstFrame();
     if (!frame && !m_parts.isEmpty())
         frame = m_parts.first()->hostBlock();
+    if (!frame)
+        return;
+    // The pass starts at the block before, which may find the frame beginning at the same word
+    // and leave it be: the frame waits itself, or its rows would keep their old places.
+    if (frame->wrapState() != -2)
+        frame->setWrapState(0, 1);
     // The size change may come from a cell's own layout: the chain is laid out when it ends.
-    if (frame)
-        LayoutHost::current()->wrapWhenFree(frame, 0, 0);
+    LayoutHost::current()->wrapWhenFree(frame, 0, 0);
 }
 
 void CTTableManager::setFlags(int mask, bool on)

@@ -184,6 +184,8 @@ private slots:
     void savedTwiceIsIdentical();
     void partBeyondItsPageIsNoDesktopBlock();
     void addRowsGoToLastPart();
+    void tableAfterTextInALaterFrameFlowsOn_data();
+    void tableAfterTextInALaterFrameFlowsOn();
     void copiedRowsFollowTheirText_data();
     void copiedRowsFollowTheirText();
     void deleteWholePartDeletesTable();
@@ -942,6 +944,49 @@ void tst_TableManager::addRowsGoToLastPart()
     QCOMPARE(f.undoFrames(), (QStringList {"Insert Table", "Add Rows"}));
     f.document->undoStack()->slotUndo();
     QCOMPARE(f.partRows(m), (QList<int> {4, 3}));
+}
+
+void tst_TableManager::tableAfterTextInALaterFrameFlowsOn_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QList<int>>("partRows");
+    QTest::newRow("rows added") << "add" << QList<int> {4, 1};
+    QTest::newRow("row made taller") << "taller" << QList<int> {1, 1};
+    QTest::newRow("lines typed into a cell") << "type" << QList<int> {1, 1};
+}
+
+// A table below text in the chain's second frame grows: the pass begins in the frame before,
+// which ends at the same word as before, and still the rows that no longer fit go on into the
+// third frame instead of staying out of sight in the second.
+void tst_TableManager::tableAfterTextInALaterFrameFlowsOn()
+{
+    QFETCH(QString, change);
+    QFETCH(QList<int>, partRows);
+    ChainFixture f(stackedFrames(3, smallFrame));
+    CTTextBlock *second = f.frames.at(1);
+    while (second->lines().size() < 2) {
+        for (const char c : QByteArrayLiteral("words upon words "))
+            f.wp->typeCharacter(c, false);
+    }
+    f.wp->typeParagraphBreak(false);
+    CTTableManager *m = f.insert(1, 2);
+    QVERIFY(m);
+    QCOMPARE(f.partFrames(m), QList<int> {1});
+    // The parts are looked up anew: a part whose rows all move on is dropped.
+    if (change == "add") {
+        QVERIFY(m->addRows(m->part(0), 4));
+    } else if (change == "taller") {
+        QVERIFY(m->addRows(m->part(0), 1));
+        QVERIFY(m->resizeRows(m->part(0), {140}, 1, 1, true));
+    } else {
+        QVERIFY(m->addRows(m->part(0), 1));
+        f.wp->activateBlock(m->part(0)->cell(0, 0), QPoint(0, 0), true);
+        for (int i = 0; i < 9; ++i)
+            f.wp->typeCharacter('\n', true);
+    }
+    QCOMPARE(f.partRows(m), partRows);
+    QCOMPARE(f.partFrames(m), (QList<int> {1, 2}));
+    QCOMPARE(m->part(0)->shownHeight(), m->part(0)->height());
 }
 
 void tst_TableManager::copiedRowsFollowTheirText_data()
