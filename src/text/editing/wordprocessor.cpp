@@ -464,11 +464,12 @@ void CTWordProcessor::typeCharacter(char c, bool record)
         if (c == TextChar::lineBreak && singleLine)
             return;
         // The break goes in after the drop cap: the caret passes its letters, which the run's
-        // record, undoing at one place, would not follow.
+        // record, undoing at one place, would not follow. A record opened here starts after
+        // them too, or its redo would type the run before the drop cap.
         if (m_caret.beforeDropCap && m_caret.paragraph && m_caret.paragraph->hasDropCap())
             closeTypingRun();
-        openTypingRecord(true, "Typing Text");
         m_caret.beforeDropCap = false;
+        openTypingRecord(true, "Typing Text");
         if (c == TextChar::tab)
             m_editor->insertTab();
         else

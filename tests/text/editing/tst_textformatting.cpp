@@ -1477,12 +1477,17 @@ void tst_TextFormatting::breakAfterADropCapInTheTypingUndone_data()
     QTest::newRow("line break, letter taken") << "<<^<<" << "[w]ot\r";
     QTest::newRow("line break, letter taken, letter typed") << "<<^<<b" << "[b]wot\r";
     QTest::newRow("tab, letter taken") << "<<><<" << "[w]ot\r";
+    QTest::newRow("line break, letter typed") << "<<^b"
+                                              << "[t]\nbwot\r";
+    QTest::newRow("tab, letter typed") << "<<>b"
+                                       << "[t]\tbwot\r";
 }
 
 // Backspace joins a paragraph to the one before, whose only letter is its drop cap, and takes
 // that letter: the caret stands before the next letter, now the drop cap. A line break or tab
 // goes in after the drop cap; the keys after it come back from undo and redo where they were
-// pressed, the letters in their order around the paragraph end.
+// pressed, the letters in their order around the paragraph end, and a redo types the break after
+// the drop cap again.
 void tst_TextFormatting::breakAfterADropCapInTheTypingUndone()
 {
     QFETCH(QString, keys);
