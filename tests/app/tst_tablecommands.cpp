@@ -1591,13 +1591,13 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     QTest::newRow("line with a bottom margin left alone in a cell, reopened")
             << QStringList {"insertTable 2 3", "fontSize 24",  "margins 0 0 0 40", "type f",
                             "return",          "type g",       "backspace 2",      "reopen"};
-    // Backspace leaves the cell as tall as the bottom margin reaches, and a line typed on within
-    // that room does not grow it; redo lays the run out anew, the margin below the new line too.
     // The drop cap takes the paragraph's only letter, and the row shrinks to what is left;
     // undone, the letter's widely spaced line grows the row again.
     QTest::newRow("inside drop cap of a widely spaced letter in a cell undone and redone")
             << QStringList {"insertTable 2 2", "lineSpacing 3 17", "return", "selectAll",
                             "type b",          "dropCap 4",        "undo 1", "redo 1"};
+    // Backspace leaves the cell as tall as the bottom margin reaches, and a line typed on within
+    // that room does not grow it; redo lays the run out anew, the margin below the new line too.
     QTest::newRow("line typed on after a paragraph joined in a cell, undone and redone")
             << QStringList {"insertTable 2 2", "margins 28 12 1 26", "type world",
                             "return",          "backspace 1",        "type econd",
