@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -1544,9 +1545,9 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     // through Table Properties, "addRow N" and "addColumn N" through the count dialog, "fontSize N"
     // on the text bar, "lineSpacing K [V]" (the kind's index and its value), "dropCap N" (inside,
     // N lines) and "margins T L R B" through their Format dialogs, "backspace N", "lineBreak" for
-    // Shift+Return, the other table commands on the selection the previous step left; "undo N"
-    // and "redo N" as from the list beside the button; "reopen" for File > Save As and File >
-    // Open of that file.
+    // Shift+Return, "key K" for a key sequence ("Shift+End"), "cut" from the Edit menu, the other
+    // table commands on the selection the previous step left; "undo N" and "redo N" as from the
+    // list beside the button; "reopen" for File > Save As and File > Open of that file.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("typed on after Table Properties, undone and redone")
             << QStringList {"type before", "return", "insertTable 3 4", "type cell",
@@ -1596,6 +1597,22 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     QTest::newRow("inside drop cap of a widely spaced letter in a cell undone and redone")
             << QStringList {"insertTable 2 2", "lineSpacing 3 17", "return", "selectAll",
                             "type b",          "dropCap 4",        "undo 1", "redo 1"};
+    // An empty line cut from a cell whose row the spacing below its last line keeps tall, then
+    // the rest typed over: undone, the row grows back.
+    QTest::newRow("empty line cut from a widely spaced cell, typed over, undone")
+            << QStringList {"insertTable 2 2",
+                            "return",
+                            "lineSpacing 3 44",
+                            "return",
+                            "type t",
+                            "dropCap 4",
+                            "key Ctrl+Home",
+                            "key Shift+End",
+                            "cut",
+                            "key Shift+Ctrl+End",
+                            "type a",
+                            "undo 3",
+                            "redo 3"};
     // Backspace leaves the cell as tall as the bottom margin reaches, and a line typed on within
     // that room does not grow it; redo lays the run out anew, the margin below the new line too.
     QTest::newRow("line typed on after a paragraph joined in a cell, undone and redone")
@@ -1644,6 +1661,11 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
             QVERIFY(insertTable(n, words.value(2).toInt(), words.value(3) == QLatin1String("fit")));
         else if (op == QLatin1String("selectAll"))
             m_window->slotEditSelectAll();
+        else if (op == QLatin1String("key")) {
+            const QKeyCombination key = QKeySequence::fromString(words.value(1))[0];
+            QTest::keyClick(m_window->documentView(), key.key(), key.keyboardModifiers());
+        } else if (op == QLatin1String("cut"))
+            m_window->slotEditCut();
         else if (op == QLatin1String("selectColumn"))
             select(CTTable::activeTable(),
                    CTCellRange(0, n, CTTable::activeTable()->rows(), n + 1));

@@ -15,6 +15,8 @@ void CTUndoCutPaste::setCaretAndAnchor(const CTTextPosition &caret, const CTText
 {
     m_caretPos.store(caret);
     m_anchorPos.store(anchor);
+    if (m_kind == Removal)
+        m_heightsBefore.store(caret);
     // Given while the text is in.
     const bool caretFirst = caret < anchor;
     m_firstDropCap = CTTextEditor::dropCapOf((caretFirst ? caret : anchor).paragraph);
@@ -25,6 +27,8 @@ void CTUndoCutPaste::setInsertPoint(const CTTextPosition &position)
 {
     m_insertPoint.store(position);
     m_insertPointDropCap = CTTextEditor::dropCapOf(position.paragraph);
+    if (m_kind == Insertion)
+        m_heightsBefore.store(position);
 }
 
 void CTUndoCutPaste::setContainer(std::unique_ptr<CTTextContainer> container)
@@ -75,10 +79,13 @@ void CTUndoCutPaste::takeOut(bool relayout)
 
 void CTUndoCutPaste::undo()
 {
+    m_heightsAfter.store(m_insertPoint.found());
     if (m_kind == Removal)
         putBack(m_relayoutOnUndo);
     else
         takeOut(m_relayoutOnUndo);
+    if (m_relayoutOnUndo)
+        m_heightsBefore.giveBack(m_insertPoint.found());
 }
 
 void CTUndoCutPaste::redo()
@@ -87,4 +94,6 @@ void CTUndoCutPaste::redo()
         putBack(m_relayoutOnRedo);
     else
         takeOut(m_relayoutOnRedo);
+    if (m_relayoutOnRedo)
+        m_heightsAfter.giveBack(m_insertPoint.found());
 }

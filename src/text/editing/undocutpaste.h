@@ -45,6 +45,10 @@ private:
     std::optional<QSize> m_lastDropCap;
     CTStoredPosition m_caretPos;
     CTStoredPosition m_anchorPos;
+    // The chain's heights before the change and before its last undo: text taken out or put
+    // back lays out anew, but a row kept tall by spacing below a line since gone does not grow.
+    CTStoredHeights m_heightsBefore;
+    CTStoredHeights m_heightsAfter;
     int m_kind;
     bool m_relayoutOnUndo = true;
     bool m_relayoutOnRedo = true;
