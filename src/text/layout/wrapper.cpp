@@ -532,6 +532,11 @@ bool CTWrapper::computeIndent(Paragraph *paragraph)
     }
     QRect &rect = paragraph->dropCapRect();
     if (firstLine) {
+        // A block that grows to its text grows to hold the drop cap too, or a drop cap taller
+        // than the room left would push its paragraph out of the block.
+        if (m_block->getFlags(growsDownFlag) || m_block->getFlags(growsRightFlag))
+            autoSizeLine(clampLength(rect.height()),
+                         clampLength(rect.width() + 1LL + std::max(f, 0)));
         Span span;
         if (!askSpan(m_y, clampLength(rect.height()), clampLength(rect.width() + 1LL), &span))
             return false;
@@ -646,7 +651,7 @@ bool CTWrapper::fitLine()
     }
     // 3.
     if (m_block->getFlags(growsDownFlag) || m_block->getFlags(growsRightFlag)) {
-        autoSizeLine(height);
+        autoSizeLine(height, clampLength(qint64(m_indent) + m_pending.width));
         r = m_outline->lineRect(top, height, clampLength(qint64(m_indent) + m_pending.width + 1));
     }
     // 4.
@@ -846,12 +851,10 @@ void CTWrapper::takeBackKeptLines()
 // ---------------------------------------------------------------------------------------------
 // Auto-sizing blocks
 
-void CTWrapper::autoSizeLine(int height)
+void CTWrapper::autoSizeLine(int height, int width)
 {
     const int dy = m_block->getFlags(growsDownFlag) ? m_y + height - m_outline->height() + 1 : 0;
-    const int dx = m_block->getFlags(growsRightFlag)
-            ? m_indent + m_pending.width - m_outline->width() + 1
-            : 0;
+    const int dx = m_block->getFlags(growsRightFlag) ? width - m_outline->width() + 1 : 0;
     if (dy > 0 || dx > 0) {
         m_block->resizeBy(std::max(dx, 0), std::max(dy, 0));
         if (CTShapeOutline *o = m_block->shapeOutline())

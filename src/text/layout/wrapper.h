@@ -82,7 +82,7 @@ private:
     void emitLine();
     void setupKeepLines(Paragraph *paragraph);
     void takeBackKeptLines();
-    void autoSizeLine(int height);
+    void autoSizeLine(int height, int width);
     void widenBlock();
     void fitBlockToText();
     void updateNextBlock(CTTextBlock *block, bool ended);

@@ -70,6 +70,8 @@ private slots:
     void waitingBlocksAreFound_data();
     void waitingBlocksAreFound();
     void growingBlock();
+    void growingBlockHoldsADropCap_data();
+    void growingBlockHoldsADropCap();
     void hostileStyles_data();
     void hostileStyles();
 
@@ -464,6 +466,30 @@ void tst_Wrapper::growingBlock()
     QCOMPARE(chain.lineTexts(0), QStringList({"aaaa bbbb ", "cccc dddd ", "eeee\r"}));
     // Fitted to its text: the top of the line after the last, and one.
     QCOMPARE(chain.block(0)->shapeOutline()->height(), 41);
+}
+
+void tst_Wrapper::growingBlockHoldsADropCap_data()
+{
+    QTest::addColumn<int>("paragraph");
+    QTest::newRow("first paragraph") << 0;
+    // Below the first line, the drop cap reaches past the block's bottom.
+    QTest::newRow("later paragraph") << 1;
+}
+
+void tst_Wrapper::growingBlockHoldsADropCap()
+{
+    QFETCH(int, paragraph);
+    LayoutChain chain({QRect(0, 0, 100, 20)}, CTBlock::DownResizableFlag);
+    chain.setText({QStringLiteral("aaaa\r"), QStringLiteral("bbbb\r")});
+    DropCapsStyle dc;
+    dc.Position = DropCapsStyle::Inside;
+    chain.style(paragraph).setDropCapsStyle(dc, false);
+    Paragraph *p = chain.paragraph(paragraph);
+    p->setHasDropCap(true);
+    p->dropCapRect() = QRect(0, 0, 30, 30);
+    chain.layout();
+    QCOMPARE(chain.lineTexts(0), QStringList({"aaaa\r", "bbbb\r"}));
+    QCOMPARE_GT(chain.block(0)->shapeOutline()->height(), p->dropCapBottom());
 }
 
 // Values a damaged file may carry: layout ends, and every line it makes lies in its block.
