@@ -470,16 +470,23 @@ void tst_Wrapper::growingBlock()
 
 void tst_Wrapper::growingBlockHoldsADropCap_data()
 {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QRect>("rect");
     QTest::addColumn<int>("paragraph");
-    QTest::newRow("first paragraph") << 0;
+    const int down = CTBlock::DownResizableFlag;
+    QTest::newRow("first paragraph") << down << QRect(0, 0, 100, 20) << 0;
     // Below the first line, the drop cap reaches past the block's bottom.
-    QTest::newRow("later paragraph") << 1;
+    QTest::newRow("later paragraph") << down << QRect(0, 0, 100, 20) << 1;
+    QTest::newRow("block growing to the right")
+            << int(CTBlock::RightResizableFlag) << QRect(0, 0, 20, 100) << 0;
 }
 
 void tst_Wrapper::growingBlockHoldsADropCap()
 {
+    QFETCH(int, flags);
+    QFETCH(QRect, rect);
     QFETCH(int, paragraph);
-    LayoutChain chain({QRect(0, 0, 100, 20)}, CTBlock::DownResizableFlag);
+    LayoutChain chain({rect}, flags);
     chain.setText({QStringLiteral("aaaa\r"), QStringLiteral("bbbb\r")});
     DropCapsStyle dc;
     dc.Position = DropCapsStyle::Inside;
@@ -488,8 +495,14 @@ void tst_Wrapper::growingBlockHoldsADropCap()
     p->setHasDropCap(true);
     p->dropCapRect() = QRect(0, 0, 30, 30);
     chain.layout();
-    QCOMPARE(chain.lineTexts(0), QStringList({"aaaa\r", "bbbb\r"}));
-    QCOMPARE_GT(chain.block(0)->shapeOutline()->height(), p->dropCapBottom());
+    QCOMPARE(chain.lineTexts(0).join(QString()), QStringLiteral("aaaa\rbbbb\r"));
+    // A block that widens only places the line beside the drop cap below it, as it has no room
+    // beside it until it widens for that line.
+    if (flags & CTBlock::DownResizableFlag)
+        QCOMPARE(chain.lineTexts(0), QStringList({"aaaa\r", "bbbb\r"}));
+    CTShapeOutline *outline = chain.block(0)->shapeOutline();
+    QCOMPARE_GT(outline->height(), p->dropCapBottom());
+    QCOMPARE_GT(outline->width(), p->dropCapRect().right());
 }
 
 // Values a damaged file may carry: layout ends, and every line it makes lies in its block.
