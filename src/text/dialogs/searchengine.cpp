@@ -44,6 +44,11 @@ Titbit *lastRunWithText(Titbit *run)
     return run;
 }
 
+bool showsDropCap(const Paragraph *p)
+{
+    return p && p->hasDropCap() && !p->dropCapText().isEmpty();
+}
+
 } // namespace
 
 CTSearchEngine::CTSearchEngine() : m_wp(CTWordProcessor::current())
@@ -101,6 +106,8 @@ void CTSearchEngine::buildContainerList()
 
 int CTSearchEngine::characterAt(const Cursor &cursor) const
 {
+    if (cursor.dropCap)
+        return showsDropCap(cursor.paragraph) ? uchar(cursor.paragraph->dropCapText().at(0)) : -1;
     if (!cursor.run || cursor.index < 0 || cursor.index >= cursor.run->text.size())
         return -1;
     return uchar(cursor.run->text.at(cursor.index));
@@ -123,6 +130,8 @@ void CTSearchEngine::cursorToFirst(int container)
     m_cursor.paragraph = c ? c->paragraphs().first() : nullptr;
     if (m_cursor.paragraph)
         m_cursor.run = firstRunWithText(m_cursor.paragraph->titbits().first());
+    // Replace All counts places in the runs only: its matches never begin on a drop cap.
+    m_cursor.dropCap = !m_collecting && showsDropCap(m_cursor.paragraph);
 }
 
 void CTSearchEngine::cursorToLast(int container)
@@ -163,6 +172,8 @@ void CTSearchEngine::cursorToCaret()
         m_cursor.index -= m_cursor.run->count;
         m_cursor.run = m_cursor.run->next;
     }
+    m_cursor.dropCap = caret.beforeDropCap && showsDropCap(caret.paragraph)
+            && caret.paragraphOffset() == 0;
 }
 
 void CTSearchEngine::reset()
@@ -173,6 +184,7 @@ void CTSearchEngine::reset()
     CTTextContainer *container = containerAt(m_cursor.container);
     m_origin = container ? m_containers[size_t(m_cursor.container)] : nullptr;
     m_originOffset = m_wp && container ? m_wp->caret().textOffset() : 0;
+    m_originOnDropCap = m_cursor.dropCap;
     m_offset = 0;
 }
 
@@ -216,6 +228,10 @@ bool CTSearchEngine::stepInParagraph(Cursor &cursor)
 {
     if (!cursor.run)
         return false;
+    if (cursor.dropCap) {
+        cursor.dropCap = false;
+        return true;
+    }
     if (cursor.index + 1 < cursor.run->count) {
         ++cursor.index;
         return true;
@@ -230,7 +246,7 @@ bool CTSearchEngine::stepInParagraph(Cursor &cursor)
 
 bool CTSearchEngine::stepBackInParagraph(Cursor &cursor)
 {
-    if (!cursor.run)
+    if (!cursor.run || cursor.dropCap)
         return false;
     if (cursor.index > 0) {
         --cursor.index;
@@ -241,7 +257,8 @@ bool CTSearchEngine::stepBackInParagraph(Cursor &cursor)
         cursor.index = previous->count - 1;
         return true;
     }
-    return false;
+    cursor.dropCap = showsDropCap(cursor.paragraph);
+    return cursor.dropCap;
 }
 
 bool CTSearchEngine::stepInChain(Cursor &cursor)
@@ -253,6 +270,7 @@ bool CTSearchEngine::stepInChain(Cursor &cursor)
             cursor.paragraph = p;
             cursor.run = run;
             cursor.index = 0;
+            cursor.dropCap = showsDropCap(p);
             return true;
         }
     }
@@ -261,6 +279,11 @@ bool CTSearchEngine::stepInChain(Cursor &cursor)
 
 void CTSearchEngine::scanForward()
 {
+    // The drop cap and the character after it are one place for the caret.
+    if (m_cursor.dropCap) {
+        m_cursor.dropCap = false;
+        return;
+    }
     if (m_wrapped)
         ++m_offset;
     ++m_steps;
@@ -297,14 +320,18 @@ void CTSearchEngine::scanForward()
 
 void CTSearchEngine::scanBack()
 {
-    ++m_steps;
-    if (stepBackInParagraph(m_cursor))
+    if (stepBackInParagraph(m_cursor)) {
+        if (!m_cursor.dropCap)
+            ++m_steps;
         return;
+    }
+    ++m_steps;
     for (Paragraph *p = m_cursor.paragraph ? m_cursor.paragraph->prev : nullptr; p; p = p->prev) {
         if (Titbit *run = lastRunWithText(p->titbits().last())) {
             m_cursor.paragraph = p;
             m_cursor.run = run;
             m_cursor.index = run->count - 1;
+            m_cursor.dropCap = false;
             return;
         }
     }
@@ -329,8 +356,10 @@ void CTSearchEngine::scanCollecting()
     const int here = m_offset;
     ++m_offset;
     ++m_steps;
-    if (stepInChain(m_cursor))
+    if (stepInChain(m_cursor)) {
+        m_cursor.dropCap = false;
         return;
+    }
     // A chain's final paragraph end stays, whatever replaces it.
     if (!m_offsets.isEmpty() && int(m_offsets.first()) == here) {
         m_offsets.removeFirst();
@@ -355,7 +384,8 @@ void CTSearchEngine::scanCollecting()
 void CTSearchEngine::checkOrigin()
 {
     if (m_wrapped && m_wrapAtEnd && m_origin && containerAt(m_cursor.container) == m_origin.get()
-        && m_offset >= m_originOffset) {
+        && (m_offset > m_originOffset
+            || (m_offset == m_originOffset && (!m_cursor.dropCap || m_originOnDropCap)))) {
         m_wrapped = false;
         m_endReached = true;
     }
@@ -429,8 +459,8 @@ void CTSearchEngine::selectMatch()
         m_caretToStart = false;
     }
     m_steps = 0;
-    // A match starts on a character, never on the drop-cap stop before it.
-    caret.beforeDropCap = false;
+    // A match on a drop cap letter starts on the drop-cap stop; any other never does.
+    caret.beforeDropCap = m_matchStart.dropCap;
     caret.updateIndexes();
     m_wp->selectRange(&caret, m_matchLength);
 }

@@ -70,6 +70,9 @@ private:
         Paragraph *paragraph = nullptr;
         Titbit *run = nullptr;
         int index = 0; // in the run
+        // On the paragraph's drop cap letter, which stands before the run's first character
+        // at the same place in the runs.
+        bool dropCap = false;
     };
 
     CTTextContainer *containerAt(int index) const;
@@ -119,6 +122,7 @@ private:
     int m_current = -1; // the caret's container in the list
     std::shared_ptr<CTTextContainer> m_origin;
     int m_originOffset = 0;
+    bool m_originOnDropCap = false; // a drop cap letter at the origin's offset lies before it
     int m_offset = 0;
     int m_steps = 0;
     Cursor m_cursor;

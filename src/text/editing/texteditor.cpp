@@ -1375,21 +1375,36 @@ int CTTextEditor::backspace()
 void CTTextEditor::insertText(CTTextPosition *position, const QByteArray &text,
                               const QList<FontAttr> &attributes)
 {
-    atPosition(position, [&] {
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (!attributes.isEmpty())
-                *m_typing = attributes.at(std::min(i, attributes.size() - 1));
-            const char c = text.at(i);
-            if (c == TextChar::tab)
-                insertTab();
-            else if (c == TextChar::lineBreak)
-                insertLineBreak();
-            else if (c == TextChar::paragraphEnd)
-                splitParagraph();
-            else
-                insertChar(c);
-        }
-    });
+    atPosition(position, [&] { typeText(text, attributes, false); });
+}
+
+void CTTextEditor::putBackText(const QByteArray &text, const QList<FontAttr> &attributes)
+{
+    typeText(text, attributes, true);
+}
+
+void CTTextEditor::typeText(const QByteArray &text, const QList<FontAttr> &attributes,
+                            bool beforeDropCaps)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!attributes.isEmpty())
+            *m_typing = attributes.at(std::min(i, attributes.size() - 1));
+        const char c = text.at(i);
+        const bool special = c == TextChar::tab || c == TextChar::lineBreak;
+        // Typed on a drop cap, a tab goes after its letter; put back, it goes before it, where
+        // it stood when the letter was no drop cap.
+        if (special && beforeDropCaps && m_caret->beforeDropCap && m_caret->paragraph
+            && m_caret->paragraph->hasDropCap())
+            releaseDropCap(m_caret);
+        if (c == TextChar::tab)
+            insertTab();
+        else if (c == TextChar::lineBreak)
+            insertLineBreak();
+        else if (c == TextChar::paragraphEnd)
+            splitParagraph();
+        else
+            insertChar(c);
+    }
 }
 
 QByteArray CTTextEditor::deleteTextBefore(CTTextPosition *position, int count)
@@ -1731,7 +1746,9 @@ void CTTextEditor::dropCapSize(CTTextPosition *position)
     // Many lines of wide spacing make a size that a saved file could not give back; a line
     // held first keeps the product within 64 bits.
     const qint64 line = Paragraph::heldDropCapSize(h + extra);
-    const int height = Paragraph::heldDropCapSize((caps ? caps->LineCount : 2) * line);
+    // Over no lines the letter would not show at all: it spans one at least.
+    const int lines = caps ? std::max(caps->LineCount, 1) : 2;
+    const int height = Paragraph::heldDropCapSize(lines * line);
     FontAttr capFont = p->dropCapFont();
     capFont.family = caps ? caps->FontName : capFont.family;
     capFont.pointSize = height;

@@ -88,6 +88,9 @@ public:
     // text, in place of the typing attributes.
     void insertText(CTTextPosition *position, const QByteArray &text,
                     const QList<FontAttr> &attributes = {});
+    // Characters taken out before the caret put back in its place, as insertText, except that
+    // a tab or line break put back on a drop cap goes before the drop cap's letter.
+    void putBackText(const QByteArray &text, const QList<FontAttr> &attributes);
     // The removed characters in text order.
     QByteArray deleteTextBefore(CTTextPosition *position, int count);
     void replaceText(CTTextPosition *position, int count, const QByteArray &text,
@@ -121,6 +124,7 @@ private:
     // Runs the operation with the position in the caret's place.
     template<typename F>
     auto atPosition(CTTextPosition *position, F operation);
+    void typeText(const QByteArray &text, const QList<FontAttr> &attributes, bool beforeDropCaps);
 
     std::unique_ptr<CTTextContainer> takeSelectionFrom(CTTextContainer *container);
     void chooseRun(bool special);

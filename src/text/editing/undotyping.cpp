@@ -84,7 +84,7 @@ void CTUndoTyping::undo()
     if (!m_typed.isEmpty())
         wp->editor()->deleteTextBefore(nullptr, int(m_typed.size()));
     if (!m_deleted.isEmpty()) {
-        wp->editor()->insertText(nullptr, m_deleted, m_deletedAttributes);
+        wp->editor()->putBackText(m_deleted, m_deletedAttributes);
         wp->editor()->setFontAttr(&m_attributes);
         settleJoinedDropCaps(wp);
     }

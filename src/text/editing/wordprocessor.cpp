@@ -613,6 +613,10 @@ void CTWordProcessor::deleteWordBackward()
             back.stepBack(back.charInWord);
         m_caret = back;
     }
+    // A paragraph's first word begins with its drop cap's letter.
+    if (m_caret.paragraph && m_caret.paragraph->hasDropCap() && !m_caret.beforeDropCap
+        && m_caret.paragraphOffset() == 1)
+        m_caret.prev();
     m_caret.locate();
     cutRangeFromAnchor();
 }
@@ -639,8 +643,11 @@ void CTWordProcessor::deleteWordForward()
     if (!m_caret.block || m_caret.isAtTextEnd())
         return;
     m_anchor = m_caret;
+    // From a drop cap the word goes with its letter: the first step only leaves the drop cap.
+    const int stop
+            = m_caret.beforeDropCap && m_caret.paragraph && m_caret.paragraph->hasDropCap() ? 1 : 0;
     if (m_caret.word)
-        m_caret.stepForward(m_caret.word->count - m_caret.charInWord);
+        m_caret.stepForward(m_caret.word->count - m_caret.charInWord + stop);
     m_caret.locate();
     cutRangeFromAnchor();
 }

@@ -314,7 +314,7 @@ void CTTextPainter::drawDropCap(QPainter *painter, const Paragraph *paragraph)
     const DropCapsStyle *dc = paragraph->style() ? paragraph->style()->dropCaps() : nullptr;
     if (!dc || dc->Position == DropCapsStyle::None || paragraph->dropCapText().isEmpty())
         return;
-    const QRect &rect = paragraph->dropCapRect();
+    const QRect rect = paragraph->placedDropCap();
     const qint64 size = qint64(rect.bottom()) - rect.top();
     if (size <= 0)
         return;

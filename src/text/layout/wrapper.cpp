@@ -538,14 +538,22 @@ bool CTWrapper::computeIndent(Paragraph *paragraph)
             autoSizeLine(clampLength(rect.height()),
                          clampLength(rect.width() + 1LL + std::max(f, 0)));
         Span span;
-        if (!askSpan(m_y, clampLength(rect.height()), clampLength(rect.width() + 1LL), &span))
-            return false;
+        int height = clampLength(rect.height());
+        if (!askSpan(m_y, height, clampLength(rect.width() + 1LL), &span)) {
+            // Moved on past the chain's last block the paragraph would show nowhere: there the
+            // drop cap is drawn as large as the room allows.
+            if (m_block->nextLinked(false))
+                return false;
+            height = smallerDropCapHeight(paragraph, &span);
+            if (height <= 0)
+                return false;
+        }
         m_span = span;
         rect.moveTopLeft(QPoint(span.left + std::max(f, 0), span.top));
         setY(qint64(rect.top()) + dc->VerticalPos);
-        paragraph->setDropCapBottom(rect.bottom());
+        paragraph->setDropCapBottom(clampLength(qint64(rect.top()) + height - 1));
     }
-    const int dcWidth = clampLength(rect.width());
+    const int dcWidth = clampLength(paragraph->placedDropCap().width());
     if (m_y < paragraph->dropCapBottom()) {
         m_indent = clampLength(qint64(dcWidth) + dc->Distance + std::max(f, 0));
     } else {
@@ -626,6 +634,29 @@ void CTWrapper::addWord()
     }
 }
 
+int CTWrapper::smallerDropCapHeight(const Paragraph *paragraph, Span *span)
+{
+    const QRect &rect = paragraph->dropCapRect();
+    const auto widthFor = [&](qint64 height) {
+        return clampLength((qint64(rect.width()) * height + rect.height() - 1) / rect.height() + 1);
+    };
+    // Never smaller than the first line beside it, which needs that room anyway.
+    const Word *first = m_lineStart.word;
+    int fits = std::max(first ? first->ascent + first->descent : 1, 1);
+    if (fits >= rect.height() || !askSpan(m_y, fits, widthFor(fits), span))
+        return 0;
+    int tooTall = clampLength(rect.height());
+    while (tooTall - fits > 1) {
+        const int height = fits + (tooTall - fits) / 2;
+        if (askSpan(m_y, height, widthFor(height), span))
+            fits = height;
+        else
+            tooTall = height;
+    }
+    askSpan(m_y, fits, widthFor(fits), span);
+    return fits;
+}
+
 bool CTWrapper::askSpan(int top, int height, int minWidth, Span *span)
 {
     const QRect r = m_outline->lineRect(top, height, minWidth);
@@ -644,8 +675,8 @@ bool CTWrapper::fitLine()
     // 2.
     const Paragraph *p = m_cursor.paragraph;
     if (dropCapPosition(p) != 0 && m_y < p->dropCapBottom()
-        && r.left() + m_indent < p->dropCapRect().right()) {
-        m_indent = clampLength(qint64(m_indent) - p->dropCapRect().width());
+        && r.left() + m_indent < p->placedDropCap().right()) {
+        m_indent = clampLength(qint64(m_indent) - p->placedDropCap().width());
         top = p->dropCapBottom();
         r = m_outline->lineRect(top, height, clampLength(qint64(m_indent) + m_pending.width));
     }

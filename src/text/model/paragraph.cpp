@@ -125,3 +125,14 @@ void Paragraph::rebuildWords()
     }
     finish();
 }
+
+QRect Paragraph::placedDropCap() const
+{
+    const QRect &r = m_dropCapRect;
+    if (r.height() <= 0 || m_dropCapBottom < r.top() || m_dropCapBottom >= r.bottom())
+        return r;
+    const int height = m_dropCapBottom - r.top() + 1;
+    // Narrowed as the letter is, rounded up so that the text does not touch it.
+    const int width = int((qint64(r.width()) * height + r.height() - 1) / r.height());
+    return QRect(r.left(), r.top(), width, height);
+}

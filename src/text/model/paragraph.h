@@ -110,6 +110,9 @@ public:
     FontAttr &dropCapFont() { return m_dropCapFont; }
     const FontAttr &dropCapFont() const { return m_dropCapFont; }
     int dropCapBottom() const { return m_dropCapBottom; }
+    // The drop cap as line layout placed it: its rectangle, or the smaller one the bottom shows
+    // where the chain's last block had no room for all of it.
+    QRect placedDropCap() const;
     void setDropCapBottom(int bottom) { m_dropCapBottom = bottom; }
     bool hasDropCap() const { return m_hasDropCap; }
     void setHasDropCap(bool on) { m_hasDropCap = on; }

@@ -38,6 +38,8 @@ private slots:
     void findVisitsChainsInOrder_data();
     void findVisitsChainsInOrder();
     void findSelectsAfterADropCap();
+    void findMatchesTheDropCapLetter_data();
+    void findMatchesTheDropCapLetter();
     void undoOutlivesTheChain();
     void undoAfterReplacingMadeADropCap();
     void undoJoinsBeforeADropCap_data();
@@ -426,6 +428,56 @@ void tst_SearchEngine::findSelectsAfterADropCap()
     QCOMPARE(m_wp->anchor().textOffset(), 0);
     QVERIFY(!m_wp->anchor().beforeDropCap);
     QCOMPARE(m_wp->caret().textOffset(), 2);
+}
+
+void tst_SearchEngine::findMatchesTheDropCapLetter_data()
+{
+    QTest::addColumn<bool>("backward");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QByteArray>("search");
+    QTest::addColumn<QList<Match>>("found"); // where each selection starts, in turn
+    QTest::newRow("forward, wrapping round to the drop cap")
+            << false << 0 << QByteArray("hello") << QList<Match>({{0, 5}, {0, 0}});
+    QTest::newRow("forward, from the second word") << false << 8 << QByteArray("hello")
+                                                   << QList<Match>({{0, 0}, {0, 5}});
+    QTest::newRow("backward") << true << 10 << QByteArray("hello")
+                              << QList<Match>({{0, 5}, {0, 0}});
+    QTest::newRow("the letter alone") << false << 8 << QByteArray("h")
+                                      << QList<Match>({{0, 0}, {0, 5}});
+}
+
+// A paragraph's first word is found with its drop cap letter: the selection starts on the
+// drop cap.
+void tst_SearchEngine::findMatchesTheDropCapLetter()
+{
+    QFETCH(bool, backward);
+    QFETCH(int, caret);
+    QFETCH(QByteArray, search);
+    QFETCH(QList<Match>, found);
+    setStoryText(first(), QStringLiteral("Hello hello\r"));
+    giveDropCap(first());
+    QCOMPARE(first()->textContainer()->paragraphs().first()->dropCapText(), QByteArray("H"));
+    QVERIFY(editAt(m_wp, first(), caret));
+    CTSearchEngine engine;
+    engine.setBackward(backward);
+    engine.setWrapAtEnd(!backward);
+    engine.reset();
+    QList<Match> matches;
+    QList<bool> onDropCap;
+    while (matches.size() < 5 && engine.find(search)) {
+        const CTTextPosition start
+                = m_wp->anchor() < m_wp->caret() ? m_wp->anchor() : m_wp->caret();
+        const CTTextPosition end = m_wp->anchor() < m_wp->caret() ? m_wp->caret() : m_wp->anchor();
+        matches.append({0, start.textOffset()});
+        onDropCap.append(start.beforeDropCap);
+        // The selection holds as many characters as the search text, the drop cap's among them.
+        QCOMPARE(end.textOffset() - start.textOffset() + int(start.beforeDropCap),
+                 int(search.size()));
+        engine.syncToCaret(int(search.size()));
+    }
+    QCOMPARE(matches, found);
+    for (qsizetype i = 0; i < matches.size(); ++i)
+        QCOMPARE(onDropCap.at(i), matches.at(i).second == 0);
 }
 
 // The record shares the chain's text: after the chain has let go of it, undo and redo touch

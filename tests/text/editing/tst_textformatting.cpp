@@ -183,6 +183,10 @@ private slots:
     void changeAfterADropCapUndoneKeepsItsSize();
     void selectionKeptByADropCapUndoneOrRedone_data();
     void selectionKeptByADropCapUndoneOrRedone();
+    void leadingSpecialRemovedBeforeADropCap_data();
+    void leadingSpecialRemovedBeforeADropCap();
+    void wordDeletedWithItsDropCap_data();
+    void wordDeletedWithItsDropCap();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -976,11 +980,13 @@ void tst_TextFormatting::colourBesideADropCap()
 
 void tst_TextFormatting::tooTallDropCapUndone_data() { caretOrSelectionRows(); }
 
-// A drop cap taller than the block leaves the block without a line; undo brings the paragraph
-// back on the page, and typing lands in it.
+// A drop cap taller than the block moves its paragraph on to the next page's block and leaves
+// the block without a line; undo brings the paragraph back on the page, and typing lands in it.
 void tst_TextFormatting::tooTallDropCapUndone()
 {
     QFETCH(bool, selection);
+    m_fixture.close();
+    m_fixture.open(2);
     QVERIFY(m_fixture.start(QStringLiteral("Hello world from the drop cap test.\r"), 3));
     CTWordProcessor *wp = m_fixture.wp();
     if (selection)
@@ -1003,10 +1009,12 @@ void tst_TextFormatting::tooTallDropCapUndone()
     QCOMPARE(m_fixture.text(), QStringLiteral("HelloQQ world from the drop cap test.\r"));
 }
 
-// While a drop cap too tall for the block hides the paragraph, what is typed is kept in the
-// text, as text past the last block is: nothing is dropped without a word.
+// While a drop cap too tall for the block moves the paragraph off it, what is typed is kept in
+// the text: nothing is dropped without a word.
 void tst_TextFormatting::typingWhileADropCapHidesTheText()
 {
+    m_fixture.close();
+    m_fixture.open(2);
     QVERIFY(m_fixture.start(QStringLiteral("Hello world from the drop cap test.\r"), 3));
     CTWordProcessor *wp = m_fixture.wp();
     placeDropCaps(wp, DropCapsStyle::Inside, false, 99);
@@ -1607,6 +1615,80 @@ void tst_TextFormatting::selectionKeptByADropCapUndoneOrRedone()
     QCOMPARE(wp->anchor().paragraph, paragraph(0));
     QCOMPARE(wp->anchor().paragraphOffset(), anchor);
     QCOMPARE(wp->caret().paragraphOffset(), caret);
+}
+
+void tst_TextFormatting::leadingSpecialRemovedBeforeADropCap_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<int>("key");
+    QTest::newRow("tab, Backspace") << "\tTabbed\r" << 1 << int(Qt::Key_Backspace);
+    QTest::newRow("tab, Delete") << "\tTabbed\r" << 0 << int(Qt::Key_Delete);
+    QTest::newRow("tab in a second paragraph") << "one\r\tTabbed\r" << 5
+                                               << int(Qt::Key_Backspace);
+    QTest::newRow("line break, Backspace") << "\nBroken\r" << 1 << int(Qt::Key_Backspace);
+}
+
+// A paragraph asking for a drop cap but starting with a tab or a line break has none; removing
+// that character makes its first letter the drop cap. Undo puts the character back before the
+// letter, and redo takes it out again, the letter kept.
+void tst_TextFormatting::leadingSpecialRemovedBeforeADropCap()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(int, key);
+    QVERIFY(m_fixture.start(text, caret));
+    placeDropCaps(m_fixture.wp(), DropCapsStyle::Inside, false, 2);
+    const QString before = dropCapsRead();
+    QVERIFY(!before.contains(QLatin1String("[T]")) && !before.contains(QLatin1String("[B]")));
+    press(key, key == Qt::Key_Backspace ? QStringLiteral("\b") : QString());
+    QVERIFY(dropCapsRead().contains(QLatin1String("[T]abbed"))
+            || dropCapsRead().contains(QLatin1String("[B]roken")));
+    undoAndRedoRead(before);
+}
+
+void tst_TextFormatting::wordDeletedWithItsDropCap_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret"); // text offset, drop cap letters not counted
+    QTest::addColumn<bool>("onDropCap");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("read");
+    QTest::newRow("Ctrl+Backspace at the word's end") << "Hello world\r" << 4 << false
+                                                      << int(Qt::Key_Backspace) << "[ ]world\r";
+    QTest::newRow("Ctrl+Backspace inside the word") << "Hello world\r" << 2 << false
+                                                    << int(Qt::Key_Backspace) << "[l]o world\r";
+    QTest::newRow("Ctrl+Backspace after its blank") << "Hello world\r" << 5 << false
+                                                    << int(Qt::Key_Backspace) << "[w]orld\r";
+    QTest::newRow("Ctrl+Backspace, second paragraph") << "one\rHello world\r" << 8 << false
+                                                      << int(Qt::Key_Backspace)
+                                                      << "[o]ne\r[w]orld\r";
+    QTest::newRow("Ctrl+Delete on the drop cap") << "Hello world\r" << 0 << true
+                                                 << int(Qt::Key_Delete) << "[w]orld\r";
+}
+
+// Ctrl+Backspace and Ctrl+Delete take a paragraph's first word out whole, its drop cap letter
+// with it.
+void tst_TextFormatting::wordDeletedWithItsDropCap()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(bool, onDropCap);
+    QFETCH(int, key);
+    QFETCH(QString, read);
+    QVERIFY(m_fixture.start(text, 0));
+    m_fixture.select(0, int(text.size()) - 1);
+    placeDropCaps(m_fixture.wp(), DropCapsStyle::Inside, true, 2);
+    m_fixture.start(QString(), caret);
+    if (onDropCap) {
+        press(Qt::Key_Home);
+        QVERIFY(m_fixture.wp()->caret().beforeDropCap);
+    }
+    const QString before = dropCapsRead();
+    press(key, QString(), Qt::ControlModifier);
+    QCOMPARE(dropCapsRead(), read);
+    m_fixture.undoStack()->slotUndo();
+    QCOMPARE(dropCapsRead(), before);
 }
 
 QTEST_MAIN(tst_TextFormatting)

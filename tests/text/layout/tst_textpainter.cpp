@@ -87,6 +87,7 @@ private slots:
     void blocksWithoutText();
     void dropCapOnceWhereParagraphBegins_data();
     void dropCapOnceWhereParagraphBegins();
+    void dropCapDrawnAsPlaced();
     void tabLeader_data();
     void tabLeader();
     void tabLeaderAtAnyScale_data();
@@ -256,6 +257,32 @@ void tst_TextPainter::dropCapOnceWhereParagraphBegins()
     RecordingPaintDevice second;
     paint(second, chain.block(1));
     QCOMPARE(second.visibleText(), QStringLiteral("c"));
+}
+
+// A drop cap taller than the chain's only block is drawn as small as line layout placed it,
+// within the block, and its paragraph's text beside it.
+void tst_TextPainter::dropCapDrawnAsPlaced()
+{
+    LayoutChain chain({QRect(0, 0, 400, 40)});
+    chain.setText({QStringLiteral("ab\r")});
+    Paragraph *p = chain.paragraph(0);
+    DropCapsStyle dc;
+    dc.Position = DropCapsStyle::Inside;
+    chain.style(0).setDropCapsStyle(dc, false);
+    p->setHasDropCap(true);
+    p->setDropCapText("Q");
+    p->dropCapRect() = QRect(0, 0, 20, 200);
+    chain.layout();
+    const QRect placed = p->placedDropCap();
+    QVERIFY(placed.bottom() < 40);
+
+    RecordingPaintDevice device;
+    paint(device, chain.block(0));
+    QCOMPARE(device.visibleText(), QStringLiteral("Qab"));
+    const RecordingPaintDevice::Text *q = device.findText("Q");
+    QVERIFY(q);
+    QCOMPARE(q->pixelSize, placed.height() - 1);
+    QCOMPARE(q->at, QPoint(placed.left(), placed.bottom() - 3)); // its bottom less the descent
 }
 
 void tst_TextPainter::tabLeader_data()

@@ -64,6 +64,8 @@ private slots:
     void keptParagraphTallerThanEveryBlock();
     void zeroHeightTextEnds();
     void dropCapIndent();
+    void dropCapTallerThanTheChain_data();
+    void dropCapTallerThanTheChain();
     void incrementalLayout_data();
     void incrementalLayout();
     void modes();
@@ -582,6 +584,55 @@ void tst_Wrapper::hostileStyles()
             QVERIFY(line.y + line.height() <= 61);
         }
     }
+}
+
+void tst_Wrapper::dropCapTallerThanTheChain_data()
+{
+    QTest::addColumn<QList<int>>("heights");
+    QTest::addColumn<int>("holder");
+    QTest::addColumn<bool>("whole");
+    QTest::newRow("one block") << QList<int>({60}) << 0 << false;
+    QTest::newRow("two blocks") << QList<int>({60, 60}) << 1 << false;
+    QTest::newRow("the last block tall enough") << QList<int>({60, 200}) << 1 << true;
+}
+
+// A drop cap too tall for a block moves its paragraph on; in the chain's last block, which
+// nothing follows, it is placed as tall as the block allows, narrowed alike, and the text
+// goes beside it.
+void tst_Wrapper::dropCapTallerThanTheChain()
+{
+    QFETCH(QList<int>, heights);
+    QFETCH(int, holder);
+    QFETCH(bool, whole);
+    QList<QRect> rects;
+    for (const int h : heights)
+        rects << QRect(0, 0, 200, h);
+    LayoutChain chain(rects);
+    chain.setText({QStringLiteral("ab cd\r")});
+    Paragraph *p = chain.paragraph(0);
+    DropCapsStyle dc;
+    dc.Position = DropCapsStyle::Inside;
+    chain.style(0).setDropCapsStyle(dc, false);
+    p->setHasDropCap(true);
+    p->dropCapRect() = QRect(0, 0, 30, 120);
+    chain.layout();
+
+    for (int i = 0; i < holder; ++i)
+        QVERIFY(chain.lines(i).isEmpty());
+    QCOMPARE(chain.lineTexts(holder).join(QString()), QStringLiteral("ab cd\r"));
+    const QRect placed = p->placedDropCap();
+    QCOMPARE(placed.topLeft(), QPoint(spanLeft, 1));
+    if (whole) {
+        QCOMPARE(placed, p->dropCapRect());
+    } else {
+        QCOMPARE_LT(placed.bottom(), heights.at(holder));
+        QCOMPARE_GE(placed.height(), 13);
+        QCOMPARE_LT(placed.width(), 30);
+        QCOMPARE(p->dropCapRect().size(), QSize(30, 120)); // what the paragraph keeps
+    }
+    QCOMPARE(p->dropCapBottom(), placed.bottom());
+    for (const CTTextLine &line : chain.lines(holder))
+        QCOMPARE_GT(line.x, placed.right());
 }
 
 QTEST_MAIN(tst_Wrapper)
