@@ -187,6 +187,7 @@ private slots:
     void leadingSpecialRemovedBeforeADropCap();
     void wordDeletedWithItsDropCap_data();
     void wordDeletedWithItsDropCap();
+    void dropCapOverNoLinesShowsItsLetter();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -1689,6 +1690,25 @@ void tst_TextFormatting::wordDeletedWithItsDropCap()
     QCOMPARE(dropCapsRead(), read);
     m_fixture.undoStack()->slotUndo();
     QCOMPARE(dropCapsRead(), before);
+}
+
+// The drop caps dialog allows a line count of 0: the letter, taken out of the text, is still
+// shown, one line tall.
+void tst_TextFormatting::dropCapOverNoLinesShowsItsLetter()
+{
+    QVERIFY(m_fixture.start(QStringLiteral("Hello world\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    ParagraphStyle style(*wp->caret().paragraph->style());
+    style.dropCaps()->setPosition(DropCapsStyle::Inside, false);
+    style.dropCaps()->setCharacterCount(1, false);
+    style.dropCaps()->setLineCount(0, false);
+    wp->setParagraphStyle(&style, true, true, 0, nullptr, -1, -1);
+    const Paragraph *p = paragraph(0);
+    QCOMPARE(p->dropCapText(), QByteArray("H"));
+    // What the painter sizes the letter by: its placed height less one.
+    QCOMPARE_GE(p->placedDropCap().height() - 1, 12);
+    QCOMPARE(m_fixture.block()->lines().size(), 1);
+    QCOMPARE_GT(m_fixture.block()->lines().first().x, p->placedDropCap().right());
 }
 
 QTEST_MAIN(tst_TextFormatting)
