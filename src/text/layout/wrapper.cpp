@@ -534,17 +534,23 @@ bool CTWrapper::computeIndent(Paragraph *paragraph)
     if (firstLine) {
         // A block that grows to its text grows to hold the drop cap too, or a drop cap taller
         // than the room left would push its paragraph out of the block.
-        if (m_block->getFlags(growsDownFlag) || m_block->getFlags(growsRightFlag))
+        const bool grows = m_block->getFlags(growsDownFlag) || m_block->getFlags(growsRightFlag);
+        if (grows)
             autoSizeLine(clampLength(rect.height()),
                          clampLength(rect.width() + 1LL + std::max(f, 0)));
+        // Moved on past the chain's last block the paragraph would show nowhere: there the
+        // drop cap is drawn as large as the room allows, its first word beside it.
+        const bool lastBlock = !m_block->nextLinked(false);
+        const Word *first = m_lineStart.word;
+        const qint64 beside = lastBlock && !grows && first
+                ? qint64(std::max(first->width, 0)) + std::max(dc->Distance, 0) + std::max(f, 0)
+                : 0;
         Span span;
         int height = clampLength(rect.height());
-        if (!askSpan(m_y, height, clampLength(rect.width() + 1LL), &span)) {
-            // Moved on past the chain's last block the paragraph would show nowhere: there the
-            // drop cap is drawn as large as the room allows.
-            if (m_block->nextLinked(false))
+        if (!askSpan(m_y, height, clampLength(rect.width() + 1LL + beside), &span)) {
+            if (!lastBlock)
                 return false;
-            height = smallerDropCapHeight(paragraph, &span);
+            height = smallerDropCapHeight(paragraph, beside, &span);
             if (height <= 0)
                 return false;
         }
@@ -634,11 +640,12 @@ void CTWrapper::addWord()
     }
 }
 
-int CTWrapper::smallerDropCapHeight(const Paragraph *paragraph, Span *span)
+int CTWrapper::smallerDropCapHeight(const Paragraph *paragraph, qint64 beside, Span *span)
 {
     const QRect &rect = paragraph->dropCapRect();
     const auto widthFor = [&](qint64 height) {
-        return clampLength((qint64(rect.width()) * height + rect.height() - 1) / rect.height() + 1);
+        return clampLength((qint64(rect.width()) * height + rect.height() - 1) / rect.height() + 1
+                           + beside);
     };
     // Never smaller than the first line beside it, which needs that room anyway.
     const Word *first = m_lineStart.word;

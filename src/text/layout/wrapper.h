@@ -73,9 +73,9 @@ private:
     // for: below its bottom.
     void placeTablesPastTheEnd(Paragraph *from);
     bool computeIndent(Paragraph *paragraph);
-    // The tallest drop cap, scaled with its letter, that the outline has room for at y, and its
-    // span; 0 when not even the first line's height fits.
-    int smallerDropCapHeight(const Paragraph *paragraph, Span *span);
+    // The tallest drop cap, scaled with its letter, that the outline has room for at y with
+    // `beside` more beside it, and its span; 0 when not even the first line's height fits.
+    int smallerDropCapHeight(const Paragraph *paragraph, qint64 beside, Span *span);
     void addWord();
     bool fitLine();
     bool askSpan(int top, int height, int minWidth, Span *span);

@@ -589,19 +589,23 @@ void tst_Wrapper::hostileStyles()
 void tst_Wrapper::dropCapTallerThanTheChain_data()
 {
     QTest::addColumn<QList<int>>("heights");
+    QTest::addColumn<int>("capWidth");
     QTest::addColumn<int>("holder");
     QTest::addColumn<bool>("whole");
-    QTest::newRow("one block") << QList<int>({60}) << 0 << false;
-    QTest::newRow("two blocks") << QList<int>({60, 60}) << 1 << false;
-    QTest::newRow("the last block tall enough") << QList<int>({60, 200}) << 1 << true;
+    QTest::newRow("one block") << QList<int>({60}) << 30 << 0 << false;
+    QTest::newRow("two blocks") << QList<int>({60, 60}) << 30 << 1 << false;
+    QTest::newRow("the last block tall enough") << QList<int>({60, 200}) << 30 << 1 << true;
+    // As tall as the block allows, but no room for a word beside it.
+    QTest::newRow("too wide for a word beside it") << QList<int>({200, 200}) << 190 << 1 << false;
 }
 
-// A drop cap too tall for a block moves its paragraph on; in the chain's last block, which
-// nothing follows, it is placed as tall as the block allows, narrowed alike, and the text
-// goes beside it.
+// A drop cap too large for a block moves its paragraph on; in the chain's last block, which
+// nothing follows, it is placed as large as the block allows with the first word beside it,
+// narrowed alike, and the text goes beside it.
 void tst_Wrapper::dropCapTallerThanTheChain()
 {
     QFETCH(QList<int>, heights);
+    QFETCH(int, capWidth);
     QFETCH(int, holder);
     QFETCH(bool, whole);
     QList<QRect> rects;
@@ -614,11 +618,11 @@ void tst_Wrapper::dropCapTallerThanTheChain()
     dc.Position = DropCapsStyle::Inside;
     chain.style(0).setDropCapsStyle(dc, false);
     p->setHasDropCap(true);
-    p->dropCapRect() = QRect(0, 0, 30, 120);
+    p->dropCapRect() = QRect(0, 0, capWidth, 120);
     chain.layout();
 
     for (int i = 0; i < holder; ++i)
-        QVERIFY(chain.lines(i).isEmpty());
+        QCOMPARE(chain.lineTexts(i).join(QLatin1Char('|')), QString());
     QCOMPARE(chain.lineTexts(holder).join(QString()), QStringLiteral("ab cd\r"));
     const QRect placed = p->placedDropCap();
     QCOMPARE(placed.topLeft(), QPoint(spanLeft, 1));
@@ -627,8 +631,8 @@ void tst_Wrapper::dropCapTallerThanTheChain()
     } else {
         QCOMPARE_LT(placed.bottom(), heights.at(holder));
         QCOMPARE_GE(placed.height(), 13);
-        QCOMPARE_LT(placed.width(), 30);
-        QCOMPARE(p->dropCapRect().size(), QSize(30, 120)); // what the paragraph keeps
+        QCOMPARE_LT(placed.width(), capWidth);
+        QCOMPARE(p->dropCapRect().size(), QSize(capWidth, 120)); // what the paragraph keeps
     }
     QCOMPARE(p->dropCapBottom(), placed.bottom());
     for (const CTTextLine &line : chain.lines(holder))
