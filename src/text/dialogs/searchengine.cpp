@@ -172,8 +172,8 @@ void CTSearchEngine::cursorToCaret()
         m_cursor.index -= m_cursor.run->count;
         m_cursor.run = m_cursor.run->next;
     }
-    m_cursor.dropCap = caret.beforeDropCap && showsDropCap(caret.paragraph)
-            && caret.paragraphOffset() == 0;
+    m_cursor.dropCap
+            = caret.beforeDropCap && showsDropCap(caret.paragraph) && caret.paragraphOffset() == 0;
 }
 
 void CTSearchEngine::reset()

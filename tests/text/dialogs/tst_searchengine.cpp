@@ -438,12 +438,12 @@ void tst_SearchEngine::findMatchesTheDropCapLetter_data()
     QTest::addColumn<QList<Match>>("found"); // where each selection starts, in turn
     QTest::newRow("forward, wrapping round to the drop cap")
             << false << 0 << QByteArray("hello") << QList<Match>({{0, 5}, {0, 0}});
-    QTest::newRow("forward, from the second word") << false << 8 << QByteArray("hello")
-                                                   << QList<Match>({{0, 0}, {0, 5}});
+    QTest::newRow("forward, from the second word")
+            << false << 8 << QByteArray("hello") << QList<Match>({{0, 0}, {0, 5}});
     QTest::newRow("backward") << true << 10 << QByteArray("hello")
                               << QList<Match>({{0, 5}, {0, 0}});
-    QTest::newRow("the letter alone") << false << 8 << QByteArray("h")
-                                      << QList<Match>({{0, 0}, {0, 5}});
+    QTest::newRow("the letter alone")
+            << false << 8 << QByteArray("h") << QList<Match>({{0, 0}, {0, 5}});
 }
 
 // A paragraph's first word is found with its drop cap letter: the selection starts on the

@@ -1625,8 +1625,7 @@ void tst_TextFormatting::leadingSpecialRemovedBeforeADropCap_data()
     QTest::addColumn<int>("key");
     QTest::newRow("tab, Backspace") << "\tTabbed\r" << 1 << int(Qt::Key_Backspace);
     QTest::newRow("tab, Delete") << "\tTabbed\r" << 0 << int(Qt::Key_Delete);
-    QTest::newRow("tab in a second paragraph") << "one\r\tTabbed\r" << 5
-                                               << int(Qt::Key_Backspace);
+    QTest::newRow("tab in a second paragraph") << "one\r\tTabbed\r" << 5 << int(Qt::Key_Backspace);
     QTest::newRow("line break, Backspace") << "\nBroken\r" << 1 << int(Qt::Key_Backspace);
 }
 
@@ -1655,17 +1654,16 @@ void tst_TextFormatting::wordDeletedWithItsDropCap_data()
     QTest::addColumn<bool>("onDropCap");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("read");
-    QTest::newRow("Ctrl+Backspace at the word's end") << "Hello world\r" << 4 << false
-                                                      << int(Qt::Key_Backspace) << "[ ]world\r";
-    QTest::newRow("Ctrl+Backspace inside the word") << "Hello world\r" << 2 << false
-                                                    << int(Qt::Key_Backspace) << "[l]o world\r";
-    QTest::newRow("Ctrl+Backspace after its blank") << "Hello world\r" << 5 << false
-                                                    << int(Qt::Key_Backspace) << "[w]orld\r";
-    QTest::newRow("Ctrl+Backspace, second paragraph") << "one\rHello world\r" << 8 << false
-                                                      << int(Qt::Key_Backspace)
-                                                      << "[o]ne\r[w]orld\r";
-    QTest::newRow("Ctrl+Delete on the drop cap") << "Hello world\r" << 0 << true
-                                                 << int(Qt::Key_Delete) << "[w]orld\r";
+    QTest::newRow("Ctrl+Backspace at the word's end")
+            << "Hello world\r" << 4 << false << int(Qt::Key_Backspace) << "[ ]world\r";
+    QTest::newRow("Ctrl+Backspace inside the word")
+            << "Hello world\r" << 2 << false << int(Qt::Key_Backspace) << "[l]o world\r";
+    QTest::newRow("Ctrl+Backspace after its blank")
+            << "Hello world\r" << 5 << false << int(Qt::Key_Backspace) << "[w]orld\r";
+    QTest::newRow("Ctrl+Backspace, second paragraph")
+            << "one\rHello world\r" << 8 << false << int(Qt::Key_Backspace) << "[o]ne\r[w]orld\r";
+    QTest::newRow("Ctrl+Delete on the drop cap")
+            << "Hello world\r" << 0 << true << int(Qt::Key_Delete) << "[w]orld\r";
 }
 
 // Ctrl+Backspace and Ctrl+Delete take a paragraph's first word out whole, its drop cap letter
