@@ -14,10 +14,6 @@ using namespace ClipboardWire;
 
 namespace {
 
-// A notice of a changed system clipboard this soon after a put is taken as the echo of that
-// put's own copy (the program sets the system clipboard around its put), not as newer content.
-constexpr long long changeEchoMillis = 1000;
-
 // Idle wait between two looks at the queue; a stop signal ends it at once.
 constexpr long idleNanos = 10L * 1000 * 1000;
 
@@ -26,13 +22,6 @@ union SemaphoreArgument {
     semid_ds *buf;
     unsigned short *array;
 };
-
-long long nowMillis()
-{
-    timespec t;
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
-}
 
 pid_t readPid(int fd)
 {
@@ -234,7 +223,6 @@ void ClipboardServer::put(const Message &request)
             const char *bytes = static_cast<const char *>(data);
             m_list.assign(bytes, bytes + length);
             m_kind = request.body.secondValue == TextHeld ? TextHeld : BlocksHeld;
-            m_lastPutMillis = nowMillis();
             shmdt(data);
         }
     }
@@ -265,9 +253,8 @@ void ClipboardServer::get(const Message &request)
 
 void ClipboardServer::clipboardChanged()
 {
-    if (m_lastPutMillis >= 0 && nowMillis() - m_lastPutMillis < changeEchoMillis)
-        return;
-    // Newer content on the system clipboard: paste takes it from there now.
+    // Another program's content on the system clipboard, newer than the held list (a client
+    // never announces its own copy): paste takes it from there now.
     m_list.clear();
     m_kind = NothingHeld;
 }

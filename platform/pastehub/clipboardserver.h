@@ -47,7 +47,6 @@ private:
     int m_semaphores = -1;
     std::vector<char> m_list;
     int32_t m_kind = ClipboardWire::NothingHeld;
-    long long m_lastPutMillis = -1;
     std::vector<pid_t> m_clients;
 };
 

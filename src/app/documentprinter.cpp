@@ -2,6 +2,7 @@
 
 #include "document/blocks/block.h"
 #include "document/document.h"
+#include "document/file/wholefile.h"
 #include "document/page.h"
 #include "document/units.h"
 #include "text/layout/textpainter.h"
@@ -11,6 +12,12 @@
 #include <QPrinter>
 
 #include <array>
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -48,7 +55,71 @@ QPageSize paperFor(const CTPage &page, int unit)
                      QString(), QPageSize::ExactMatch);
 }
 
+// Collects in memory what is written to the file name path() until finish(). The printer reports
+// no failed write of its own file: what it writes here cannot fail, and the file is then written
+// by WholeFile, which does report.
+class PrintCapture
+{
+public:
+    PrintCapture()
+    {
+        if (pipe2(m_pipe, O_CLOEXEC) != 0)
+            return;
+        m_reader = std::thread([this] {
+            char chunk[1 << 16];
+            for (;;) {
+                const ssize_t n = read(m_pipe[0], chunk, sizeof chunk);
+                if (n > 0)
+                    m_bytes.append(chunk, n);
+                else if (n == 0 || errno != EINTR)
+                    break;
+            }
+        });
+    }
+    ~PrintCapture() { finish(); }
+    PrintCapture(const PrintCapture &) = delete;
+    PrintCapture &operator=(const PrintCapture &) = delete;
+
+    bool isOpen() const { return m_reader.joinable(); }
+    QString path() const { return QStringLiteral("/proc/self/fd/%1").arg(m_pipe[1]); }
+
+    // Once the printer has closed its file: everything it wrote.
+    QByteArray finish()
+    {
+        if (m_pipe[1] >= 0)
+            close(m_pipe[1]);
+        m_pipe[1] = -1;
+        if (m_reader.joinable())
+            m_reader.join();
+        if (m_pipe[0] >= 0)
+            close(m_pipe[0]);
+        m_pipe[0] = -1;
+        return m_bytes;
+    }
+
+private:
+    int m_pipe[2] = {-1, -1};
+    std::thread m_reader;
+    QByteArray m_bytes; // the reader's alone until it is joined
+};
+
 } // namespace
+
+bool printDocumentToFile(const CTDocument &document, QPrinter &printer, QString *why)
+{
+    const QString target = printer.outputFileName();
+    PrintCapture capture;
+    if (!capture.isOpen()) {
+        if (why)
+            *why = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    printer.setOutputFileName(capture.path());
+    const bool printed = printDocument(document, printer);
+    printer.setOutputFileName(target);
+    const QByteArray bytes = capture.finish();
+    return printed && WholeFile::write(target, bytes, why);
+}
 
 bool printDocument(const CTDocument &document, QPrinter &printer)
 {

@@ -14,6 +14,8 @@
 #include "document/undo/undostack.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlparser.h"
+#include "pictures/imageresource.h"
+#include "pictures/pixmap.h"
 #include "text/editing/wordprocessor.h"
 #include "views/bookview.h"
 #include "views/navigation/doclayout.h"
@@ -28,6 +30,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
+#include <QStringDecoder>
 #include <QToolButton>
 
 #include <algorithm>
@@ -170,6 +173,44 @@ bool documentComplete(const CTOpen &reader)
         return CTOpen::isElement(item.get())
                 && CTOpen::name(item.get()) == QLatin1String("/Document");
     });
+}
+
+// A document file is ISO 8859-1. Bytes beyond ASCII that all make UTF-8 characters are a file
+// another program wrote in UTF-8: each such character reads as two or more.
+bool textLooksLikeUtf8(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }))
+        return false;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder.decode(bytes);
+    Q_UNUSED(decoded)
+    return !decoder.hasError();
+}
+
+// What of a file that was read is not as the program writes it, one line each; none for a file
+// it wrote.
+QStringList readingNotes(const QString &fileName, const CTDocument &document)
+{
+    QStringList notes;
+    if (textLooksLikeUtf8(fileName))
+        notes << QStringLiteral("Its text is in UTF-8, not in ISO 8859-1: each character beyond "
+                                "ASCII is shown as two or more others.");
+    const CTImageResourceList *images = document.images();
+    const auto unread = images
+            ? std::count_if(
+                    images->entries().cbegin(), images->entries().cend(),
+                    [](const auto &entry) { return entry->pixmap && !entry->pixmap->isDecoded(); })
+            : 0;
+    if (unread == 1)
+        notes << QStringLiteral("1 picture could not be read: its frame is shown empty.");
+    else if (unread > 1)
+        notes << QStringLiteral("%1 pictures could not be read: their frames are shown empty.")
+                         .arg(unread);
+    return notes;
 }
 
 } // namespace
@@ -411,7 +452,12 @@ bool CTParvane::openDocument(const QString &fileName)
         m_document->setDocName(untitled);
         m_document->setModified(true);
     }
+    const QStringList notes = readingNotes(fileName, *m_document);
     showDocument(treeWidth);
+    if (!notes.isEmpty())
+        MessageBox::warning(this, QStringLiteral("Warning"),
+                            QStringLiteral("The file %1 is not as this program writes it.\n\n%2")
+                                    .arg(fileName, notes.join(QLatin1Char('\n'))));
     if (!complete) {
         m_saveButton->setEnabled(true);
         MessageBox::warning(this, QStringLiteral("Warning"),
@@ -552,14 +598,21 @@ void CTParvane::slotFilePrint()
         return;
     }
     bool printed;
+    QString why;
     {
         WaitCursor wait;
-        printed = printDocument(*m_document, printer);
+        // Into a file: the file the user chose is replaced only by a whole one.
+        const bool toFile = printer.outputFormat() == QPrinter::PdfFormat
+                && !printer.outputFileName().isEmpty();
+        printed = toFile ? printDocumentToFile(*m_document, printer, &why)
+                         : printDocument(*m_document, printer);
     }
-    if (!printed)
-        MessageBox::critical(
-                this, QStringLiteral("Error"),
-                QStringLiteral("Can not print the document %1.").arg(m_document->docName()));
+    if (!printed) {
+        QString text = QStringLiteral("Can not print the document %1.").arg(m_document->docName());
+        if (!why.isEmpty())
+            text += QStringLiteral("\n\n") + why;
+        MessageBox::critical(this, QStringLiteral("Error"), text);
+    }
     statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
 }
 

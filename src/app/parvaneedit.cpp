@@ -365,11 +365,11 @@ void CTParvane::slotEditObject()
 void CTParvane::slotClrClp()
 {
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    const bool othersMark
-            = data && data->hasFormat(ownerFormat) && data->data(ownerFormat) != ownMark();
-    // Another instance put this there and told the server already; told again late, the
-    // server would drop the entries that instance handed it.
-    if (m_clipboard && !othersMark)
+    // Only another program's content is newer than the entries the server holds. What an
+    // instance put there (this one included) came with its entries; an empty clipboard is one
+    // whose owner ended, and the entries it handed the server stay pasteable.
+    const bool foreign = data && !data->formats().isEmpty() && !data->hasFormat(ownerFormat);
+    if (m_clipboard && foreign)
         m_clipboard->notifyClipboardChanged();
     emit signalClipDataChanged();
 }

@@ -2,12 +2,12 @@
 
 #include "app/dialogs/preferences.h"
 #include "app/messagebox.h"
+#include "document/file/wholefile.h"
 #include "document/paths.h"
 
 #include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtDebug>
 
 #include <climits>
@@ -134,12 +134,8 @@ bool Settings::writeSettings() const
                               existing.permissions() | QFileDevice::ReadOwner
                                       | QFileDevice::WriteOwner | QFileDevice::ReadUser
                                       | QFileDevice::WriteUser);
-    // Written aside and renamed, so that a failed write never leaves half a file.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(encode());
-    return file.commit();
+    // A failed write keeps the old file: the settings read at the next start are whole.
+    return WholeFile::write(path, encode());
 }
 
 bool Settings::editPreferences(QWidget *parent, const std::function<int(int)> &applyUndoLevel)

@@ -1,5 +1,6 @@
 #include "pictures/pixmap.h"
 
+#include "document/file/wholefile.h"
 #include "document/fills/fillxml.h"
 #include "document/paths.h"
 #include "document/xml/numbertext.h"
@@ -16,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QSaveFile>
 #include <QTemporaryFile>
 #include <QTextStream>
 
@@ -110,9 +110,7 @@ void CTPixmap::restoreStoredCopy() const
         return;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
     // Whole or not at all: a copy cut short would exist, never be written again, and be read.
-    QSaveFile file(m_path);
-    if (file.open(QIODevice::WriteOnly) && file.write(*m_bytes) == m_bytes->size())
-        file.commit();
+    WholeFile::write(m_path, *m_bytes);
 }
 
 void CTPixmap::loadDisplay()

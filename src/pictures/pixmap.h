@@ -74,6 +74,9 @@ public:
     // The uses counted in the picture list; 0 when the picture is not listed.
     unsigned int useCount() const;
     const QImage *displayPixmap() const { return m_display.get(); }
+    // Whether the data gave a picture to show; false for data that could not be decoded (and
+    // while the display data is dropped).
+    bool isDecoded() const { return m_display && !m_display->isNull(); }
     bool isVector() const { return m_isVector; }
     // The decoded metafile of a vector picture; null for a raster one and while dropped.
     const CTMetafileAction *vectorImage() const { return m_vectorImage.get(); }

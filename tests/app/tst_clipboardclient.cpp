@@ -358,11 +358,7 @@ void tst_ClipboardClient::changedSystemClipboardDropsHeldList()
 {
     auto client = newClient();
     QVERIFY(client->putEntries("1#6#Text,a", 10));
-    // The echo of the program's own copy, which sets the system clipboard around its put.
-    client->notifyClipboardChanged();
-    QCOMPARE(client->serverContentKind(), 2);
-
-    QTest::qSleep(1200);
+    // However soon after the put: clients announce only another program's content.
     client->notifyClipboardChanged();
     QCOMPARE(client->serverContentKind(), 0);
     QCOMPARE(client->contentLength(), 0);

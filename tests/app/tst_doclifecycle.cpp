@@ -1,4 +1,5 @@
 #include "../document/documentfixture.h"
+#include "../document/file/filesizelimit.h"
 #include "app/dialogs/newfiledlg.h"
 #include "app/dialogs/pagesetup.h"
 #include "app/dialogs/preferences.h"
@@ -47,6 +48,9 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -141,6 +145,8 @@ private slots:
     void openRefusesWhatIsNoDocument_data();
     void openRefusesWhatIsNoDocument();
     void openErrorsFitTheScreen();
+    void openTellsWhatIsNotAsWritten_data();
+    void openTellsWhatIsNotAsWritten();
     void openShowsTheFileKind();
     void savedBookOpensInItsSpreads();
     void openCutDocumentKeepsTheFile_data();
@@ -152,6 +158,7 @@ private slots:
     void printsOntoTheRealPaper_data();
     void printsOntoTheRealPaper();
     void printCommandUsesTheDialog();
+    void printToAFullDiskKeepsTheOldFile();
     void printedPageShowsNoScreenMarks_data();
     void printedPageShowsNoScreenMarks();
     void printedPageShowsWhatSticksOutOfIt();
@@ -171,6 +178,8 @@ private slots:
 private:
     // File > New through the dialog hook; false when no document came of it.
     bool newDocument(CTParvane &window, int kind, int pages = 1);
+    // A new one-page document whose first page's text is edited; null when that failed.
+    CTWordProcessor *editNewDocument(CTParvane &window);
     // File > Save As under the name in the test's folder, File > Close, File > Open of it.
     bool saveCloseAndOpen(CTParvane &window, const QString &name);
     QString tempFolder() const { return Paths::runFolder(QCoreApplication::applicationPid()); }
@@ -249,6 +258,15 @@ bool tst_DocLifeCycle::newDocument(CTParvane &window, int kind, int pages)
     const CTDocument *before = window.document();
     window.slotFileNew();
     return window.document() && window.document() != before;
+}
+
+CTWordProcessor *tst_DocLifeCycle::editNewDocument(CTParvane &window)
+{
+    if (!newDocument(window, 1))
+        return nullptr;
+    window.documentView()->setActiveBlock(window.document()->page(1)->defaultBlock());
+    CTWordProcessor *wp = CTWordProcessor::of(window.document());
+    return wp && wp->isActive() ? wp : nullptr;
 }
 
 bool tst_DocLifeCycle::saveCloseAndOpen(CTParvane &window, const QString &name)
@@ -824,6 +842,66 @@ void tst_DocLifeCycle::openRefusesWhatIsNoDocument()
     QCOMPARE(window.windowTitle(), QStringLiteral("Document 1"));
 }
 
+void tst_DocLifeCycle::openTellsWhatIsNotAsWritten_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("as written") << QString() << QString();
+    QTest::newRow("text in UTF-8")
+            << QStringLiteral("utf-8")
+            << QStringLiteral("Its text is in UTF-8, not in ISO 8859-1: each character beyond "
+                              "ASCII is shown as two or more others.");
+    QTest::newRow("damaged picture")
+            << QStringLiteral("picture")
+            << QStringLiteral("1 picture could not be read: its frame is shown empty.");
+}
+
+// A file another program wrote or damaged opens with what could be read, and the user is told
+// once what is not as it was written.
+void tst_DocLifeCycle::openTellsWhatIsNotAsWritten()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, note);
+    CTParvane window;
+    CTWordProcessor *wp = editNewDocument(window);
+    QVERIFY(wp);
+    wp->pastePlainText(QStringLiteral("caf\u00e9 \u00df."));
+    CTPage *page = window.document()->page(1);
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    CTObjectBlock *picture = CTObjectBlock::createForImage(page, red, QPoint(100, 100));
+    QVERIFY(picture);
+    page->insertBlock(picture, true);
+    const QString name = file(QStringLiteral("notes-%1.pvd").arg(change));
+    QVERIFY(window.saveDocument(name));
+
+    QByteArray bytes = fileBytes(name);
+    if (change == QLatin1String("utf-8")) {
+        bytes = QString::fromLatin1(bytes).toUtf8();
+    } else if (change == QLatin1String("picture")) {
+        // The first line of the picture's data, its signature included, made noise.
+        qsizetype at = bytes.indexOf("begin ");
+        QVERIFY(at > 0);
+        at = bytes.indexOf('\n', at) + 1;
+        while (bytes.at(at) == '\t' || bytes.at(at) == ' ')
+            ++at;
+        for (++at; bytes.at(at) != '\n'; ++at)
+            bytes[at] = '!';
+    }
+    {
+        QFile changed(name);
+        QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write(bytes) == bytes.size());
+    }
+    messages();
+    QVERIFY(window.openDocument(name));
+    const QStringList told = note.isEmpty()
+            ? QStringList()
+            : QStringList {QStringLiteral("Warning|The file %1 is not as this program writes "
+                                          "it.\n\n%2")
+                                   .arg(name, note)};
+    QCOMPARE(messages(), told);
+}
+
 // A file of random bytes gives an error on nearly every line: the message names the first
 // and counts the rest, and its box fits the screen.
 void tst_DocLifeCycle::openErrorsFitTheScreen()
@@ -1098,6 +1176,23 @@ void tst_DocLifeCycle::printsOntoTheRealPaper()
              qPrintable(QStringLiteral("%1 x %2").arg(sizes[0].width()).arg(sizes[0].height())));
 }
 
+namespace {
+
+// Answers the print dialog as a user printing to the PDF file pdf, pressing Print while accept.
+std::function<int(QDialog *)> printTo(const QString &pdf, const bool &accept)
+{
+    return [&pdf, &accept](QDialog *dialog) {
+        auto *print = qobject_cast<QPrintDialog *>(dialog);
+        if (!print)
+            return int(QDialog::Rejected);
+        print->printer()->setOutputFormat(QPrinter::PdfFormat);
+        print->printer()->setOutputFileName(pdf);
+        return int(accept ? QDialog::Accepted : QDialog::Rejected);
+    };
+}
+
+} // namespace
+
 void tst_DocLifeCycle::printCommandUsesTheDialog()
 {
     CTParvane window;
@@ -1106,20 +1201,40 @@ void tst_DocLifeCycle::printCommandUsesTheDialog()
     QVERIFY(newDocument(window, 1, 3));
     const QString pdf = file(QStringLiteral("command.pdf"));
     bool accept = false;
-    MessageBox::setDialogHook([&](QDialog *dialog) {
-        auto *print = qobject_cast<QPrintDialog *>(dialog);
-        if (!print)
-            return int(QDialog::Rejected);
-        print->printer()->setOutputFormat(QPrinter::PdfFormat);
-        print->printer()->setOutputFileName(pdf);
-        return int(accept ? QDialog::Accepted : QDialog::Rejected);
-    });
+    MessageBox::setDialogHook(printTo(pdf, accept));
     window.slotFilePrint();
     QVERIFY(!QFileInfo::exists(pdf));
     accept = true;
     window.slotFilePrint();
     QCOMPARE(pdfPageSizes(fileBytes(pdf)).size(), 3);
     QCOMPARE(messages(), QStringList());
+}
+
+// The earlier file of the name the user agreed to print over stays until the new one is whole.
+void tst_DocLifeCycle::printToAFullDiskKeepsTheOldFile()
+{
+    CTParvane window;
+    QVERIFY(newDocument(window, 1, 3));
+    const QString pdf = file(QStringLiteral("kept.pdf"));
+    const QByteArray old = "%PDF-1.4 an earlier print";
+    {
+        QFile earlier(pdf);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write(old) == old.size());
+    }
+    const bool accept = true;
+    MessageBox::setDialogHook(printTo(pdf, accept));
+    {
+        const FileSizeLimit full(rlim_t(old.size()));
+        QVERIFY(full.isSet());
+        window.slotFilePrint();
+    }
+    QCOMPARE(messages(),
+             QStringList {QStringLiteral("Error|Can not print the document %1.\n\n%2")
+                                  .arg(window.document()->docName(),
+                                       QString::fromLocal8Bit(std::strerror(EFBIG)))});
+    QCOMPARE(fileBytes(pdf), old);
+    QCOMPARE(QDir(QFileInfo(pdf).path()).entryList({QStringLiteral("kept.pdf*")}, QDir::Files),
+             QStringList {QStringLiteral("kept.pdf")});
 }
 
 namespace {
@@ -1152,12 +1267,9 @@ void tst_DocLifeCycle::printedPageShowsNoScreenMarks()
     QFETCH(bool, showAll);
     QFETCH(bool, selection);
     CTParvane window;
-    QVERIFY(newDocument(window, 1));
-    CTPage *page = window.document()->page(1);
-    CTWordProcessor *wp = CTWordProcessor::of(window.document());
+    CTWordProcessor *wp = editNewDocument(window);
     QVERIFY(wp);
-    window.documentView()->setActiveBlock(page->defaultBlock());
-    QVERIFY(wp->isActive());
+    CTPage *page = window.document()->page(1);
     wp->pastePlainText(QStringLiteral("one\ttwo\rthree"));
     const QImage plain = printed(*page);
     if (showAll)

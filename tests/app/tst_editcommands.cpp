@@ -108,6 +108,8 @@ private slots:
     void textCutAndPaste();
     void pastesPlainTextOfAnotherProgram_data();
     void pastesPlainTextOfAnotherProgram();
+    void newestCopyIsPasted_data();
+    void newestCopyIsPasted();
     void typedCharacterBeyondLatin1IsTold_data();
     void typedCharacterBeyondLatin1IsTold();
     void pastedTextBlockShowsAndTakesText();
@@ -445,7 +447,6 @@ void tst_EditCommands::selectAllInABookTakesTheShownPages()
 void tst_EditCommands::pastesForeignPicture()
 {
     QGuiApplication::clipboard()->setImage(testImage(40, 25));
-    QTest::qWait(1100); // past the server's window for echoes of its own put
     m_window->slotClrClp();
     CTDocLayout::getDocLayout()->selectBlock(m_page);
 
@@ -466,7 +467,6 @@ CTObjectBlock *tst_EditCommands::copyThenOtherInstancesPicture(const QImage &ima
     CTObjectBlock *block = pictureBlock(QPoint(100, 100), QSize(30, 20));
     selectWithTool({block});
     m_window->slotEditCopy();
-    QTest::qWait(1100); // past the server's window for echoes of its own put
     auto *data = new QMimeData;
     data->setImageData(image);
     data->setData(QStringLiteral("application/x-parvane-owner"), QByteArray("1"));
@@ -655,13 +655,42 @@ void tst_EditCommands::pastesPlainTextOfAnotherProgram()
     CTWordProcessor *wp = editText(QStringLiteral("x"));
     QVERIFY(wp);
     QGuiApplication::clipboard()->setText(clipboard);
-    QTest::qWait(1100); // past the server's window for echoes of its own put
     m_window->slotClrClp();
     QCOMPARE(CTParvane::clipboardClient()->clipboardContentKind(), 3);
     m_window->slotEditPaste();
     QTEST(m_window->activeTextBlock()->textContainer()->plainText(), "pasted");
     QCOMPARE(frameNames(m_window->document()->undoStack()).last(), QStringLiteral("Paste"));
     QTEST(m_window->statusBar()->currentMessage(), "status");
+}
+
+void tst_EditCommands::newestCopyIsPasted_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("pasted");
+    // Another program copies right after this one: its text is the newer.
+    QTest::newRow("another program copies")
+            << QStringLiteral("other") << 3 << QStringLiteral("alphaother\r");
+    // The instance that copied ends, and the system clipboard with it: the copy stays.
+    QTest::newRow("the copying instance ends") << QString() << 2 << QStringLiteral("alphaalpha\r");
+}
+
+void tst_EditCommands::newestCopyIsPasted()
+{
+    QFETCH(QString, then);
+    CTWordProcessor *wp = editText(QStringLiteral("alpha"));
+    QVERIFY(wp);
+    wp->selectAll();
+    m_window->slotEditCopy();
+    // Each change of the system clipboard reaches the main window as the toolkit tells it.
+    if (then.isEmpty())
+        QGuiApplication::clipboard()->clear();
+    else
+        QGuiApplication::clipboard()->setText(then);
+    QTEST(CTParvane::clipboardClient()->clipboardContentKind(), "kind");
+    wp->moveTextEnd();
+    m_window->slotEditPaste();
+    QTEST(m_window->activeTextBlock()->textContainer()->plainText(), "pasted");
 }
 
 void tst_EditCommands::typedCharacterBeyondLatin1IsTold_data()

@@ -3,6 +3,8 @@
 #include "app/settings.h"
 #include "document/paths.h"
 
+#include "../document/file/filesizelimit.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -72,6 +74,7 @@ private slots:
     void readsFile();
     void userFileBeforeSharedFile();
     void unwritableFolderIsSilent();
+    void fullDiskKeepsTheOldFile();
     void unreadableFileIsRewritten();
     void preferencesAccepted();
     void preferencesCancelled();
@@ -229,6 +232,21 @@ void tst_Settings::unwritableFolderIsSilent()
     Settings settings;
     QVERIFY(!settings.writeSettings());
     QVERIFY(!QFile::exists(Paths::userSettingsFile()));
+}
+
+void tst_Settings::fullDiskKeepsTheOldFile()
+{
+    const QByteArray old = header(1, 2, 3, 4, 6) + string("/user") + string("End of web brousers");
+    QVERIFY(writeFile(Paths::userSettingsFile(), old));
+    Settings settings;
+    {
+        const FileSizeLimit full(8);
+        QVERIFY(full.isSet());
+        QVERIFY(!settings.writeSettings());
+    }
+    QCOMPARE(readFile(Paths::userSettingsFile()), old);
+    QCOMPARE(QFileInfo(Paths::userSettingsFile()).dir().entryList(QDir::Files),
+             QStringList {QFileInfo(Paths::userSettingsFile()).fileName()});
 }
 
 // Permissions do not bind root: the reading then runs in a child that is the file's owner

@@ -300,10 +300,24 @@ void CTGradientDlg::readLibraryAt(int index)
         readLibrary(GradientLibrary::userFile(m_libraries->itemText(index)));
 }
 
-void CTGradientDlg::writeCurrentLibrary()
+bool CTGradientDlg::writeCurrentLibrary()
 {
-    if (QDir(GradientLibrary::userFolder()).exists())
-        writeLibrary(GradientLibrary::userFile(m_libraries->currentText()));
+    if (!QDir(GradientLibrary::userFolder()).exists())
+        return true;
+    if (writeLibrary(GradientLibrary::userFile(m_libraries->currentText())))
+        return true;
+    showLibraryOnDisk();
+    return false;
+}
+
+// After a failed write the presets are those the file still holds, not those that were lost.
+void CTGradientDlg::showLibraryOnDisk()
+{
+    const QString preset = m_presets->currentText();
+    clearLibrary();
+    readLibraryAt(m_libraries->currentIndex());
+    const int index = m_presets->findText(preset);
+    m_presets->setCurrentIndex(index >= 0 ? index : 0);
 }
 
 void CTGradientDlg::removeTrailingSeparator()
@@ -524,7 +538,10 @@ void CTGradientDlg::updateControls()
     const bool sharedOrNone
             = library == gradientDefaultLibrary || library == gradientSeparatorEntry;
     // 1. and 2.
-    m_delete->setEnabled(!sharedOrNone && m_presets->currentText() != gradientDefaultLibrary);
+    const bool hasPreset = !m_customPreset && m_presets->currentIndex() >= 0
+            && size_t(m_presets->currentIndex()) < m_library.size();
+    m_delete->setEnabled(!sharedOrNone && hasPreset
+                         && m_presets->currentText() != gradientDefaultLibrary);
     m_save->setEnabled(!sharedOrNone);
     m_deleteLibrary->setEnabled(!sharedOrNone);
     // 3.
@@ -887,6 +904,9 @@ void CTGradientDlg::slotSave()
     prompt.setWindowTitle(QStringLiteral("Save Gradient"));
     while (MessageBox::exec(&prompt) == QDialog::Accepted) {
         const QString name = prompt.text();
+        // No name is no answer, as in the Palette Editor.
+        if (name.isEmpty())
+            break;
         if (nameInList(name, m_presets->count(), m_presets))
             continue;
         auto saved = std::make_unique<CTGradientFieldEdit>(field);
@@ -901,16 +921,17 @@ void CTGradientDlg::slotSave()
 
 void CTGradientDlg::slotDelete()
 {
+    const int index = m_presets->currentIndex();
+    // Nothing to delete, nothing to confirm.
+    if (m_customPreset || index < 0 || size_t(index) >= m_library.size())
+        return;
     CTGradientDelete confirm(nullptr, nullptr);
     confirm.setWindowTitle(QStringLiteral("Delete Gradient"));
     if (MessageBox::exec(&confirm) == QDialog::Accepted) {
-        const int index = m_presets->currentIndex();
-        if (index >= 0 && size_t(index) < m_library.size()) {
-            m_library.erase(m_library.begin() + index);
-            m_presets->removeItem(index);
-            m_presets->setCurrentIndex(qMax(0, index - 1));
-            writeCurrentLibrary();
-        }
+        m_library.erase(m_library.begin() + index);
+        m_presets->removeItem(index);
+        m_presets->setCurrentIndex(qMax(0, index - 1));
+        writeCurrentLibrary();
     }
     slotComboBoxPresets();
     repaintField();
@@ -944,7 +965,8 @@ void CTGradientDlg::slotSaveLib()
     prompt.label()->setText(QStringLiteral("Enter a name for a new library"));
     QString name;
     for (;;) {
-        if (MessageBox::exec(&prompt) != QDialog::Accepted)
+        // No name is no answer, as in the Palette Editor.
+        if (MessageBox::exec(&prompt) != QDialog::Accepted || prompt.text().isEmpty())
             return;
         removeTrailingSeparator();
         name = prompt.text();
@@ -957,6 +979,7 @@ void CTGradientDlg::slotSaveLib()
         if (!nameInList(name, m_libraries->count(), m_libraries))
             break;
     }
+    const int before = m_libraries->currentIndex();
     m_libraries->addItem(name);
     m_libraries->setCurrentIndex(m_libraries->count() - 1);
     if (!QDir(GradientLibrary::userFolder()).exists())
@@ -965,7 +988,12 @@ void CTGradientDlg::slotSaveLib()
     m_library.push_back(std::make_unique<CTGradientFieldEdit>());
     m_presets->addItem(gradientDefaultLibrary);
     slotComboBoxPresets();
-    writeLibrary(GradientLibrary::userFile(name));
+    if (writeLibrary(GradientLibrary::userFile(name)))
+        return;
+    // A library that could not be made is not listed: back to the one shown before.
+    m_libraries->removeItem(m_libraries->count() - 1);
+    m_libraries->setCurrentIndex(std::max(before, 0));
+    slotComboLib();
 }
 
 void CTGradientDlg::slotDeleteLib()

@@ -70,7 +70,8 @@ private:
     bool writeLibrary(const QString &path);
     void fillLibraryList();
     void readLibraryAt(int index);
-    void writeCurrentLibrary();
+    bool writeCurrentLibrary();
+    void showLibraryOnDisk();
     void clearLibrary();
     void removeTrailingSeparator();
     void locateField();

@@ -1,11 +1,11 @@
 #include "colour/fills/gradientlibrary.h"
 
 #include "colour/fills/librarystream.h"
+#include "document/file/wholefile.h"
 #include "document/paths.h"
 
 #include <QDataStream>
 #include <QFile>
-#include <QSaveFile>
 
 namespace GradientLibrary {
 
@@ -140,13 +140,7 @@ bool read(const QString &path, Fields *fields)
 
 bool write(const QString &path, const Fields &fields, QString *why)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = encode(fields);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (why)
-        *why = file.errorString();
-    return false;
+    return WholeFile::write(path, encode(fields), why);
 }
 
 QString sharedFile() { return Paths::defaultGradientFile(); }

@@ -6,6 +6,7 @@
 #include "colour/fills/gradientnewdlg.h"
 #include "colour/fills/librarystream.h"
 #include "colour/pickers/colordialog.h"
+#include "document/file/wholefile.h"
 #include "document/paths.h"
 
 #include <QComboBox>
@@ -17,7 +18,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSlider>
@@ -238,11 +238,7 @@ bool CTPatternDlg::readLibrary(const QString &path)
 
 bool CTPatternDlg::writeLibrary(const QString &path)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = m_library.write();
-    return file.write(bytes) == bytes.size() && file.commit();
+    return WholeFile::write(path, m_library.write());
 }
 
 void CTPatternDlg::showWriteError(const QString &path)

@@ -1,7 +1,8 @@
 #include "colour/palettes/palettefile.h"
 
+#include "document/file/wholefile.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -64,9 +65,5 @@ bool PaletteFile::read(const QString &path, QList<Cell> *cells)
 
 bool PaletteFile::write(const QString &path, const QList<Cell> &cells)
 {
-    QSaveFile file(path);
-    const QByteArray bytes = encode(cells);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    return WholeFile::write(path, encode(cells));
 }

@@ -1,5 +1,6 @@
 #include "document/xml/xmlwriter.h"
 
+#include "document/file/wholefile.h"
 #include "document/xml/numbertext.h"
 
 #include <QFile>
@@ -39,24 +40,6 @@ QString uuLine(const char *bytes, int n)
 
 // Qt keeps each class of permissions in one hex digit: read 4, write 2, execute 1.
 int permissionDigit(QFileDevice::Permissions p, int shift) { return (p.toInt() >> shift) & 7; }
-
-// Writes until all is written or the system refuses. A write the disk cuts short reports no
-// error; only the next one is refused, with the reason (a full disk) in the error string.
-bool writeAll(QSaveFile &file, const QByteArray &bytes)
-{
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += qsizetype(written);
-    }
-    return true;
-}
-
-// Unbuffered: every write reaches the system at once, so a refusal is reported with its
-// reason rather than found later when closing the file, which forgets why.
-constexpr QIODevice::OpenMode fileMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
 
 } // namespace
 
@@ -263,18 +246,18 @@ bool CTXmlWriter::startFile(const QString &fileName, QString *error)
     m_fileFailed = false;
     m_fileError.clear();
     const QByteArray head = prologueBytes();
-    if (!m_file->open(fileMode) || !writeAll(*m_file, head)) {
-        if (error)
-            *error = m_file->errorString();
-        m_file.reset();
-        return false;
+    if (WholeFile::open(*m_file, error)) {
+        if (WholeFile::writeAll(*m_file, head))
+            return true;
+        WholeFile::finish(*m_file, false, error);
     }
-    return true;
+    m_file.reset();
+    return false;
 }
 
 void CTXmlWriter::passOn()
 {
-    if (!m_fileFailed && !writeAll(*m_file, m_text)) {
+    if (!m_fileFailed && !WholeFile::writeAll(*m_file, m_text)) {
         m_fileFailed = true;
         m_fileError = m_file->errorString();
     }
@@ -291,30 +274,21 @@ bool CTXmlWriter::finishFile(QString *error)
         return false;
     passOn();
     const std::unique_ptr<QSaveFile> file = std::move(m_file);
-    if (m_fileFailed || !file->commit()) {
+    if (m_fileFailed) {
         if (error)
-            *error = m_fileFailed ? m_fileError : file->errorString();
+            *error = m_fileError;
         file->cancelWriting();
         return false;
     }
-    return true;
+    return WholeFile::finish(*file, true, error);
 }
 
 bool CTXmlWriter::writeFile(const QString &fileName, QString *error) const
 {
     const QByteArray head = prologueBytes();
     QSaveFile file(fileName);
-    const auto failed = [&file, error] {
-        if (error)
-            *error = file.errorString();
-        return false;
-    };
-    if (!file.open(fileMode))
-        return failed();
-    if (!writeAll(file, head) || !writeAll(file, m_text)) {
-        failed();
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit() || failed();
+    return WholeFile::open(file, error)
+            && WholeFile::finish(
+                    file, WholeFile::writeAll(file, head) && WholeFile::writeAll(file, m_text),
+                    error);
 }

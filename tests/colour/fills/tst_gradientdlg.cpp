@@ -6,6 +6,8 @@
 #include "colour/pickers/colordialog.h"
 #include "document/paths.h"
 
+#include "../../document/file/filesizelimit.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -132,9 +134,13 @@ private slots:
     void newLibraryHoldsTheDefaultPreset();
     void refusedLibraryNamesAskAgain_data();
     void refusedLibraryNamesAskAgain();
+    void emptyNameIsNoAnswer_data();
+    void emptyNameIsNoAnswer();
     void presetsAreSavedAndDeleted();
     void libraryIsDeletedFromListAndDisk();
+    void unwritableLibraryIsReported_data();
     void unwritableLibraryIsReported();
+    void newLibraryThatCannotBeWrittenIsNotListed();
     void withoutTheUserFolderNothingIsWritten();
 
 private:
@@ -485,6 +491,9 @@ void tst_GradientDlg::enabledStatesFollowLibraryAndPreset_data()
     QTest::newRow("user preset default")
             << QStringLiteral("Blue") << QStringLiteral("default") << false << true;
     QTest::newRow("user preset") << QStringLiteral("Blue") << QStringLiteral("sea") << true << true;
+    // A preset can be saved into it, but there is none to delete.
+    QTest::newRow("library without presets")
+            << QStringLiteral("empty") << QString() << false << true;
 }
 
 void tst_GradientDlg::enabledStatesFollowLibraryAndPreset()
@@ -493,6 +502,7 @@ void tst_GradientDlg::enabledStatesFollowLibraryAndPreset()
     QFETCH(QString, preset);
     QFETCH(bool, deletePreset);
     QFETCH(bool, saveAndDeleteLibrary);
+    writeUserLibrary(QStringLiteral("empty"), {});
     CTGradientDlg dialog(nullptr, false, nullptr);
     dialog.show();
     choose(combo(dialog, "m_libraries"), library);
@@ -569,6 +579,38 @@ void tst_GradientDlg::refusedLibraryNamesAskAgain()
     QVERIFY(!QFile::exists(m_home->path() + QStringLiteral("/Brevoxa/palettes/x.bxgdt")));
 }
 
+void tst_GradientDlg::emptyNameIsNoAnswer_data()
+{
+    QTest::addColumn<QString>("asking");
+    QTest::newRow("new library") << QStringLiteral("N&ew..");
+    QTest::newRow("saved preset") << QStringLiteral("&Save");
+}
+
+// As the Palette Editor does with a new palette: no name ends the prompt, nothing is made.
+void tst_GradientDlg::emptyNameIsNoAnswer()
+{
+    QFETCH(QString, asking);
+    CTGradientDlg dialog(nullptr, false, nullptr);
+    dialog.show();
+    choose(combo(dialog, "m_libraries"), QStringLiteral("green"));
+    const QByteArray green = [this] {
+        QFile file(userFile(QStringLiteral("green")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    m_answers = {typeName(QString()), typeName(QStringLiteral("unused"))};
+    button(dialog, asking)->click();
+    QCOMPARE(m_shown.size(), 1);
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(items(combo(dialog, "m_libraries")),
+             (QStringList {QStringLiteral("default"), QStringLiteral("Blue"),
+                           QStringLiteral("green")}));
+    QCOMPARE(items(combo(dialog, "m_presets")), QStringList {QStringLiteral("leaf")});
+    QCOMPARE(QDir(GradientLibrary::userFolder()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    QFile file(userFile(QStringLiteral("green")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), green);
+}
+
 void tst_GradientDlg::presetsAreSavedAndDeleted()
 {
     CTGradientDlg dialog(nullptr, false, nullptr);
@@ -625,21 +667,65 @@ void tst_GradientDlg::libraryIsDeletedFromListAndDisk()
     QCOMPARE(items(combo(dialog, "m_presets")), QStringList {QStringLiteral("leaf")});
 }
 
+void tst_GradientDlg::unwritableLibraryIsReported_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QStringList>("presets");
+    // A folder where the library's file should be: nothing can replace it.
+    QTest::newRow("name taken by a folder") << false << QStringList();
+    // The disk fills up while writing: the file keeps its preset, and the editor shows that.
+    QTest::newRow("full disk") << true << QStringList {QStringLiteral("leaf")};
+}
+
 void tst_GradientDlg::unwritableLibraryIsReported()
 {
-    // A folder where the library's file should be: nothing can replace it.
-    QDir(GradientLibrary::userFolder()).mkdir(QStringLiteral("stuck.bxgdt"));
+    QFETCH(bool, diskFull);
+    QFETCH(QStringList, presets);
+    const QString library = diskFull ? QStringLiteral("green") : QStringLiteral("stuck");
+    const QString path = userFile(library);
+    if (!diskFull)
+        QDir(GradientLibrary::userFolder()).mkdir(QStringLiteral("stuck.bxgdt"));
+    QByteArray old;
+    if (QFile file(path); file.open(QIODevice::ReadOnly))
+        old = file.readAll();
     CTGradientDlg dialog(nullptr, false, nullptr);
     dialog.show();
-    choose(combo(dialog, "m_libraries"), QStringLiteral("stuck"));
+    choose(combo(dialog, "m_libraries"), library);
     m_answers = {typeName(QStringLiteral("kept"))};
-    button(dialog, QStringLiteral("&Save"))->click();
+    {
+        const FileSizeLimit full(diskFull ? rlim_t(old.size()) : RLIM_INFINITY);
+        button(dialog, QStringLiteral("&Save"))->click();
+    }
     QCOMPARE(m_messages.size(), 1);
     QVERIFY2(m_messages.first().startsWith(QStringLiteral("Error: ")),
              qPrintable(m_messages.first()));
-    QVERIFY(m_messages.first().contains(userFile(QStringLiteral("stuck"))));
-    QVERIFY(QFileInfo(userFile(QStringLiteral("stuck"))).isDir());
-    QCOMPARE(combo(dialog, "m_presets")->currentText(), QStringLiteral("kept"));
+    QVERIFY(m_messages.first().contains(path));
+    QCOMPARE(items(combo(dialog, "m_presets")), presets);
+    if (diskFull) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), old);
+    } else {
+        QVERIFY(QFileInfo(path).isDir());
+    }
+}
+
+void tst_GradientDlg::newLibraryThatCannotBeWrittenIsNotListed()
+{
+    CTGradientDlg dialog(nullptr, false, nullptr);
+    dialog.show();
+    choose(combo(dialog, "m_libraries"), QStringLiteral("green"));
+    m_answers = {typeName(QStringLiteral("warm"))};
+    {
+        const FileSizeLimit full(10);
+        button(dialog, QStringLiteral("N&ew.."))->click();
+    }
+    QCOMPARE(m_messages.size(), 1);
+    QVERIFY(m_messages.first().contains(userFile(QStringLiteral("warm"))));
+    QCOMPARE(combo(dialog, "m_libraries")->currentText(), QStringLiteral("green"));
+    QVERIFY(combo(dialog, "m_libraries")->findText(QStringLiteral("warm")) < 0);
+    QCOMPARE(items(combo(dialog, "m_presets")), QStringList {QStringLiteral("leaf")});
+    QCOMPARE(QDir(GradientLibrary::userFolder()).entryList(QDir::Files).size(), 2);
 }
 
 void tst_GradientDlg::withoutTheUserFolderNothingIsWritten()

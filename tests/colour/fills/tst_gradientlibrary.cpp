@@ -1,11 +1,17 @@
 #include "colour/fills/gradientlibrary.h"
 #include "document/paths.h"
 
+#include "../../document/file/filesizelimit.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -63,6 +69,7 @@ private slots:
     void brokenDataKeepsTheWholeFieldsBeforeIt_data();
     void brokenDataKeepsTheWholeFieldsBeforeIt();
     void filesAreReadAndWritten();
+    void fullDiskKeepsTheOldFile();
     void userLibrariesAreListedByBaseName();
     void shippedLibraryStartsWithTheDefaultField();
 };
@@ -178,6 +185,28 @@ void tst_GradientLibrary::filesAreReadAndWritten()
     QVERIFY(!why.isEmpty());
     QVERIFY(!GradientLibrary::read(folder.filePath(QStringLiteral("none.bxgdt")), &read));
     QCOMPARE(read.size(), size_t(2));
+}
+
+void tst_GradientLibrary::fullDiskKeepsTheOldFile()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("mylib.bxgdt"));
+    Fields fields;
+    fields.push_back(std::make_unique<CTGradientFieldEdit>(numberedField(1, 1)));
+    QVERIFY(GradientLibrary::write(path, fields));
+    const qint64 size = QFileInfo(path).size();
+    fields.push_back(std::make_unique<CTGradientFieldEdit>(numberedField(2, 2)));
+    QString why;
+    {
+        const FileSizeLimit full {rlim_t(size)};
+        QVERIFY(full.isSet());
+        QVERIFY(!GradientLibrary::write(path, fields, &why));
+    }
+    QCOMPARE(why, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    Fields read;
+    QVERIFY(GradientLibrary::read(path, &read));
+    QCOMPARE(read.size(), size_t(1));
+    QVERIFY(*read[0] == *fields[0]);
 }
 
 void tst_GradientLibrary::userLibrariesAreListedByBaseName()

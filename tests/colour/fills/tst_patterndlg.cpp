@@ -5,6 +5,8 @@
 #include "colour/pickers/colordialog.h"
 #include "document/paths.h"
 
+#include "../../document/file/filesizelimit.h"
+
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -124,6 +126,7 @@ private slots:
     void newLibraryRefusesNames();
     void deletingALibrary_data();
     void deletingALibrary();
+    void failedSaveIsReported_data();
     void failedSaveIsReported();
     void switchingLibraryForgetsThePick();
     void oddScrollStateFromAFile_data();
@@ -486,21 +489,39 @@ void tst_PatternDlg::deletingALibrary()
     QCOMPARE(dialog.libraryPatterns().size(), confirm ? 10 : 4);
 }
 
+void tst_PatternDlg::failedSaveIsReported_data()
+{
+    QTest::addColumn<bool>("diskFull");
+    // The library's file cannot be written: its name is taken by a folder.
+    QTest::newRow("name taken by a folder") << false;
+    // The disk fills up while writing: the library as it was stays on disk.
+    QTest::newRow("full disk") << true;
+}
+
 void tst_PatternDlg::failedSaveIsReported()
 {
-    // The library's file cannot be written: its name is taken by a folder.
-    QVERIFY(QDir(m_patterns).mkdir(QStringLiteral("locked.bxptt")));
+    QFETCH(bool, diskFull);
+    const QString path = userFile(QStringLiteral("locked.bxptt"));
+    const QByteArray old = libraryBytes(1);
+    if (diskFull)
+        QVERIFY(writeFile(path, old));
+    else
+        QVERIFY(QDir(m_patterns).mkdir(QStringLiteral("locked.bxptt")));
     CTPatternDlg dialog(nullptr, false);
     chooseLibrary(dialog, QStringLiteral("locked"));
     click(dialog, CTPatternDlg::styleCellRect(4, 0));
     button(dialog, QStringLiteral("&Add to Custom"))->click();
-    button(dialog, QStringLiteral("&Save Changes"))->click();
+    {
+        const FileSizeLimit full(diskFull ? rlim_t(old.size()) : RLIM_INFINITY);
+        button(dialog, QStringLiteral("&Save Changes"))->click();
+    }
     QCOMPARE(m_messages.size(), 1);
     QCOMPARE(m_messages.at(0).caption, QStringLiteral("Error"));
-    QVERIFY2(m_messages.at(0).text.contains(userFile(QStringLiteral("locked.bxptt"))),
-             qPrintable(m_messages.at(0).text));
+    QVERIFY2(m_messages.at(0).text.contains(path), qPrintable(m_messages.at(0).text));
     QVERIFY(enabled(dialog, QStringLiteral("&Save Changes")));
-    QCOMPARE(dialog.libraryPatterns().size(), 1);
+    QCOMPARE(dialog.libraryPatterns().size(), diskFull ? 2 : 1);
+    if (diskFull)
+        QCOMPARE(readFile(path), old);
 }
 
 // A pattern picked in one library must not be deleted from the next one shown.

@@ -1,6 +1,9 @@
 #include "colour/palettes/defaultpalette.h"
 #include "colour/palettes/palettefile.h"
 
+#include "../../document/file/filesizelimit.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,6 +27,7 @@ private slots:
     void decode();
     void recordBytes();
     void fileRoundTrip();
+    void fullDiskKeepsTheOldFile();
     void unreadableFileKeepsCells();
     void unusablePaths();
     void shippedPalette();
@@ -76,6 +80,23 @@ void tst_PaletteFile::fileRoundTrip()
     QVERIFY(PaletteFile::write(path, cells.mid(1, 1)));
     QVERIFY(PaletteFile::read(path, &read));
     QCOMPARE(read, cells.mid(1, 1));
+}
+
+void tst_PaletteFile::fullDiskKeepsTheOldFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mine.bxpal"));
+    const QList<Cell> cells = {{0, 10, 20, 30}, {140, 0, 255, 12}};
+    QVERIFY(PaletteFile::write(path, cells));
+    {
+        const FileSizeLimit full(40);
+        QVERIFY(full.isSet());
+        QVERIFY(!PaletteFile::write(path, cells + cells));
+    }
+    QList<Cell> read;
+    QVERIFY(PaletteFile::read(path, &read));
+    QCOMPARE(read, cells);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList {"mine.bxpal"});
 }
 
 void tst_PaletteFile::unreadableFileKeepsCells()

@@ -1,15 +1,15 @@
 #include "document/xml/xmlwriter.h"
 
+#include "../file/filesizelimit.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
@@ -444,17 +444,14 @@ void tst_XmlWriter::fileCutShortKeepsPreviousFile()
     QVERIFY(writeBytes(path, previous));
     const QStringList script = bigScript();
 
-    rlimit old {};
-    QVERIFY(getrlimit(RLIMIT_FSIZE, &old) == 0);
-    rlimit limit = old;
-    limit.rlim_cur = 1 << 20;
-    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-    QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
     CTXmlWriter writer;
     QString error;
-    const bool saved = saveScript(writer, script, path, streamed, &error);
-    setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldSignal);
+    bool saved = true;
+    {
+        const FileSizeLimit full(1 << 20);
+        QVERIFY(full.isSet());
+        saved = saveScript(writer, script, path, streamed, &error);
+    }
 
     QVERIFY(!saved);
     // The system's own words, as for a full disk, not a stand-in.
