@@ -69,6 +69,30 @@ CTTableManager *insertTable(CTTextBlock *block, int rows, int columns)
     return manager->paragraph() ? manager.release() : nullptr;
 }
 
+// Nine rows of 40 inserted at the start of the text of a, then a chained to b: the table flows
+// on from a into b. Null when the table could not be made.
+CTTableManager *flowNineRows(CTDocument &document, CTTextBlock *a, CTTextBlock *b)
+{
+    CTWordProcessor *wp = CTWordProcessor::install(&document);
+    a->appendToChain(b, false);
+    a->rewrap(0, 2);
+    wp->activateBlock(a, QPoint(0, 0), true);
+    CTTableManager *manager = insertTable(a, 9, 3);
+    for (CTTextBlock *head : defaultBlocks(document))
+        head->rewrap(0, 2);
+    a->rewrap(0, 2);
+    return manager;
+}
+
+// The check found the fault named, or nothing where none is named.
+void expectFault(const QString &found, const QString &fault)
+{
+    if (fault.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(fault), qPrintable(found));
+}
+
 } // namespace
 
 // Each check of the editing fuzzer fails on the fault it is there for and holds without it.
@@ -425,10 +449,7 @@ void tst_EditingChecks::swallowedKeyIsCaught()
     }
     const QString found = DocumentChecker::typingFault(caret, typed, changed, caretShown,
                                                        announced);
-    if (fault.isEmpty())
-        QCOMPARE(found, QString());
-    else
-        QVERIFY2(found.contains(fault), qPrintable(found));
+    expectFault(found, fault);
 }
 
 void tst_EditingChecks::textLaidOutNowhereIsCaught_data()
@@ -620,16 +641,9 @@ void tst_EditingChecks::tableThatFillsTheLastBlock()
     CTMetricsSource::setCurrent(&fixed);
     const auto restore = qScopeGuard([] { CTMetricsSource::setCurrent(nullptr); });
     std::unique_ptr<CTDocument> doc = newTextDocument(1);
-    CTWordProcessor *wp = CTWordProcessor::install(doc.get());
     CTTextBlock *a = drawTextBlock(doc->page(1), QRect(100, 100, 400, 200));
     CTTextBlock *b = drawTextBlock(doc->page(1), QRect(100, 400, 400, height));
-    a->appendToChain(b, false);
-    a->rewrap(0, 2);
-    wp->activateBlock(a, QPoint(0, 0), true);
-    QVERIFY(insertTable(a, 9, 3));
-    for (CTTextBlock *head : defaultBlocks(*doc))
-        head->rewrap(0, 2);
-    a->rewrap(0, 2);
+    QVERIFY(flowNineRows(*doc, a, b));
     checkLastBlock(*doc, b, lost);
 }
 
@@ -675,10 +689,7 @@ void tst_EditingChecks::tableRowsPastTheBlockAreCaught()
     }
     new CTTable(block, QRect(5, 0, 150, 40 * rows), rows, 3, 40, 50, false, false, 0, 0x1EF);
     const QString found = DocumentChecker::tableOverflowFault(*doc);
-    if (fault.isEmpty())
-        QCOMPARE(found, QString());
-    else
-        QVERIFY2(found.contains(fault), qPrintable(found));
+    expectFault(found, fault);
 }
 
 void tst_EditingChecks::tableCellsComparedByTheirPlace_data()
@@ -914,18 +925,11 @@ void tst_EditingChecks::tablePartsOutOfTheirFlowAreCaught()
     CTMetricsSource::setCurrent(&fixed);
     const auto restore = qScopeGuard([] { CTMetricsSource::setCurrent(nullptr); });
     std::unique_ptr<CTDocument> doc = newTextDocument(1);
-    CTWordProcessor *wp = CTWordProcessor::install(doc.get());
     CTTextBlock *a = drawTextBlock(doc->page(1), QRect(100, 100, 400, 200));
     CTTextBlock *b = drawTextBlock(doc->page(1), QRect(100, 400, 400, lastHeight));
     CTTextBlock *other = drawTextBlock(doc->page(1), QRect(550, 100, 200, 200));
-    a->appendToChain(b, false);
-    a->rewrap(0, 2);
-    wp->activateBlock(a, QPoint(0, 0), true);
-    CTTableManager *manager = insertTable(a, 9, 3);
+    CTTableManager *manager = flowNineRows(*doc, a, b);
     QVERIFY(manager);
-    for (CTTextBlock *head : defaultBlocks(*doc))
-        head->rewrap(0, 2);
-    a->rewrap(0, 2);
     QCOMPARE(manager->partCount(), 2);
     CTTable *first = manager->part(0);
     CTTable *second = manager->part(1);
@@ -953,10 +957,7 @@ void tst_EditingChecks::tablePartsOutOfTheirFlowAreCaught()
         break;
     }
     const QString found = DocumentChecker::tableFlowFault(*doc);
-    if (fault.isEmpty())
-        QCOMPARE(found, QString());
-    else
-        QVERIFY2(found.contains(fault), qPrintable(found));
+    expectFault(found, fault);
 }
 
 void tst_EditingChecks::hiddenDropCapIsCaught_data()
@@ -1062,10 +1063,7 @@ void tst_EditingChecks::deletionAwayFromTheCaretIsCaught()
     block->textContainer()->clear();
     block->textContainer()->appendPlainText(after);
     const QString found = DocumentChecker::deletingKeyFault(start, direction);
-    if (fault.isEmpty())
-        QCOMPARE(found, QString());
-    else
-        QVERIFY2(found.contains(fault), qPrintable(found));
+    expectFault(found, fault);
 }
 
 void tst_EditingChecks::lineKeyLeavingTheParagraphIsCaught_data()
