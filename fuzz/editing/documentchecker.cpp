@@ -144,6 +144,31 @@ QString textOf(const CTTextContainer &container)
     return text;
 }
 
+// Where the position stands in the text as textOf reads it, and the ends of its paragraph
+// there; -1 when it is in other text. A drop cap's letters stand before their paragraph's runs,
+// and a position past the drop cap stands after them; the paragraph offset counts a drop cap
+// passed as one place.
+int readingOffset(const CTTextContainer &container, const CTTextPosition &position,
+                  int *paragraphFrom = nullptr, int *paragraphTo = nullptr)
+{
+    int offset = 0;
+    for (const Paragraph *p : container.paragraphs()) {
+        const int cap = p->hasDropCap() ? int(p->dropCapText().size()) : 0;
+        const int length = cap + int(p->text().size());
+        if (p == position.paragraph) {
+            const bool pastCap = cap > 0 && !position.beforeDropCap;
+            const int inRuns = position.paragraphOffset() - (pastCap ? 1 : 0);
+            if (paragraphFrom)
+                *paragraphFrom = offset;
+            if (paragraphTo)
+                *paragraphTo = offset + length;
+            return offset + (pastCap ? cap : 0) + inRuns;
+        }
+        offset += length;
+    }
+    return -1;
+}
+
 // The first block of a chain of text (table parts are laid out by their table).
 bool isChainHead(CTTextBlock *block)
 {
@@ -755,20 +780,9 @@ QString DocumentChecker::typingFault(const CTTextPosition &caret, QChar typed, b
                                        .arg(typed)
                              : QString();
     }
-    // The text as the user reads it: a drop cap's letters stand before their paragraph's runs,
-    // and a caret past the drop cap stands after them.
-    QString text;
-    int at = -1;
-    for (const Paragraph *p : caret.block->textContainer()->paragraphs()) {
-        const QString cap = p->hasDropCap() ? QString::fromLatin1(p->dropCapText()) : QString();
-        if (p == caret.paragraph) {
-            // The paragraph offset counts a drop cap passed as one place.
-            const bool pastCap = !cap.isEmpty() && !caret.beforeDropCap;
-            const int inRuns = caret.paragraphOffset() - (pastCap ? 1 : 0);
-            at = int(text.size()) + (pastCap ? int(cap.size()) : 0) + inRuns - 1;
-        }
-        text += cap + QString::fromLatin1(p->text());
-    }
+    const QString text = textOf(*caret.block->textContainer());
+    const int place = readingOffset(*caret.block->textContainer(), caret);
+    const int at = place >= 0 ? place - 1 : -1;
     if (at >= 0 && at < text.size() && text.at(at) == typed)
         return QString();
     return QStringLiteral("typed '%1' is not before the caret at %2 of \"%3\"%4")
@@ -898,4 +912,285 @@ QString DocumentChecker::firstDifference(const QByteArray &a, const QByteArray &
         }
     }
     return QStringLiteral("no line differs");
+}
+
+namespace {
+
+// The first place at which a and b differ from the front, and from the back, each as far as
+// the shorter text lets it go: between them lie all the ways to read one as the other with one
+// piece cut out or put in.
+std::pair<int, int> sharedEnds(const QString &a, const QString &b)
+{
+    const int shorter = int(std::min(a.size(), b.size()));
+    int front = 0;
+    while (front < shorter && a.at(front) == b.at(front))
+        ++front;
+    int back = 0;
+    while (back < shorter && a.at(a.size() - 1 - back) == b.at(b.size() - 1 - back))
+        ++back;
+    return {front, back};
+}
+
+} // namespace
+
+QString DocumentChecker::tableFlowFault(CTDocument &document)
+{
+    QList<CTTextBlock *> blocks;
+    for (CTPage *page : pagesOf(document))
+        collectTextBlocks(page->blocks(), &blocks);
+    // Per block: the stretches of it that parts draw rows in, and the part drawing each.
+    QHash<const CTTextBlock *, QList<std::pair<QRect, const CTTable *>>> drawn;
+    for (CTTextBlock *head : std::as_const(blocks)) {
+        if (!isChainHead(head))
+            continue;
+        const QList<CTTextBlock *> chain = chainOf(head);
+        const int laidOut = laidOutCount(chain);
+        int offset = 0;
+        for (const Paragraph *p : head->textContainer()->paragraphs()) {
+            const int start = offset;
+            offset += int(p->text().size());
+            CTTableManager *manager = p->tableManager();
+            // A table in text no block reached keeps the places of its last layout.
+            if (!manager || start >= laidOut)
+                continue;
+            int lastFrame = -1;
+            int lastPart = -1;
+            for (int i = 0; i < manager->partCount(); ++i) {
+                const CTTable *part = manager->part(i);
+                if (!part || part->rows() == 0)
+                    continue;
+                const CTTextBlock *frame = part->hostBlock();
+                const int at = int(chain.indexOf(const_cast<CTTextBlock *>(frame)));
+                const QString which = QStringLiteral("part %1 (%2 rows) of a table of %3 parts")
+                                              .arg(i)
+                                              .arg(part->rows())
+                                              .arg(manager->partCount());
+                if (at < 0)
+                    return which + QStringLiteral(" lies in a block outside its chain");
+                if (at <= lastFrame) {
+                    return which
+                            + QStringLiteral(" lies in block %1 of its chain of %2, where part "
+                                             "%3 lies or after it")
+                                      .arg(at)
+                                      .arg(chain.size())
+                                      .arg(lastPart);
+                }
+                lastFrame = at;
+                lastPart = i;
+                const bool last = frame == chain.last();
+                const int shown = part->isVisible() ? std::max(part->shownHeight(), 0) : 0;
+                if (!last && shown < part->height()) {
+                    return which
+                            + QStringLiteral(" draws %1 of its height %2 in block %3 of its "
+                                             "chain of %4: rows the chain goes on from are "
+                                             "drawn nowhere")
+                                      .arg(shown)
+                                      .arg(part->height())
+                                      .arg(at)
+                                      .arg(chain.size());
+                }
+                if (shown <= 0)
+                    continue;
+                const QRect rect = part->documentRect();
+                if (rect.top() < frame->documentRect().top()) {
+                    return which
+                            + QStringLiteral(" starts at %1, above its block's top %2")
+                                      .arg(rect.top())
+                                      .arg(frame->documentRect().top());
+                }
+                const QRect rows(rect.left(), rect.top(), std::max(rect.width(), 1), shown);
+                for (const auto &[other, otherPart] : drawn.value(frame)) {
+                    if (other.intersects(rows)) {
+                        return which
+                                + QStringLiteral(" draws rows %1 to %2 over another part's %3 "
+                                                 "to %4 in the same block")
+                                          .arg(rows.top())
+                                          .arg(rows.bottom())
+                                          .arg(other.top())
+                                          .arg(other.bottom());
+                    }
+                }
+                drawn[frame].append({rows, part});
+            }
+        }
+    }
+    return QString();
+}
+
+QString DocumentChecker::hiddenDropCapFault(CTDocument &document)
+{
+    QList<CTTextBlock *> blocks;
+    for (CTPage *page : pagesOf(document))
+        collectTextBlocks(page->blocks(), &blocks);
+    for (CTTextBlock *head : std::as_const(blocks)) {
+        if (!isChainHead(head))
+            continue;
+        const int laidOut = laidOutCount(chainOf(head));
+        int offset = 0;
+        for (const Paragraph *p : head->textContainer()->paragraphs()) {
+            const int start = offset;
+            offset += int(p->text().size());
+            if (start >= laidOut)
+                break;
+            if (!p->hasDropCap() || p->dropCapText().isEmpty() || !p->style()
+                || !p->style()->dropCaps()
+                || p->style()->dropCaps()->Position == DropCapsStyle::None)
+                continue;
+            const QRect capital = p->dropCapRect();
+            if (capital.width() <= 0 || capital.height() <= 0) {
+                return QStringLiteral("the drop cap \"%1\" of a laid-out paragraph is drawn %2 x "
+                                      "%3: its letters are out of the text and out of sight")
+                        .arg(QString::fromLatin1(p->dropCapText()))
+                        .arg(capital.width())
+                        .arg(capital.height());
+            }
+        }
+    }
+    return QString();
+}
+
+DocumentChecker::KeyStart DocumentChecker::keyStart(const CTTextPosition &caret,
+                                                    const CTTextPosition *anchor)
+{
+    KeyStart start;
+    const CTTextContainer *container = caret.block ? caret.block->textContainer() : nullptr;
+    if (!container)
+        return start;
+    start.caret = readingOffset(*container, caret, &start.paragraphFrom, &start.paragraphTo);
+    if (start.caret < 0)
+        return start;
+    start.block = caret.block;
+    start.text = textOf(*container);
+    if (anchor) {
+        const int other = readingOffset(*container, *anchor);
+        if (other >= 0 && other != start.caret) {
+            start.selectionFrom = std::min(other, start.caret);
+            start.selectionTo = std::max(other, start.caret);
+        }
+    }
+    return start;
+}
+
+QString DocumentChecker::deletingKeyFault(const KeyStart &start, Deletion direction)
+{
+    const CTTextContainer *container = start.block ? start.block->textContainer() : nullptr;
+    if (!container)
+        return QString();
+    const QString now = textOf(*container);
+    if (now == start.text)
+        return QString();
+    const int cut = int(start.text.size() - now.size());
+    const auto [front, back] = sharedEnds(start.text, now);
+    const QString where = QStringLiteral(" (caret at %1%2) of \"%3\", now \"%4\"")
+                                  .arg(start.caret)
+                                  .arg(start.selectionFrom < 0
+                                               ? QString()
+                                               : QStringLiteral(", selection %1 to %2")
+                                                         .arg(start.selectionFrom)
+                                                         .arg(start.selectionTo))
+                                  .arg(clip(start.text.left(300)), clip(now.left(300)));
+    // One piece cut out: the texts share all but it, from the front and from the back.
+    if (cut <= 0 || front + back < int(now.size()))
+        return QStringLiteral("a key that deletes put text in") + where;
+    // The piece may start anywhere from lowest to highest: a run of equal letters reads alike
+    // whichever of them went.
+    const int highest = front;
+    const int lowest = int(now.size()) - back;
+    const bool forward = direction == Deletion::Forward || direction == Deletion::ToLineEnd;
+    const bool lineWise = direction == Deletion::ToLineEnd || direction == Deletion::ToLineStart;
+    const int from = forward ? start.caret : start.caret - cut;
+    const bool atCaret = lowest <= from && from <= highest
+            && (!lineWise || (from >= start.paragraphFrom && from + cut < start.paragraphTo));
+    const bool selected = start.selectionFrom >= 0
+            && std::max(start.selectionFrom, lowest) <= std::min(start.selectionTo - cut, highest);
+    if (atCaret || selected)
+        return QString();
+    return QStringLiteral("a key that deletes took %1 characters out at %2").arg(cut).arg(highest)
+            + where;
+}
+
+QString DocumentChecker::lineKeyFault(const KeyStart &start, const CTTextPosition &caret)
+{
+    // Another block of the chain holds the same text: the caret may go there.
+    if (!start.block || !caret.block || !start.block->textContainer()
+        || caret.block->textContainer() != start.block->textContainer())
+        return QString();
+    const CTTextContainer &container = *caret.block->textContainer();
+    // The key moves the caret only: in other text its places mean nothing.
+    if (textOf(container) != start.text)
+        return QString();
+    const int at = readingOffset(container, caret);
+    if (at >= start.paragraphFrom && at <= start.paragraphTo)
+        return QString();
+    return QStringLiteral("a key to the line's start or end took the caret from %1 to %2, out of "
+                          "its paragraph (%3 to %4) of \"%5\"")
+            .arg(start.caret)
+            .arg(at)
+            .arg(start.paragraphFrom)
+            .arg(start.paragraphTo)
+            .arg(clip(start.text.left(300)));
+}
+
+QList<std::pair<CTTextBlock *, CTTableManager *>>
+DocumentChecker::anchoredTables(CTDocument &document)
+{
+    QList<CTTextBlock *> blocks;
+    for (CTPage *page : pagesOf(document))
+        collectTextBlocks(page->blocks(), &blocks);
+    QList<std::pair<CTTextBlock *, CTTableManager *>> tables;
+    for (CTTextBlock *head : std::as_const(blocks)) {
+        if (!isChainHead(head))
+            continue;
+        for (const Paragraph *p : head->textContainer()->paragraphs()) {
+            if (p->tableManager())
+                tables.append({head, p->tableManager()});
+        }
+    }
+    return tables;
+}
+
+QStringList DocumentChecker::cellTexts(const CTTableManager &table)
+{
+    QStringList texts;
+    for (int i = 0; i < table.partCount(); ++i) {
+        if (const CTTable *part = table.part(i)) {
+            for (CTTextBlock *cell : cellsOf(*part))
+                texts.append(cell->textContainer() ? textOf(*cell->textContainer()) : QString());
+        }
+    }
+    return texts;
+}
+
+bool DocumentChecker::overflows(CTTextBlock *head)
+{
+    return head && head->textContainer()
+            && laidOutCount(chainOf(head)) < int(head->textContainer()->plainText().size());
+}
+
+QString DocumentChecker::pastedTablesFault(const QList<QStringList> &before,
+                                           const QList<QStringList> &copied,
+                                           const QList<QStringList> &after)
+{
+    if (copied.isEmpty() || after.size() != before.size() + copied.size())
+        return QString();
+    // What is there now that was not before, table by table.
+    QList<QStringList> made = after;
+    for (const QStringList &table : before) {
+        const qsizetype at = made.indexOf(table);
+        if (at >= 0)
+            made.removeAt(at);
+    }
+    QList<QStringList> expected = copied;
+    std::sort(made.begin(), made.end());
+    std::sort(expected.begin(), expected.end());
+    if (made == expected)
+        return QString();
+    const auto shown = [](const QList<QStringList> &tables) {
+        QStringList parts;
+        for (const QStringList &cells : tables)
+            parts.append(QLatin1Char('[') + clip(cells.join(QLatin1Char('|'))) + QLatin1Char(']'));
+        return parts.join(QLatin1Char(' '));
+    };
+    return QStringLiteral("the paste made tables whose cells hold %1, the tables copied held %2")
+            .arg(shown(made), shown(expected));
 }

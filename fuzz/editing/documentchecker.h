@@ -3,12 +3,17 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QPolygon>
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 class CTBlock;
 class CTDocument;
+class CTTableManager;
+class CTTextBlock;
 class CTTextPosition;
 
 // What a user sees of a document, taken apart so that two states can be compared piece by
@@ -37,6 +42,20 @@ public:
         // Per text block of a chain: the index of its chain in chainTexts. Compared only with
         // the same document after an action that removes no block.
         QHash<const void *, int> chainOfBlock;
+    };
+
+    // Where a key found the caret, to judge what the key did: the text of the caret's chain as
+    // the user reads it (a drop cap's letters before their paragraph's runs), the caret's place
+    // in it, the selection's ends and the caret's paragraph's ends.
+    struct KeyStart
+    {
+        QPointer<CTTextBlock> block; // the caret's block; null without a caret
+        QString text;
+        int caret = 0;
+        int selectionFrom = -1; // -1 without a selection
+        int selectionTo = -1;
+        int paragraphFrom = 0;
+        int paragraphTo = 0; // past the paragraph's end mark
     };
 
     // The document as it would be saved, without touching the disk or the modified flag.
@@ -69,6 +88,37 @@ public:
     // No table part draws a row below its block's bottom or past its page; a part's first row
     // is drawn whatever its height.
     static QString tableOverflowFault(CTDocument &document);
+    // Every table part of a table whose text is laid out lies in a block of its chain, later
+    // in the chain than the part before it and below its block's top; a part draws all its rows
+    // but in the chain's last block, which keeps those no block had room for; and no part draws
+    // rows over another's in the same block.
+    static QString tableFlowFault(CTDocument &document);
+    // A drop cap laid out in its paragraph is drawn at a size: its letters are out of the runs.
+    static QString hiddenDropCapFault(CTDocument &document);
+
+    // Every table anchored in the text of a chain, with the chain's first block, in page order.
+    static QList<std::pair<CTTextBlock *, CTTableManager *>> anchoredTables(CTDocument &document);
+    // The texts of the table's cells, part after part, each row by row.
+    static QStringList cellTexts(const CTTableManager &table);
+    // The chain whose first block this is lays out fewer characters than it holds.
+    static bool overflows(CTTextBlock *head);
+    // A paste of text holding tables made tables: those it made hold what the copied ones held.
+    // Judged where the paste made as many tables as were copied.
+    static QString pastedTablesFault(const QList<QStringList> &before,
+                                     const QList<QStringList> &copied,
+                                     const QList<QStringList> &after);
+
+    // The state before a key; anchor null when nothing is selected.
+    static KeyStart keyStart(const CTTextPosition &caret, const CTTextPosition *anchor);
+    // A key that deletes takes out selected text, or text from the caret on (forward) or up to
+    // the caret (backward), and puts nothing in: whatever the layout shows, the text away from
+    // the caret stays. A deletion to the line's end or start stays in the caret's paragraph and
+    // leaves its end mark.
+    enum class Deletion { Forward, Backward, ToLineEnd, ToLineStart };
+    static QString deletingKeyFault(const KeyStart &start, Deletion direction);
+    // A key to the line's start or end, with Shift or not, keeps the caret in its paragraph.
+    static QString lineKeyFault(const KeyStart &start, const CTTextPosition &caret);
+
     // A typed character stands before the caret. While a caret was shown before the key, the
     // character must be there unless the program said why it took none; without one it is
     // looked for only where the document changed.

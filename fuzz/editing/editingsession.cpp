@@ -16,11 +16,14 @@
 #include "document/section.h"
 #include "document/paths.h"
 #include "document/undo/undostack.h"
+#include "tables/dialogs/cellsdlg.h"
 #include "tables/dialogs/countdlg.h"
 #include "tables/dialogs/insertdlg.h"
 #include "tables/dialogs/propertiesdlg.h"
+#include "tables/dialogs/rowsdlg.h"
 #include "tables/dialogs/splitdlg.h"
 #include "tables/table.h"
+#include "tables/tablemanager.h"
 #include "text/dialogs/dropcapsdlg.h"
 #include "text/dialogs/findreplacedlg.h"
 #include "text/dialogs/marginsdlg.h"
@@ -28,6 +31,7 @@
 #include "text/dialogs/tabdlg.h"
 #include "text/editing/carette.h"
 #include "text/editing/wordprocessor.h"
+#include "text/model/paragraph.h"
 #include "text/model/textcontainer.h"
 #include "tools/select.h"
 #include "tools/trackers/tracker.h"
@@ -358,6 +362,66 @@ EditingSession::Action EditingSession::typeCharacter(int code, QChar c, const QS
     return action;
 }
 
+EditingSession::Action EditingSession::checkedKey(int code, Qt::KeyboardModifiers modifiers,
+                                                  const QString &text, const QString &words,
+                                                  Kind kind, Action::KeyCheck check)
+{
+    Action action(words, kind);
+    if (CTWordProcessor *wp = CTWordProcessor::of(document())) {
+        const CTTextPosition anchor = wp->anchor();
+        action.keyStart = DocumentChecker::keyStart(wp->caret(),
+                                                    wp->hasSelection() ? &anchor : nullptr);
+        action.keyCheck = check;
+    }
+    key(code, modifiers, text);
+    return action;
+}
+
+QString EditingSession::blockName(CTTextBlock *block) const
+{
+    const int index = document()->userBlocks().indexOf(block);
+    if (index >= 0)
+        return QStringLiteral("block %1").arg(index);
+    return QStringLiteral("the text block of page %1")
+            .arg(block->page() ? block->page()->documentIndex() : 0);
+}
+
+EditingSession::Action EditingSession::deletingKey(int code, const QString &text,
+                                                   const QString &words, Kind kind,
+                                                   DocumentChecker::Deletion deletion)
+{
+    Action action = checkedKey(code, Qt::NoModifier, text, words, kind, Action::KeyCheck::Deletes);
+    action.deletion = deletion;
+    return action;
+}
+
+bool EditingSession::placeCaretIn(CTTextBlock *block)
+{
+    if (!block || !block->textContainer())
+        return false;
+    if (m_window->toolMode() == selectToolMode)
+        m_window->slotControlSel();
+    click(block->documentRect().topLeft() + QPoint(2, 2));
+    const CTWordProcessor *wp = CTWordProcessor::of(document());
+    return wp && wp->caret().block && wp->caret().block->textContainer() == block->textContainer();
+}
+
+CTTableManager *EditingSession::tableAt(ByteReader &in, CTTextBlock **head)
+{
+    QList<std::pair<CTTextBlock *, CTTableManager *>> tables;
+    for (const auto &table : DocumentChecker::anchoredTables(*document())) {
+        tables.append(table);
+        if (table.second->partCount() > 1)
+            tables.append(table);
+    }
+    const int n = in.byte();
+    if (tables.isEmpty())
+        return nullptr;
+    const auto &[chainHead, manager] = tables.at(n % tables.size());
+    *head = chainHead;
+    return manager;
+}
+
 EditingSession::Action EditingSession::perform(ByteReader &in)
 {
     const int messages = m_messages;
@@ -369,8 +433,12 @@ EditingSession::Action EditingSession::perform(ByteReader &in)
 EditingSession::Action EditingSession::performOne(ByteReader &in)
 {
     // Twice the sixteen kinds of action, so that the inputs written for those read as before
-    // where the first byte is below 16; three of the second sixteen are further kinds.
-    const int kind = in.below(32);
+    // where the first byte is below 16; three of the second sixteen are further kinds. The
+    // bytes from 224 on pick later kinds: below them a byte picks what it always picked.
+    const int first = in.byte();
+    if (first >= 224)
+        return laterAction(in, first - 224);
+    const int kind = first % 32;
     switch (kind) {
     case 29:
         return insertAndTypeAction(in);
@@ -449,7 +517,12 @@ EditingSession::Action EditingSession::caretAction(ByteReader &in)
     const Key &k = keys[which - 1];
     // With the select tool on, the arrows nudge the selected blocks instead of the caret.
     const bool nudges = m_window->toolMode() == selectToolMode;
-    key(k.code, mods | (k.control ? Qt::ControlModifier : Qt::NoModifier));
+    const Qt::KeyboardModifiers withControl
+            = mods | (k.control ? Qt::ControlModifier : Qt::NoModifier);
+    if (!nudges && !k.control && (k.code == Qt::Key_Home || k.code == Qt::Key_End))
+        return checkedKey(k.code, withControl, QString(), withShift + QLatin1String(k.name),
+                          Kind::Look, Action::KeyCheck::LineEnds);
+    key(k.code, withControl);
     if (nudges)
         return {withShift + QLatin1String(k.name) + QStringLiteral(" (select tool on)"),
                 Kind::Layout};
@@ -480,18 +553,18 @@ EditingSession::Action EditingSession::typingAction(ByteReader &in)
     case 32:
     case 33:
     case 34:
-        key(Qt::Key_Backspace, Qt::NoModifier, QStringLiteral("\b"));
-        return {QStringLiteral("BackSpace"), Kind::Text};
+        return deletingKey(Qt::Key_Backspace, QStringLiteral("\b"), QStringLiteral("BackSpace"),
+                           Kind::Text, DocumentChecker::Deletion::Backward);
     case 35:
     case 36:
-        key(Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
-        return {QStringLiteral("Delete"), Kind::Text};
+        return deletingKey(Qt::Key_Delete, QString(QChar(0x7f)), QStringLiteral("Delete"),
+                           Kind::Text, DocumentChecker::Deletion::Forward);
     case 37:
-        key(Qt::Key_F1);
-        return {QStringLiteral("F1"), Kind::Structure};
+        return deletingKey(Qt::Key_F1, QString(), QStringLiteral("F1"), Kind::Structure,
+                           DocumentChecker::Deletion::ToLineEnd);
     case 38:
-        key(Qt::Key_F2);
-        return {QStringLiteral("F2"), Kind::Structure};
+        return deletingKey(Qt::Key_F2, QString(), QStringLiteral("F2"), Kind::Structure,
+                           DocumentChecker::Deletion::ToLineStart);
     default: {
         const QChar c(QLatin1Char(char('0' + in.below(10))));
         return typeCharacter(Qt::Key_0 + (c.unicode() - '0'), c, QStringLiteral("type '%1'").arg(c));
@@ -1288,4 +1361,284 @@ EditingSession::Action EditingSession::treePageAction(ByteReader &in)
             action.newBlockPages.append(b->page() ? b->page()->documentIndex() : 0);
     }
     return action;
+}
+
+EditingSession::Action EditingSession::laterAction(ByteReader &in, int kind)
+{
+    switch (kind % 5) {
+    case 0:
+        return textAboveTableAction(in);
+    case 1:
+        return cellHeightsAction(in);
+    case 2:
+        return tableTextPasteAction(in);
+    case 3:
+        return keyAtTextEndAction(in);
+    default:
+        return leadingTabDropCapAction(in);
+    }
+}
+
+namespace {
+
+// Where the table's paragraph starts in its chain's text.
+int anchorOffset(const CTTextBlock *head, const CTTableManager *table)
+{
+    int offset = 0;
+    for (const Paragraph *p : head->textContainer()->paragraphs()) {
+        if (p->tableManager() == table)
+            return offset;
+        offset += int(p->text().size());
+    }
+    return 0;
+}
+
+// Answers Format > Drop Cap's dialog.
+std::function<int(QDialog *)> dropCapAnswer(int position, int lines)
+{
+    return answer<CTDropCapsDlg>([=](CTDropCapsDlg *d) {
+        d->positionButton(position)->click();
+        typeInto(d->lineCountBox(), lines);
+        d->slotOKButton();
+        return d->result();
+    });
+}
+
+const char *const dropCapNames[] = {"None", "Dropped", "Inside"};
+
+} // namespace
+
+// The text before a table, formatted so that the table moves down or up through its chain's
+// blocks: parts are made or dropped as it goes.
+EditingSession::Action EditingSession::textAboveTableAction(ByteReader &in)
+{
+    CTTextBlock *head = nullptr;
+    CTTableManager *table = tableAt(in, &head);
+    const int which = in.below(10);
+    const int lines = in.between(1, 12);
+    if (!table || !placeCaretIn(head))
+        return {QStringLiteral("(no table in text)"), Kind::Look};
+    CTWordProcessor *wp = CTWordProcessor::of(document());
+    key(Qt::Key_Home, Qt::ControlModifier);
+    const int count = anchorOffset(head, table);
+    if (count > 0) {
+        const CTTextPosition start = wp->caret();
+        wp->selectRange(&start, count);
+    }
+    const QString words = QStringLiteral("click %1 with the text tool, Ctrl+Home, select "
+                                         "the %2 characters before the table (of %3 parts), ")
+                                  .arg(blockName(head))
+                                  .arg(count)
+                                  .arg(table->partCount());
+    static const int sizes[] = {24, 48, 72, 127, 6};
+    if (which < 5) {
+        m_window->setFontSize(QString::number(sizes[which]));
+        return {words + QStringLiteral("font size %1 on the text bar").arg(sizes[which]),
+                Kind::Format};
+    }
+    if (which < 7) {
+        static const char *const families[] = {"Nimbus Roman", "Courier"};
+        const QString family = QLatin1String(families[which - 5]);
+        m_window->setFont(family);
+        return {words + QStringLiteral("font \"%1\" on the text bar").arg(family), Kind::Format};
+    }
+    withDialogs([this] { m_window->slotFormatDropCaps(); }, dropCapAnswer(1, lines));
+    if (which == 9)
+        return {words + QStringLiteral("Format > Drop Cap: Dropped, %1 lines").arg(lines),
+                Kind::Format};
+    settle();
+    withDialogs([this] { m_window->slotFormatDropCaps(); }, dropCapAnswer(0, lines));
+    return {words
+                    + QStringLiteral("Format > Drop Cap: Dropped, %1 lines, then Format > Drop "
+                                     "Cap: None")
+                              .arg(lines),
+            Kind::Format};
+}
+
+// Table > Cells... on rows of a part of a table, up to heights past a page's.
+EditingSession::Action EditingSession::cellHeightsAction(ByteReader &in)
+{
+    CTTextBlock *head = nullptr;
+    CTTableManager *table = tableAt(in, &head);
+    const int partIndex = in.byte();
+    const int range = in.below(3);
+    const int row = in.byte();
+    static const int heights[] = {20, 40, 150, 400, 700, 900, 999, 1000};
+    const int height = heights[in.below(8)];
+    const bool exact = in.flag();
+    if (!table || table->partCount() == 0)
+        return {QStringLiteral("(no table in text)"), Kind::Look};
+    const int index = partIndex % table->partCount();
+    CTTable *part = table->part(index);
+    if (!part || part->rows() == 0 || part->columns() == 0 || !part->cell(0, 0))
+        return {QStringLiteral("(no rows in part %1)").arg(index), Kind::Look};
+    // The whole part, from a row to its end, or one row.
+    const int first = range == 0 ? 0 : row % part->rows();
+    const int end = range == 2 ? first + 1 : part->rows();
+    CTCell *cell = part->cell(first, 0);
+    if (m_window->toolMode() == selectToolMode)
+        m_window->slotControlSel();
+    if (cell)
+        click(cell->documentRect().center());
+    if (CTTable::activeTable() != part)
+        return {QStringLiteral("(part %1 of the table took no click)").arg(index), Kind::Look};
+    part->selection().setArea(first, 0, end, part->columns());
+    part->setSelected(part->selection(), true);
+    withDialogs([this] { m_window->slotCells(); },
+                answer<CTCellsDlg>([=](CTCellsDlg *d) {
+                    CTRowsDlg *rows = d->rowsPage();
+                    if (!rows->specifyHeightBox()->isChecked())
+                        rows->specifyHeightBox()->click();
+                    typeInto(rows->heightBox(), height);
+                    choose(rows->behaviourBox(), exact ? 0 : 1);
+                    return int(QDialog::Accepted);
+                }));
+    return {QStringLiteral("click a cell of row %1 of part %2 (of %3) of a table, select rows %1 "
+                           "to %4, Table > Cells...: Specify Height %5, %6")
+                    .arg(first)
+                    .arg(index)
+                    .arg(table->partCount())
+                    .arg(end - 1)
+                    .arg(height)
+                    .arg(exact ? QStringLiteral("Exact") : QStringLiteral("At Least")),
+            Kind::Structure};
+}
+
+// All the text of a chain holding a table copied and pasted at its end or into another block.
+EditingSession::Action EditingSession::tableTextPasteAction(ByteReader &in)
+{
+    CTTextBlock *head = nullptr;
+    CTTableManager *table = tableAt(in, &head);
+    const bool elsewhere = in.flag();
+    CTTextBlock *target = textBlockAt(in);
+    if (!table || !placeCaretIn(head))
+        return {QStringLiteral("(no table in text)"), Kind::Look};
+    Action action(QStringLiteral("click %1 with the text tool, Edit > Select All, Edit > "
+                                 "Copy (a table of %2 parts), ")
+                          .arg(blockName(head))
+                          .arg(table->partCount()),
+                  Kind::Structure);
+    m_window->slotEditSelectAll();
+    for (const auto &[chain, manager] : DocumentChecker::anchoredTables(*document())) {
+        if (chain == head)
+            action.copiedTables.append(DocumentChecker::cellTexts(*manager));
+    }
+    m_window->slotEditCopy();
+    if (elsewhere && target && target != head && placeCaretIn(target)) {
+        action.words += QStringLiteral("click %1 with the text tool, ").arg(blockName(target));
+    } else {
+        key(Qt::Key_End, Qt::ControlModifier);
+        action.words += QStringLiteral("Ctrl+End, ");
+    }
+    for (const auto &[chain, manager] : DocumentChecker::anchoredTables(*document()))
+        action.tablesBefore.append(DocumentChecker::cellTexts(*manager));
+    action.pastedTables = true;
+    m_window->slotEditPaste();
+    action.words += QStringLiteral("Edit > Paste");
+    return action;
+}
+
+// A key at the end of a chain's text, which the chain may have no room to show.
+EditingSession::Action EditingSession::keyAtTextEndAction(ByteReader &in)
+{
+    const int n = in.byte();
+    const int back = in.below(4);
+    const int which = in.below(6);
+    QList<CTTextBlock *> heads;
+    QList<CTTextBlock *> overflowing;
+    for (int p = 1; p <= document()->pageCount(); ++p) {
+        for (CTBlock *b : document()->page(uint(p))->blocks()) {
+            auto *text = b->isTextBlock() ? static_cast<CTTextBlock *>(b) : nullptr;
+            if (!text || !text->textContainer() || text->prevLinked(false))
+                continue;
+            heads.append(text);
+            if (DocumentChecker::overflows(text))
+                overflowing.append(text);
+        }
+    }
+    // Mostly a chain whose text runs on past its last block, when there is one.
+    const QList<CTTextBlock *> &from = overflowing.isEmpty() || n >= 192 ? heads : overflowing;
+    CTTextBlock *head = from.isEmpty() ? nullptr : from.at(n % from.size());
+    if (!placeCaretIn(head))
+        return {QStringLiteral("(no text block)"), Kind::Look};
+    key(Qt::Key_End, Qt::ControlModifier);
+    for (int i = 0; i < back; ++i)
+        key(Qt::Key_Left);
+    QString words = QStringLiteral("click %1 with the text tool%2, Ctrl+End, Left %3 times, ")
+                            .arg(blockName(head))
+                            .arg(DocumentChecker::overflows(head)
+                                         ? QStringLiteral(" (its chain's text runs on past it)")
+                                         : QString())
+                            .arg(back);
+    struct Key
+    {
+        int code;
+        Qt::KeyboardModifiers modifiers;
+        const char *name;
+    };
+    static const Key keys[] = {
+            {Qt::Key_F1, Qt::NoModifier, "F1"},
+            {Qt::Key_F2, Qt::NoModifier, "F2"},
+            {Qt::Key_Home, Qt::NoModifier, "Home"},
+            {Qt::Key_End, Qt::NoModifier, "End"},
+            {Qt::Key_Home, Qt::ShiftModifier, "Shift+Home"},
+            {Qt::Key_End, Qt::ShiftModifier, "Shift+End"},
+    };
+    const Key &k = keys[which];
+    if (which < 2) {
+        return deletingKey(k.code, QString(), words + QLatin1String(k.name), Kind::Structure,
+                           which == 0 ? DocumentChecker::Deletion::ToLineEnd
+                                      : DocumentChecker::Deletion::ToLineStart);
+    }
+    return checkedKey(k.code, k.modifiers, QString(), words + QLatin1String(k.name), Kind::Look,
+                      Action::KeyCheck::LineEnds);
+}
+
+// A drop cap of any line count from none on the caret's paragraph, which may first get a
+// leading tab; then that tab, or what leads the paragraph, deleted.
+EditingSession::Action EditingSession::leadingTabDropCapAction(ByteReader &in)
+{
+    CTTextBlock *block = textBlockAt(in);
+    const bool tab = in.flag();
+    const int position = in.below(3);
+    // Few lines mostly: up to four, else up to 99.
+    const int n = in.byte();
+    const int lines = n < 160 ? n % 5 : n % 100;
+    const int after = in.below(4);
+    QString words;
+    if (!caretIsShown()) {
+        if (!placeCaretIn(block))
+            return {QStringLiteral("(no text block)"), Kind::Look};
+        words = QStringLiteral("click %1 with the text tool, ").arg(blockName(block));
+    }
+    key(Qt::Key_Home);
+    words += QStringLiteral("Home, ");
+    if (tab) {
+        key(Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        key(Qt::Key_Home);
+        words += QStringLiteral("Tab, Home, ");
+    }
+    withDialogs([this] { m_window->slotFormatDropCaps(); }, dropCapAnswer(position, lines));
+    words += QStringLiteral("Format > Drop Cap: %1, %2 lines")
+                     .arg(QLatin1String(dropCapNames[position]))
+                     .arg(lines);
+    switch (after) {
+    case 1:
+        key(Qt::Key_Home);
+        return deletingKey(Qt::Key_Delete, QString(QChar(0x7f)),
+                           words + QStringLiteral(", Home, Delete"), Kind::Structure,
+                           DocumentChecker::Deletion::Forward);
+    case 2:
+        key(Qt::Key_Home);
+        key(Qt::Key_Right);
+        return deletingKey(Qt::Key_Backspace, QStringLiteral("\b"),
+                           words + QStringLiteral(", Home, Right, BackSpace"), Kind::Structure,
+                           DocumentChecker::Deletion::Backward);
+    case 3:
+        return deletingKey(Qt::Key_Backspace, QStringLiteral("\b"),
+                           words + QStringLiteral(", BackSpace"), Kind::Structure,
+                           DocumentChecker::Deletion::Backward);
+    default:
+        return {words, Kind::Structure};
+    }
 }

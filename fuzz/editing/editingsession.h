@@ -1,6 +1,8 @@
 #ifndef PARVANE_FUZZ_EDITINGSESSION_H
 #define PARVANE_FUZZ_EDITINGSESSION_H
 
+#include "documentchecker.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QPoint>
@@ -19,6 +21,7 @@ class CTDocumentView;
 class CTPage;
 class CTSelect;
 class CTParvane;
+class CTTableManager;
 class CTTextBlock;
 class QDialog;
 
@@ -60,6 +63,16 @@ public:
         QList<int> newBlockPages;
         int pagesRemoved = 0;
         bool chosenRemoved = false;
+        // The action's last key, judged against where it found the caret (keyStart).
+        enum class KeyCheck { None, Deletes, LineEnds };
+        KeyCheck keyCheck = KeyCheck::None;
+        DocumentChecker::Deletion deletion = DocumentChecker::Deletion::Forward;
+        DocumentChecker::KeyStart keyStart;
+        // Text holding tables copied and pasted: the cells' texts of the tables copied, and of
+        // every table in the document before the paste.
+        bool pastedTables = false;
+        QList<QStringList> copiedTables;
+        QList<QStringList> tablesBefore;
     };
 
     EditingSession();
@@ -105,6 +118,20 @@ private:
     bool caretIsShown() const;
     // Types one character through a key, noting whether a caret was shown.
     Action typeCharacter(int code, QChar c, const QString &words);
+    // Presses a key, noting where it found the caret for the check the action names.
+    Action checkedKey(int code, Qt::KeyboardModifiers modifiers, const QString &text,
+                      const QString &words, Kind kind, Action::KeyCheck check);
+    // Presses a key that deletes that way.
+    Action deletingKey(int code, const QString &text, const QString &words, Kind kind,
+                       DocumentChecker::Deletion deletion);
+    // The block as the steps name it: its index among the user blocks, or its page's.
+    QString blockName(CTTextBlock *block) const;
+    // A click into the block's top left corner with the text tool: the caret goes into its
+    // chain. False when no caret came there.
+    bool placeCaretIn(CTTextBlock *block);
+    // A table anchored in a chain's text, chosen by the input (tables of several parts twice as
+    // often); null when there is none. Sets the chain's first block.
+    CTTableManager *tableAt(ByteReader &in, CTTextBlock **head);
     void paintPage(CTPage *page);
     // Answers Insert > Page or Insert > Section's dialog.
     void insertPages(bool sections, int after, int count);
@@ -129,6 +156,13 @@ private:
     Action insertAndTypeAction(ByteReader &in);
     Action overlappingPasteAction(ByteReader &in);
     Action treePageAction(ByteReader &in);
+    // The kinds picked by the bytes from 224 on.
+    Action laterAction(ByteReader &in, int kind);
+    Action textAboveTableAction(ByteReader &in);
+    Action cellHeightsAction(ByteReader &in);
+    Action tableTextPasteAction(ByteReader &in);
+    Action keyAtTextEndAction(ByteReader &in);
+    Action leadingTabDropCapAction(ByteReader &in);
 
     QTemporaryDir m_root;
     std::unique_ptr<CTParvane> m_window;

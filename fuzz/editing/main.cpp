@@ -3,7 +3,10 @@
 // undo and redo bring back what the user saw, that a save and reopen changes nothing, that no
 // formatting, layout or typing loses text, that a typed character lands at the caret, that every
 // chain's layout is whole and no table part reaches past its block, that links and pastes keep
-// the order of blocks and text, that the pages an action changed paint (every page at the end)
+// the order of blocks and text, that table parts flow through their chains' blocks in order and
+// draw each row once, that a key that deletes takes out only text at the caret or selected, that
+// a key to a line's end keeps the caret in its paragraph, that pasted tables hold what was
+// copied, that the pages an action changed paint (every page at the end)
 // and that the modified flag follows the changes. A failed check prints the steps in
 // words and aborts. PARVANE_FUZZ_EXPLAIN=1 prints the steps of every input.
 #include "bytereader.h"
@@ -124,6 +127,28 @@ public:
         }
         default:
             break;
+        }
+        const CTWordProcessor *processor = CTWordProcessor::of(&doc);
+        if (action.keyCheck == EditingSession::Action::KeyCheck::Deletes)
+            check(DocumentChecker::deletingKeyFault(action.keyStart, action.deletion));
+        if (action.keyCheck == EditingSession::Action::KeyCheck::LineEnds) {
+            check(DocumentChecker::lineKeyFault(action.keyStart,
+                                                processor ? processor->caret()
+                                                          : CTTextPosition()));
+        }
+        // What the layout makes of a change: judged only where the document changed.
+        if (now.bytes != before.bytes) {
+            if (action.kind != EditingSession::Kind::Text)
+                check(DocumentChecker::unlaidTextFault(doc));
+            check(DocumentChecker::tableFlowFault(doc));
+            check(DocumentChecker::hiddenDropCapFault(doc));
+        }
+        if (action.pastedTables) {
+            QList<QStringList> after;
+            for (const auto &[head, table] : DocumentChecker::anchoredTables(doc))
+                after.append(DocumentChecker::cellTexts(*table));
+            check(DocumentChecker::pastedTablesFault(action.tablesBefore, action.copiedTables,
+                                                     after));
         }
         if (action.linked)
             check(DocumentChecker::linkOrderFault(before, doc));

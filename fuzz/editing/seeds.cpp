@@ -121,6 +121,35 @@ Bytes pasteOverlapping(int block, int more) { return bytes({30, block, more - 1}
 Bytes treePaste(int page) { return bytes({31, page, 0, 0}); }
 Bytes treeDelete(int page, int count) { return bytes({31, page, 1, count - 1}); }
 
+// The later kinds, each a first byte from 224 on. A table is chosen among those in text, one of
+// several parts counting twice.
+// The text before the table selected: 0..4 font size 24, 48, 72, 127, 6; 5, 6 a font; 7, 8 a drop
+// cap of lines set and removed; 9 a drop cap set.
+Bytes textAboveTable(int table, int which, int lines = 1)
+{
+    return bytes({224, table, which, lines - 1});
+}
+// Table > Cells on rows of a part: range 0 the whole part, 1 from the row on, 2 the row; height
+// 0..7 for 20, 40, 150, 400, 700, 900, 999, 1000.
+Bytes cellHeights(int table, int part, int range, int row, int height, bool exact)
+{
+    return bytes({225, table, part, range, row, height, exact});
+}
+// The text of the table's chain copied and pasted at its end, or into the text block target.
+Bytes tableTextPaste(int table, bool elsewhere, int target = 0)
+{
+    return bytes({226, table, elsewhere, target});
+}
+// At the end of a chain's text (chain below 192 picks among those running past their last
+// block), back letters to the left: 0 F1, 1 F2, 2 Home, 3 End, 4 Shift+Home, 5 Shift+End.
+Bytes keyAtTextEnd(int chain, int back, int which) { return bytes({227, chain, back, which}); }
+// Home, a tab typed (or not), a drop cap of lines (0 to 4), then 0 nothing, 1 Home and Delete,
+// 2 Home, Right and BackSpace, 3 BackSpace.
+Bytes leadingTabDropCap(int block, bool tab, int position, int lines, int after)
+{
+    return bytes({228, block, tab, position, lines, after});
+}
+
 // A click in the page's own text block.
 Bytes intoText() { return clickAt(0, 60, 40); }
 
@@ -220,5 +249,27 @@ int main()
         newDocument(2, 4) + draw(true, 0, 0, 40, 40, 100, 100) + blockClipboard(0, 0)
                 + treePaste(1) + treePaste(2) + treeDelete(2, 1) + treeDelete(1, 2) + undo(2)
                 + redo(1));
+    // A table flowing onto the next page under text that grows and shrinks above it.
+    put("table-under-text-that-grows",
+        newDocument(1, 2) + intoText() + typeText("above\r") + insertTable(3, 30)
+                + textAboveTable(0, 2) + textAboveTable(0, 7, 3) + textAboveTable(0, 5) + undo(2)
+                + redo(2));
+    put("cell-heights-of-a-table-of-two-parts",
+        newDocument(1, 2) + intoText() + insertTable(2, 30) + cellHeights(0, 1, 2, 1, 3, false)
+                + typeText("x"));
+    put("text-holding-a-table-pasted",
+        newDocument(1, 2) + intoText() + typeText("a\r") + insertTable(2, 30) + typeText("cell")
+                + tableTextPaste(0, false) + undo(1) + redo(1));
+    // The same keys with the chain's text running on past its last block are findings kept
+    // apart, until they hold.
+    put("keys-at-the-end-of-text",
+        newDocument(1, 1) + draw(false, 0, 0, 40, 40, 160, 120) + clickAt(0, 50, 44)
+                + typeText("words that run on past the block\rand more") + keyAtTextEnd(1, 1, 0)
+                + keyAtTextEnd(1, 0, 1) + keyAtTextEnd(1, 2, 2) + keyAtTextEnd(1, 0, 3)
+                + keyAtTextEnd(1, 1, 4) + keyAtTextEnd(1, 0, 5) + undo(2));
+    put("drop-caps-over-leading-tabs",
+        newDocument(1, 1) + intoText() + typeText("tabbed\rnext") + leadingTabDropCap(0, true, 1, 2, 1)
+                + leadingTabDropCap(0, true, 2, 3, 2) + leadingTabDropCap(0, false, 1, 4, 3)
+                + undo(3) + redo(1));
     return 0;
 }

@@ -69,6 +69,30 @@ CTTableManager *insertTable(CTTextBlock *block, int rows, int columns)
     return manager->paragraph() ? manager.release() : nullptr;
 }
 
+// Nine rows of 40 inserted at the start of the text of a, then a chained to b: the table flows
+// on from a into b. Null when the table could not be made.
+CTTableManager *flowNineRows(CTDocument &document, CTTextBlock *a, CTTextBlock *b)
+{
+    CTWordProcessor *wp = CTWordProcessor::install(&document);
+    a->appendToChain(b, false);
+    a->rewrap(0, 2);
+    wp->activateBlock(a, QPoint(0, 0), true);
+    CTTableManager *manager = insertTable(a, 9, 3);
+    for (CTTextBlock *head : defaultBlocks(document))
+        head->rewrap(0, 2);
+    a->rewrap(0, 2);
+    return manager;
+}
+
+// The check found the fault named, or nothing where none is named.
+void expectFault(const QString &found, const QString &fault)
+{
+    if (fault.isEmpty())
+        QCOMPARE(found, QString());
+    else
+        QVERIFY2(found.contains(fault), qPrintable(found));
+}
+
 } // namespace
 
 // Each check of the editing fuzzer fails on the fault it is there for and holds without it.
@@ -109,6 +133,16 @@ private slots:
     void pasteThatRestacksIsCaught();
     void pasteOrDeleteBesideTheChosenPageIsCaught_data();
     void pasteOrDeleteBesideTheChosenPageIsCaught();
+    void tablePartsOutOfTheirFlowAreCaught_data();
+    void tablePartsOutOfTheirFlowAreCaught();
+    void hiddenDropCapIsCaught_data();
+    void hiddenDropCapIsCaught();
+    void deletionAwayFromTheCaretIsCaught_data();
+    void deletionAwayFromTheCaretIsCaught();
+    void lineKeyLeavingTheParagraphIsCaught_data();
+    void lineKeyLeavingTheParagraphIsCaught();
+    void pastedTablesLosingTheirCellsAreCaught_data();
+    void pastedTablesLosingTheirCellsAreCaught();
 
 private:
     DocumentEnvironment m_environment;
@@ -415,10 +449,7 @@ void tst_EditingChecks::swallowedKeyIsCaught()
     }
     const QString found = DocumentChecker::typingFault(caret, typed, changed, caretShown,
                                                        announced);
-    if (fault.isEmpty())
-        QCOMPARE(found, QString());
-    else
-        QVERIFY2(found.contains(fault), qPrintable(found));
+    expectFault(found, fault);
 }
 
 void tst_EditingChecks::textLaidOutNowhereIsCaught_data()
@@ -610,16 +641,9 @@ void tst_EditingChecks::tableThatFillsTheLastBlock()
     CTMetricsSource::setCurrent(&fixed);
     const auto restore = qScopeGuard([] { CTMetricsSource::setCurrent(nullptr); });
     std::unique_ptr<CTDocument> doc = newTextDocument(1);
-    CTWordProcessor *wp = CTWordProcessor::install(doc.get());
     CTTextBlock *a = drawTextBlock(doc->page(1), QRect(100, 100, 400, 200));
     CTTextBlock *b = drawTextBlock(doc->page(1), QRect(100, 400, 400, height));
-    a->appendToChain(b, false);
-    a->rewrap(0, 2);
-    wp->activateBlock(a, QPoint(0, 0), true);
-    QVERIFY(insertTable(a, 9, 3));
-    for (CTTextBlock *head : defaultBlocks(*doc))
-        head->rewrap(0, 2);
-    a->rewrap(0, 2);
+    QVERIFY(flowNineRows(*doc, a, b));
     checkLastBlock(*doc, b, lost);
 }
 
@@ -665,10 +689,7 @@ void tst_EditingChecks::tableRowsPastTheBlockAreCaught()
     }
     new CTTable(block, QRect(5, 0, 150, 40 * rows), rows, 3, 40, 50, false, false, 0, 0x1EF);
     const QString found = DocumentChecker::tableOverflowFault(*doc);
-    if (fault.isEmpty())
-        QCOMPARE(found, QString());
-    else
-        QVERIFY2(found.contains(fault), qPrintable(found));
+    expectFault(found, fault);
 }
 
 void tst_EditingChecks::tableCellsComparedByTheirPlace_data()
@@ -878,4 +899,233 @@ void tst_EditingChecks::pasteOrDeleteBesideTheChosenPageIsCaught()
 }
 
 QTEST_MAIN(tst_EditingChecks)
+void tst_EditingChecks::tablePartsOutOfTheirFlowAreCaught_data()
+{
+    QTest::addColumn<int>("lastHeight");
+    QTest::addColumn<int>("damage");
+    QTest::addColumn<QString>("fault");
+    // Nine rows of 40 flow through a block 200 high into the next: four rows in the first
+    // part, five in the second. The damage is what a faulty flow would leave.
+    QTest::newRow("as laid out") << 240 << 0 << QString();
+    // The last block keeps the rows no block had room for, out of sight.
+    QTest::newRow("rows past the chain's last block") << 100 << 0 << QString();
+    QTest::newRow("second part in the first block, over the first") << 240 << 1 << "where part 0";
+    QTest::newRow("first part hidden") << 240 << 2 << "drawn nowhere";
+    QTest::newRow("first part pushed below its block") << 240 << 3 << "drawn nowhere";
+    QTest::newRow("second part above its block's top") << 240 << 4 << "above its block's top";
+    QTest::newRow("second part in a block of another chain") << 240 << 5 << "outside its chain";
+}
+
+void tst_EditingChecks::tablePartsOutOfTheirFlowAreCaught()
+{
+    QFETCH(int, lastHeight);
+    QFETCH(int, damage);
+    QFETCH(QString, fault);
+    CTFixedMetricsSource fixed;
+    CTMetricsSource::setCurrent(&fixed);
+    const auto restore = qScopeGuard([] { CTMetricsSource::setCurrent(nullptr); });
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTTextBlock *a = drawTextBlock(doc->page(1), QRect(100, 100, 400, 200));
+    CTTextBlock *b = drawTextBlock(doc->page(1), QRect(100, 400, 400, lastHeight));
+    CTTextBlock *other = drawTextBlock(doc->page(1), QRect(550, 100, 200, 200));
+    CTTableManager *manager = flowNineRows(*doc, a, b);
+    QVERIFY(manager);
+    QCOMPARE(manager->partCount(), 2);
+    CTTable *first = manager->part(0);
+    CTTable *second = manager->part(1);
+    QCOMPARE(first->hostBlock(), a);
+    QCOMPARE(second->hostBlock(), b);
+    QCOMPARE(DocumentChecker::tableFlowFault(*doc), QString());
+    switch (damage) {
+    case 1:
+        second->setHostBlock(a);
+        second->moveTo(5, 40);
+        break;
+    case 2:
+        first->hide();
+        break;
+    case 3:
+        first->moveTo(5, 150);
+        break;
+    case 4:
+        second->moveTo(5, -30);
+        break;
+    case 5:
+        second->setHostBlock(other);
+        break;
+    default:
+        break;
+    }
+    const QString found = DocumentChecker::tableFlowFault(*doc);
+    expectFault(found, fault);
+}
+
+void tst_EditingChecks::hiddenDropCapIsCaught_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QSize>("capital");
+    QTest::addColumn<bool>("reached");
+    QTest::addColumn<bool>("fault");
+    QTest::newRow("drawn") << int(DropCapsStyle::Inside) << QSize(30, 40) << true << false;
+    // A drop cap of no lines has no height.
+    QTest::newRow("no height") << int(DropCapsStyle::Inside) << QSize(30, 0) << true << true;
+    QTest::newRow("no width") << int(DropCapsStyle::Outside) << QSize(0, 40) << true << true;
+    QTest::newRow("no drop cap any more") << int(DropCapsStyle::None) << QSize(0, 0) << true
+                                          << false;
+    // The layout sizes a drop cap when it reaches the paragraph.
+    QTest::newRow("paragraph not reached") << int(DropCapsStyle::Inside) << QSize(0, 0) << false
+                                           << false;
+}
+
+void tst_EditingChecks::hiddenDropCapIsCaught()
+{
+    QFETCH(int, position);
+    QFETCH(QSize, capital);
+    QFETCH(bool, reached);
+    QFETCH(bool, fault);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTTextBlock *block = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
+    block->textContainer()->clear();
+    block->textContainer()->appendPlainText(QStringLiteral("abcdef"));
+    Paragraph *p = block->textContainer()->paragraphs().first();
+    p->style()->dropCaps()->setPosition(position, false);
+    p->setDropCapText("Z");
+    p->setHasDropCap(true);
+    p->dropCapRect() = QRect(QPoint(0, 0), capital);
+    for (CTTextBlock *own : defaultBlocks(*doc)) {
+        own->setWrapState(-1, 1);
+        own->flowState().charCount = int(own->textContainer()->plainText().size());
+    }
+    block->setWrapState(reached ? -1 : -2, 1);
+    block->flowState().charCount = reached ? int(block->textContainer()->plainText().size()) : 0;
+    const QString found = DocumentChecker::hiddenDropCapFault(*doc);
+    QVERIFY2(found.isEmpty() == !fault, qPrintable(found));
+}
+
+void tst_EditingChecks::deletionAwayFromTheCaretIsCaught_data()
+{
+    using Deletion = DocumentChecker::Deletion;
+    QTest::addColumn<Deletion>("direction");
+    QTest::addColumn<int>("anchor");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("fault");
+    // The text is "abbbcdef\rgh" with the caret before the c (at 4); an anchor of -1 selects
+    // nothing. Which b a BackSpace took no one can tell from the text: any of them may have.
+    const Deletion forward = Deletion::Forward;
+    const Deletion backward = Deletion::Backward;
+    QTest::newRow("BackSpace") << backward << -1 << "abbcdef\rgh" << QString();
+    QTest::newRow("Delete") << forward << -1 << "abbbdef\rgh" << QString();
+    QTest::newRow("to the line's end") << Deletion::ToLineEnd << -1 << "abbb\rgh" << QString();
+    QTest::newRow("to the line's start") << Deletion::ToLineStart << -1 << "cdef\rgh" << QString();
+    QTest::newRow("nothing") << forward << -1 << "abbbcdef\rgh" << QString();
+    QTest::newRow("text away from the caret")
+            << forward << -1 << "abbbcdf\rgh" << "took 1 characters out at 6";
+    // Text before the caret deleted forward, as a key acting on another line would.
+    QTest::newRow("forward, before the caret") << forward << -1 << "abbcdef\rgh"
+                                               << "took 1 characters";
+    QTest::newRow("to the line's end, before the caret")
+            << Deletion::ToLineEnd << -1 << "acdef\rgh" << "took 3 characters";
+    QTest::newRow("backward, after the caret") << backward << -1 << "abbbdef\rgh"
+                                               << "took 1 characters";
+    // A Delete joins paragraphs; a deletion to the line's end never takes the end mark.
+    QTest::newRow("Delete through the paragraph's end") << forward << -1 << "abbbgh" << QString();
+    QTest::newRow("to the line's end through the paragraph's end")
+            << Deletion::ToLineEnd << -1 << "abbbgh" << "took 5 characters";
+    QTest::newRow("the selection") << backward << 7 << "abbbf\rgh" << QString();
+    QTest::newRow("inside the selection") << forward << 7 << "abbbcef\rgh" << QString();
+    QTest::newRow("past the selection") << backward << 6 << "abbbcde\rgh"
+                                        << "took 1 characters out";
+    QTest::newRow("text put in") << forward << -1 << "abbbxcdef\rgh" << "put text in";
+    QTest::newRow("text replaced at the caret") << forward << -1 << "abbbxdef\rgh"
+                                                << "put text in";
+}
+
+void tst_EditingChecks::deletionAwayFromTheCaretIsCaught()
+{
+    QFETCH(DocumentChecker::Deletion, direction);
+    QFETCH(int, anchor);
+    QFETCH(QString, after);
+    QFETCH(QString, fault);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTTextBlock *block = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
+    block->textContainer()->clear();
+    block->textContainer()->appendPlainText(QStringLiteral("abbbcdef\rgh"));
+    CTTextPosition caret;
+    caret.block = block;
+    caret.paragraphList = block->paragraphs();
+    caret.setTextOffset(4);
+    CTTextPosition other = caret;
+    if (anchor >= 0)
+        other.setTextOffset(anchor);
+    const DocumentChecker::KeyStart start
+            = DocumentChecker::keyStart(caret, anchor >= 0 ? &other : nullptr);
+    QCOMPARE(start.caret, 4);
+    block->textContainer()->clear();
+    block->textContainer()->appendPlainText(after);
+    const QString found = DocumentChecker::deletingKeyFault(start, direction);
+    expectFault(found, fault);
+}
+
+void tst_EditingChecks::lineKeyLeavingTheParagraphIsCaught_data()
+{
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("fault");
+    // "ab\rcd\ref" with the caret between the c and the d (at 4).
+    QTest::newRow("to the line's start") << 3 << false;
+    QTest::newRow("to the line's end") << 5 << false;
+    // A selection to the line's end takes the end mark in.
+    QTest::newRow("past the end mark") << 6 << false;
+    QTest::newRow("into the paragraph before") << 1 << true;
+    QTest::newRow("into the paragraph after") << 7 << true;
+}
+
+void tst_EditingChecks::lineKeyLeavingTheParagraphIsCaught()
+{
+    QFETCH(int, to);
+    QFETCH(bool, fault);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTTextBlock *block = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
+    block->textContainer()->clear();
+    block->textContainer()->appendPlainText(QStringLiteral("ab\rcd\ref"));
+    CTTextPosition caret;
+    caret.block = block;
+    caret.paragraphList = block->paragraphs();
+    caret.setTextOffset(4);
+    const DocumentChecker::KeyStart start = DocumentChecker::keyStart(caret, nullptr);
+    QCOMPARE(start.paragraphFrom, 3);
+    QCOMPARE(start.paragraphTo, 6);
+    caret.setTextOffset(to);
+    const QString found = DocumentChecker::lineKeyFault(start, caret);
+    QVERIFY2(found.isEmpty() == !fault, qPrintable(found));
+}
+
+void tst_EditingChecks::pastedTablesLosingTheirCellsAreCaught_data()
+{
+    using Tables = QList<QStringList>;
+    QTest::addColumn<Tables>("before");
+    QTest::addColumn<Tables>("copied");
+    QTest::addColumn<Tables>("after");
+    QTest::addColumn<bool>("fault");
+    const QStringList table = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    const QStringList emptied = {QStringLiteral("a"), QString(), QString()};
+    const QStringList other = {QStringLiteral("x")};
+    QTest::newRow("pasted whole") << Tables {table, other} << Tables {table}
+                                  << Tables {other, table, table} << false;
+    QTest::newRow("second part's cells empty") << Tables {table} << Tables {table}
+                                               << Tables {table, emptied} << true;
+    // A paste that made no table (into a cell, say) is not judged here.
+    QTest::newRow("no table made") << Tables {table} << Tables {table} << Tables {table} << false;
+}
+
+void tst_EditingChecks::pastedTablesLosingTheirCellsAreCaught()
+{
+    using Tables = QList<QStringList>;
+    QFETCH(Tables, before);
+    QFETCH(Tables, copied);
+    QFETCH(Tables, after);
+    QFETCH(bool, fault);
+    const QString found = DocumentChecker::pastedTablesFault(before, copied, after);
+    QVERIFY2(found.isEmpty() == !fault, qPrintable(found));
+}
+
 #include "tst_editingchecks.moc"
