@@ -287,13 +287,14 @@ void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QP
                                                            regionMargin, regionMargin);
     // 5. The glyphs' area, drawn once already; moved by Q0 it is in picture coordinates.
     QRegion area;
+    int slot = letterGap / 2;
     for (int i = 0; i < count; ++i) {
         glyphs.charCode = latin1Code(renderText.at(i));
         if (glyphs.charCode != 32) {
-            glyphs.loadGlyph(true, fontBytes);
+            drawGlyphInSlot(i, slot, fontBytes);
             area = area.united(glyphs.glyphRegion);
         }
-        warp.penX += letterGap + this->boxWidth[std::size_t(i)];
+        slot += letterGap + this->boxWidth[std::size_t(i)];
     }
     // The painter clips in logical coordinates: the region is set with the origin put back.
     // The clip lives in a saved state of its own: once switched off, a clip is not switched on
@@ -308,16 +309,25 @@ void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QP
     fill(boxWidth, boxHeight, q3);
     painter->restore();
     // 7. The contour on top of the fill.
-    warp.penX = letterGap / 2;
+    slot = letterGap / 2;
     for (int i = 0; i < count; ++i) {
         glyphs.charCode = latin1Code(renderText.at(i));
         if (glyphs.charCode != 32) {
             painter->setPen(glyphPen());
-            glyphs.loadGlyph(true, fontBytes);
+            drawGlyphInSlot(i, slot, fontBytes);
         }
-        warp.penX += letterGap + this->boxWidth[std::size_t(i)];
+        slot += letterGap + this->boxWidth[std::size_t(i)];
     }
     glyphs.painter = nullptr;
+}
+
+void CTArtText::drawGlyphInSlot(int i, int slot, std::span<const uchar> fontBytes)
+{
+    // The layout gives a glyph the width of its box, from its left edge: the outline is moved
+    // by that edge so that it fills its slot, whether it starts right of its origin (a bar set
+    // in the middle of a wide cell) or left of it (an italic tail).
+    glyphs.warp.penX = slot - this->boxXMin[std::size_t(i)];
+    glyphs.loadGlyph(true, fontBytes);
 }
 
 void CTArtText::fill(int boxWidth, int boxHeight, QPoint q3)

@@ -180,6 +180,8 @@ private:
     // Lays out renderText: the boxes and widths of its characters; false when the line would
     // have no width or no height.
     bool measure(std::span<const uchar> fontBytes, int count, int *advance, int *height, int *minY);
+    // Draws character i's glyph with its box's left edge at slot, in font units.
+    void drawGlyphInSlot(int i, int slot, std::span<const uchar> fontBytes);
     void fill(int boxWidth, int boxHeight, QPoint q3);
     QPen glyphPen() const;
     int drawnLetterDistance() const;

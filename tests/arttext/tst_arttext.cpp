@@ -17,6 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+
 using namespace TTFWriter;
 
 namespace {
@@ -63,6 +67,38 @@ QImage render(CTArtText *art, int width = 200, int height = 100)
 
 QColor at(const QImage &image, int x, int y) { return image.pixelColor(x, y); }
 
+// The box of every point of a character's outline as FreeType reads it, unscaled and unhinted,
+// in font units (y upwards); null when the font or the character cannot be read.
+QRect freeTypeBox(const QByteArray &fontPath, uint code)
+{
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return {};
+    QRect box;
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, fontPath.constData(), 0, &face) == 0) {
+        if (FT_Load_Char(face, code, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) == 0) {
+            FT_BBox b;
+            FT_Outline_Get_CBox(&face->glyph->outline, &b);
+            box = QRect(QPoint(int(b.xMin), int(b.yMin)), QPoint(int(b.xMax), int(b.yMax)));
+        }
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return box;
+}
+
+// The box of the pixels that are not white.
+QRect inkOf(const QImage &image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != qRgb(255, 255, 255))
+                ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
 } // namespace
 
 class tst_ArtText : public QObject
@@ -79,6 +115,8 @@ private slots:
     void shadowFrames();
     void layoutFillsTheFrame_data();
     void layoutFillsTheFrame();
+    void lettersFillTheirSlots_data();
+    void lettersFillTheirSlots();
     void fillKinds_data();
     void fillKinds();
     void shadowUnderText();
@@ -315,6 +353,49 @@ void tst_ArtText::layoutFillsTheFrame()
     }
     for (const int x : outside)
         QCOMPARE(at(image, x, 50), QColor(Qt::white));
+}
+
+void tst_ArtText::lettersFillTheirSlots_data()
+{
+    QTest::addColumn<QString>("fontFile"); // beside the system font
+    QTest::addColumn<QString>("text");
+    // Outlines that start left of their origin: italic tails.
+    const QString italic = QStringLiteral("DejaVuSerif-Italic.ttf");
+    QTest::newRow("italic j") << italic << QStringLiteral("j");
+    QTest::newRow("italic f") << italic << QStringLiteral("f");
+    QTest::newRow("composite italic y diaeresis") << italic << QStringLiteral("\u00ff");
+    // Outlines that start far right of their origin: a bar in the middle of a wide cell.
+    const QString mono = QStringLiteral("DejaVuSansMono.ttf");
+    QTest::newRow("mono bar") << mono << QStringLiteral("|");
+    QTest::newRow("mono bars side by side") << mono << QStringLiteral("\u00a6|");
+}
+
+// Each outline fills the slot the layout gives it, its box's width from the pen, so that the
+// text's ink spans the frame from the first gap to the last: held against the outlines' boxes
+// as FreeType reads them.
+void tst_ArtText::lettersFillTheirSlots()
+{
+    QFETCH(QString, fontFile);
+    QFETCH(QString, text);
+    const QString path = QFileInfo(m_realFont).absoluteDir().filePath(fontFile);
+    constexpr int gap = 50; // letterDistance 1
+    int widths = 0;
+    for (const QChar c : text) {
+        const QRect box = freeTypeBox(QFile::encodeName(path), c.unicode());
+        QVERIFY(!box.isNull());
+        widths += box.width() - 1;
+    }
+    // On a 400 x 200 frame.
+    const double scale = 400 / double(widths + gap * (text.size() + 1));
+    const int left = int(gap / 2 * scale);
+    const int right = int((gap / 2 + widths + gap * (text.size() - 1)) * scale);
+    auto art = yellowText(path, text);
+    const QRect ink = inkOf(render(art.get(), 400, 200));
+    QVERIFY(!ink.isEmpty());
+    QVERIFY2(std::abs(ink.left() - left) <= 2, qPrintable(QString::number(ink.left())));
+    QVERIFY2(std::abs(ink.right() - right) <= 2, qPrintable(QString::number(ink.right())));
+    QVERIFY2(ink.top() <= 1, qPrintable(QString::number(ink.top())));
+    QVERIFY2(ink.bottom() >= 198, qPrintable(QString::number(ink.bottom())));
 }
 
 void tst_ArtText::fillKinds_data()

@@ -743,7 +743,7 @@ void CTImageViewer::addItem(const QString &path, const QString &name, const QPix
     }
     auto *row = new QTreeWidgetItem;
     row->setIcon(IconColumn, QIcon(icon));
-    row->setText(NameColumn, tr(name.toLatin1().constData()));
+    row->setText(NameColumn, tr(name.toUtf8().constData()));
     row->setData(NameColumn, PathRole, path);
     const QFileInfo info(path);
     if (!folder || info.exists()) {
@@ -876,7 +876,9 @@ void CTImageViewer::SlotOpenSelectedFolder(QListWidgetItem *item)
         askNewFolderName(
                 m_iconView->viewport()->mapToGlobal(m_iconView->visualItemRect(item).topLeft()));
     } else if (!isFolder(path)) {
+        // The activated picture is the one inserted, not one a menu was last opened on.
         m_iconView->setCurrentItem(item);
+        m_iconMenuItem = item;
         SlotItemInsert();
         accept();
     } else {
@@ -894,6 +896,7 @@ void CTImageViewer::SlotOpenSelectedFolder(QTreeWidgetItem *row)
         askNewFolderName(m_detailView->viewport()->mapToGlobal(QPoint(40, r.y())));
     } else if (!isFolder(path)) {
         m_detailView->setCurrentItem(row);
+        m_detailMenuItem = row;
         SlotItemInsert();
         accept();
     } else {
@@ -1324,11 +1327,21 @@ void CTImageViewer::SlotAddFiles()
                 = QStringLiteral("%1/%2.%3").arg(folder.path, QFileInfo(source).baseName(), format);
         if (QFileInfo(source).absoluteFilePath() == QFileInfo(target).absoluteFilePath())
             continue;
-        // An existing target is replaced.
-        if (QFileInfo::exists(target))
-            QFile::remove(target);
-        QFile::copy(source, target);
+        // An existing target is replaced. A folder that cannot be written (a shared one) takes
+        // none of the files: the user is told once instead of seeing nothing happen.
+        if ((QFileInfo::exists(target) && !QFile::remove(target)) || !QFile::copy(source, target)) {
+            tellFileProblem(target);
+            return;
+        }
     }
+}
+
+void CTImageViewer::tellFileProblem(const QString &path)
+{
+    ask(MessageBox::Icon::Critical, this, Critical,
+        QStringLiteral("There is a problem with the file %1 . \n %2 %3")
+                .arg(path, QStringLiteral("Please, check file modes or"),
+                     QStringLiteral(" ask your sysadmin for the help.")));
 }
 
 void CTImageViewer::takeCurrentItem(const QString &emptyText)
@@ -1389,10 +1402,7 @@ void CTImageViewer::SlotItemRemove()
     if (ask(MessageBox::Icon::Warning, this, Warning, text, OkCancel) != 0)
         return;
     if (!QFile::remove(item.path)) {
-        ask(MessageBox::Icon::Critical, this, Critical,
-            QStringLiteral("There is a problem with the file %1 . \n %2 %3")
-                    .arg(item.path, QStringLiteral("Please, check file modes or"),
-                         QStringLiteral(" ask your sysadmin for the help.")));
+        tellFileProblem(item.path);
         return;
     }
     takeCurrentItem(QStringLiteral("Page is empty"));

@@ -161,6 +161,8 @@ private:
     void takeCurrentItem(const QString &emptyText);
     bool isLink(const QString &path) const;
     void closeNameWindow();
+    // A library file that could not be written or removed.
+    void tellFileProblem(const QString &path);
     QString imageFilter() const { return isRaster() ? rasterFilter() : vectorFilter(); }
     QString formatOf(const QString &path) const;
 

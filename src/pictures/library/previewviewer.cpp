@@ -4,6 +4,7 @@
 #include "pictures/metafile/vectorimage.h"
 #include "pictures/vectorpicture.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -20,7 +21,6 @@ CTPreviewViewer::CTPreviewViewer(QWidget *parent)
     setGeometry(300, 300, 400, 400);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::ApplicationModal);
-    setUpdatesEnabled(false);
 }
 
 CTPreviewViewer::~CTPreviewViewer() = default;
@@ -57,13 +57,10 @@ void CTPreviewViewer::showFull()
         }
         fitTo(size());
     }
-    setUpdatesEnabled(true);
-    update();
 }
 
 void CTPreviewViewer::fitTo(QSize box)
 {
-    setUpdatesEnabled(true);
     m_fit = ::fitMatrix(m_full.width(), m_full.height(), box.width(), box.height(), 0, 0);
     QImage scaled;
     if (!m_full.isNull()) {
@@ -92,8 +89,9 @@ void CTPreviewViewer::fitTo(QSize box)
         QPainter painter(&m_shown);
         painter.drawImage(int(m_fit.dx()), int(m_fit.dy()), scaled);
     }
-    repaint();
-    setUpdatesEnabled(false);
+    // Updates stay on: a window whose updates are off is never painted when it is shown or
+    // exposed, and would show nothing of its picture.
+    update();
 }
 
 void CTPreviewViewer::paintEvent(QPaintEvent *)
@@ -105,3 +103,12 @@ void CTPreviewViewer::paintEvent(QPaintEvent *)
 }
 
 void CTPreviewViewer::resizeEvent(QResizeEvent *event) { fitTo(event->size()); }
+
+void CTPreviewViewer::keyPressEvent(QKeyEvent *event)
+{
+    // The window is modal and may have no frame to close it by: Escape does.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}

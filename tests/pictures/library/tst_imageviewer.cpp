@@ -12,6 +12,7 @@
 
 #include "pictures/metafile/metafilewriter.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
@@ -22,6 +23,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -80,10 +82,13 @@ private slots:
     void newFolderIsCancelled_data();
     void newFolderIsCancelled();
     void addsFilesToAFolder();
+    void addingToAFolderThatTakesNoFiles();
     void refusesAPictureTooLarge();
     void renamesAPicture_data();
     void renamesAPicture();
     void itemsKeepTheirOwnPaths();
+    void insertsThePictureActivated_data();
+    void insertsThePictureActivated();
     void removesAPicture();
     void removesAFolder_data();
     void removesAFolder();
@@ -230,12 +235,13 @@ void tst_ImageViewer::detailViewReadsInNameOrder()
 {
     QDir().mkpath(raster(QStringLiteral("Birds")));
     QDir().mkpath(raster(QStringLiteral("Animals")));
+    QDir().mkpath(raster(QStringLiteral("\u03a9mega"))); // a name beyond Latin-1 keeps its letters
     CTImageViewer viewer;
     viewer.SlotChangeMode(102);
     QStringList rows;
     for (int k = 0; k < viewer.detailView()->topLevelItemCount(); ++k)
         rows << viewer.detailView()->topLevelItem(k)->text(1);
-    QCOMPARE(rows, QStringList({"NewFolder", "Animals", "Birds"}));
+    QCOMPARE(rows, QStringList({"NewFolder", "Animals", "Birds", QStringLiteral("\u03a9mega")}));
 }
 
 void tst_ImageViewer::namesSortIgnoringCase()
@@ -358,6 +364,27 @@ void tst_ImageViewer::addsFilesToAFolder()
              QStringList({"Sunset.PNG"}));
 }
 
+// A folder that takes no file (one shared read-only, here one whose file name is taken by a
+// folder) is not passed over in silence.
+void tst_ImageViewer::addingToAFolderThatTakesNoFiles()
+{
+    QDir().mkpath(raster(QStringLiteral("Sky/Sunset.PNG")));
+    const QString sunset = m_dir->filePath(QStringLiteral("Sunset.png"));
+    writePicture(sunset);
+    CTImageViewer viewer;
+    QVERIFY(viewer.setCurrentItem(QStringLiteral("Sky")));
+    m_chosenFiles = {sunset};
+    viewer.SlotAddFiles();
+    QVERIFY(QFileInfo(raster(QStringLiteral("Sky/Sunset.PNG"))).isDir());
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].caption, QStringLiteral("Image Library - Critical"));
+    QCOMPARE(m_boxes[0].text,
+             QStringLiteral("There is a problem with the file %1 . \n Please, check file modes or "
+                            " ask your sysadmin for the help.")
+                     .arg(QFileInfo(raster(QStringLiteral("Sky"))).absoluteFilePath()
+                          + QStringLiteral("/Sunset.PNG")));
+}
+
 // A picture the program cannot decode for its size is not copied in to show no item: the user
 // is told why.
 void tst_ImageViewer::refusesAPictureTooLarge()
@@ -465,6 +492,58 @@ void tst_ImageViewer::itemsKeepTheirOwnPaths()
     viewer.SlotOpenSelectedFolder(itemOf(QStringLiteral("Mixed/Sky")));
     QCOMPARE(viewer.currentFolder(),
              QFileInfo(raster(QStringLiteral("Mixed/Sky"))).absoluteFilePath());
+}
+
+void tst_ImageViewer::insertsThePictureActivated_data()
+{
+    QTest::addColumn<bool>("detailView");
+    QTest::newRow("icon view") << false;
+    QTest::newRow("detail view") << true;
+}
+
+// A menu opened on one picture and left with Escape does not decide what a later double click
+// on another picture inserts.
+void tst_ImageViewer::insertsThePictureActivated()
+{
+    QFETCH(bool, detailView);
+    writePicture(raster(QStringLiteral("Shapes/Triangle.png")));
+    writePicture(raster(QStringLiteral("Shapes/Circle.png")));
+    CTImageViewer viewer;
+    if (detailView)
+        viewer.SlotChangeMode(102);
+    viewer.openFolder(QStringLiteral("Shapes"));
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    // The menu is closed as soon as it is up, as Escape does.
+    QTimer::singleShot(0, &viewer, [] {
+        if (QWidget *menu = QApplication::activePopupWidget())
+            menu->close();
+    });
+    QAbstractItemView *view = detailView ? static_cast<QAbstractItemView *>(viewer.detailView())
+                                         : viewer.iconView();
+    auto indexOf = [view, detailView](const QString &name) {
+        const QModelIndexList found
+                = view->model()->match(view->model()->index(0, detailView ? 1 : 0), Qt::DisplayRole,
+                                       name, 1, Qt::MatchExactly);
+        return found.value(0);
+    };
+    const QModelIndex triangle = indexOf(QStringLiteral("Triangle"));
+    const QModelIndex circle = indexOf(QStringLiteral("Circle"));
+    QVERIFY(triangle.isValid() && circle.isValid());
+    if (detailView)
+        viewer.SlotPopupListViewItem(viewer.detailView()->itemFromIndex(triangle), QPoint(), 1);
+    else
+        viewer.SlotPopupIconViewItem(viewer.iconView()->itemFromIndex(triangle), QPoint());
+    QVERIFY(viewer.isVisible());
+    // A double click: the first click's press and release, then the second press.
+    const QPoint at = view->visualRect(circle).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    QCOMPARE(viewer.result(), int(QDialog::Accepted));
+    QCOMPARE(viewer.selectedFile(),
+             QFileInfo(raster(QStringLiteral("Shapes/Circle.png"))).absoluteFilePath());
 }
 
 void tst_ImageViewer::removesAPicture()

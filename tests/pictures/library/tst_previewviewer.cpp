@@ -4,6 +4,8 @@
 #include "pictures/metafile/metafilewriter.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +21,8 @@ private slots:
     void vectorPictureIsRedrawn();
     void emptyPictureKeepsTheCaption();
     void closingClearsTheOwnersPointer();
+    void shownWindowDrawsItsPicture();
+    void escapeCloses();
 
 private:
     QString raster(int w, int h);
@@ -151,6 +155,37 @@ void tst_PreviewViewer::closingClearsTheOwnersPointer()
     viewer->setOwner(&owner);
     viewer->show();
     viewer->close(); // deletes itself
+    QTRY_VERIFY(viewer.isNull());
+}
+
+// What the window puts on screen once shown, not only what it keeps to show.
+void tst_PreviewViewer::shownWindowDrawsItsPicture()
+{
+    CTPreviewViewer viewer;
+    viewer.setPicture(raster(200, 100), true);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    auto onScreen = [&viewer](QPoint at) {
+        return viewer.screen()->grabWindow(viewer.winId()).toImage().pixel(at);
+    };
+    QTRY_COMPARE(onScreen(QPoint(100, 50)), qRgb(255, 0, 0));
+    // A second picture replaces the first on screen, as in its caption.
+    const QString green = m_dir.filePath(QStringLiteral("green.png"));
+    QImage picture(100, 100, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    QVERIFY(picture.save(green));
+    viewer.setPicture(green, true);
+    QTRY_COMPARE(onScreen(QPoint(100, 50)), qRgb(0, 255, 0));
+    QCOMPARE(viewer.windowTitle(), QStringLiteral("Image percentage - 100%"));
+}
+
+void tst_PreviewViewer::escapeCloses()
+{
+    QPointer<CTPreviewViewer> viewer = new CTPreviewViewer;
+    viewer->setPicture(raster(200, 100), true);
+    viewer->show();
+    QVERIFY(QTest::qWaitForWindowExposed(viewer.data()));
+    QTest::keyClick(viewer.data(), Qt::Key_Escape);
     QTRY_VERIFY(viewer.isNull());
 }
 
