@@ -456,18 +456,34 @@ int CTTable::shownHeight() const
         const CTCellRange band = expandToMergedAreas(CTCellRange(r, 0, r + 1, m_columns));
         const int end = std::max(band.bottomRow(), r + 1);
         const int bottom = rowTop(end - 1) + rowHeight(end - 1); // below the band's last line
-        if (bottom > room)
+        if (bottom > room) {
+            // A first band that no frame had room for took a frame of its own: it shows, cut
+            // at the frame's bottom.
+            if (r == 0 && room > 0)
+                shown = room;
             break;
+        }
         shown = bottom;
         r = end;
     }
     return shown;
 }
 
-bool CTTable::isShownCell(const CTBlock *child, int shown)
+int CTTable::cutBandEnd(int shown) const
+{
+    if (m_rows == 0 || shown <= 0)
+        return 0;
+    const CTCellRange band = expandToMergedAreas(CTCellRange(0, 0, 1, m_columns));
+    const int end = std::max(band.bottomRow(), 1);
+    if (rowTop(end - 1) + rowHeight(end - 1) <= shown)
+        return 0;
+    return end < m_rows ? rowTop(end) : height();
+}
+
+bool CTTable::isShownCell(const CTBlock *child, int shown, int cutEnd)
 {
     const QRect r = child->boundingRect();
-    return r.top() + r.height() <= shown;
+    return r.top() + r.height() <= shown || r.top() < cutEnd;
 }
 
 // Bands that no frame had room for stay in the chain's last frame, reaching below it: they are
@@ -484,9 +500,10 @@ void CTTable::paintShownRows(QPainter *painter, Paint paint)
     }
     if (shown <= 0) // not one band in sight: not even the border above it
         return;
+    const int cutEnd = cutBandEnd(shown);
     int widest = 0;
     for (const CTBlock *child : children()) {
-        if (isShownCell(child, shown) && child->border())
+        if (isShownCell(child, shown, cutEnd) && child->border())
             widest = std::max(widest, child->border()->width());
     }
     constexpr int margin = 16; // room for the borders drawn around the cells' other sides
@@ -516,8 +533,9 @@ void CTTable::drawChildren(QPainter *painter)
     const int shown = shownHeight();
     if (shown >= height())
         return CTTextBlock::drawChildren(painter);
+    const int cutEnd = cutBandEnd(shown);
     for (CTBlock *child : children()) {
-        if (isShownCell(child, shown))
+        if (isShownCell(child, shown, cutEnd))
             child->paint(painter);
     }
 }
@@ -527,8 +545,9 @@ void CTTable::drawChildren(QPainter *painter, const QRect &clip)
     const int shown = shownHeight();
     if (shown >= height())
         return CTTextBlock::drawChildren(painter, clip);
+    const int cutEnd = cutBandEnd(shown);
     for (CTBlock *child : children()) {
-        if (isShownCell(child, shown))
+        if (isShownCell(child, shown, cutEnd))
             child->paint(painter, clip);
     }
 }

@@ -224,7 +224,8 @@ public:
     static int clampColumnWidths(QList<int> &values, bool raise);
 
     // The part's height down to the last band that ends inside its frame: all of it but in
-    // the chain's last frame, which keeps the bands no frame had room for.
+    // the chain's last frame, which keeps the bands no frame had room for, and in a frame
+    // whose first band no frame had room for, which shows it cut at the frame's bottom.
     int shownHeight() const;
 
     // CTBlock.
@@ -346,8 +347,10 @@ private:
     void collect(const CTCellRange &range) { collect(cellsRect(range)); }
     // Under 0x001: the range's cells join the dirty area, which is repainted.
     void repaintRange(const CTCellRange &range);
-    // A cell of a band that ends inside the part's first `shown` units.
-    static bool isShownCell(const CTBlock *child, int shown);
+    // A cell of a band that ends inside the part's first `shown` units, or one above cutEnd.
+    static bool isShownCell(const CTBlock *child, int shown, int cutEnd);
+    // Where the cells of a first band cut at the frame's bottom end; 0 when it is not cut.
+    int cutBandEnd(int shown) const;
     template<typename Paint>
     void paintShownRows(QPainter *painter, Paint paint);
     void takeHighlightOff();

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QPointer>
 
 #include <vector>
 
@@ -109,6 +110,7 @@ public:
     // end, so that rows never move into a part whose sizes are still to change.
     void holdFlow();
     void releaseFlow();
+    bool isFlowHeld() const { return m_flowHeld; }
     // The measures of every part. Given back, rows move between the parts until each holds as
     // many as its measures scale, even when the flow has made or dropped parts since, and the
     // parts take their scales again: the records of a held flow replay on the parts as they
@@ -129,6 +131,13 @@ public:
     {
         return int(m_parts.indexOf(const_cast<CTTable *>(part)));
     }
+
+    // The part holding the row of the whole table, and the row's index there; null past the end.
+    CTTable *partOfRow(int tableRow, int *row) const;
+    // Rows of the whole table before the part's first.
+    int rowsBefore(const CTTable *part) const;
+    // Rows that flowed on from the part to the parts after it come back until it holds end rows.
+    void takeBackRows(CTTable *part, int end);
 
     int bandCount() const;
     int rowCount() const;
@@ -211,6 +220,29 @@ private:
     int m_holders = 0;
     bool m_flowHeld = false;
     bool m_relayoutBeforeHold = false;
+};
+
+// Holds the table's flow while it lives, unless something held it already: a part changing its
+// sizes must not be emptied and dropped by the layout its own size change starts.
+class CTTableFlowHold
+{
+public:
+    explicit CTTableFlowHold(CTTableManager *manager)
+        : m_manager(manager && !manager->isFlowHeld() ? manager : nullptr)
+    {
+        if (m_manager)
+            m_manager->holdFlow();
+    }
+    ~CTTableFlowHold()
+    {
+        if (m_manager)
+            m_manager->releaseFlow();
+    }
+    CTTableFlowHold(const CTTableFlowHold &) = delete;
+    CTTableFlowHold &operator=(const CTTableFlowHold &) = delete;
+
+private:
+    QPointer<CTTableManager> m_manager;
 };
 
 #endif

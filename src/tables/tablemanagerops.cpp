@@ -113,6 +113,47 @@ void CTTableManager::restorePartMeasures(const QList<PartMeasures> &measures)
         part(i)->restoreMeasures(measures.at(i));
 }
 
+CTTable *CTTableManager::partOfRow(int tableRow, int *row) const
+{
+    for (CTTable *p : m_parts) {
+        if (tableRow < p->rows()) {
+            if (row)
+                *row = tableRow;
+            return tableRow >= 0 ? p : nullptr;
+        }
+        tableRow -= p->rows();
+    }
+    return nullptr;
+}
+
+int CTTableManager::rowsBefore(const CTTable *part) const
+{
+    int rows = 0;
+    for (const CTTable *p : m_parts) {
+        if (p == part)
+            break;
+        rows += p->rows();
+    }
+    return rows;
+}
+
+void CTTableManager::takeBackRows(CTTable *part, int end)
+{
+    const int at = partIndex(part);
+    if (at < 0)
+        return;
+    // The parts emptied on the way must outlive the moves: no layout runs until they are done.
+    const bool relayout = testFlags(RelayoutOnResize);
+    setFlags(RelayoutOnResize, false);
+    for (int k = at + 1; part->rows() < end && k < partCount(); ++k) {
+        CTTable *next = m_parts[k];
+        const int take = std::min(end - part->rows(), next->rows());
+        if (take > 0 && !moveRows(next, 0, take, part, part->rows()))
+            break;
+    }
+    setFlags(RelayoutOnResize, relayout);
+}
+
 bool CTTableManager::holdsFlow(int kind)
 {
     return kind == 4 || kind == 6 || kind == 8 || kind == 13 || kind == 15 || kind == 17;
@@ -290,6 +331,7 @@ bool CTTableManager::setCellsProperties(CTTable *part, const QList<int> *widths,
 {
     if (!part)
         return false;
+    CTTableFlowHold hold(this);
     if (testFlags(RecordUndo))
         recordUndo(12);
     // The column record below joins this frame too.
@@ -337,6 +379,7 @@ bool CTTableManager::resizeRows(CTTable *part, const QList<int> &heights, int fi
 {
     if (!part)
         return false;
+    CTTableFlowHold hold(this);
     if (testFlags(RecordUndo))
         recordUndo(14);
     CTTable::FlagsOff off(part, ownFrameBit);
@@ -360,6 +403,7 @@ bool CTTableManager::moveRowBorder(CTTable *part, int delta, int row, bool setBe
 {
     if (!part)
         return false;
+    CTTableFlowHold hold(this);
     if (testFlags(RecordUndo))
         recordUndo(16);
     CTTable::FlagsOff off(part, ownFrameBit);

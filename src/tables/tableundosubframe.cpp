@@ -213,6 +213,7 @@ void CTTableUndoSubFrame::setUndoCall(CTTable *table, TableCall call)
     m_undo = std::move(call);
     m_manager = table ? table->manager() : nullptr;
     m_undoPart = m_manager ? m_manager->partIndex(table) : -1;
+    m_undoRowBase = m_undoPart >= 0 ? m_manager->rowsBefore(table) : -1;
 }
 
 void CTTableUndoSubFrame::setRedoCall(CTTable *table, TableCall call)
@@ -221,6 +222,7 @@ void CTTableUndoSubFrame::setRedoCall(CTTable *table, TableCall call)
     m_redo = std::move(call);
     m_manager = table ? table->manager() : nullptr;
     m_redoPart = m_manager ? m_manager->partIndex(table) : -1;
+    m_redoRowBase = m_redoPart >= 0 ? m_manager->rowsBefore(table) : -1;
 }
 
 CTTable *CTTableUndoSubFrame::partFor(const QPointer<CTTable> &table, int index,
@@ -234,18 +236,58 @@ CTTable *CTTableUndoSubFrame::partFor(const QPointer<CTTable> &table, int index,
     return m_manager->part(index);
 }
 
+CTTable *CTTableUndoSubFrame::partForRows(CTTable *table, int rowBase, TableCall &call) const
+{
+    auto &a = call.arguments.value;
+    int *first = nullptr;
+    int *end = nullptr;
+    int count = 0;
+    if (SizesArgs *x = std::get_if<SizesArgs>(&a); x && call.kind == TableOp::ResizeRows) {
+        first = &x->first;
+        count = x->count;
+    } else if (BorderArgs *x = std::get_if<BorderArgs>(&a);
+               x && call.kind == TableOp::MoveRowBorder) {
+        first = &x->index;
+        count = 2;
+    } else if (FitArgs *x = std::get_if<FitArgs>(&a); x && call.kind == TableOp::SetHeight) {
+        first = &x->first;
+        end = &x->end;
+        count = x->end - x->first;
+    } else if (IndexArgs *x = std::get_if<IndexArgs>(&a); x && call.kind == TableOp::DeleteRows) {
+        first = &x->index;
+        count = x->count;
+    }
+    if (!first || *first < 0 || count <= 0 || !m_manager || rowBase < 0)
+        return table;
+    int row = 0;
+    CTTable *holder = m_manager->partOfRow(rowBase + *first, &row);
+    if (!holder)
+        return table;
+    m_manager->takeBackRows(holder, row + count);
+    *first = row;
+    if (end)
+        *end = row + count;
+    return holder;
+}
+
 void CTTableUndoSubFrame::undo()
 {
-    CTTable *table = partFor(m_undoTable, m_undoPart, m_undo);
-    replay(table, m_undo);
+    // The part must outlive the call and its measures: the layout its size change starts may
+    // empty it and drop it.
+    CTTableFlowHold hold(m_manager);
+    TableCall call = m_undo;
+    CTTable *table = partForRows(partFor(m_undoTable, m_undoPart, m_undo), m_undoRowBase, call);
+    replay(table, call);
     if (table)
         table->restoreMeasures(m_undoMeasures);
 }
 
 void CTTableUndoSubFrame::redo()
 {
-    CTTable *table = partFor(m_redoTable, m_redoPart, m_redo);
-    replay(table, m_redo);
+    CTTableFlowHold hold(m_manager);
+    TableCall call = m_redo;
+    CTTable *table = partForRows(partFor(m_redoTable, m_redoPart, m_redo), m_redoRowBase, call);
+    replay(table, call);
     if (table)
         table->restoreMeasures(m_redoMeasures);
 }
@@ -367,19 +409,8 @@ void CTTableUndoSubFrame::deleteRows(CTTable *t, int index, int count)
 {
     // Rows this part took have flowed on to the parts after it since: they come back first.
     // A part emptied on the way must outlive the moves: no layout runs until the rows are gone.
-    CTTableManager *manager = t->manager();
-    const int at = manager ? manager->partIndex(t) : -1;
-    if (at >= 0) {
-        const bool relayout = manager->testFlags(CTTableManager::RelayoutOnResize);
-        manager->setFlags(CTTableManager::RelayoutOnResize, false);
-        for (int k = at + 1; t->rows() < index + count && k < manager->partCount(); ++k) {
-            CTTable *next = manager->part(k);
-            const int take = std::min(index + count - t->rows(), next->rows());
-            if (take > 0 && !manager->moveRows(next, 0, take, t, t->rows()))
-                break;
-        }
-        manager->setFlags(CTTableManager::RelayoutOnResize, relayout);
-    }
+    if (CTTableManager *manager = t->manager())
+        manager->takeBackRows(t, index + count);
     t->deleteRows(index, count);
 }
 

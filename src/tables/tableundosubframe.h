@@ -146,6 +146,10 @@ private:
     // lost its frame and makes a new one when the frame comes back; by then the table is as it
     // was when the call was recorded, so the part at the same place in the table stands in.
     CTTable *partFor(const QPointer<CTTable> &table, int index, const TableCall &call) const;
+    // A call on rows names them as the part held them: they may have flowed on to later parts
+    // since, or the part may be gone. The call goes to the part that holds its first row now,
+    // which takes back the rows after it; the call's rows are counted there.
+    CTTable *partForRows(CTTable *table, int rowBase, TableCall &call) const;
     void replay(CTTable *table, const TableCall &call);
     // Deletes the part's rows, taking back first those that flowed on to the next parts.
     static void deleteRows(CTTable *table, int index, int count);
@@ -157,6 +161,8 @@ private:
     QPointer<CTTableManager> m_manager;
     int m_undoPart = -1; // the parts' indexes in the table when recorded
     int m_redoPart = -1;
+    int m_undoRowBase = -1; // rows of the whole table before the part's first when recorded
+    int m_redoRowBase = -1;
     std::vector<CTCell *> m_keptCells;
     PartMeasures m_undoMeasures;
     PartMeasures m_redoMeasures;

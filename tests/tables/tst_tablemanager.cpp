@@ -12,6 +12,7 @@
 #include "text/layout/wrapper.h"
 #include "text/model/metricssource.h"
 #include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
 
 #include <QFile>
@@ -166,6 +167,10 @@ private slots:
     void passFromALaterFrame();
     void mergedBandsStayTogether();
     void growingRowPushesBandsOn();
+    void rowsPushedIntoANewPartFlowOn_data();
+    void rowsPushedIntoANewPartFlowOn();
+    void rowTallerThanAFrameTakesOne_data();
+    void rowTallerThanAFrameTakesOne();
     void spacedPartsFitTheirFrames_data();
     void spacedPartsFitTheirFrames();
     void spacedPropertiesUndoneAndRedone_data();
@@ -416,6 +421,115 @@ void tst_TableManager::growingRowPushesBandsOn()
     QCOMPARE(f.partRows(m), (QList<int> {4, 5, 3}));
 }
 
+void tst_TableManager::rowsPushedIntoANewPartFlowOn_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("row above made taller") << "resize";
+    QTest::newRow("lines typed above the table") << "type";
+    // The range laid out ends in the first frame; the frames after it must follow.
+    QTest::newRow("selected paragraph above given space") << "style";
+}
+
+// Rows the first frame gives up fill the second part past its frame: the rows it pushes on
+// go into a part made for them, which lies in the next frame, below nothing.
+void tst_TableManager::rowsPushedIntoANewPartFlowOn()
+{
+    QFETCH(QString, change);
+    ChainFixture f(stackedFrames(4, smallFrame));
+    CTTableManager *m = f.insert(9, 3);
+    QVERIFY(m);
+    QCOMPARE(f.partRows(m), (QList<int> {4, 5}));
+    if (change == "resize") {
+        QVERIFY(m->resizeRows(m->part(0), {100}, 0, 1, true));
+    } else if (change == "type") {
+        f.wp->activateBlock(f.frames.first(), QPoint(0, 0), true);
+        for (int i = 0; i < 4; ++i)
+            f.wp->typeCharacter('\n', true);
+    } else {
+        f.wp->activateBlock(f.frames.first(), QPoint(0, 0), true);
+        for (char c : QByteArrayLiteral("Price"))
+            f.wp->typeCharacter(c, true);
+        CTTextPosition at = f.wp->caret();
+        at.setTextOffset(0);
+        at.updateIndexes();
+        at.locate();
+        f.wp->setAnchor(at);
+        f.wp->setSelectionFlag(true);
+        ParagraphStyle style(*at.paragraph->style());
+        Margins margins;
+        margins.Top = 50;
+        style.setMargins(margins, false);
+        const long masks[2] = {ParagraphStyle::MarginsBit, 0};
+        f.wp->setSelectionParagraphStyle(&style, masks);
+    }
+    QCOMPARE(f.partRows(m), (QList<int> {3, 5, 1}));
+    QCOMPARE(f.partFrames(m), (QList<int> {0, 1, 2}));
+    QCOMPARE(f.frameRows(m), (QList<int> {3, 5, 1, 0}));
+    for (int i = 0; i < m->partCount(); ++i)
+        QCOMPARE(m->part(i)->shownHeight(), m->part(i)->height());
+}
+
+void tst_TableManager::rowTallerThanAFrameTakesOne_data()
+{
+    QTest::addColumn<int>("part");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QList<int>>("grownRows"); // shown in each frame
+    QTest::addColumn<int>("frame"); // that the row takes
+    // Below the empty line the first frame has no room: the row takes the second frame, and
+    // the first part, emptied, goes while its own cells record is still at work.
+    QTest::newRow("first row of the table") << 0 << 0 << QList<int> {0, 1, 5, 6} << 1;
+    QTest::newRow("row inside a later part") << 1 << 1 << QList<int> {4, 1, 1, 6} << 2;
+}
+
+// A row taller than any frame takes an empty frame of its own, drawn cut at its bottom; the rows
+// after it follow in the next frames. Undo gives it back its height and the table its flow.
+void tst_TableManager::rowTallerThanAFrameTakesOne()
+{
+    QFETCH(int, part);
+    QFETCH(int, row);
+    QFETCH(QList<int>, grownRows);
+    QFETCH(int, frame);
+    ChainFixture f(stackedFrames(4, smallFrame));
+    CTTableManager *m = f.insert(12, 3);
+    QVERIFY(m);
+    const QList<int> before {4, 5, 3, 0};
+    QCOMPARE(f.frameRows(m), before);
+    const QList<CTCell *> cells = f.cellsOf(m);
+    CTCell *tall = m->part(part)->cell(row, 0);
+    const QList<int> heights {300};
+    const QList<int> behaviours {300};
+    QVERIFY(m->setCellsProperties(m->part(part), nullptr, &heights, &behaviours,
+                                  CTCellRange(row, 0, row + 1, 1)));
+    QCOMPARE(f.frameRows(m), grownRows);
+    QCOMPARE(f.cellsOf(m), cells);
+    CTTable *holder = tall->table();
+    QCOMPARE(holder->hostBlock(), f.frames.at(frame));
+    QCOMPARE(holder->rows(), 1);
+
+    // The frame shows the row down to its bottom: the part's left border runs through it.
+    const QRect block = f.frames.at(frame)->boundingRect();
+    QImage image(block.right() + 50, block.bottom() + 50, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        f.frames.at(frame)->paint(&painter, image.rect());
+    }
+    const int x = block.left() + holder->boundingRect().left();
+    for (int y : {block.center().y(), block.bottom() - 3})
+        QVERIFY2(image.pixel(x, y) != qRgb(255, 255, 255), qPrintable(QString::number(y)));
+
+    CTUndoStack *stack = f.document->undoStack();
+    stack->slotUndo();
+    QCOMPARE(f.frameRows(m), before);
+    QCOMPARE(tall->realHeight(), 40);
+    QCOMPARE(f.cellsOf(m), cells);
+    for (int i = 0; i < m->partCount(); ++i)
+        QCOMPARE(rowHeights(m->part(i)), QList<int>(m->part(i)->rows(), 40));
+    stack->slotRedo();
+    QCOMPARE(f.frameRows(m), grownRows);
+    QCOMPARE(tall->realHeight(), 300);
+}
+
 void tst_TableManager::spacedPartsFitTheirFrames_data()
 {
     QTest::addColumn<int>("space");
@@ -593,9 +707,9 @@ void tst_TableManager::typedLinesMoveBandsOn_data()
     QTest::newRow("middle frame") << 6 << 6 << QList<int> {4, 3, 5};
     // Rows the chain cannot take stay in its last frame, reaching below it.
     QTest::newRow("last frame") << 10 << 6 << QList<int> {4, 5, 3};
-    // No frame holds the row: it and the rows after it go on to the last one.
-    QTest::newRow("row taller than a frame") << 1 << 16 << QList<int> {1, 0, 11};
-    QTest::newRow("first row taller than a frame") << 0 << 16 << QList<int> {0, 0, 12};
+    // No frame holds the row: it takes one of its own, and the rows after it go on.
+    QTest::newRow("row taller than a frame") << 1 << 16 << QList<int> {1, 1, 10};
+    QTest::newRow("first row taller than a frame") << 0 << 16 << QList<int> {0, 1, 11};
 }
 
 // Lines typed into a cell make its row taller at once: the bands that no longer fit move on into
@@ -628,7 +742,8 @@ void tst_TableManager::typedLinesMoveBandsOn()
                     return false;
             }
             const CTTextBlock *frame = p->hostBlock();
-            if (frame->nextLinked(false)
+            // A band taller than a frame takes one of its own, cut at its bottom.
+            if (frame->nextLinked(false) && p->rowBands() > 1
                 && p->boundingRect().bottom() >= frame->boundingRect().height())
                 return false;
             previous = p;

@@ -25,6 +25,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <tuple>
+
 namespace {
 
 CTWordProcessor *s_current = nullptr;
@@ -393,7 +395,16 @@ void CTWordProcessor::relayoutRange(const CTTextPosition *from, const CTTextPosi
         // Only the block the range starts from can be one the text may reach again; a block
         // left out of reach after it is past the text's end.
         bool tried = false;
+        // Where a block begins: a block laid out past the range that moves where the next one
+        // begins (the rows of a table that now flow on) leaves that one to be laid out too.
+        const auto startOf = [](const CTTextBlock *block) {
+            const CTTextFlowState &f = block->flowState();
+            return std::make_tuple(f.paragraph, f.word, f.charInWord, f.tableRow,
+                                   block->wrapState() == -2);
+        };
         for (; b; b = b->nextLinked(false)) {
+            const CTTextBlock *next = b->nextLinked(false);
+            const auto nextStart = next ? startOf(next) : decltype(startOf(b)) {};
             if (b->wrapState() == -2) {
                 if (!tried)
                     layOutFromUnreachedBlock(b);
@@ -405,7 +416,8 @@ void CTWordProcessor::relayoutRange(const CTTextPosition *from, const CTTextPosi
                 b->setWrapState(0, 0);
                 b->rewrap(0, 1);
             }
-            if (paragraphs.indexOf(b->flowState().paragraph) > last)
+            if (paragraphs.indexOf(b->flowState().paragraph) > last
+                && (!next || startOf(next) == nextStart))
                 break;
         }
     }
