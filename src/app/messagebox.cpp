@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -24,6 +27,52 @@ Hooks &hooks()
     static Hooks h;
     return h;
 }
+
+// The toolkit's file dialog reads a typed name with double quotes as a list of quoted names and
+// keeps only the first quoted part: 'say "hi" now' saved as "hi". A name to save to is one name,
+// quotes and all.
+class SaveFileDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    QString chosenFile() const
+    {
+        if (!m_chosen.isEmpty())
+            return m_chosen;
+        const QStringList files = selectedFiles();
+        return files.isEmpty() ? QString() : files.constFirst();
+    }
+
+    void accept() override
+    {
+        const auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const QString typed = edit ? edit->text().trimmed() : QString();
+        if (!typed.contains(QLatin1Char('"'))) {
+            m_chosen.clear();
+            QFileDialog::accept();
+            return;
+        }
+        QString path = directory().absoluteFilePath(typed);
+        if (QFileInfo(path).suffix().isEmpty() && !defaultSuffix().isEmpty())
+            path += QLatin1Char('.') + defaultSuffix();
+        const QFileInfo info(path);
+        if (info.isDir())
+            return;
+        if (info.exists()
+            && QMessageBox::warning(this, windowTitle(),
+                                    QStringLiteral("%1 already exists.\nDo you want to replace it?")
+                                            .arg(info.fileName()),
+                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                    != QMessageBox::Yes)
+            return;
+        m_chosen = path;
+        QDialog::accept();
+    }
+
+private:
+    QString m_chosen;
+};
 
 QMessageBox::Icon toolkitIcon(MessageBox::Icon icon)
 {
@@ -167,13 +216,13 @@ QString MessageBox::saveFileName(const FileRequest &request)
         saving.forSaving = true;
         return hooks().file(saving);
     }
-    QFileDialog dialog(request.parent, request.caption, request.folder, request.filter);
+    SaveFileDialog dialog(request.parent, request.caption, request.folder, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().constFirst();
+    return dialog.chosenFile();
 }
 
 void MessageBox::setMessageHook(MessageHook hook) { hooks().message = std::move(hook); }

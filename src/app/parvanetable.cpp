@@ -12,6 +12,7 @@
 #include "tables/dialogs/splitdlg.h"
 #include "tables/table.h"
 #include "tables/tablemanager.h"
+#include "text/model/textcontainer.h"
 
 #include <QAction>
 #include <QMenu>
@@ -300,6 +301,22 @@ void addToTable(QWidget *parent, bool (CTTableManager::*op)(CTTable *, int))
         (part->manager()->*op)(part, dialog.count());
 }
 
+// Merging keeps the text of the range's first cell only: true when another one holds some.
+bool mergeDropsText(const CTTable *part, const CTCellRange &range)
+{
+    for (int r = range.topRow(); r < range.bottomRow(); ++r) {
+        for (int c = range.leftColumn(); c < range.rightColumn(); ++c) {
+            if (r == range.topRow() && c == range.leftColumn())
+                continue;
+            const CTCell *cell = part->cell(r, c);
+            const CTTextContainer *text = cell ? cell->textContainer() : nullptr;
+            if (text && !text->plainText().trimmed().isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 void CTParvane::slotInsertRow() { onSelectedRows(&CTTableManager::insertRows); }
@@ -322,8 +339,23 @@ void CTParvane::slotDeleteColumn() { onSelectedColumns(&CTTableManager::deleteCo
 
 void CTParvane::slotMerge()
 {
-    if (CTTable *part = tableWithSelection())
-        part->manager()->mergeCells(part, part->selection());
+    CTTable *part = tableWithSelection();
+    if (!part)
+        return;
+    if (mergeDropsText(part, part->selection())) {
+        MessageBox::Request request;
+        request.icon = MessageBox::Icon::Warning;
+        request.parent = this;
+        request.caption = QStringLiteral("Merge Cells");
+        request.text = QStringLiteral("The merged cell keeps only the text of the first cell.\n"
+                                      "The text of the other cells will be lost.");
+        request.buttons = {QStringLiteral("Merge"), QStringLiteral("Cancel")};
+        request.defaultButton = 1;
+        request.escapeButton = 1;
+        if (MessageBox::ask(request) != 0)
+            return;
+    }
+    part->manager()->mergeCells(part, part->selection());
 }
 
 void CTParvane::slotAutoFit()

@@ -82,6 +82,11 @@ void tst_MessageBox::saveDialogAddsTheSuffixBeforeAsking_data()
                                        << "report.pvd" << true;
     QTest::newRow("own extension kept") << "notes.txt"
                                         << "notes.txt" << false;
+    // Quotes are part of the one name, not a list of quoted names.
+    QTest::newRow("quotes inside") << "say \"hi\" now"
+                                   << "say \"hi\" now.pvd" << false;
+    QTest::newRow("quotes and markup") << "q\"a<b>&c.pvd"
+                                       << "q\"a<b>&c.pvd" << false;
 }
 
 // Typing "report" where report.pvd exists must ask before replacing it.

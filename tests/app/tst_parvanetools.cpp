@@ -69,6 +69,8 @@ private slots:
     void toolBarFollowsSelection();
     void sameFrameShowsSameNumbers_data();
     void sameFrameShowsSameNumbers();
+    void typedFieldValueApplies_data();
+    void typedFieldValueApplies();
     void objectBarPlaceholder();
     void objectBarFitsTheWindow();
     void nodeToolButtons();
@@ -438,6 +440,50 @@ void tst_ParvaneTools::sameFrameShowsSameNumbers()
     selectTool()->clearSelection(true);
     selectTool()->selectBlock(block, true);
     QCOMPARE(frameFields(), shown);
+}
+
+void tst_ParvaneTools::typedFieldValueApplies_data()
+{
+    QTest::addColumn<int>("fieldX"); // the field's place in the Object Bar's group
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("leaveKey");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("width, Return") << 205 << "3.00" << int(Qt::Key_Return) << "3.00\"";
+    QTest::newRow("width, Tab") << 205 << "3.00" << int(Qt::Key_Tab) << "3.00\"";
+    QTest::newRow("width with a comma, Tab") << 205 << "3,25" << int(Qt::Key_Tab) << "3.25\"";
+    QTest::newRow("x, Tab") << 15 << "3" << int(Qt::Key_Tab) << "3.00\"";
+    QTest::newRow("y, Backtab") << 100 << "2.00" << int(Qt::Key_Backtab) << "2.00\"";
+    QTest::newRow("x, Return") << 15 << "2" << int(Qt::Key_Return) << "2.00\"";
+    QTest::newRow("rotate, Tab") << 415 << "30" << int(Qt::Key_Tab) << "30";
+}
+
+// A value typed into an Object Bar field is applied to the block when the field is left by Tab
+// as by Return, and the field then shows what the block took.
+void tst_ParvaneTools::typedFieldValueApplies()
+{
+    QFETCH(int, fieldX);
+    QFETCH(QString, keys);
+    QFETCH(int, leaveKey);
+    CTPage *page = m_window->document()->page(1);
+    auto made = std::make_unique<CTObjectBlock>(
+            std::make_unique<CTShape>(QPoint(100, 100), QPoint(250, 200), true), page, 0);
+    page->insertBlock(made.get(), false);
+    CTBlock *block = made.release();
+    m_window->slotControlSel();
+    QVERIFY(selectTool());
+    selectTool()->selectBlock(block, true);
+    CTSpinBox *field = nullptr;
+    for (CTSpinBox *f : m_window->objectBar()->contentWidget()->findChildren<CTSpinBox *>())
+        if (f->geometry().topLeft() == QPoint(fieldX, 0))
+            field = f;
+    QVERIFY(field);
+    const int frames = m_window->document()->undoStack()->frameCount();
+    field->editor()->setFocus();
+    field->editor()->selectAll();
+    QTest::keyClicks(field->editor(), keys);
+    QTest::keyClick(field->editor(), Qt::Key(leaveKey));
+    QVERIFY(m_window->document()->undoStack()->frameCount() > frames);
+    QTEST(field->text(), "shown");
 }
 
 void tst_ParvaneTools::objectBarPlaceholder()

@@ -109,6 +109,9 @@ private slots:
     void statusEnablesTheTools();
     void commandsAreUndoneUnderTheirNames_data();
     void commandsAreUndoneUnderTheirNames();
+    void mergeAsksBeforeDroppingText_data();
+    void mergeAsksBeforeDroppingText();
+    void helpPageGivesTheLimits();
     void splitThatCannotBeDoneWarns();
     void cellsSetsTheSelectedSizes();
     void propertiesSetsSpacing();
@@ -441,6 +444,69 @@ void tst_TableCommands::commandsAreUndoneUnderTheirNames()
     QCOMPARE(manager->part(0)->columns(), 5);
     QVERIFY(manager->part(0)->mergedArea(1, 1).sameArea(CTCellRange(1, 1, 2, 2)));
     QVERIFY(m_messages.isEmpty());
+}
+
+void tst_TableCommands::mergeAsksBeforeDroppingText_data()
+{
+    QTest::addColumn<QPoint>("typedCell"); // column, row; (-1, -1): nothing typed
+    QTest::addColumn<int>("answer");       // 0 Merge, 1 Cancel
+    QTest::addColumn<bool>("asks");
+    QTest::addColumn<bool>("merged");
+    QTest::newRow("empty cells") << QPoint(-1, -1) << 1 << false << true;
+    QTest::newRow("text in the first cell only") << QPoint(0, 0) << 1 << false << true;
+    QTest::newRow("text in another cell, merge") << QPoint(1, 1) << 0 << true << true;
+    QTest::newRow("text in another cell, cancel") << QPoint(1, 0) << 1 << true << false;
+}
+
+// Merging keeps only the first cell's text: the user is asked before other text goes.
+void tst_TableCommands::mergeAsksBeforeDroppingText()
+{
+    QFETCH(QPoint, typedCell);
+    QFETCH(int, answer);
+    CTTable *part = insertTable(3, 3);
+    QVERIFY(part);
+    if (typedCell.x() >= 0) {
+        m_window->documentView()->setActiveBlock(part->cell(typedCell.y(), typedCell.x()));
+        CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+        for (char c : QByteArray("kept"))
+            wp->typeCharacter(c, true);
+    }
+    select(part, CTCellRange(0, 0, 2, 2));
+    MessageBox::setMessageHook([this, answer](const MessageBox::Request &request) {
+        m_messages << request;
+        return answer;
+    });
+    m_window->slotMerge();
+    QFETCH(bool, asks);
+    QCOMPARE(!m_messages.isEmpty(), asks);
+    if (!m_messages.isEmpty()) {
+        QCOMPARE(m_messages.first().caption, QStringLiteral("Merge Cells"));
+        QCOMPARE(m_messages.first().buttons, QStringList({"Merge", "Cancel"}));
+    }
+    QTEST(part->mergedArea(1, 1).sameArea(CTCellRange(0, 0, 2, 2)), "merged");
+}
+
+// The help page on tables gives the sizes that the commands really make and take.
+void tst_TableCommands::helpPageGivesTheLimits()
+{
+    QFile help(QStringLiteral(PARVANE_SOURCE_DIR
+                              "/data/Parvane/docs/en/Getting_Started/draw_table.html"));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QString page = QString::fromLatin1(help.readAll()).simplified();
+    CTTable *part = insertTable(100, 100);
+    QVERIFY(part);
+    QVERIFY(page.contains(QStringLiteral("1 to %1 columns and 1 to %2 rows")
+                                  .arg(part->columns())
+                                  .arg(part->rows())));
+    const int rows = part->rows();
+    run([this] { m_window->slotAddRow(); }, countOf(CTTable::maxRows - rows + 1));
+    QCOMPARE(part->manager()->part(0)->rows(), rows);
+    QCOMPARE(part->manager()->partCount(), 1);
+    QVERIFY(page.contains(QStringLiteral("Add Row refuses a count that would give the table's "
+                                         "last part more than %1 rows")
+                                  .arg(CTTable::maxRows)));
+    run([this] { m_window->slotAddRow(); }, countOf(CTTable::maxRows - rows));
+    QCOMPARE(part->manager()->part(0)->rows(), CTTable::maxRows);
 }
 
 void tst_TableCommands::splitThatCannotBeDoneWarns()

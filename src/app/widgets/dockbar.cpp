@@ -1,6 +1,7 @@
 #include "app/widgets/dockbar.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -9,7 +10,9 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include <vector>
 
@@ -378,6 +381,9 @@ void CTDockBar::MakeDock(bool dock)
         m_content->setMaximumSize(10000, 10000);
         m_content->resize(size);
         m_content->show();
+        // The window's own events: a click anywhere in it, whichever child it reaches.
+        if (QWindow *window = m_content->windowHandle())
+            window->installEventFilter(this);
         m_toolBar->hide();
     }
     {
@@ -398,8 +404,24 @@ void CTDockBar::slotToolBarPosiotionChanged(QToolBar *toolBar)
         m_content->arrange(QSize(0, roomAlong(m_toolBar, m_mainWindow->height())));
 }
 
+void CTDockBar::giveKeysBack()
+{
+    if (m_docked || !m_content || !m_mainWindow || !m_content->isActiveWindow())
+        return;
+    // A field of the bar that took the focus is typed into; a button is not.
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && m_content->isAncestorOf(focus))
+        return;
+    m_mainWindow->activateWindow();
+}
+
 bool CTDockBar::eventFilter(QObject *watched, QEvent *event)
 {
+    // A click on a floating bar's button made it the active window, which then took the keys
+    // meant for the document: they go back to the main window once the click is done.
+    if (event->type() == QEvent::MouseButtonRelease && !m_docked && m_content
+        && watched == m_content->windowHandle())
+        QTimer::singleShot(0, this, &CTDockBar::giveKeysBack);
     const bool result = QObject::eventFilter(watched, event);
     // The type first: a main window being destroyed still sends events, but no resize.
     if (event->type() == QEvent::Resize && watched == m_mainWindow && !m_customWidget && m_docked)

@@ -108,6 +108,8 @@ private:
     friend class CTDockBarPrivate;
 
     void init();
+    // Hands the keyboard back to the main window after a click on a floating bar's button.
+    void giveKeysBack();
     void removeItem(int index, bool deleteWidget);
     void dropCustomWidget(bool deleteWidget);
 

@@ -43,6 +43,20 @@ DecimalValidator::DecimalValidator(double minimum, double maximum, int decimals,
 QValidator::State DecimalValidator::validate(QString &input, int &pos) const
 {
     input.replace(QLatin1Char(','), QLatin1Char('.'));
+    // A minus in a range without negatives stays in the text, which then never stands: the
+    // entry is refused whole, instead of its digits standing alone for another number.
+    if (bottom() >= 0 && input.startsWith(QLatin1Char('-'))) {
+        QString rest = input.sliced(1);
+        int restPos = int(std::max<qsizetype>(0, pos - 1));
+        if (rest.isEmpty())
+            return Intermediate;
+        return validateUnsigned(rest, restPos) == Invalid ? Invalid : Intermediate;
+    }
+    return validateUnsigned(input, pos);
+}
+
+QValidator::State DecimalValidator::validateUnsigned(QString &input, int &pos) const
+{
     if (decimals() > 0 || !input.contains(QLatin1Char('.')))
         return QDoubleValidator::validate(input, pos);
     QString whole;

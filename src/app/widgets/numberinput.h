@@ -17,6 +17,9 @@ public:
     DecimalValidator(double minimum, double maximum, int decimals, QObject *parent);
 
     State validate(QString &input, int &pos) const override;
+
+private:
+    State validateUnsigned(QString &input, int &pos) const;
 };
 
 // An integer spin box that takes a typed fraction's whole part.

@@ -168,6 +168,7 @@ CTSpinBox::CTSpinBox(double minimum, double maximum, double step, int decimals, 
       m_maximum(maximum),
       m_step(step),
       m_value(minimum),
+      m_enteredValue(minimum),
       m_decimals(quint8(qBound(0, decimals, maxDecimals))),
       m_hasSpinHandle(spinHandle)
 {
@@ -345,6 +346,7 @@ void CTSpinBox::setButtonLayout(int layout)
 void CTSpinBox::setValue(double value)
 {
     m_value = value;
+    m_enteredValue = value;
     m_valueText = formatValue(value, m_decimals);
     m_changed = true;
     updateDisplay();
@@ -354,6 +356,7 @@ void CTSpinBox::setTextValue(const QString &text)
 {
     m_valueText = text;
     m_value = readNumber(text);
+    m_enteredValue = m_value;
     m_changed = true;
     updateDisplay();
 }
@@ -520,14 +523,33 @@ void CTSpinBox::leaveField()
     if (m_checkInput) {
         // Prefix and suffix are left out, so that "$12" is tested as 12, not as no number.
         const double number = readNumber(strippedText(m_editor->text()));
-        if (number > m_maximum)
+        if (refusedSign())
+            m_value = m_enteredValue;
+        else if (number > m_maximum)
             m_value = m_maximum;
         else if (number < m_minimum)
             m_value = m_minimum;
     }
     m_valueText = formatValue(m_value, m_decimals);
+    m_enteredValue = m_value;
     updateDisplay();
     emitLeaveValue();
+}
+
+bool CTSpinBox::refusedSign() const
+{
+    return m_checkInput && m_minimum >= 0
+            && strippedText(m_editor->text()).startsWith(QLatin1Char('-'));
+}
+
+void CTSpinBox::leaveByKey()
+{
+    // A refused entry keeps its text until leaving gives the value from before back.
+    if (!refusedSign()) {
+        m_valueText = formatValue(m_value, m_decimals);
+        updateDisplay();
+    }
+    giveUpFocus();
 }
 
 void CTSpinBox::giveUpFocus()
@@ -551,11 +573,17 @@ bool CTSpinBox::editorKey(int key)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        m_valueText = formatValue(m_value, m_decimals);
-        updateDisplay();
-        giveUpFocus();
+        leaveByKey();
         // In a dialog the key goes on (the editor ignores it) to press the default button.
         return !qobject_cast<QDialog *>(window());
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // A dialog's focus chain moves on, and the focus-out leaves the field. Tool bar fields
+        // take the focus only by a click, so Tab finds no next field there: it leaves as Return.
+        if (qobject_cast<QDialog *>(window()))
+            return false;
+        leaveByKey();
+        return true;
     default:
         break;
     }
@@ -572,7 +600,9 @@ bool CTSpinBox::editorKey(int key)
         return kept.contains(QLatin1Char('.'));
     }
     case Qt::Key_Minus:
-        return !(m_minimum < 0);
+        // Without negatives the sign still goes in, so that the entry it starts is refused
+        // whole; the validator keeps it to the front.
+        return false;
     case Qt::Key_Plus:
         return !(m_maximum > 0);
     case Qt::Key_0: {
@@ -649,6 +679,8 @@ bool CTSpinBox::eventFilter(QObject *watched, QEvent *event)
                 return false;
             return editorKey(key->key());
         }
+        if (event->type() == QEvent::FocusIn)
+            m_enteredValue = m_value;
         if (event->type() == QEvent::FocusOut)
             leaveField();
         return false;

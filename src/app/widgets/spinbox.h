@@ -110,6 +110,9 @@ private:
     QString strippedText(const QString &text) const;
     void takeBackImpossibleInput();
     void leaveField();
+    // An entry that starts with a minus the range has no room for.
+    bool refusedSign() const;
+    void leaveByKey();
     void giveUpFocus();
     void step(double amount);
     void emitValueChanged();
@@ -124,6 +127,8 @@ private:
     double m_maximum;
     double m_step;
     double m_value;
+    // The value an entry started from: a refused entry gives it back.
+    double m_enteredValue;
     quint8 m_decimals;
     QString m_valueText;
     QString m_prefix;

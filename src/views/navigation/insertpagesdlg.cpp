@@ -1,29 +1,43 @@
 #include "views/navigation/insertpagesdlg.h"
 
 #include "app/helplauncher.h"
+#include "app/widgets/numberinput.h"
+#include "app/widgets/spinbox.h"
 
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
-// QIntValidator lets a number above its top stand while it has no more digits than the top,
-// as if it could still come into range; from 0 up, more digits only make it larger.
-class InsertPagesValidator : public QIntValidator
+// A whole number from 0 to the top, in the number fields' notation: a typed point or comma
+// starts a fraction whose whole part counts, never a thousands separator ("1,5" is 1, not 15).
+// The toolkit lets a number above its top stand while it has no more digits than the top, as if
+// it could still come into range; from 0 up, more digits only make it larger.
+class InsertPagesValidator : public DecimalValidator
 {
 public:
-    InsertPagesValidator(int top, QObject *parent) : QIntValidator(0, top, parent) { }
+    InsertPagesValidator(int top, QObject *parent) : DecimalValidator(0, top, 0, parent) { }
 
     State validate(QString &input, int &position) const override
     {
-        const State state = QIntValidator::validate(input, position);
+        const State state = DecimalValidator::validate(input, position);
         bool number = false;
-        const int value = input.toInt(&number);
+        const double value = CTSpinBox::readNumber(input, &number);
         return state == Intermediate && number && value > top() ? Invalid : state;
     }
 };
+
+// The field's whole number; an empty field is 0, and a minus, even one alone, makes it negative:
+// the entry is refused, not read as the digits after the sign.
+int wholeNumber(const QLineEdit *field)
+{
+    const QString text = field->text().trimmed();
+    const int number = CTSpinBox::truncated(CTSpinBox::readNumber(text));
+    return text.startsWith(QLatin1Char('-')) ? std::min(number, -1) : number;
+}
 
 } // namespace
 
@@ -66,10 +80,10 @@ CTInsertPagesDlg::CTInsertPagesDlg(int maximum, int after, int count, bool inser
 void CTInsertPagesDlg::done(int result)
 {
     if (result == QDialog::Accepted) {
-        m_after = m_afterField->text().toInt();
+        m_after = wholeNumber(m_afterField);
         if (m_after < 0 || m_after > m_maximum)
             return;
-        m_count = m_countField->text().toInt();
+        m_count = wholeNumber(m_countField);
         if (m_count < 0)
             return;
     }

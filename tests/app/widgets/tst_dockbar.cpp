@@ -1,6 +1,8 @@
 #include "app/widgets/dockbar.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -48,6 +50,7 @@ private slots:
     void clearKeepsOrDeletes();
     void floatAndDock();
     void floatingBarTakesWindowShape();
+    void floatingBarButtonLeavesTheKeys();
     void dockedBarFollowsMainWindow();
     void outlivesMainWindow();
 };
@@ -266,6 +269,43 @@ void tst_DockBar::floatAndDock()
     QVERIFY(f.bar.toolBar()->isVisible());
     QVERIFY(handle->isChecked());
     QCOMPARE(content->minimumSize(), content->maximumSize());
+}
+
+// After a click on a floating bar's button, keys go on to where the user was typing; a field of
+// the bar that took the focus keeps it.
+void tst_DockBar::floatingBarButtonLeavesTheKeys()
+{
+    Fixture f;
+    auto *button = new QPushButton(f.bar.contentWidget());
+    button->setFocusPolicy(Qt::NoFocus);
+    f.bar.addWidget(button, 20, 20, 1);
+    auto *field = new QLineEdit(f.bar.contentWidget());
+    field->setFocusPolicy(Qt::ClickFocus);
+    f.bar.addWidget(field, 40, 20, 2);
+    auto *text = new QLineEdit(&f.window);
+    f.window.setCentralWidget(text);
+    f.bar.updateBar();
+    f.window.show();
+    f.window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&f.window))
+        QSKIP("the platform does not activate windows");
+    text->setFocus();
+    f.bar.MakeDock(false);
+    CTDockBarPrivate *content = f.bar.contentWidget();
+    QVERIFY(QTest::qWaitForWindowExposed(content));
+    content->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(content));
+
+    QTest::mouseClick(content->windowHandle(), Qt::LeftButton, {}, button->geometry().center());
+    QTRY_COMPARE(QApplication::activeWindow(), &f.window);
+    QCOMPARE(QApplication::focusWidget(), text);
+
+    content->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(content));
+    QTest::mouseClick(content->windowHandle(), Qt::LeftButton, {}, field->geometry().center());
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), content);
+    QCOMPARE(QApplication::focusWidget(), field);
 }
 
 void tst_DockBar::floatingBarTakesWindowShape()

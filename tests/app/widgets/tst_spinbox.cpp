@@ -83,8 +83,13 @@ void tst_SpinBox::typing_data()
                                         << "5";
     QTest::newRow("1-1000: zero later") << 1.0 << 1000.0 << 0 << true << "50"
                                         << "50";
+    // The sign stays, so that the entry is refused as a whole when the field is left.
     QTest::newRow("1-1000: minus") << 1.0 << 1000.0 << 0 << true << "-5"
-                                   << "5";
+                                   << "-5";
+    QTest::newRow("0-99: minus after a digit") << 0.0 << 99.0 << 0 << true << "5-"
+                                               << "5";
+    QTest::newRow("0-99 unchecked: minus") << 0.0 << 99.0 << 0 << false << "-5"
+                                           << "-5";
     QTest::newRow("negative range: minus") << -10.0 << 10.0 << 0 << true << "-5"
                                            << "-5";
     QTest::newRow("negative range: below") << -10.0 << 10.0 << 0 << true << "-50"
@@ -213,6 +218,10 @@ void tst_SpinBox::leavingForcesRange_data()
     QTest::newRow("below") << "5" << 10.0 << "10";
     QTest::newRow("empty") << "" << 10.0 << "10";
     QTest::newRow("inside") << "42" << 42.0 << "42";
+    // A sign the range has no room for refuses the entry: the value from before stands.
+    QTest::newRow("negative") << "-5" << 50.0 << "50";
+    QTest::newRow("sign alone") << "-" << 50.0 << "50";
+    QTest::newRow("negative fraction") << "-5.5" << 50.0 << "50";
 }
 
 void tst_SpinBox::leavingForcesRange()

@@ -14,6 +14,8 @@ private slots:
     void insertDialogCloses();
     void typingHoldsTheRange_data();
     void typingHoldsTheRange();
+    void typedCountOnReturn_data();
+    void typedCountOnReturn();
     void buttonsByMode_data();
     void buttonsByMode();
     void renamePreview_data();
@@ -82,8 +84,11 @@ void tst_PageDialogs::typingHoldsTheRange_data()
                                           << "5";
     QTest::newRow("after past the maximum") << false << "69"
                                             << "";
+    // The sign stays, and the dialog then refuses the entry instead of reading 3.
     QTest::newRow("negative after") << false << "-3"
-                                    << "3";
+                                    << "-3";
+    QTest::newRow("count with a comma") << true << "1,5"
+                                        << "1.5";
 }
 
 void tst_PageDialogs::typingHoldsTheRange()
@@ -96,6 +101,42 @@ void tst_PageDialogs::typingHoldsTheRange()
     field->clear();
     QTest::keyClicks(field, typed);
     QCOMPARE(field->text(), shown);
+}
+
+void tst_PageDialogs::typedCountOnReturn_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<int>("count");
+    QTest::newRow("whole") << "en_US" << "12" << true << 12;
+    // A point or comma is no thousands separator: the whole part counts.
+    QTest::newRow("comma") << "en_US" << "1,5" << true << 1;
+    QTest::newRow("point") << "en_US" << "1.5" << true << 1;
+    QTest::newRow("comma, German") << "de_DE" << "2,5" << true << 2;
+    QTest::newRow("point, German") << "de_DE" << "1.5" << true << 1;
+    QTest::newRow("negative") << "en_US" << "-2" << false << 1;
+    QTest::newRow("sign alone") << "en_US" << "-" << false << 1;
+}
+
+// Return in the Count field presses OK with the number as typed.
+void tst_PageDialogs::typedCountOnReturn()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(bool, closes);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    CTInsertPagesDlg dialog(5, 1, 1, true, nullptr, nullptr);
+    dialog.show();
+    QLineEdit *field = dialog.countField();
+    field->clear();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    QLocale::setDefault(before);
+    QCOMPARE(dialog.isVisible(), !closes);
+    if (closes)
+        QTEST(dialog.count(), "count");
 }
 
 void tst_PageDialogs::buttonsByMode_data()
