@@ -12,6 +12,7 @@
 #include "tables/table.h"
 #include "text/editing/carette.h"
 #include "text/editing/wordprocessor.h"
+#include "text/model/textline.h"
 #include "tools/agent.h"
 #include "tools/guides/griddrawing.h"
 #include "tools/guides/guidetool.h"
@@ -28,6 +29,7 @@
 #include <QScrollBar>
 #include <QStyleFactory>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -802,6 +804,50 @@ bool CTDocumentView::ensureBlockVisible(CTBlock *block, int dx, int dy)
         if (CTDocLayout *tree = CTDocLayout::getDocLayout())
             tree->selectBlock(m_activeBlock);
     return true;
+}
+
+namespace {
+
+// The row of the position's line from its x to the other x, in document units.
+QRect rowOf(const CTTextPosition &position, int otherX)
+{
+    const CTTextLine &line = *position.line;
+    const QPoint origin = position.block->documentRect().topLeft();
+    const int x = line.x + position.xInLine;
+    return QRect(origin + QPoint(std::min(x, otherX), line.y),
+                 origin + QPoint(std::max(x, otherX), line.y + line.ascent + line.descent));
+}
+
+} // namespace
+
+void CTDocumentView::keepSelectionClearOf(const QRect &globalArea)
+{
+    CTWordProcessor *wp = CTWordProcessor::of(m_document);
+    const CTTextPosition *caret = wp ? &wp->caret() : nullptr;
+    if (!caret || !caret->block || !caret->line)
+        return;
+    const CTTextPosition &anchor = wp->anchor();
+    const bool sameRow
+            = anchor.block == caret->block && anchor.line && anchor.lineIndex == caret->lineIndex;
+    const int otherX = sameRow ? anchor.line->x + anchor.xInLine : caret->line->x + caret->xInLine;
+    const QRect row
+            = toContentsPixels(rowOf(*caret, otherX)).translated(contentsToViewport(QPoint(0, 0)));
+    const QRect area(viewport()->mapFromGlobal(globalArea.topLeft()), globalArea.size());
+    if (!row.intersects(area))
+        return;
+    // A row's height of room between the text and the area.
+    const int gap = row.height();
+    int dy = 0;
+    if (area.top() - gap - row.height() >= 0)
+        dy = row.bottom() - (area.top() - gap);
+    else if (area.bottom() + gap + row.height() < visibleHeight())
+        dy = row.top() - (area.bottom() + gap);
+    else
+        return;
+    viewport()->setUpdatesEnabled(false);
+    scrollBy(0, dy);
+    viewport()->setUpdatesEnabled(true);
+    slotRepaintViewport();
 }
 
 void CTDocumentView::showRulers()

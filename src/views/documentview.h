@@ -111,6 +111,9 @@ public:
     virtual void scrollToPage(CTPage *page);
     virtual void centerOnBlock(CTBlock *block);
     virtual bool ensureBlockVisible(CTBlock *block, int dx, int dy);
+    // Scrolls the text selected in the edited block, or the caret's row, out from under the
+    // area (global coordinates): above it, or below it when there is no room above.
+    void keepSelectionClearOf(const QRect &globalArea);
 
     virtual void showRulers();
     void hideRulers();

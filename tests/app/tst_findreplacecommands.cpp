@@ -36,6 +36,8 @@ private slots:
     void replaceAllIsOneUndoStep_data();
     void replaceAllIsOneUndoStep();
     void shortcutsWorkAfterTheDialog();
+    void findNextKeepsTheMatchClearOfTheDialog_data();
+    void findNextKeepsTheMatchClearOfTheDialog();
 
 private:
     CTTextBlock *editedBlock() const
@@ -201,6 +203,65 @@ void tst_FindReplaceCommands::shortcutsWorkAfterTheDialog()
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(text->plainText(), QStringLiteral("\r"));
+}
+
+void tst_FindReplaceCommands::findNextKeepsTheMatchClearOfTheDialog_data()
+{
+    QTest::addColumn<int>("dialogTop");
+    QTest::addColumn<bool>("above");
+
+    // The dialog's top, in hundredths of the view's height.
+    QTest::newRow("over the middle: the match goes above") << 40 << true;
+    QTest::newRow("near the top: the match goes below") << 5 << false;
+}
+
+// A match far down the text is scrolled into the view, and never under the dialog.
+void tst_FindReplaceCommands::findNextKeepsTheMatchClearOfTheDialog()
+{
+    QFETCH(int, dialogTop);
+    QFETCH(bool, above);
+
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("line %1\n").arg(i);
+    QVERIFY(wp->pastePlainText(text + QStringLiteral("needle")));
+    wp->moveTextStart();
+    CTDocumentView *view = m_window->documentView();
+    QWidget *viewport = view->viewport();
+    QRect area;
+    onDialog([&](CTFindReplaceDlg *dialog) {
+        dialog->show();
+        dialog->move(viewport->mapToGlobal(QPoint(20, viewport->height() * dialogTop / 100)));
+        area = QRect(viewport->mapFromGlobal(dialog->frameGeometry().topLeft()),
+                     dialog->frameGeometry().size());
+        dialog->findChildren<QComboBox *>(QStringLiteral("ComboFind"))
+                .at(0)
+                ->setEditText(QStringLiteral("needle"));
+        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+            if (b->text() == QStringLiteral("Find Next"))
+                b->click();
+        }
+        dialog->hide();
+    });
+    findMenuAction(m_window->editMenu(), 11080)->trigger();
+    QVERIFY(wp->hasSelection());
+
+    // The selected word, painted in the selection's blue.
+    const QImage shown = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRect selected;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) == qRgb(0, 0, 255))
+                selected |= QRect(x, y, 1, 1);
+    QVERIFY(!selected.isEmpty());
+    QVERIFY2(!selected.intersects(area),
+             qPrintable(QStringLiteral("match %1,%2 under the dialog at %3..%4")
+                                .arg(selected.top())
+                                .arg(selected.bottom())
+                                .arg(area.top())
+                                .arg(area.bottom())));
+    QCOMPARE(selected.bottom() < area.top(), above);
 }
 
 QTEST_MAIN(tst_FindReplaceCommands)

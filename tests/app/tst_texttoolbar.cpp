@@ -63,6 +63,8 @@ private slots:
     void alignmentFollowsTheCaretsParagraph_data();
     void alignmentFollowsTheCaretsParagraph();
     void selectionMask();
+    void barFollowsUndoAndRedo_data();
+    void barFollowsUndoAndRedo();
     void sameColourAnnouncedOnce();
     void verticalBarSwapsTheCombos();
     void hideShowAndShowAll();
@@ -329,6 +331,41 @@ void tst_TextToolBar::selectionMask()
     QVERIFY(!button(18110)->isOn());
     for (int id : {18060, 18070, 18080, 18090})
         QVERIFY(!button(id)->isOn());
+}
+
+void tst_TextToolBar::barFollowsUndoAndRedo_data()
+{
+    QTest::addColumn<int>("id");
+    QTest::addColumn<int>("before");
+    QTest::newRow("bold") << 18110 << 0;
+    QTest::newRow("italic") << 18120 << 0;
+    QTest::newRow("right") << 18070 << 18060;
+    QTest::newRow("center") << 18080 << 18060;
+    QTest::newRow("justify") << 18090 << 18060;
+}
+
+// The whole text selected and the button pressed; Edit > Undo and Redo turn the text back and
+// forth, and the bar shows the text as it is each time.
+void tst_TextToolBar::barFollowsUndoAndRedo()
+{
+    QFETCH(int, id);
+    QFETCH(int, before);
+    QVERIFY(editText(QStringLiteral("Hello world")));
+    key(Qt::Key_A, Qt::ControlModifier);
+    button(id)->click();
+    QVERIFY(button(id)->isOn());
+    const auto shows = [&](bool changed) {
+        if (button(id)->isOn() != changed)
+            return false;
+        return !before || button(before)->isOn() != changed;
+    };
+
+    findMenuAction(m_window->editMenu(), 11010)->trigger();
+    QVERIFY(shows(false));
+    findMenuAction(m_window->editMenu(), 11020)->trigger();
+    QVERIFY(shows(true));
+    findMenuAction(m_window->editMenu(), 11010)->trigger();
+    QVERIFY(shows(false));
 }
 
 void tst_TextToolBar::sameColourAnnouncedOnce()

@@ -5,6 +5,7 @@
 #include "text/dialogs/searchengine.h"
 #include "text/findhistory.h"
 #include "text/model/paragraph.h"
+#include "views/documentview.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -298,6 +299,9 @@ void CTFindReplaceDlg::findNext()
     }
     ++m_matchCount;
     m_engine->syncToCaret(int(m_committedFind.size()));
+    // The view centres what it scrolls to, which may be where this dialog stands.
+    if (CTDocumentView *view = CTDocumentView::current(); view && isVisible())
+        view->keepSelectionClearOf(frameGeometry());
 }
 
 void CTFindReplaceDlg::slotFind()

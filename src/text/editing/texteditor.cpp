@@ -372,11 +372,52 @@ void CTTextEditor::wordLeft()
     afterStep();
 }
 
+bool CTTextEditor::inUnlaidText() const
+{
+    const CTTextContainer *container = m_caret->block ? m_caret->block->textContainer() : nullptr;
+    return !m_caret->line && container && m_caret->paragraphList
+            && container->isPastLayout(m_caret->textOffset());
+}
+
+void CTTextEditor::unlaidLineStart()
+{
+    const Titbit *first = m_caret->paragraph ? m_caret->paragraph->titbits().first() : nullptr;
+    while (m_caret->run && !(m_caret->run == first && m_caret->charInRun == 0)) {
+        CTTextPosition back = *m_caret;
+        back.prev();
+        if (charAt(back) == uchar(TextChar::lineBreak))
+            break;
+        *m_caret = back;
+    }
+    afterStep();
+}
+
+void CTTextEditor::unlaidLineEnd(bool passEndSymbol)
+{
+    while (m_caret->run) {
+        const uchar c = charAt(*m_caret);
+        if (c == uchar(TextChar::lineBreak) || c == uchar(TextChar::paragraphEnd)) {
+            if (passEndSymbol && !m_caret->isAtTextEnd())
+                m_caret->next();
+            break;
+        }
+        if (m_caret->isAtTextEnd())
+            break;
+        m_caret->next();
+    }
+    afterStep();
+}
+
 void CTTextEditor::lineStart()
 {
     CTTextBlock *block = m_caret->block;
     if (!block || block->lines().isEmpty())
         return;
+    // The block's last row would reach back over text the user cannot see.
+    if (inUnlaidText()) {
+        unlaidLineStart();
+        return;
+    }
     const int index = m_caret->line ? m_caret->lineIndex : int(block->lines().size()) - 1;
     const CTTextLine line = block->lines().at(index);
     const int start = columnAt(block, line.x + 1).first;
@@ -391,6 +432,10 @@ void CTTextEditor::lineEnd(bool passEndSymbol)
     CTTextBlock *block = m_caret->block;
     if (!block || block->lines().isEmpty())
         return;
+    if (inUnlaidText()) {
+        unlaidLineEnd(passEndSymbol);
+        return;
+    }
     const QList<CTTextLine> &lines = block->lines();
     const int index = m_caret->line ? m_caret->lineIndex : int(lines.size()) - 1;
     const CTTextLine line = lines.at(index);

@@ -143,6 +143,11 @@ private:
     // The hit test on the caret block's line of that index, r units right of the line's start.
     void hitLine(int index, int r, bool passEndSymbol);
     void afterStep();
+    // The caret stands in text past the chain's last block, which has no rows: its lines are
+    // those its line breaks and paragraph ends make.
+    bool inUnlaidText() const;
+    void unlaidLineStart();
+    void unlaidLineEnd(bool passEndSymbol);
     void cornerHit(CTTextBlock *block);
 
     CTTextPosition *m_caret;

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -256,7 +257,7 @@ bool CTWordProcessor::inHiddenText() const
     const CTTextContainer *container = m_caret.block ? m_caret.block->textContainer() : nullptr;
     if (!container || !m_caret.paragraphList)
         return false;
-    return container->overflows() && m_caret.textOffset() >= container->laidOutLength();
+    return container->isPastLayout(m_caret.textOffset());
 }
 
 void CTWordProcessor::followText(CTTextPosition &position)
@@ -288,8 +289,30 @@ void CTWordProcessor::slotDocumentChanged(int code)
 
 void CTWordProcessor::slotBlockWrapped(CTBlock *block)
 {
-    if (block && block == m_caret.block && !editable(m_caret.block))
+    if (!block)
+        return;
+    // A layout that no editing of ours started (a table deleted, say) gave the block a new
+    // line list: a position's line is taken from that one again.
+    for (CTTextPosition *position : {&m_caret, &m_anchor}) {
+        if (position->block == block)
+            keepLine(*position);
+    }
+    if (block == m_caret.block && !editable(m_caret.block))
         m_carette->hide();
+}
+
+void CTWordProcessor::keepLine(CTTextPosition &position)
+{
+    QList<CTTextLine> &lines = position.block->lines();
+    if (!position.line)
+        return;
+    if (lines.isEmpty()) {
+        position.line = nullptr;
+        return;
+    }
+    position.lineIndex = std::clamp(position.lineIndex, 0, int(lines.size()) - 1);
+    position.lines = &lines;
+    position.line = lines.data() + position.lineIndex;
 }
 
 void CTWordProcessor::updateCaret(bool afterRepaint)

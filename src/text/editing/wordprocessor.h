@@ -235,6 +235,8 @@ private:
     // The position is found again in the blocks that now lay its text out; text past them is
     // held by the last block the text reaches.
     static void followText(CTTextPosition &position);
+    // The position's line taken again from its block's line list, by its index.
+    static void keepLine(CTTextPosition &position);
     // Hides the caret and erases a shown selection before a movement.
     void beginMove(bool keepDropCapStop);
     void endMove();

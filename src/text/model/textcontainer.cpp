@@ -220,6 +220,12 @@ bool CTTextContainer::overflows() const
     return laidOut >= 0 && laidOut < length();
 }
 
+bool CTTextContainer::isPastLayout(int textOffset) const
+{
+    const int laidOut = laidOutLength();
+    return laidOut >= 0 && laidOut < length() && textOffset >= laidOut;
+}
+
 int CTTextContainer::length() const
 {
     const Paragraph *last = m_paragraphs.last();

@@ -52,6 +52,8 @@ public:
     // Every character of the text, paragraph ends included.
     int length() const;
     bool overflows() const;
+    // The character at that offset lies past the chain's last block, where it is not laid out.
+    bool isPastLayout(int textOffset) const;
     // The blocks after the block leave the chain and share a new container.
     void splitAfter(CTTextBlock *block);
     // Links the other chain after this one; the other container goes with its last block.

@@ -34,6 +34,8 @@ private slots:
     void typingOverTextPastTheLastBlockIsUndone();
     void pageDownLeavesTheBlockAtItsEnd_data();
     void pageDownLeavesTheBlockAtItsEnd();
+    void lineKeysKeepToTheCaretsLinePastTheLastBlock_data();
+    void lineKeysKeepToTheCaretsLinePastTheLastBlock();
 
 private:
     CTTextBlock *page(int n) const
@@ -255,6 +257,67 @@ void tst_OverflowingText::pageDownLeavesTheBlockAtItsEnd()
     key(Qt::Key_PageDown);
     QCOMPARE(wp->caret().block, page(2));
     QCOMPARE(wp->caret().textOffset(), endOfSecond);
+}
+
+void tst_OverflowingText::lineKeysKeepToTheCaretsLinePastTheLastBlock_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("tail");
+
+    // The text ends in "one", a line break and "two three"; the caret stands that many
+    // characters into it, out of sight.
+    const int shift = int(Qt::ShiftModifier);
+    const int none = int(Qt::NoModifier);
+    QTest::newRow("F1 at the end of the text") << int(Qt::Key_F1) << none << 13 << ""
+                                               << "one\ntwo three\r";
+    QTest::newRow("F1 in the last line") << int(Qt::Key_F1) << none << 7 << ""
+                                         << "one\ntwo\r";
+    QTest::newRow("F1 before a line break") << int(Qt::Key_F1) << none << 2 << ""
+                                            << "on\ntwo three\r";
+    QTest::newRow("F2 at the end of the text") << int(Qt::Key_F2) << none << 13 << ""
+                                               << "one\n\r";
+    QTest::newRow("F2 after a line break") << int(Qt::Key_F2) << none << 7 << ""
+                                           << "one\n three\r";
+    QTest::newRow("F2 in the paragraph's first line") << int(Qt::Key_F2) << none << 2 << ""
+                                                      << "e\ntwo three\r";
+    QTest::newRow("Home, then typing") << int(Qt::Key_Home) << none << 13 << "Z"
+                                       << "one\nZtwo three\r";
+    QTest::newRow("End, then typing") << int(Qt::Key_End) << none << 2 << "Z"
+                                      << "oneZ\ntwo three\r";
+    QTest::newRow("Shift+Home, then typing") << int(Qt::Key_Home) << shift << 13 << "Z"
+                                             << "one\nZ\r";
+    QTest::newRow("Shift+End, then typing") << int(Qt::Key_End) << shift << 7 << "Z"
+                                            << "one\ntwoZ\r";
+    QTest::newRow("Shift+End over a line break") << int(Qt::Key_End) << shift << 2 << "Z"
+                                                 << "onZtwo three\r";
+}
+
+// The keys act on the caret's own line of the text, never on the last line shown.
+void tst_OverflowingText::lineKeysKeepToTheCaretsLinePastTheLastBlock()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, caret);
+    QFETCH(QString, typed);
+    QFETCH(QString, tail);
+
+    const QString hidden = textOfLines(400);
+    QVERIFY(load(hidden + QStringLiteral("one\ntwo three\r")));
+    CTWordProcessor *wp = m_fixture.wp();
+    CTTextPosition at = wp->caret();
+    at.setTextOffset(hidden.size() + caret);
+    at.updateIndexes();
+    QVERIFY(!at.locate());
+    wp->setCaret(at);
+    wp->setAnchor(at);
+
+    this->key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (!typed.isEmpty())
+        this->key(Qt::Key_Z, Qt::NoModifier, typed);
+    QCOMPARE(m_fixture.text(), hidden + tail);
 }
 
 QTEST_MAIN(tst_OverflowingText)

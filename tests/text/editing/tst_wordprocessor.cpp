@@ -98,6 +98,8 @@ private slots:
     void droppedTextLeavesWithTheCaret();
     void linkingKeepsTheCaretInTheChainsText_data();
     void linkingKeepsTheCaretInTheChainsText();
+    void caretFollowsALayoutStartedElsewhere_data();
+    void caretFollowsALayoutStartedElsewhere();
 
 private:
     CTTextBlock *block() const { return m_fixture.block(); }
@@ -731,6 +733,34 @@ void tst_WordProcessor::linkingKeepsTheCaretInTheChainsText()
     QVERIFY(text().contains(QStringLiteral("hb")));
     if (!typedBefore.isEmpty())
         QVERIFY(text().contains(QLatin1String(typedBefore + (editing ? "d" : ""))));
+}
+
+void tst_WordProcessor::caretFollowsALayoutStartedElsewhere_data()
+{
+    QTest::addColumn<int>("key");
+
+    // Keys that leave the caret where it is and draw it again.
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp);
+    QTest::newRow("Up") << int(Qt::Key_Up);
+}
+
+// Text put in and laid out by another part of the program, as a deleted table has its block
+// laid out: the block's line list is a new one, and the caret is drawn from that.
+void tst_WordProcessor::caretFollowsALayoutStartedElsewhere()
+{
+    QFETCH(int, key);
+    start(QStringLiteral("ab"), 0);
+    CTTextPosition end = m_wp->caret();
+    end.toTextEnd();
+    m_wp->editor()->insertText(&end, QByteArray(" word").repeated(400));
+    block()->setWrapState(0, 1);
+    block()->rewrap(0, 0);
+    QVERIFY(block()->lines().size() > 10);
+
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    m_wp->blockKeyPress(&event, block());
+    QCOMPARE(m_wp->caret().line, &block()->lines().at(0));
+    QVERIFY(m_wp->carette()->isVisible());
 }
 
 QTEST_MAIN(tst_WordProcessor)
