@@ -1534,7 +1534,10 @@ EditingSession::Action EditingSession::tableTextPasteAction(ByteReader &in)
         action.tablesBefore.append(DocumentChecker::cellTexts(*manager));
     action.pastedTables = true;
     m_window->slotEditPaste();
-    action.words += QStringLiteral("Edit > Paste");
+    const qsizetype made = document() ? DocumentChecker::anchoredTables(*document()).size()
+                                            - action.tablesBefore.size()
+                                      : 0;
+    action.words += QStringLiteral("Edit > Paste (%1 tables made)").arg(made);
     return action;
 }
 
