@@ -128,6 +128,12 @@ void CTSelect::updateTrackers(bool rebuildOverlays, bool mirror)
     if (m_selection.isEmpty())
         return;
     m_tracker.reset();
+    // The old overlays erase themselves through painters of their own, which cannot draw while
+    // another painter is open on the view.
+    if (rebuildOverlays) {
+        m_shapeTracker.reset();
+        m_anchor.reset();
+    }
     if (m_mode == RotateSkew)
         m_tracker = std::make_unique<CTRotateSkewTracker>(m_view, this, m_selection,
                                                           trackerHandleSize);
@@ -140,14 +146,12 @@ void CTSelect::updateTrackers(bool rebuildOverlays, bool mirror)
     if (painter)
         m_tracker->draw(painter.get());
     if (rebuildOverlays) {
-        m_shapeTracker.reset();
         CTBlock *single = selectedBlock();
         if (single && single->outline() && single->outline()->isParametric()) {
             m_shapeTracker = std::make_unique<CTShapeTracker>(m_view, single, trackerHandleSize);
             if (painter)
                 m_shapeTracker->draw(painter.get());
         }
-        m_anchor.reset();
         if (m_showAnchor) {
             m_anchor = std::make_unique<CTAnchorHandle>(m_view, m_selection, anchorSize);
             if (painter)
@@ -394,7 +398,10 @@ void CTSelect::mouseRelease(QMouseEvent *event, const QPoint &pos)
 
 void CTSelect::endBand(QPoint pos)
 {
-    drawBand(m_pressPoint, pos);
+    // The band shown is that of the last move: the view may have scrolled under the pointer
+    // since (autoscroll), which moves the release point but draws no band for it.
+    if (m_bandEnd != m_pressPoint)
+        drawBand(m_pressPoint, m_bandEnd);
     if (!m_bandReference || !m_view)
         return;
     std::unique_ptr<QList<CTBlock *>> inside(

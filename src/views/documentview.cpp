@@ -573,11 +573,17 @@ void CTDocumentView::slotSetBlockToUpdate(CTBlock *block)
 {
     if (!block)
         return;
-    if (!m_blockToUpdate && m_pendingRect.isEmpty())
+    const bool first = !m_blockToUpdate && m_pendingRect.isEmpty();
+    if (first)
         m_blockToUpdate = block;
     else
         m_blockToUpdate = nullptr;
     m_pendingRect = m_pendingRect.united(block->documentBorderRect(5, 5));
+    // Typing ends its layout with a notice that repaints at once; a layout that ends without
+    // one (a table deleted from the menu, say) is repainted once control is back in the event
+    // loop, not left on screen until something else repaints there.
+    if (first)
+        QMetaObject::invokeMethod(this, &CTDocumentView::slotUpdateView, Qt::QueuedConnection);
 }
 
 void CTDocumentView::slotUpdateView()

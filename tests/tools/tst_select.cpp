@@ -7,8 +7,10 @@
 #include "document/page.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
+#include "geometry/autoshapes/autoshape.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/gshape.h"
+#include "nodes/nodefixture.h"
 #include "toolfixture.h"
 #include "tools/trackers/anchorhandle.h"
 #include "tools/trackers/handlesymbol.h"
@@ -67,6 +69,8 @@ private slots:
     void feedbackDrawnTwiceLeavesPicture_data();
     void feedbackDrawnTwiceLeavesPicture();
     void handlesErasedOffAGuideLeaveIt();
+    void feedbackLeavesNothingBehind_data();
+    void feedbackLeavesNothingBehind();
 
 private:
     CTSelect *installSelect();
@@ -411,6 +415,51 @@ void tst_Select::handlesErasedOffAGuideLeaveIt()
     f->view()->slotRepaintViewport();
     f->picture();
     select->selectBlock(b, true);
+    const QImage shown = f->picture();
+    f->view()->slotRepaintViewport();
+    QCOMPARE(shown, f->picture());
+}
+
+void tst_Select::feedbackLeavesNothingBehind_data()
+{
+    QTest::addColumn<int>("gesture");
+    QTest::newRow("auto-shape handle, Shift+click on a second block") << 0;
+    QTest::newRow("rubber band released after the view scrolled") << 1;
+}
+
+// Whatever the tool drew in XOR is gone once the gesture ends: the picture is the one the view
+// renders from scratch.
+void tst_Select::feedbackLeavesNothingBehind()
+{
+    QFETCH(int, gesture);
+    CTSelect *select = installSelect();
+    if (gesture == 0) {
+        auto owned = std::make_unique<CTObjectBlock>(autoShapeWithHandle(QRect(100, 100, 120, 80)),
+                                                     f->page(1), 0);
+        CTObjectBlock *shape = owned.get();
+        f->page(1)->insertBlock(owned.release(), false);
+        CTObjectBlock *other = f->objectBlock(QRect(300, 100, 51, 51));
+        f->press(shape->documentRect().center());
+        f->release(shape->documentRect().center());
+        QVERIFY(select->shapeTracker());
+        f->picture();
+        f->press(other->documentRect().center(), Qt::LeftButton, Qt::ShiftModifier);
+        f->release(other->documentRect().center(), Qt::LeftButton, Qt::ShiftModifier);
+        QCOMPARE(select->selectedBlocks().size(), 2);
+        f->press(f->onPage(400, 400));
+        f->release(f->onPage(400, 400));
+    } else {
+        // Dragged just below the viewport the view scrolls on by itself while the pointer
+        // stays: the band's lower edge, drawn at the last move, comes into sight.
+        const QPoint below(f->onPage(300, 0).x(), f->view()->visibleHeight() + 5);
+        f->press(f->onPage(100, 100));
+        f->move(f->onPage(200, 200));
+        f->move(below);
+        f->picture();
+        f->view()->scrollBy(0, 100);
+        f->picture();
+        f->release(below + QPoint(0, 100));
+    }
     const QImage shown = f->picture();
     f->view()->slotRepaintViewport();
     QCOMPARE(shown, f->picture());

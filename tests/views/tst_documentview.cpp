@@ -26,6 +26,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
 
 // A tool that keeps the document points it was handed.
@@ -90,6 +92,9 @@ private slots:
     void paragraphChangeShowsAtOnce();
     void caretUndoneIntoALeftBlockStaysHidden_data();
     void caretUndoneIntoALeftBlockStaysHidden();
+    void picturesShrinkSmoothly_data();
+    void picturesShrinkSmoothly();
+    void layoutWithoutNoticeShows();
 
 private:
     // Lets the pending repaints happen, as the event loop would.
@@ -674,6 +679,104 @@ void tst_DocumentView::caretUndoneIntoALeftBlockStaysHidden()
     QVERIFY(wp->caret().beforeDropCap);
     QVERIFY(wp->caret().paragraph->hasDropCap());
     QVERIFY(!wp->carette()->isVisible());
+}
+
+void tst_DocumentView::picturesShrinkSmoothly_data()
+{
+    // Every k-th pixel of every row black, the rest white; k 2 with alternate rows shifted is a
+    // checkerboard, the dithered grey of a one-bit picture.
+    QTest::addColumn<int>("every");
+    QTest::addColumn<bool>("checkered");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("one-pixel grid lines at 50 %") << 8 << false << 50;
+    QTest::newRow("dithered grey at 50 %") << 2 << true << 50;
+    QTest::newRow("dithered grey at 25 %") << 2 << true << 25;
+}
+
+// Below 100 % a picture shows as the average of the pixels each screen pixel covers: fine lines
+// stay as grey lines and a dithered grey stays grey, where keeping one pixel in every few drops
+// the lines or turns the grey black or white.
+void tst_DocumentView::picturesShrinkSmoothly()
+{
+    QFETCH(int, every);
+    QFETCH(bool, checkered);
+    QFETCH(int, zoom);
+    QImage image(240, 240, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = (checkered && y % 2) ? 1 : 0; x < image.width(); x += every)
+            image.setPixel(x, y, qRgb(0, 0, 0));
+    }
+    double expected = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            expected += qGray(image.pixel(x, y));
+    }
+    expected /= double(image.width()) * image.height();
+
+    CTPage *page = m_doc->page(1);
+    CTObjectBlock *block = CTObjectBlock::createForImage(page, image, QPoint(100, 100));
+    QVERIFY(block);
+    page->insertBlock(block, false);
+    m_view->setZoom(zoom);
+    m_view->setContentsPos(0, 0);
+    settle();
+    const QImage shown = freshPicture();
+    // The middle of the block, clear of its edges.
+    const QRect inside = block->documentRect().adjusted(40, 40, -40, -40);
+    const QPoint from = m_view->contentsToViewport(inside.topLeft() * m_view->zoom());
+    const QPoint to = m_view->contentsToViewport(inside.bottomRight() * m_view->zoom());
+    QVERIFY(shown.rect().contains(QRect(from, to)));
+    double sum = 0;
+    int count = 0;
+    for (int y = from.y(); y <= to.y(); ++y) {
+        for (int x = from.x(); x <= to.x(); ++x) {
+            sum += qGray(shown.pixel(x, y));
+            ++count;
+        }
+    }
+    const double mean = sum / count;
+    QVERIFY2(std::abs(mean - expected) < 16,
+             qPrintable(QStringLiteral("grey %1 on screen, %2 in the picture")
+                                .arg(mean)
+                                .arg(expected)));
+}
+
+// A layout that no typing started, as Delete Table from the menu runs, ends without the notice
+// that typing sends: the blocks it laid out show their new text once the events are handled.
+void tst_DocumentView::layoutWithoutNoticeShows()
+{
+    m_view->setZoom(25);
+    m_view->setContentsPos(0, 0);
+    CTTextBlock *block = defaultBlocks(*m_doc).value(0);
+    QVERIFY(block);
+    QString text;
+    for (int i = 0; i < 60; ++i)
+        text += QStringLiteral("Line %1 of a text that runs on to the second page\r").arg(i);
+    block->textContainer()->appendPlainText(text);
+    block->textContainer()->measureAll();
+    block->resetFlowState();
+    block->setWrapState(0, 1);
+    block->rewrap(0, 0);
+    m_view->slotUpdateView();
+    settle();
+    const QImage before = freshPicture();
+    // The text moves down, on to the second page.
+    block->textContainer()->paragraphs().first()->style()->margins()->Top = 300;
+    block->setWrapState(0, 1);
+    block->rewrap(0, 0);
+    settle();
+    const QImage shown = m_view->backBuffer().copy();
+    QVERIFY(shown != before);
+    const QImage fresh = freshPicture();
+    // The text areas of both pages; a partial repaint may shade a page's corner another way.
+    for (CTTextBlock *b : defaultBlocks(*m_doc)) {
+        const QRect r = b->documentRect().adjusted(4, 4, -4, -4);
+        const QRect seen(m_view->contentsToViewport(r.topLeft() * m_view->zoom()),
+                         m_view->contentsToViewport(r.bottomRight() * m_view->zoom()));
+        QVERIFY(shown.rect().contains(seen));
+        QCOMPARE(shown.copy(seen), fresh.copy(seen));
+    }
 }
 
 QTEST_MAIN(tst_DocumentView)

@@ -417,8 +417,13 @@ void CTObjectBlock::drawContents(QPainter *painter, const QRect &rect)
             m_cachedPart = QRect();
             renderCache(painter, QRect(), 1);
         }
-        if (!m_cachedPicture.isNull())
+        if (m_cachedPicture.isNull())
+            return;
+        if (text && text->printing())
             painter->drawPixmap(0, 0, m_cachedPicture);
+        else
+            m_shrunkPicture.draw(painter, QRectF(QPointF(0, 0), m_cachedPicture.size()),
+                                 m_cachedPicture);
         return;
     }
     const QRect part = seenPart(painter, block, rect.translated(-bounds.topLeft()));

@@ -2,6 +2,7 @@
 #define PARVANE_OBJECTBLOCK_H
 
 #include "document/blocks/block.h"
+#include "pictures/shrunkpicture.h"
 
 #include <QPixmap>
 #include <QPoint>
@@ -127,6 +128,7 @@ private:
     // What the cached picture shows of a large block; null when it shows the whole block.
     QRect m_cachedPart;
     double m_cachedFactor = 1;
+    CTShrunkPicture m_shrunkPicture; // the cached picture as the screen shows it below 100 %
     int m_heldKind = Nothing;
     QPoint m_pictureOffset;
     QPoint m_pressPoint;

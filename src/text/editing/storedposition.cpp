@@ -32,37 +32,39 @@ CTTextPosition CTStoredPosition::found() const
     return p;
 }
 
-QList<int> CTStoredHeights::heightsOf(const CTTextPosition &position)
+void CTStoredHeights::store(const CTTextPosition &position)
 {
-    QList<int> heights;
+    m_heights.clear();
     const CTTextContainer *container = position.block ? position.block->textContainer() : nullptr;
-    for (CTTextBlock *b = container ? container->firstBlock() : nullptr; b;
-         b = b->nextLinked(false))
-        heights << (b->isDownResizable() ? b->boundingRect().height() : -1);
-    return heights;
+    if (!container)
+        return;
+    for (const QPointer<CTTextBlock> &b : container->growingBlocks()) {
+        if (b && b->textContainer() == container && b->isDownResizable())
+            m_heights.append({b, b->boundingRect().height()});
+    }
 }
-
-void CTStoredHeights::store(const CTTextPosition &position) { m_heights = heightsOf(position); }
 
 void CTStoredHeights::giveBack(const CTTextPosition &position) const
 {
     const CTTextContainer *container = position.block ? position.block->textContainer() : nullptr;
-    const QList<int> now = heightsOf(position);
-    if (!container || now.size() != m_heights.size())
+    if (!container)
         return;
-    qsizetype i = 0;
-    for (CTTextBlock *b = container->firstBlock(); b; b = b->nextLinked(false), ++i) {
-        if (m_heights.at(i) < 0 || now.at(i) == m_heights.at(i))
+    for (const Kept &kept : m_heights) {
+        CTTextBlock *b = kept.block;
+        if (!b || b->textContainer() != container)
+            continue;
+        const int now = b->boundingRect().height();
+        if (now == kept.height)
             continue;
         // A block the change shrank grows back: what kept it tall (spacing below its last line,
         // a line since deleted) is not laid out again.
-        if (now.at(i) < m_heights.at(i)) {
-            b->resizeBy(0, m_heights.at(i) - now.at(i));
+        if (now < kept.height) {
+            b->resizeBy(0, kept.height - now);
             continue;
         }
         const int bottom = b->textBottom();
-        const int wanted = std::max(m_heights.at(i), bottom > 0 ? bottom + 1 : 0);
-        if (wanted < now.at(i))
-            b->resizeBy(0, wanted - now.at(i));
+        const int wanted = std::max(kept.height, bottom > 0 ? bottom + 1 : 0);
+        if (wanted < now)
+            b->resizeBy(0, wanted - now);
     }
 }

@@ -4,6 +4,7 @@
 #include "text/model/textposition.h"
 
 #include <QList>
+#include <QPointer>
 
 // A position kept by an undo record. The runs and words it pointed to may have been rebuilt
 // since, so it is found again by its character offset in the text, which survives that.
@@ -28,16 +29,21 @@ private:
 class CTStoredHeights
 {
 public:
+    // Only the growing blocks the chain lists: a key that opens a record costs the same however
+    // many blocks the chain has.
     void store(const CTTextPosition &position);
-    // After the undone change is laid out: every block of the position's chain gets back the
-    // height it had. A cell shrinks through its table, which keeps its other cells' text.
+    // After the undone change is laid out: every block kept that is still in the position's chain
+    // gets back the height it had. A cell shrinks through its table, which keeps its other
+    // cells' text.
     void giveBack(const CTTextPosition &position) const;
 
 private:
-    // -1 for a block that keeps its size; first block first.
-    static QList<int> heightsOf(const CTTextPosition &position);
-
-    QList<int> m_heights;
+    struct Kept
+    {
+        QPointer<CTTextBlock> block;
+        int height;
+    };
+    QList<Kept> m_heights;
 };
 
 #endif

@@ -234,6 +234,11 @@ bool CTWrapper::wrapBlock(CTTextBlock *block, int)
     // 2.
     if (!block->prevLinked(true))
         block->resetFlowState();
+    // Undo records keep the heights of the blocks that grow: the chain lists them for them, so
+    // that no record walks every block of a long chain.
+    if (block->isDownResizable())
+        if (CTTextContainer *chain = block->textContainer())
+            chain->noteGrowingBlock(block);
     // 3.
     const bool ended = layoutBlock(block);
     // 4. A chain's first block is reached by its text even when not one line of it fits (a

@@ -232,6 +232,13 @@ int CTTextContainer::length() const
     return last ? m_paragraphs.offsetOf(last) + last->length() : 0;
 }
 
+void CTTextContainer::noteGrowingBlock(CTTextBlock *block)
+{
+    m_growingBlocks.removeAll(nullptr);
+    if (block && !m_growingBlocks.contains(block))
+        m_growingBlocks.append(block);
+}
+
 void CTTextContainer::splitAfter(CTTextBlock *block)
 {
     if (block && block->textContainer() == this)

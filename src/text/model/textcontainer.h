@@ -4,6 +4,8 @@
 #include "text/model/linkedlist.h"
 #include "text/model/paragraph.h"
 
+#include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -54,6 +56,10 @@ public:
     bool overflows() const;
     // The character at that offset lies past the chain's last block, where it is not laid out.
     bool isPastLayout(int textOffset) const;
+    // The blocks of the chain that grow with their text, as the layout met them: it notes each
+    // when it lays it out. Blocks that left the chain or stopped growing since may be among them.
+    void noteGrowingBlock(CTTextBlock *block);
+    const QList<QPointer<CTTextBlock>> &growingBlocks() const { return m_growingBlocks; }
     // The blocks after the block leave the chain and share a new container.
     void splitAfter(CTTextBlock *block);
     // Links the other chain after this one; the other container goes with its last block.
@@ -114,6 +120,7 @@ private:
     CTTextBlock *m_lastBlock;
     CTLinkedList<Paragraph> m_paragraphs;
     int m_waitingBlocks = 0;
+    QList<QPointer<CTTextBlock>> m_growingBlocks;
 };
 
 #endif

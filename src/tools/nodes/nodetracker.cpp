@@ -579,9 +579,10 @@ void CTNodeTracker::slotAdd()
     auto *before = new CTNode(*shape->node(n));
     auto *after = new CTNode(*shape->node(shape->nextNodeIndex(n)));
     shape->insertNode(n, t);
-    recentreOnRect();
+    // The record keeps the centre from before the recentring.
     new CTShapeTransformUndo(true, "Add node", m_block, CTShapeTransformUndo::AddNode, n + 1,
                              before, after);
+    recentreOnRect();
     m_block->invalidate(true);
     m_workCopy = freshCopy();
 

@@ -24,12 +24,17 @@ CTShapeTransformUndo::CTShapeTransformUndo(bool newFrame, const char *name, CTBl
       m_indices(indices),
       m_block(block),
       m_offset(offset)
-{ }
+{
+    if (CTGShape *outline = block ? block->outline() : nullptr)
+        m_centreBefore = outline->center();
+}
 
 CTShapeTransformUndo::CTShapeTransformUndo(bool newFrame, const char *name, CTBlock *block,
                                            int kind, int index, CTNode *first, CTNode *second)
     : CTUndoSubFrame(newFrame, name), m_kind(kind), m_indices({index}), m_block(block)
 {
+    if (CTGShape *outline = block ? block->outline() : nullptr)
+        m_centreBefore = outline->center();
     m_nodes[0].reset(first);
     m_nodes[1].reset(second);
 }
@@ -89,11 +94,13 @@ void CTShapeTransformUndo::replay(bool back)
     const int n = m_indices.value(0, -1);
     if (!s || n < 0)
         return;
+    if (back)
+        m_centreAfter = s->center();
     if (m_kind == MoveNodes || m_kind == MoveOutgoing || m_kind == MoveIncoming)
         move(back ? -1 : 1);
     else if (!(back ? restoreNodes(s, n) : repeatNodes(s, n)))
         return;
-    recentre();
+    setCentre(back ? m_centreBefore : m_centreAfter);
 }
 
 // Each swap only runs in the state it belongs to, so a node is never held twice.
@@ -149,8 +156,8 @@ bool CTShapeTransformUndo::repeatNodes(CTShape *s, int n)
     }
 }
 
-void CTShapeTransformUndo::recentre()
+void CTShapeTransformUndo::setCentre(QPoint centre)
 {
-    recentreOnFrame(m_block);
+    m_block->moveCenter(centre - m_block->outline()->center());
     m_block->invalidate(true);
 }

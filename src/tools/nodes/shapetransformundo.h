@@ -14,7 +14,10 @@ class CTShape;
 
 // Undo of one change to a block's free outline. Moves keep their offset and move back;
 // structural changes swap whole nodes between the outline and the record, so that every node
-// belongs to exactly one of them whatever the order of undo, redo and deletion.
+// belongs to exactly one of them whatever the order of undo, redo and deletion. The outline's
+// centre point is given back as it was, not worked out again from the nodes: a record is made
+// before the change recentres the outline, and keeps the centre it finds then for undo and
+// the one it finds at undo for redo.
 class CTShapeTransformUndo : public CTUndoSubFrame
 {
 public:
@@ -52,12 +55,14 @@ private:
     bool restoreNodes(CTShape *shape, int index);
     bool repeatNodes(CTShape *shape, int index);
     void swapNeighbours(CTShape *shape, int index);
-    void recentre();
+    void setCentre(QPoint centre);
 
     int m_kind;
     QList<int> m_indices;
     CTBlock *m_block; // not owned
     QPoint m_offset;
+    QPoint m_centreBefore; // the outline's centre point before the change
+    QPoint m_centreAfter; // and after it, known once the record was undone
     // What the record owns in its current state: AddNode keeps the old neighbours in
     // m_nodes while done and the added node with the new neighbours in m_saved* while undone;
     // DeleteNode keeps the node in m_nodes[0] while done; ChangeType the old node in m_nodes[0]

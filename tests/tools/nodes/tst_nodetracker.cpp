@@ -110,6 +110,8 @@ private slots:
     void nodesOnOneSpotShowTheirMark_data();
     void nodesOnOneSpotShowTheirMark();
     void nodesOnOneSpotMoveAsOne();
+    void undoGivesTheStoredCentreBack_data();
+    void undoGivesTheStoredCentreBack();
 };
 
 // Flattened points: segment 0 is 0-35, 1 is 36-71, the straight segment 2 is 72-73, 3 is
@@ -410,6 +412,64 @@ void tst_NodeTracker::nodesOnOneSpotMoveAsOne()
 }
 
 // Feedback drawn while another painter holds the view's picture would be lost.
+enum NodeCommand { MoveNode, AddNode, DeleteNode, SymmetricalNode };
+
+void tst_NodeTracker::undoGivesTheStoredCentreBack_data()
+{
+    QTest::addColumn<int>("command");
+    QTest::newRow("move node") << int(MoveNode);
+    QTest::newRow("add node") << int(AddNode);
+    QTest::newRow("delete node") << int(DeleteNode);
+    QTest::newRow("change type") << int(SymmetricalNode);
+}
+
+// A block read from a file keeps its centre point where the file had it, which need be neither
+// the middle of its rectangle nor of its frame: every node command's undo gives it back, and
+// redo gives back the centre the command set, so a later rotation turns about the same point.
+void tst_NodeTracker::undoGivesTheStoredCentreBack()
+{
+    QFETCH(int, command);
+    NodeFixture f;
+    f.shape()->setCenter(f.shape()->center() + QPoint(23, -17));
+    const QPoint stored = f.shape()->center();
+    const QList<CTNode> before = nodeValues(f.shape());
+    f.pick();
+    switch (command) {
+    case MoveNode:
+        f.select({2});
+        f.press(f.node(2));
+        f.move(f.node(2) + QPoint(15, 30));
+        f.release(f.node(2) + QPoint(15, 30));
+        break;
+    case AddNode:
+        f.press(f.outlinePoint(90));
+        f.release(f.outlinePoint(90));
+        f.tracker()->slotAdd();
+        break;
+    case DeleteNode:
+        f.select({3});
+        f.tracker()->slotDelete();
+        break;
+    case SymmetricalNode:
+        f.select({4});
+        f.tracker()->slotSymmetrical();
+        break;
+    }
+    QVERIFY(nodeValues(f.shape()) != before);
+    const QList<CTNode> after = nodeValues(f.shape());
+    const QPoint changed = f.shape()->center();
+    QVERIFY(changed != stored);
+    CTUndoStack *stack = f.document()->undoStack();
+    for (int round = 0; round < 2; ++round) {
+        stack->undo(0);
+        QCOMPARE(nodeValues(f.shape()), before);
+        QCOMPARE(f.shape()->center(), stored);
+        stack->redo(0);
+        QCOMPARE(nodeValues(f.shape()), after);
+        QCOMPARE(f.shape()->center(), changed);
+    }
+}
+
 void tst_NodeTracker::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("QPainter")));

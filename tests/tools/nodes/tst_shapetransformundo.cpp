@@ -46,7 +46,7 @@ private slots:
     void nodesChangeHandsExactlyOnce_data();
     void nodesChangeHandsExactlyOnce();
     void deleteFrameRestoresEveryIndex();
-    void moveUndoRecentres();
+    void moveUndoGivesTheCentreBack();
 
 private:
     // Makes the change on the block's outline and records it as the node tracker does.
@@ -179,21 +179,27 @@ void tst_ShapeTransformUndo::deleteFrameRestoresEveryIndex()
     QCOMPARE(s->node(1)->position(), before.at(3).position());
 }
 
-void tst_ShapeTransformUndo::moveUndoRecentres()
+// The centre point a file stored need not be the middle of the nodes: undo gives it back as it
+// was, and redo gives back the one the change left.
+void tst_ShapeTransformUndo::moveUndoGivesTheCentreBack()
 {
     CTShape *s = shape();
+    s->setCenter(CTPrlgramm(s->polygon(), 0, s->angle()).center() + QPoint(19, -16));
+    const QPoint stored = s->center();
     const QList<CTNode> before = nodeValues(s);
     const QList<int> moved {1, 2, 3};
     for (int i : moved)
         s->moveNode(i, 40, -30);
     new CTShapeTransformUndo(true, "Move node(s)", m_block, CTShapeTransformUndo::MoveNodes, moved,
                              QPoint(40, -30));
+    // The tracker recentres after recording.
     s->setCenter(QPoint(0, 0));
     m_doc->undoStack()->undo(0);
     QCOMPARE(nodeValues(s), before);
-    QCOMPARE(s->center(), CTPrlgramm(s->polygon(), 0, s->angle()).center());
+    QCOMPARE(s->center(), stored);
     m_doc->undoStack()->redo(0);
     QCOMPARE(s->node(2)->position(), before.at(2).position() + QPoint(40, -30));
+    QCOMPARE(s->center(), QPoint(0, 0));
 }
 
 QTEST_MAIN(tst_ShapeTransformUndo)
