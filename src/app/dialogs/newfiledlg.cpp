@@ -7,6 +7,7 @@
 #include "document/units.h"
 #include "geometry/geometryhelpers.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -144,6 +145,7 @@ void CTNewFileDlg::buildDialog()
     m_typeBox->addItems(
             {QStringLiteral("Text Document"), QStringLiteral("Book"), QStringLiteral("Newspaper")});
     connect(m_typeBox, &QComboBox::activated, this, &CTNewFileDlg::slotSetDocType);
+    m_typeBox->installEventFilter(this);
     (new QGroupBox(this))->setGeometry(450, 2, 5, 440);
     const char *buttons[] = {"OK", "Cancel", "Help"};
     for (int i = 0; i < 3; ++i) {
@@ -163,6 +165,7 @@ void CTNewFileDlg::buildDialog()
     for (int i = 0; i <= customFormat; ++i)
         m_formatBox->addItem(pageFormatName(i));
     connect(m_formatBox, &QComboBox::activated, this, &CTNewFileDlg::slotPageFormatChanged);
+    m_formatBox->installEventFilter(this);
     label("Width:", 10, 50, 100, 20);
     label("Height:", 10, 80, 100, 20);
     m_widthBox = spin(1, 1189, 0.01, 2, QRect(100, 50, 100, 25));
@@ -415,6 +418,35 @@ void CTNewFileDlg::slotOnOK()
 void CTNewFileDlg::slotOnHelp()
 {
     showHelpPage(QStringLiteral("Getting_Started/create_new_document.html"));
+}
+
+bool CTNewFileDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    // Under some window managers the open list of a combo box does not get the keyboard: its
+    // keys reach the combo box, and Escape and Return went on to cancel or accept the dialog.
+    // They belong to the list: Escape closes it, Return chooses its entry.
+    auto *combo = qobject_cast<QComboBox *>(watched);
+    if (!combo || event->type() != QEvent::KeyPress || !combo->view()->isVisible())
+        return QDialog::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent *>(event)->key()) {
+    case Qt::Key_Escape:
+        combo->hidePopup();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        const int row = combo->view()->currentIndex().row();
+        combo->hidePopup();
+        if (row >= 0) {
+            combo->setCurrentIndex(row);
+            emit combo->activated(row);
+        }
+        break;
+    }
+    default:
+        QCoreApplication::sendEvent(combo->view(), event);
+        break;
+    }
+    return true;
 }
 
 void CTNewFileDlg::keyPressEvent(QKeyEvent *event)

@@ -71,6 +71,7 @@ public slots:
 protected:
     virtual void buildDialog();
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void updatePreview();
 

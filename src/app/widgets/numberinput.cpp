@@ -69,6 +69,18 @@ QValidator::State DecimalValidator::validateUnsigned(QString &input, int &pos) c
 
 QValidator::State WholeSpinBox::validate(QString &input, int &pos) const
 {
+    // As in the number field: a minus without room for negatives keeps the entry from standing,
+    // so that leaving the box gives back the value from before.
+    const qsizetype sign = prefix().size();
+    if (minimum() >= 0 && input.startsWith(prefix()) && input.indexOf(QLatin1Char('-')) == sign) {
+        QString rest = input;
+        rest.remove(sign, 1);
+        int restPos = int(std::max<qsizetype>(0, pos - 1));
+        if (rest == prefix() + suffix())
+            return QValidator::Intermediate;
+        return validate(rest, restPos) == QValidator::Invalid ? QValidator::Invalid
+                                                                : QValidator::Intermediate;
+    }
     QString whole;
     if (!takeOutFraction(input, &whole))
         return QValidator::Invalid;

@@ -4,6 +4,7 @@
 #include "app/messagebox.h"
 #include "app/widgets/spinbox.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -25,6 +26,8 @@ private slots:
     void manyPagesShowPagesOrNoPreview_data();
     void manyPagesShowPagesOrNoPreview();
     void orientationTurnsSheet();
+    void keysForAnOpenListStayInTheList_data();
+    void keysForAnOpenListStayInTheList();
 
 private:
     std::unique_ptr<CTNewFileDlg> m_dlg;
@@ -183,6 +186,36 @@ void tst_NewFileDlg::orientationTurnsSheet()
     QCOMPARE(m_dlg->heightBox()->value(), 8.64);
     radioButton(*m_dlg, "Portrait")->click();
     QCOMPARE(sheetOutline(*m_dlg), QRect(15, 15, 30, 42));
+}
+
+void tst_NewFileDlg::keysForAnOpenListStayInTheList_data()
+{
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("index"); // the paper size chosen
+    QTest::newRow("Escape") << QList<int> {Qt::Key_Escape} << 0;
+    QTest::newRow("Down, Return") << QList<int> {Qt::Key_Down, Qt::Key_Return} << 1;
+    QTest::newRow("Down, Down, Enter") << QList<int> {Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter}
+                                       << 2;
+}
+
+// Keys that reach the combo box while its list is open, as they do when the window manager
+// leaves the keyboard with the dialog, work the list: they neither cancel nor accept the dialog.
+void tst_NewFileDlg::keysForAnOpenListStayInTheList()
+{
+    QFETCH(QList<int>, keys);
+    m_dlg->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_dlg.get()));
+    QComboBox *formats = m_dlg->formatBox();
+    formats->setCurrentIndex(0);
+    formats->showPopup();
+    QWidget *list = formats->view()->window();
+    QVERIFY(QTest::qWaitForWindowExposed(list));
+    for (int key : keys)
+        QTest::keyClick(formats, Qt::Key(key));
+    QVERIFY(!list->isVisible());
+    QVERIFY(m_dlg->isVisible());
+    QCOMPARE(m_dlg->result(), 0);
+    QTEST(formats->currentIndex(), "index");
 }
 
 QTEST_MAIN(tst_NewFileDlg)

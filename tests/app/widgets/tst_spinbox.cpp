@@ -190,6 +190,9 @@ void tst_SpinBox::wholeSpinBox_data()
     QTest::newRow("second point") << "" << "7.5.5" << 7 << "7";
     QTest::newRow("with a suffix") << " %" << "12,75" << 12 << "12 %";
     QTest::newRow("whole") << "" << "42" << 42 << "42";
+    // A refused sign refuses the entry: the value from before stands.
+    QTest::newRow("minus") << "" << "-5" << 500 << "500";
+    QTest::newRow("minus with a suffix") << " %" << "-12" << 500 << "500 %";
 }
 
 // The integer spin box of the dialogs takes a typed fraction's whole part: the comma is no
