@@ -217,6 +217,12 @@ public:
     bool setColumnWidthsKeepingWidth(const QList<int> &widths, int first, int count,
                                      bool shiftFollowing);
     bool setRowsHeightBehaviour(const QList<int> &values, int first, int count);
+    // Height behaviours of the cells of rows first .. first + count - 1, row by row; the
+    // setter records its change, so that undo gives back what each cell had.
+    QList<int> cellsHeightBehaviour(int first, int count) const;
+    bool setCellsHeightBehaviour(const QList<int> &values, int first, int count);
+    // Every cell of a row gets the row's value; count 0 means to the last row.
+    bool setRowsHeightBehaviourRecorded(const QList<int> &values, int first, int count);
     int rowFreeSpace(int row, int column) const;
     void recomputeRowScales(bool newArray);
     void recomputeColumnScales(bool newArray);

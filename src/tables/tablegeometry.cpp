@@ -73,6 +73,40 @@ bool CTTable::setRowsHeightBehaviour(const QList<int> &values, int first, int co
     return true;
 }
 
+QList<int> CTTable::cellsHeightBehaviour(int first, int count) const
+{
+    QList<int> values;
+    for (int r = first; r < first + count && r < m_rows; ++r) {
+        for (int c = 0; c < m_columns; ++c)
+            values << slotAt(r, c)->heightBehavior();
+    }
+    return values;
+}
+
+bool CTTable::setCellsHeightBehaviour(const QList<int> &values, int first, int count)
+{
+    if (!validRowRange(first, first + count) || values.size() < count * m_columns)
+        return false;
+    if (testAutoUpdateFlag(RecordUndo))
+        record(TableOp::HeightBehaviours,
+               {SizesArgs {values.mid(0, count * m_columns), first, count, false}});
+    for (int i = 0; i < count * m_columns; ++i)
+        slotAt(first + i / m_columns, i % m_columns)->setHeightBehavior(values[i]);
+    return true;
+}
+
+bool CTTable::setRowsHeightBehaviourRecorded(const QList<int> &values, int first, int count)
+{
+    if (count == 0)
+        count = m_rows - first;
+    if (!validRowRange(first, first + count) || values.size() < count)
+        return false;
+    QList<int> perCell;
+    for (int i = 0; i < count; ++i)
+        perCell << QList<int>(m_columns, values[i]);
+    return setCellsHeightBehaviour(perCell, first, count);
+}
+
 void CTTable::shiftRows(int dy, int first, int count)
 {
     if (count == 0)
@@ -470,12 +504,8 @@ bool CTTable::setCellSizes(QList<int> *widths, QList<int> *heights, const QList<
     if (behaviours) {
         const int first = range.topRow();
         const int count = range.rowCount() > 0 ? range.rowCount() : m_rows - first;
-        for (int i = 0; i < count && i < behaviours->size(); ++i) {
-            for (int c = 0; c < m_columns; ++c) {
-                if (CTCell *x = cell(first + i, c))
-                    x->setHeightBehavior((*behaviours)[i]);
-            }
-        }
+        setRowsHeightBehaviourRecorded(behaviours->mid(0, count), first,
+                                       std::min<int>(count, behaviours->size()));
     }
     if (widths)
         resizeColumns(*widths, range.leftColumn(), range.columnCount());

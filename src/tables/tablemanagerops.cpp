@@ -345,7 +345,8 @@ bool CTTableManager::setCellsProperties(CTTable *part, const QList<int> *widths,
             ok &= part->resizeRows(values, range.topRow(), range.rowCount(), false);
         }
         if (behaviours)
-            ok &= part->setRowsHeightBehaviour(*behaviours, range.topRow(), range.rowCount());
+            ok &= part->setRowsHeightBehaviourRecorded(*behaviours, range.topRow(),
+                                                      range.rowCount());
         if (widths)
             ok &= resizeColumns(part, *widths, range.leftColumn(), range.columnCount());
     }

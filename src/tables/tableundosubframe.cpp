@@ -145,6 +145,13 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
         redo = {kind, {x}};
         break;
     }
+    case TableOp::HeightBehaviours: {
+        const SizesArgs &x = std::get<SizesArgs>(a);
+        undo = {kind, {SizesArgs {t->cellsHeightBehaviour(x.first, x.count), x.first, x.count,
+                                  false}}};
+        redo = {kind, {x}};
+        break;
+    }
     case TableOp::MoveRowBorder:
     case TableOp::MoveColumnBorder: {
         const BorderArgs &x = std::get<BorderArgs>(a);
@@ -242,7 +249,8 @@ CTTable *CTTableUndoSubFrame::partForRows(CTTable *table, int rowBase, TableCall
     int *first = nullptr;
     int *end = nullptr;
     int count = 0;
-    if (SizesArgs *x = std::get_if<SizesArgs>(&a); x && call.kind == TableOp::ResizeRows) {
+    if (SizesArgs *x = std::get_if<SizesArgs>(&a);
+        x && (call.kind == TableOp::ResizeRows || call.kind == TableOp::HeightBehaviours)) {
         first = &x->first;
         count = x->count;
     } else if (BorderArgs *x = std::get_if<BorderArgs>(&a);
@@ -350,6 +358,10 @@ void CTTableUndoSubFrame::perform(CTTable *t, const TableCall &call)
             else
                 t->resizeColumns(sizes, x->first, x->count);
         }
+        break;
+    case TableOp::HeightBehaviours:
+        if (const SizesArgs *x = std::get_if<SizesArgs>(&a))
+            t->setCellsHeightBehaviour(x->sizes, x->first, x->count);
         break;
     case TableOp::MoveRowBorder:
     case TableOp::MoveColumnBorder:

@@ -43,6 +43,7 @@ enum : int {
     JoinColumns = 0x1000000,
     UnjoinColumns = 0x2000000,
     RemergeCells = 0x4000000,
+    HeightBehaviours = 0x8000000,
 };
 }
 
@@ -63,7 +64,7 @@ struct IndexArgs // insert rows or columns (with cells), delete (without)
     int count = 0;
     CellGrid cells;
 };
-struct SizesArgs // explicit row heights or column widths
+struct SizesArgs // explicit row heights or column widths; height behaviours, one per cell
 {
     QList<int> sizes;
     int first = 0;

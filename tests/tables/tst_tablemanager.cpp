@@ -496,6 +496,7 @@ void tst_TableManager::rowTallerThanAFrameTakesOne()
     QCOMPARE(f.frameRows(m), before);
     const QList<CTCell *> cells = f.cellsOf(m);
     CTCell *tall = m->part(part)->cell(row, 0);
+    const QList<int> behaviourBefore = m->part(part)->cellsHeightBehaviour(row, 1);
     const QList<int> heights {300};
     const QList<int> behaviours {300};
     QVERIFY(m->setCellsProperties(m->part(part), nullptr, &heights, &behaviours,
@@ -525,9 +526,16 @@ void tst_TableManager::rowTallerThanAFrameTakesOne()
     QCOMPARE(f.cellsOf(m), cells);
     for (int i = 0; i < m->partCount(); ++i)
         QCOMPARE(rowHeights(m->part(i)), QList<int>(m->part(i)->rows(), 40));
+    // The row's cells get back their height behaviour too: kept, it would hold the row tall
+    // when the file is read again.
+    int tallRow = -1;
+    int tallColumn = -1;
+    QVERIFY(tall->table()->findCell(tall, &tallRow, &tallColumn));
+    QCOMPARE(tall->table()->cellsHeightBehaviour(tallRow, 1), behaviourBefore);
     stack->slotRedo();
     QCOMPARE(f.frameRows(m), grownRows);
     QCOMPARE(tall->realHeight(), 300);
+    QCOMPARE(tall->heightBehavior(), 300);
 }
 
 void tst_TableManager::spacedPartsFitTheirFrames_data()
