@@ -318,6 +318,7 @@ void CTGradientDlg::showLibraryOnDisk()
     readLibraryAt(m_libraries->currentIndex());
     const int index = m_presets->findText(preset);
     m_presets->setCurrentIndex(index >= 0 ? index : 0);
+    repaintField(); // the buttons follow the presets now shown
 }
 
 void CTGradientDlg::removeTrailingSeparator()
