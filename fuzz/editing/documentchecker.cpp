@@ -979,7 +979,10 @@ QString DocumentChecker::tableFlowFault(CTDocument &document)
                 lastPart = i;
                 const bool last = frame == chain.last();
                 const int shown = part->isVisible() ? std::max(part->shownHeight(), 0) : 0;
-                if (!last && shown < part->height()) {
+                // A lone row taller than its whole block is cut at the block's bottom.
+                const bool cutRow = part->rows() == 1
+                        && part->height() > frame->documentRect().height() && shown > 0;
+                if (!last && !cutRow && shown < part->height()) {
                     return which
                             + QStringLiteral(" draws %1 of its height %2 in block %3 of its "
                                              "chain of %4: rows the chain goes on from are "
