@@ -263,10 +263,12 @@ void tst_TableUndo::replayedInsertKeepsOneHighlight_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("inserts");
     QTest::addColumn<int>("cycles");
-    QTest::newRow("three inserts undone and redone") << 1 << 1 << 3 << 1;
-    QTest::newRow("one insert undone and redone three times") << 1 << 1 << 1 << 3;
-    QTest::newRow("before the last row") << 2 << 1 << 3 << 2;
-    QTest::newRow("two rows at a time") << 0 << 2 << 3 << 1;
+    QTest::addColumn<bool>("atOnce"); // from the undo list: every frame in one step
+    QTest::newRow("three inserts undone and redone") << 1 << 1 << 3 << 1 << false;
+    QTest::newRow("three inserts undone and redone at once") << 1 << 1 << 3 << 1 << true;
+    QTest::newRow("one insert undone and redone three times") << 1 << 1 << 1 << 3 << false;
+    QTest::newRow("before the last row") << 2 << 1 << 3 << 2 << false;
+    QTest::newRow("two rows at a time") << 0 << 2 << 3 << 1 << false;
 }
 
 // Insert Row selects the rows it made; however often it is undone and redone, only the rows
@@ -277,6 +279,7 @@ void tst_TableUndo::replayedInsertKeepsOneHighlight()
     QFETCH(int, count);
     QFETCH(int, inserts);
     QFETCH(int, cycles);
+    QFETCH(bool, atOnce);
     CTUndoStack stack(10);
     TableFixture f(3, 2);
     CTTable *t = f.table;
@@ -289,12 +292,12 @@ void tst_TableUndo::replayedInsertKeepsOneHighlight()
             made << t->cell(r, 0) << t->cell(r, 1);
     }
     for (int c = 0; c < cycles; ++c) {
-        for (int i = 0; i < inserts; ++i)
-            stack.slotUndo();
+        for (int i = 0; i < (atOnce ? 1 : inserts); ++i)
+            stack.undo(atOnce ? inserts - 1 : 0);
         for (CTCell *cell : std::as_const(made))
             QVERIFY(!cell->isSelected());
-        for (int i = 0; i < inserts; ++i)
-            stack.slotRedo();
+        for (int i = 0; i < (atOnce ? 1 : inserts); ++i)
+            stack.redo(atOnce ? inserts - 1 : 0);
     }
     QCOMPARE(t->selection().topRow(), first);
     for (int r = 0; r < t->rows(); ++r) {
