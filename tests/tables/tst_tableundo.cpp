@@ -41,6 +41,8 @@ private slots:
     void deletedTableGoesWithItsRecord();
     void editedCellTakenOutByReplay_data();
     void editedCellTakenOutByReplay();
+    void replayedInsertKeepsOneHighlight_data();
+    void replayedInsertKeepsOneHighlight();
 };
 
 void tst_TableUndo::names_data()
@@ -253,6 +255,55 @@ void tst_TableUndo::deletedTableGoesWithItsRecord()
     stack.reset();
     QVERIFY(first);
     QVERIFY(!kept);
+}
+
+void tst_TableUndo::replayedInsertKeepsOneHighlight_data()
+{
+    QTest::addColumn<int>("first"); // the selected rows, as Insert Row takes them
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("inserts");
+    QTest::addColumn<int>("cycles");
+    QTest::addColumn<bool>("atOnce"); // from the undo list: every frame in one step
+    QTest::newRow("three inserts undone and redone") << 1 << 1 << 3 << 1 << false;
+    QTest::newRow("three inserts undone and redone at once") << 1 << 1 << 3 << 1 << true;
+    QTest::newRow("one insert undone and redone three times") << 1 << 1 << 1 << 3 << false;
+    QTest::newRow("before the last row") << 2 << 1 << 3 << 2 << false;
+    QTest::newRow("two rows at a time") << 0 << 2 << 3 << 1 << false;
+}
+
+// Insert Row selects the rows it made; however often it is undone and redone, only the rows
+// the selection names keep a highlight, and cells out of the grid keep none.
+void tst_TableUndo::replayedInsertKeepsOneHighlight()
+{
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QFETCH(int, inserts);
+    QFETCH(int, cycles);
+    QFETCH(bool, atOnce);
+    CTUndoStack stack(10);
+    TableFixture f(3, 2);
+    CTTable *t = f.table;
+    t->selection().setArea(first, 0, first + count, 2);
+    t->setSelected(t->selection(), true);
+    QList<CTCell *> made;
+    for (int i = 0; i < inserts; ++i) {
+        QVERIFY(t->insertRows(t->selection().topRow(), t->selection().rowCount()));
+        for (int r = t->selection().topRow(); r < t->selection().bottomRow(); ++r)
+            made << t->cell(r, 0) << t->cell(r, 1);
+    }
+    for (int c = 0; c < cycles; ++c) {
+        for (int i = 0; i < (atOnce ? 1 : inserts); ++i)
+            stack.undo(atOnce ? inserts - 1 : 0);
+        for (CTCell *cell : std::as_const(made))
+            QVERIFY(!cell->isSelected());
+        for (int i = 0; i < (atOnce ? 1 : inserts); ++i)
+            stack.redo(atOnce ? inserts - 1 : 0);
+    }
+    QCOMPARE(t->selection().topRow(), first);
+    for (int r = 0; r < t->rows(); ++r) {
+        for (int c = 0; c < t->columns(); ++c)
+            QCOMPARE(t->cell(r, c)->isSelected(), r >= first && r < first + count);
+    }
 }
 
 QTEST_MAIN(tst_TableUndo)
