@@ -573,7 +573,8 @@ void CTPatternDlg::slotNewLib()
     // 2., 3. A refused name asks again, with the text still there.
     QString name;
     do {
-        if (MessageBox::exec(&prompt) != QDialog::Accepted)
+        // No name is no answer, as in the Palette Editor: "" would write the hidden ".bxptt".
+        if (MessageBox::exec(&prompt) != QDialog::Accepted || prompt.text().isEmpty())
             return;
         name = prompt.text();
     } while (nameInList(name, m_libraries->count(), m_libraries));

@@ -124,6 +124,7 @@ private slots:
     void addingScrollsToTheLastPage();
     void newLibraryRefusesNames_data();
     void newLibraryRefusesNames();
+    void emptyLibraryNameIsNoAnswer();
     void deletingALibrary_data();
     void deletingALibrary();
     void failedSaveIsReported_data();
@@ -457,6 +458,20 @@ void tst_PatternDlg::newLibraryRefusesNames()
              (QStringList {QStringLiteral("fresh.bxptt"), QStringLiteral("taken.bxptt")}));
     QVERIFY(QDir(Paths::userFolder()).entryList(QDir::Files).isEmpty());
     QCOMPARE(readFile(Paths::defaultPatternFile()), libraryBytes(10));
+}
+
+void tst_PatternDlg::emptyLibraryNameIsNoAnswer()
+{
+    QVERIFY(writeFile(userFile(QStringLiteral("taken.bxptt")), libraryBytes(2)));
+    CTPatternDlg dialog(nullptr, false);
+    QStringList seen;
+    answerDialogs({typeName(QString(), &seen), typeName(QStringLiteral("unused"), &seen)});
+    dialog.slotNewLib();
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(seen.size(), 3);
+    QCOMPARE(comboEntries(dialog), (QStringList {QStringLiteral("default"), QStringLiteral("taken")}));
+    QCOMPARE(QDir(m_patterns).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+             QStringList {QStringLiteral("taken.bxptt")});
 }
 
 void tst_PatternDlg::deletingALibrary_data()
