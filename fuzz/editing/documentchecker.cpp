@@ -148,13 +148,18 @@ QString textOf(const CTTextContainer &container)
 // there; -1 when it is in other text. A drop cap's letters stand before their paragraph's runs,
 // and a position past the drop cap stands after them; the paragraph offset counts a drop cap
 // passed as one place.
+int readingLength(const Paragraph *p)
+{
+    return (p->hasDropCap() ? int(p->dropCapText().size()) : 0) + int(p->text().size());
+}
+
 int readingOffset(const CTTextContainer &container, const CTTextPosition &position,
                   int *paragraphFrom = nullptr, int *paragraphTo = nullptr)
 {
     int offset = 0;
     for (const Paragraph *p : container.paragraphs()) {
         const int cap = p->hasDropCap() ? int(p->dropCapText().size()) : 0;
-        const int length = cap + int(p->text().size());
+        const int length = readingLength(p);
         if (p == position.paragraph) {
             const bool pastCap = cap > 0 && !position.beforeDropCap;
             const int inRuns = position.paragraphOffset() - (pastCap ? 1 : 0);
@@ -1062,6 +1067,22 @@ DocumentChecker::KeyStart DocumentChecker::keyStart(const CTTextPosition &caret,
     start.caret = readingOffset(*container, caret, &start.paragraphFrom, &start.paragraphTo);
     if (start.caret < 0)
         return start;
+    // Shift+End takes the row's end mark in: the caret then stands at the next paragraph's
+    // start but is still shown on that row, whose paragraph the next line key keeps to.
+    if (start.caret == start.paragraphFrom && caret.line) {
+        CTTextPosition located = caret;
+        located.locate();
+        const Paragraph *before = nullptr;
+        for (const Paragraph *p : container->paragraphs()) {
+            if (p == caret.paragraph)
+                break;
+            before = p;
+        }
+        if (before && (located.block != caret.block || located.lineIndex != caret.lineIndex)) {
+            start.paragraphTo = start.paragraphFrom;
+            start.paragraphFrom -= readingLength(before);
+        }
+    }
     start.block = caret.block;
     start.text = textOf(*container);
     if (anchor) {

@@ -116,7 +116,8 @@ public:
     // leaves its end mark.
     enum class Deletion { Forward, Backward, ToLineEnd, ToLineStart };
     static QString deletingKeyFault(const KeyStart &start, Deletion direction);
-    // A key to the line's start or end, with Shift or not, keeps the caret in its paragraph.
+    // A key to the line's start or end, with Shift or not, keeps the caret in its paragraph:
+    // the paragraph of the row it is shown on.
     static QString lineKeyFault(const KeyStart &start, const CTTextPosition &caret);
 
     // A typed character stands before the caret. While a caret was shown before the key, the

@@ -141,6 +141,8 @@ private slots:
     void deletionAwayFromTheCaretIsCaught();
     void lineKeyLeavingTheParagraphIsCaught_data();
     void lineKeyLeavingTheParagraphIsCaught();
+    void lineKeyFromPastARowsEndMark_data();
+    void lineKeyFromPastARowsEndMark();
     void pastedTablesLosingTheirCellsAreCaught_data();
     void pastedTablesLosingTheirCellsAreCaught();
 
@@ -1094,6 +1096,45 @@ void tst_EditingChecks::lineKeyLeavingTheParagraphIsCaught()
     const DocumentChecker::KeyStart start = DocumentChecker::keyStart(caret, nullptr);
     QCOMPARE(start.paragraphFrom, 3);
     QCOMPARE(start.paragraphTo, 6);
+    caret.setTextOffset(to);
+    const QString found = DocumentChecker::lineKeyFault(start, caret);
+    QVERIFY2(found.isEmpty() == !fault, qPrintable(found));
+}
+
+void tst_EditingChecks::lineKeyFromPastARowsEndMark_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("fault");
+    // Shift+End from the text's start takes the first row's end mark in; the caret is still
+    // shown on that row, and a key to that row's start or end keeps to its paragraph.
+    QTest::newRow("a row of one letter, back to its start") << "t\rtwot\rtwo" << 0 << false;
+    QTest::newRow("a row of one letter, to its end") << "t\rtwot\rtwo" << 1 << false;
+    QTest::newRow("a row of one letter, past its mark") << "t\rtwot\rtwo" << 2 << false;
+    QTest::newRow("a longer row, back to its start") << "one\rtwo" << 0 << false;
+    QTest::newRow("an empty row, past its mark") << "\rtwo" << 1 << false;
+    QTest::newRow("into the paragraph after") << "t\rtwot\rtwo" << 4 << true;
+}
+
+void tst_EditingChecks::lineKeyFromPastARowsEndMark()
+{
+    QFETCH(QString, text);
+    QFETCH(int, to);
+    QFETCH(bool, fault);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTTextBlock *block = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
+    block->textContainer()->clear();
+    block->textContainer()->appendPlainText(text);
+    CTWordProcessor *wp = CTWordProcessor::install(doc.get());
+    block->rewrap(0, 2);
+    QCOMPARE(wp->activateBlock(block, QPoint(0, 0), true), 0);
+    wp->moveTextStart();
+    wp->selectLineEnd();
+    const int mark = int(text.indexOf(QLatin1Char('\r')));
+    const DocumentChecker::KeyStart start
+            = DocumentChecker::keyStart(wp->caret(), &wp->anchor());
+    QCOMPARE(start.caret, mark + 1);
+    CTTextPosition caret = wp->caret();
     caret.setTextOffset(to);
     const QString found = DocumentChecker::lineKeyFault(start, caret);
     QVERIFY2(found.isEmpty() == !fault, qPrintable(found));
