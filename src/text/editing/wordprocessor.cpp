@@ -702,6 +702,10 @@ void CTWordProcessor::deleteToLineEnd()
         return;
     m_anchor = m_caret;
     m_editor->lineEnd(false);
+    // From past the row's end mark (after Shift+End) the line end lies behind the caret: the
+    // key never takes the end mark, so nothing is cut.
+    if (m_caret < m_anchor)
+        m_caret = m_anchor;
     cutRangeFromAnchor();
 }
 

@@ -31,6 +31,8 @@ constexpr char home = 0x02;
 constexpr char controlB = 0x03;
 constexpr char insertKey = 0x04;
 constexpr char f1 = 0x05; // deletes to the line end
+constexpr char f2 = 0x06; // deletes to the line start
+constexpr char shiftEnd = 0x07;
 
 QKeyEvent keyFor(char c)
 {
@@ -55,6 +57,10 @@ QKeyEvent keyFor(char c)
         return QKeyEvent(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
     case f1:
         return QKeyEvent(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    case f2:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    case shiftEnd:
+        return QKeyEvent(QEvent::KeyPress, Qt::Key_End, Qt::ShiftModifier);
     default:
         return QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
                          QString(QLatin1Char(c)));
@@ -89,6 +95,8 @@ private slots:
     void receiverMayKeepTheCaretHidden();
     void clickPlacesTheCaret();
     void shiftExtendsTheSelection();
+    void lineDeletionFromPastARowsEndMark_data();
+    void lineDeletionFromPastARowsEndMark();
     void firstKeyModifiesTheDocument_data();
     void firstKeyModifiesTheDocument();
     void undoLevelLoweredWhileTyping_data();
@@ -592,6 +600,33 @@ void tst_WordProcessor::shiftExtendsTheSelection()
     m_wp->blockKeyPress(&right, block());
     QVERIFY(!m_wp->hasSelection());
     QCOMPARE(bluePixels(block()), 0);
+}
+
+void tst_WordProcessor::lineDeletionFromPastARowsEndMark_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<QString>("after");
+
+    // Shift+End takes the row's end mark in: the caret then stands past it, still on that row.
+    QTest::newRow("F1 has no line end ahead") << "t\rtwo\r" << (QByteArray() + shiftEnd + f1)
+                                              << "t\rtwo\r";
+    QTest::newRow("F1 on a longer row") << "one\rtwo\r" << (QByteArray() + shiftEnd + f1)
+                                        << "one\rtwo\r";
+    QTest::newRow("F1 from the row's start") << "one\rtwo\r" << (QByteArray() + home + f1)
+                                              << "\rtwo\r";
+    QTest::newRow("F2 takes the row it is shown on") << "t\rtwo\r"
+                                                     << (QByteArray() + shiftEnd + f2) << "two\r";
+}
+
+void tst_WordProcessor::lineDeletionFromPastARowsEndMark()
+{
+    QFETCH(QString, initial);
+    QFETCH(QByteArray, keys);
+    QFETCH(QString, after);
+    start(initial, 0);
+    press(keys);
+    QCOMPARE(text(), after);
 }
 
 void tst_WordProcessor::firstKeyModifiesTheDocument_data()
