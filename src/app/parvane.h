@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "document/undo/undohost.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -18,6 +19,7 @@
 #include <span>
 #include <vector>
 
+class QTimer;
 class BlockEditors;
 class CTArtTextToolBar;
 class CTChartToolBar;
@@ -249,6 +251,9 @@ public slots:
     void updateInsertMenu();
     void updateTableMenu();
     void updateToolsMenu();
+    // Paste follows the shared clipboard's answer, polled while the Edit menu is open.
+    void pollPasteState();
+    bool pasteEnabledFor(int kind) const;
 
     // Fills (true) or empties the Object Bar with the text editing tools.
     void initEditorToolBar(bool fill);
@@ -375,6 +380,8 @@ private:
     std::unique_ptr<CTDocument> m_document;
     CTDocumentView *m_view = nullptr; // owned by the central widget's splitter
     QPointer<QWidget> m_focusBeforeMenuBar;
+    QTimer *m_pasteQuery = nullptr;
+    QDeadlineTimer m_pasteDeadline;
     QString m_fileName;
     // The file as this window last read or wrote it: a save over another's save asks first.
     FileStamp m_fileStamp;
