@@ -19,7 +19,6 @@
 #include <span>
 #include <vector>
 
-class QTimer;
 class BlockEditors;
 class CTArtTextToolBar;
 class CTChartToolBar;
@@ -41,6 +40,7 @@ class QAction;
 class QButtonGroup;
 class QComboBox;
 class QMenu;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -251,9 +251,6 @@ public slots:
     void updateInsertMenu();
     void updateTableMenu();
     void updateToolsMenu();
-    // Paste follows the shared clipboard's answer, polled while the Edit menu is open.
-    void pollPasteState();
-    bool pasteEnabledFor(int kind) const;
 
     // Fills (true) or empties the Object Bar with the text editing tools.
     void initEditorToolBar(bool fill);
@@ -315,6 +312,9 @@ private:
     void initMenuBar();
     // Keys go back where they went before the menu bar took them, once no menu is in use.
     void returnFocusFromMenuBar();
+    // Paste follows the shared clipboard's answer, polled while the Edit menu is open.
+    void pollPasteState();
+    bool pasteEnabledFor(int kind) const;
     void initTableMenu();
     void initFileToolBar();
     void createCentralWidget();
