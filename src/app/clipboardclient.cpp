@@ -490,11 +490,41 @@ int CTClipboardClient::clientCount()
     return request(AskClientCount, "OK", 0, 0, ClientCount) ? m_received.body.value : -1;
 }
 
-int CTClipboardClient::clipboardContentKind()
+int CTClipboardClient::clipboardContentKind() { return contentKindFrom(serverContentKind()); }
+
+bool CTClipboardClient::askContentKind()
 {
-    const int kind = serverContentKind();
-    if (kind > 0)
-        return kind;
+    if (!ready)
+        return false;
+    drainOwnQueue(); // an answer left from a poll given up must not pass for this one
+    if (!sendMessage(AskKind, m_serverQueue, m_ownQueue, "OK", 0, 0)) {
+        ready = false;
+        return false;
+    }
+    return true;
+}
+
+int CTClipboardClient::polledContentKind(const QDeadlineTimer &deadline)
+{
+    if (!ready)
+        return contentKindFrom(-1);
+    for (;;) {
+        const int got = receive(m_ownQueue, m_received);
+        if (got == 1 && m_received.type == Kind)
+            return contentKindFrom(m_received.body.value);
+        if (got == 1)
+            continue; // a reply of another type is dropped
+        if (got == 0 && !deadline.hasExpired())
+            return -1;
+        ready = false;
+        return contentKindFrom(-1);
+    }
+}
+
+int CTClipboardClient::contentKindFrom(int serverKind)
+{
+    if (serverKind > 0)
+        return serverKind;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
     if (data && data->hasText())
         return 3;
@@ -585,6 +615,8 @@ void CTClipboardClient::unregisterInSignalHandler()
 }
 
 void CTClipboardClient::setWaitLimit(int millis) { waitMillis = millis; }
+
+int CTClipboardClient::waitLimit() { return waitMillis; }
 
 bool CTClipboardClient::request(long type, const char *text, int value, int secondValue,
                                 long answer, long refusal)

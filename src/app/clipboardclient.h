@@ -3,6 +3,7 @@
 
 #include "common/clipboardwire.h"
 
+#include <QDeadlineTimer>
 #include <QString>
 
 #include <sys/types.h>
@@ -41,6 +42,13 @@ public:
     // What Paste would insert: the server's kind code (1 blocks, 2 text) when it holds
     // something, else 3 for text or 4 for a picture on the system clipboard, else 0.
     int clipboardContentKind();
+    // The same question for a menu that must not stall the event loop: ask without waiting,
+    // then poll. The poll gives what clipboardContentKind would, or -1 while the answer is
+    // outstanding; a server still silent at the deadline counts as gone, as after any wait.
+    bool askContentKind();
+    int polledContentKind(const QDeadlineTimer &deadline);
+    // What Paste would insert, given the server's kind code (0 or less: it holds nothing).
+    static int contentKindFrom(int serverKind);
     void notifyClipboardChanged();
 
     // 2 when the first entry of an encoded list is of kind "Text", else 1.
@@ -67,6 +75,7 @@ public:
 
     // Bound of every wait for the server, in milliseconds (tests shorten it).
     static void setWaitLimit(int millis);
+    static int waitLimit();
 
     bool ready = false;
 

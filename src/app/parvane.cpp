@@ -34,6 +34,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWhatsThis>
@@ -46,6 +47,7 @@ CTParvane *s_instance = nullptr;
 CTClipboardClient *s_clipboard = nullptr;
 
 constexpr int statusTimeout = 2000;
+constexpr int pastePollMillis = 10; // the server answers within a few milliseconds when it runs
 
 using E = CTParvane::MenuEntry;
 
@@ -489,6 +491,9 @@ void CTParvane::initMenuBar()
     }
     connect(m_fileMenu, &QMenu::aboutToShow, this, &CTParvane::updateFileMenu);
     connect(m_editMenu, &QMenu::aboutToShow, this, &CTParvane::updateEditMenu);
+    m_pasteQuery = new QTimer(this);
+    m_pasteQuery->setInterval(pastePollMillis);
+    connect(m_pasteQuery, &QTimer::timeout, this, &CTParvane::pollPasteState);
     connect(m_viewMenu, &QMenu::aboutToShow, this, &CTParvane::updateViewMenu);
     connect(m_formatMenu, &QMenu::aboutToShow, this, &CTParvane::updateFormatMenu);
     connect(m_insertMenu, &QMenu::aboutToShow, this, &CTParvane::updateInsertMenu);

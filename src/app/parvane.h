@@ -7,6 +7,7 @@
 #include "app/settings.h"
 #include "document/undo/undohost.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -39,6 +40,7 @@ class QAction;
 class QButtonGroup;
 class QComboBox;
 class QMenu;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -310,6 +312,9 @@ private:
     void initMenuBar();
     // Keys go back where they went before the menu bar took them, once no menu is in use.
     void returnFocusFromMenuBar();
+    // Paste follows the shared clipboard's answer, polled while the Edit menu is open.
+    void pollPasteState();
+    bool pasteEnabledFor(int kind) const;
     void initTableMenu();
     void initFileToolBar();
     void createCentralWidget();
@@ -375,6 +380,8 @@ private:
     std::unique_ptr<CTDocument> m_document;
     CTDocumentView *m_view = nullptr; // owned by the central widget's splitter
     QPointer<QWidget> m_focusBeforeMenuBar;
+    QTimer *m_pasteQuery = nullptr;
+    QDeadlineTimer m_pasteDeadline;
     QString m_fileName;
     // The file as this window last read or wrote it: a save over another's save asks first.
     FileStamp m_fileStamp;

@@ -90,24 +90,15 @@ void CTParvane::updateEditMenu()
                 && CTWordProcessor::of(m_document.get())->hasSelection());
     enable(m_editMenu, {11040, 11030, 11060}, blockSelected);
 
-    bool canPaste = false;
-    if (CTClipboardClient *client = m_clipboard.get()) {
-        switch (client->clipboardContentKind()) {
-        case 2:
-        case 3:
-            canPaste = textBlock != nullptr;
-            break;
-        case 1:
-        case 4: {
-            CTDocLayout *tree = CTDocLayout::getDocLayout();
-            canPaste = tree && !tree->getSelectedObjects().isEmpty();
-            break;
-        }
-        default:
-            break;
-        }
+    // The menu opens at once with what the system clipboard offers; the shared clipboard's
+    // answer, which a busy or stopped server may hold back, follows while it is open.
+    enable(m_editMenu, 11050,
+           m_clipboard && pasteEnabledFor(CTClipboardClient::contentKindFrom(0)));
+    m_pasteQuery->stop();
+    if (m_clipboard && m_clipboard->askContentKind()) {
+        m_pasteDeadline = QDeadlineTimer(CTClipboardClient::waitLimit());
+        m_pasteQuery->start();
     }
-    enable(m_editMenu, 11050, canPaste);
     enable(m_editMenu, {11080, 11090}, textBlock != nullptr);
     enable(m_editMenu, 11070,
            m_toolMode == selectToolMode ? m_document && !m_document->userBlocks().isEmpty()
@@ -123,6 +114,35 @@ void CTParvane::updateEditMenu()
                 : objectItemFor(static_cast<CTObjectBlock *>(block)->heldKind());
     object->setText(QString::fromLatin1(item.text));
     object->setEnabled(item.enabled);
+}
+
+void CTParvane::pollPasteState()
+{
+    if (!m_clipboard || !m_editMenu->isVisible()) {
+        m_pasteQuery->stop(); // a late answer is drained by the next question
+        return;
+    }
+    const int kind = m_clipboard->polledContentKind(m_pasteDeadline);
+    if (kind < 0)
+        return;
+    m_pasteQuery->stop();
+    enable(m_editMenu, 11050, pasteEnabledFor(kind));
+}
+
+bool CTParvane::pasteEnabledFor(int kind) const
+{
+    switch (kind) {
+    case 2:
+    case 3:
+        return activeTextBlock() != nullptr;
+    case 1:
+    case 4: {
+        CTDocLayout *tree = CTDocLayout::getDocLayout();
+        return tree && !tree->getSelectedObjects().isEmpty();
+    }
+    default:
+        return false;
+    }
 }
 
 void CTParvane::updateViewMenu()

@@ -90,6 +90,52 @@ int documentUnit()
 }
 
 double toUnit(double points) { return convertUnit(pointUnit, points, documentUnit()); }
+
+// The extent along the frame's own axis that the tracker measures round a block's outline once
+// it is resized by factor.
+double resizedExtent(const CTBlock *block, const CTPrlgramm &frame, double factor,
+                     bool horizontal)
+{
+    std::unique_ptr<CTGShape> outline = block->documentShape();
+    outline->resize(frame, horizontal ? factor : 1.0, horizontal ? 1.0 : factor);
+    const CTPrlgramm after(outline->polygon(), 0.0, outline->angle());
+    return horizontal ? after.width() : after.height();
+}
+
+// The factor that gives one block the typed extent. An auto-shape is laid out again in its
+// scaled frame and its outline reaches past that frame, or stays inside it, by units that do not
+// scale (its handles, rounded on their own, may set its extent), so the plain ratio misses by a
+// unit or two. The ratio is corrected once by what it reached, then tried a unit or two either
+// side; the closest wins, the plain ratio when none is closer. Kinds laid out about their centre
+// in whole halves only ever have even extents: an odd one is missed by a unit.
+double fittedFactor(const CTBlock *block, const CTPrlgramm &frame, int target, double extent,
+                    bool horizontal)
+{
+    const double plain = target / extent;
+    if (!block || !block->outline())
+        return plain;
+    double best = plain;
+    double bestError = 0;
+    auto tryFactor = [&](double factor) {
+        const double reached = resizedExtent(block, frame, factor, horizontal);
+        const double error = std::abs(roundHalfAwayFromZero(reached) - target);
+        if (factor == plain || error < bestError) {
+            best = factor;
+            bestError = error;
+        }
+        return reached;
+    };
+    const double reached = tryFactor(plain);
+    if (bestError == 0 || reached <= 0)
+        return best;
+    const double corrected = plain * target / reached;
+    for (int d : {0, -1, 1, -2, 2}) {
+        tryFactor(corrected * (target + d) / target);
+        if (bestError == 0)
+            break;
+    }
+    return best;
+}
 double toPointsExact(double value) { return convertUnit(documentUnit(), value, pointUnit); }
 
 CTSpinBox *makeField(QWidget *parent, QRect geometry, double minPoints, double maxPoints,
@@ -399,7 +445,8 @@ void CTSelect::slotSetWidth(double width)
     if (w == 0.0)
         return;
     const QPoint shift = frame.mapToPage((w - newWidth) / 2, 0) - frame.topLeft();
-    resizeSelection(frame, newWidth / w, 1.0, shift, "Resize");
+    const double sx = fittedFactor(selectedBlock(), frame, newWidth, w, true);
+    resizeSelection(frame, sx, 1.0, shift, "Resize");
     updateTrackers(false, true);
     repaintUnion(oldArea);
 }
@@ -415,7 +462,8 @@ void CTSelect::slotSetHeight(double height)
     if (h == 0.0)
         return;
     const QPoint shift = frame.mapToPage(0, (h - newHeight) / 2) - frame.topLeft();
-    resizeSelection(frame, 1.0, newHeight / h, shift, "Resize");
+    const double sy = fittedFactor(selectedBlock(), frame, newHeight, h, false);
+    resizeSelection(frame, 1.0, sy, shift, "Resize");
     updateTrackers(false, true);
     repaintUnion(oldArea);
 }

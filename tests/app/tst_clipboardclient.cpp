@@ -63,6 +63,7 @@ private slots:
     void killedClientLeavesServerServing_data();
     void killedClientLeavesServerServing();
     void silentServerMakesClientGiveUp();
+    void polledKindGivesUpAtTheDeadline();
     void staleRepliesAreNotTakenAsAnswers();
     void changedSystemClipboardDropsHeldList();
     void clipboardContentKind_data();
@@ -340,6 +341,27 @@ void tst_ClipboardClient::silentServerMakesClientGiveUp()
     // The server itself recovers for the clients still in touch with it.
     CTClipboardClient::setWaitLimit(replyMillis);
     QCOMPARE(other->contentLength(), 0);
+}
+
+// The question asked without waiting is answered like the waiting one while the server runs,
+// and gives up like it once the deadline has passed: no endless poll of a stopped server.
+void tst_ClipboardClient::polledKindGivesUpAtTheDeadline()
+{
+    auto client = newClient();
+    QVERIFY(client->ready);
+    QVERIFY(client->putEntries("1#6#Text,a", 10));
+    QVERIFY(client->askContentKind());
+    int kind = -1;
+    // The macro checks once more at the end: a kind once taken is kept, not polled again.
+    QTRY_VERIFY(kind >= 0 || (kind = client->polledContentKind(QDeadlineTimer::Forever)) >= 0);
+    QCOMPARE(kind, 2);
+
+    QVERIFY(kill(client->serverPid(), SIGSTOP) == 0);
+    QVERIFY(client->askContentKind());
+    QCOMPARE(client->polledContentKind(QDeadlineTimer::Forever), -1); // still outstanding
+    QCOMPARE(client->polledContentKind(QDeadlineTimer(0)), 0); // nothing on the system clipboard
+    QVERIFY(!client->ready);
+    QVERIFY(kill(client->serverPid(), SIGCONT) == 0);
 }
 
 void tst_ClipboardClient::staleRepliesAreNotTakenAsAnswers()

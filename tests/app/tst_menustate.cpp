@@ -1,4 +1,5 @@
 #include "../document/documentfixture.h"
+#include "app/clipboardclient.h"
 #include "app/messagebox.h"
 #include "app/parvane.h"
 #include "arttext/arttext.h"
@@ -20,6 +21,8 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QTest>
+
+#include <csignal>
 
 namespace {
 
@@ -60,6 +63,7 @@ private slots:
     void editItemsFollowTheSelection();
     void pasteFollowsTheClipboard_data();
     void pasteFollowsTheClipboard();
+    void pasteWaitsForAStoppedServerWithoutStalling();
     void closedEditMenuLeavesUndoToTheStack();
     void shortcutOfAReEnabledItemChecksAgain();
     void viewMenuChecks();
@@ -284,6 +288,31 @@ void tst_MenuState::pasteFollowsTheClipboard()
     QMenu *edit = m_window->editMenu();
     openMenu(edit);
     QCOMPARE(isEnabled(edit, 11050), enabled);
+    closeMenu(edit);
+}
+
+// A server that does not answer at once (busy, or stopped as here) must not hold the menu,
+// and with it every repaint of the window, until it answers or the wait runs out: the menu
+// opens with what the system clipboard offers and Paste follows the server once it answers.
+void tst_MenuState::pasteWaitsForAStoppedServerWithoutStalling()
+{
+    CTClipboardClient *client = CTParvane::clipboardClient();
+    QVERIFY(client);
+    const QByteArray blocks("1#13#ObjectBlock,x");
+    QVERIFY(client->putEntries(blocks.constData(), int(blocks.size())));
+    CTDocLayout::getDocLayout()->selectBlock(m_window->document()->page(2));
+    const pid_t server = m_fixture.server().serverPid();
+    QVERIFY(server > 0);
+    QCOMPARE(kill(server, SIGSTOP), 0);
+    QMenu *edit = m_window->editMenu();
+    openMenu(edit);
+    const bool readyWhileStopped = client->ready;
+    const bool pasteWhileStopped = isEnabled(edit, 11050);
+    kill(server, SIGCONT);
+    QVERIFY(readyWhileStopped);
+    QVERIFY(!pasteWhileStopped); // nothing on the system clipboard
+    QTRY_VERIFY(isEnabled(edit, 11050));
+    QVERIFY(client->ready);
     closeMenu(edit);
 }
 

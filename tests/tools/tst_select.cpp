@@ -5,9 +5,11 @@
 #include "document/document.h"
 #include "document/guides.h"
 #include "document/page.h"
+#include "document/rounding.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
 #include "geometry/autoshapes/autoshape.h"
+#include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/gshape.h"
 #include "nodes/nodefixture.h"
@@ -64,6 +66,8 @@ private slots:
     void distributeLeavesEqualGaps();
     void rotateFieldRotatesBack();
     void widthKeepsCentre();
+    void typedSizeIsTheSizeShown_data();
+    void typedSizeIsTheSizeShown();
     void flipKeepsDocumentRect();
     void alignLeftToPage();
     void feedbackDrawnTwiceLeavesPicture_data();
@@ -322,6 +326,60 @@ void tst_Select::widthKeepsCentre()
     f->document()->undoStack()->undo(0);
     // The corners come back exactly; points between them follow rounded control points.
     QCOMPARE(block->documentShape()->polygon().boundingRect(), before.boundingRect());
+}
+
+void tst_Select::typedSizeIsTheSizeShown_data()
+{
+    QTest::addColumn<int>("typeId");
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<double>("inches");
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<int>("tolerance");
+    // Arrows reach a unit past their frame, so the plain ratio came out one or two units off.
+    QTest::newRow("arrow, width 3.00") << 1000 << true << 3.00 << 0.0 << 0;
+    QTest::newRow("arrow, width 2.50") << 1000 << true << 2.50 << 0.0 << 0;
+    QTest::newRow("arrow, width 4.25") << 1000 << true << 4.25 << 0.0 << 0;
+    QTest::newRow("arrow, height 3.00") << 1000 << false << 3.00 << 0.0 << 0;
+    QTest::newRow("arrow turned 30 degrees, width 3.00") << 1000 << true << 3.00 << 30.0 << 0;
+    // Laid out about their centre in whole halves, these have even extents only (in units
+    // between the outermost points): an even target is met, an odd one missed by a unit.
+    QTest::newRow("comment, height 2.50") << 1300 << false << 2.50 << 0.0 << 0;
+    QTest::newRow("comment, width 3.00") << 1300 << true << 3.00 << 0.0 << 1;
+    QTest::newRow("flower, width 3.00") << 1503 << true << 3.00 << 0.0 << 1;
+    QTest::newRow("moon, width 4.25") << 1800 << true << 4.25 << 0.0 << 1;
+    QTest::newRow("moon, width 4.00") << 1800 << true << 4.00 << 0.0 << 0;
+}
+
+// The size typed into Width or Height is the size the auto-shape gets, and so the one the
+// field shows again (the tracker's frame, rounded).
+void tst_Select::typedSizeIsTheSizeShown()
+{
+    QFETCH(int, typeId);
+    QFETCH(bool, horizontal);
+    QFETCH(double, inches);
+    QFETCH(double, degrees);
+    QFETCH(int, tolerance);
+    auto owned = std::make_unique<CTObjectBlock>(
+            createAutoShape(typeId, QRect(f->onPage(100, 100), QSize(120, 80)), true, nullptr),
+            f->page(1), 0);
+    CTObjectBlock *block = owned.get();
+    f->page(1)->insertBlock(owned.release(), false);
+    if (degrees != 0)
+        block->rotate(block->documentRect().center(), degToRad(degrees));
+    CTSelect *select = installSelect();
+    select->selectBlock(block, true);
+    if (horizontal)
+        select->slotSetWidth(inches);
+    else
+        select->slotSetHeight(inches);
+    const CTPrlgramm &frame = select->tracker()->frame();
+    const int expected = roundHalfAwayFromZero(inches * 75);
+    const int shown = roundHalfAwayFromZero(horizontal ? frame.width() : frame.height());
+    if (tolerance == 0)
+        QCOMPARE(shown, expected);
+    else
+        QVERIFY2(std::abs(shown - expected) <= tolerance, qPrintable(QString::number(shown)));
+    QCOMPARE(lastFrame(f->document())->recordCount(), 2);
 }
 
 void tst_Select::flipKeepsDocumentRect()
