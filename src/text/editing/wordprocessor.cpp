@@ -63,9 +63,14 @@ CTWordProcessor *CTWordProcessor::install(CTDocument *document)
                      &CTWordProcessor::closeTypingRun);
     QObject::connect(document->undoStack(), &CTUndoStack::framesDropped, wp,
                      &CTWordProcessor::closeTypingRun);
-    // Queued: after the views have placed the pages the caret may go to.
-    QObject::connect(document, &CTDocument::signalDocumentChanged, wp,
-                     &CTWordProcessor::slotDocumentChanged, Qt::QueuedConnection);
+    // Queued: after the views have placed the pages the caret may go to. Only the page and
+    // margin notices are posted: every key sends a block notice, and a posted call for each
+    // would wake the event loop once a key for nothing.
+    QObject::connect(document, &CTDocument::signalDocumentChanged, wp, [wp](int code) {
+        if (code <= CTDocument::MarginsChanged)
+            QMetaObject::invokeMethod(
+                    wp, [wp, code] { wp->slotDocumentChanged(code); }, Qt::QueuedConnection);
+    });
     // Direct: a link or a layout that takes the text away from the caret's block leaves the
     // caret drawn there, where keys are ignored.
     QObject::connect(document, &CTDocument::signalBlockWrapped, wp,

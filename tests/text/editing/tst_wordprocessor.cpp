@@ -108,6 +108,8 @@ private slots:
     void linkingKeepsTheCaretInTheChainsText();
     void caretFollowsALayoutStartedElsewhere_data();
     void caretFollowsALayoutStartedElsewhere();
+    void onlyPageNoticesWaitForTheEventLoop_data();
+    void onlyPageNoticesWaitForTheEventLoop();
 
 private:
     CTTextBlock *block() const { return m_fixture.block(); }
@@ -796,6 +798,56 @@ void tst_WordProcessor::caretFollowsALayoutStartedElsewhere()
     m_wp->blockKeyPress(&event, block());
     QCOMPARE(m_wp->caret().line, &block()->lines().at(0));
     QVERIFY(m_wp->carette()->isVisible());
+}
+
+namespace {
+
+// Counts the calls posted to an object, which a key must not leave behind: each one wakes the
+// event loop, a cost on every character typed.
+class PostedCallCounter : public QObject
+{
+public:
+    int calls = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::MetaCall)
+            ++calls;
+        return false;
+    }
+};
+
+} // namespace
+
+void tst_WordProcessor::onlyPageNoticesWaitForTheEventLoop_data()
+{
+    QTest::addColumn<QByteArray>("keys");
+    QTest::addColumn<int>("notice");
+    QTest::addColumn<int>("posted");
+    QTest::newRow("a letter") << QByteArray("x") << -1 << 0;
+    QTest::newRow("Backspace") << QByteArray(1, backspace) << -1 << 0;
+    QTest::newRow("a paragraph break") << QByteArray(1, returnKey) << -1 << 0;
+    QTest::newRow("a block changed") << QByteArray() << int(CTDocument::BlockChanged) << 0;
+    QTest::newRow("pages changed") << QByteArray() << int(CTDocument::PagesChanged) << 1;
+    QTest::newRow("margins changed") << QByteArray() << int(CTDocument::MarginsChanged) << 1;
+}
+
+void tst_WordProcessor::onlyPageNoticesWaitForTheEventLoop()
+{
+    QFETCH(QByteArray, keys);
+    QFETCH(int, notice);
+    QFETCH(int, posted);
+    start(QStringLiteral("abc"), 1);
+    QCoreApplication::sendPostedEvents(m_wp, QEvent::MetaCall);
+    PostedCallCounter counter;
+    m_wp->installEventFilter(&counter);
+    press(keys);
+    if (notice >= 0)
+        m_document->documentChanged(notice);
+    QCoreApplication::sendPostedEvents(m_wp, QEvent::MetaCall);
+    m_wp->removeEventFilter(&counter);
+    QCOMPARE(counter.calls, posted);
 }
 
 QTEST_MAIN(tst_WordProcessor)
