@@ -653,6 +653,11 @@ void CTTable::insertRowsAt(int index, int count, const CellGrid *cells, bool shi
 void CTTable::followCopiedText(int first, int count)
 {
     FlagsOff off(this, SizeSignal);
+    layOutRowsText(first, count);
+}
+
+void CTTable::layOutRowsText(int first, int count)
+{
     for (int r = first; r < first + count; ++r) {
         for (int c = 0; c < m_columns; ++c) {
             CTCell *x = slotAt(r, c);
