@@ -388,6 +388,9 @@ private:
     void insertRowsAt(int index, int count, const CellGrid *cells, bool shiftFollowing);
     void insertColumnsAt(int index, int count, const CellGrid *cells, bool shiftFollowing);
     void followCopiedText(int first, int count);
+    // Lays out the text of the cells of the rows again; rows that follow their text grow or
+    // shrink to it.
+    void layOutRowsText(int first, int count);
     void removeRowsAt(int first, int count, bool shiftFollowing);
     void removeColumnsAt(int first, int count, bool shiftFollowing);
     void refreshRowMerges(int row, bool remerge);

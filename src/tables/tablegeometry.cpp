@@ -92,6 +92,9 @@ bool CTTable::setCellsHeightBehaviour(const QList<int> &values, int first, int c
                {SizesArgs {values.mid(0, count * m_columns), first, count, false}});
     for (int i = 0; i < count * m_columns; ++i)
         slotAt(first + i / m_columns, i % m_columns)->setHeightBehavior(values[i]);
+    // A row now at least some height may be shorter than its text, which an exact height
+    // had cut: it takes what the text needs now, not at the cell's next layout.
+    layOutRowsText(first, count);
     return true;
 }
 

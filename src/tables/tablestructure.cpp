@@ -624,6 +624,10 @@ void CTTable::insertRowsAt(int index, int count, const CellGrid *cells, bool shi
             if (cells) {
                 x = (*cells)[j][c];
                 adopt(x);
+                // A cell put back keeps the size it left with; its column may have another
+                // width since.
+                if (x->realWidth() != p->realWidth())
+                    x->setCellSize(p->realWidth(), x->realHeight(), true);
             } else {
                 x = new CTCell(*p);
                 x->setCellSize(x->realWidth(), x->realHeight(), false);
@@ -653,6 +657,11 @@ void CTTable::insertRowsAt(int index, int count, const CellGrid *cells, bool shi
 void CTTable::followCopiedText(int first, int count)
 {
     FlagsOff off(this, SizeSignal);
+    layOutRowsText(first, count);
+}
+
+void CTTable::layOutRowsText(int first, int count)
+{
     for (int r = first; r < first + count; ++r) {
         for (int c = 0; c < m_columns; ++c) {
             CTCell *x = slotAt(r, c);
@@ -677,6 +686,10 @@ void CTTable::insertColumnsAt(int index, int count, const CellGrid *cells, bool 
             if (cells) {
                 cell = (*cells)[r][j];
                 adopt(cell);
+                // Its row may have another height since it left, as an undone split's rows
+                // below the least height, which the undo could not give back.
+                if (cell->realHeight() != p->realHeight())
+                    cell->setCellSize(cell->realWidth(), p->realHeight(), true);
             } else {
                 cell = new CTCell(*p);
                 cell->setCellSize(cell->realWidth(), cell->realHeight(), false);

@@ -205,6 +205,7 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
     record->setUndoCall(t, std::move(undo));
     record->setRedoCall(t, std::move(redo));
     record->m_fitHeld = t->m_fitHeld;
+    record->m_rangeChecked = t->testAutoUpdateFlag(CTTable::RangeCheck);
     // The structure changes rescale the part, and one fitted to the window fits its columns
     // again: the undo gives back the measures it had. Those recorded after their change get
     // them from the operation, which also tells each what it left for the redo.
@@ -304,7 +305,11 @@ void CTTableUndoSubFrame::replay(CTTable *table, const TableCall &call)
 {
     if (!table)
         return;
-    CTTable::FlagsOff off(table, CTTable::RecordUndo | CTTable::Repaint);
+    // A split sizes its new rows and columns below the least sizes before it raises them: the
+    // replay must not refuse what the step did.
+    CTTable::FlagsOff off(table,
+                          CTTable::RecordUndo | CTTable::Repaint
+                                  | (m_rangeChecked ? 0u : unsigned(CTTable::RangeCheck)));
     CTTable::TakerScope taker(this);
     // A step of a split replays as it was done: fitting the columns again would undo its widths.
     std::optional<CTTable::FitHeld> held;

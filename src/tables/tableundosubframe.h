@@ -168,6 +168,7 @@ private:
     PartMeasures m_undoMeasures;
     PartMeasures m_redoMeasures;
     bool m_fitHeld = false; // recorded while the part's fit to the window was held off
+    bool m_rangeChecked = true; // recorded with the part's range checks on
 };
 
 #endif

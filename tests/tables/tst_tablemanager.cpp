@@ -171,6 +171,8 @@ private slots:
     void rowsPushedIntoANewPartFlowOn();
     void rowTallerThanAFrameTakesOne_data();
     void rowTallerThanAFrameTakesOne();
+    void atLeastRowsFollowTheirText_data();
+    void atLeastRowsFollowTheirText();
     void spacedPartsFitTheirFrames_data();
     void spacedPartsFitTheirFrames();
     void spacedPropertiesUndoneAndRedone_data();
@@ -536,6 +538,56 @@ void tst_TableManager::rowTallerThanAFrameTakesOne()
     QCOMPARE(f.frameRows(m), grownRows);
     QCOMPARE(tall->realHeight(), 300);
     QCOMPARE(tall->heightBehavior(), 300);
+}
+
+void tst_TableManager::atLeastRowsFollowTheirText_data()
+{
+    QTest::addColumn<int>("exactHeight"); // given to the rows first
+    QTest::addColumn<int>("atLeast"); // then given as At Least
+    QTest::newRow("exact rows taller than the text") << 200 << 40;
+    QTest::newRow("exact rows shorter than the text") << 30 << 40;
+    QTest::newRow("at least the smallest row") << 200 << 20;
+    QTest::newRow("at least more than the text") << 200 << 150;
+}
+
+// Rows given an At Least height by the cells command are as tall as their text needs, as a
+// layout of every cell (a reopened file) makes them; undo gives back the exact rows.
+void tst_TableManager::atLeastRowsFollowTheirText()
+{
+    QFETCH(int, exactHeight);
+    QFETCH(int, atLeast);
+    ChainFixture f({tallFrame});
+    CTTableManager *m = f.insert(3, 2);
+    QVERIFY(m);
+    CTTable *part = m->part(0);
+    CTCell *cell = part->cell(0, 1);
+    f.wp->activateBlock(cell, QPoint(0, 0), true);
+    for (int i = 0; i < 6; ++i)
+        f.wp->typeCharacter('\n', true);
+    const int textHeight = part->rowHeight(0);
+    QVERIFY(textHeight > 80);
+
+    const CTCellRange all(0, 0, 3, 2);
+    const QList<int> exact(3, exactHeight);
+    const QList<int> exactBehaviour(3, 0);
+    QVERIFY(m->setCellsProperties(part, nullptr, &exact, &exactBehaviour, all));
+    const QList<int> exactRows = rowHeights(part);
+    QCOMPARE(exactRows, QList<int>(3, exactHeight));
+    const QList<int> heights(3, atLeast);
+    QVERIFY(m->setCellsProperties(part, nullptr, &heights, &heights, all));
+    const QList<int> grown {std::max(textHeight, atLeast), atLeast, atLeast};
+    QCOMPARE(rowHeights(part), grown);
+    // Laid out again, every cell keeps its row.
+    for (CTCell *c : gridCells(part))
+        c->rewrap(0, 0);
+    QCOMPARE(rowHeights(part), grown);
+
+    CTUndoStack *stack = f.document->undoStack();
+    stack->slotUndo();
+    QCOMPARE(rowHeights(part), exactRows);
+    QCOMPARE(part->cellsHeightBehaviour(0, 3), QList<int>(6, 0));
+    stack->slotRedo();
+    QCOMPARE(rowHeights(part), grown);
 }
 
 void tst_TableManager::spacedPartsFitTheirFrames_data()

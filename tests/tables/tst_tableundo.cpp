@@ -19,6 +19,14 @@ QStringList frameNames(const CTUndoStack &stack)
     return names;
 }
 
+QStringList toStrings(const QList<int> &values)
+{
+    QStringList texts;
+    for (int v : values)
+        texts << QString::number(v);
+    return texts;
+}
+
 } // namespace
 
 class tst_TableUndo : public QObject
@@ -35,6 +43,8 @@ private slots:
     void mergeUndoRestoresInnerArea();
     void borderMoveRecordsCutDelta();
     void splitIsOneFrame();
+    void splitRedoneAsDone_data();
+    void splitRedoneAsDone();
     void replayRecordsNothing();
     void joinUndoGivesSameCells();
     void cellsHaveOneOwner();
@@ -178,6 +188,56 @@ void tst_TableUndo::splitIsOneFrame()
     stack.slotRedo();
     QCOMPARE(rowHeights(f.table), (QList<int> {70, 24, 24, 24, 70}));
     QCOMPARE(mergedAreas(f.table), (QStringList {"1,0,4,1", "1,2,4,3"}));
+}
+
+void tst_TableUndo::splitRedoneAsDone_data()
+{
+    QTest::addColumn<int>("rowHeight");
+    QTest::addColumn<int>("columnWidth");
+    QTest::addColumn<CTCellRange>("range");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    const CTCellRange one(1, 1, 2, 2);
+    QTest::newRow("rows") << 40 << 30 << one << 3 << 1;
+    // Split into rows of 10 and 11, below the least height until the split raises them.
+    QTest::newRow("rows below the least height") << 40 << 30 << one << 4 << 1;
+    // Rows of 19 and 20: only those of 19 are raised; the same with columns of 9 and 10.
+    QTest::newRow("some rows below the least height") << 75 << 30 << one << 4 << 1;
+    QTest::newRow("columns below the least width") << 40 << 30 << one << 1 << 4;
+    QTest::newRow("some columns below the least width") << 40 << 35 << one << 1 << 4;
+    QTest::newRow("both") << 40 << 30 << one << 4 << 4;
+    // The new columns go into rows the undo could not bring back below the least height.
+    QTest::newRow("two columns of the last row") << 40 << 30 << CTCellRange(2, 0, 3, 2) << 4 << 4;
+    QTest::newRow("two columns of a middle row") << 40 << 30 << CTCellRange(1, 0, 2, 2) << 4 << 4;
+}
+
+// Redo gives the split back as it was made, though its steps, done without range checks,
+// pass through sizes below the least ones.
+void tst_TableUndo::splitRedoneAsDone()
+{
+    QFETCH(int, rowHeight);
+    QFETCH(int, columnWidth);
+    QFETCH(CTCellRange, range);
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    CTUndoStack stack(10);
+    TableFixture f(3, 3, rowHeight, columnWidth);
+    const auto geometry = [&f] {
+        return QStringList {QString::number(f.table->boundingRect().height()),
+                            QString::number(f.table->boundingRect().width())}
+                + mergedAreas(f.table)
+                + QStringList {QStringLiteral("tops")} + toStrings(rowTops(f.table))
+                + QStringList {QStringLiteral("lefts")} + toStrings(columnLefts(f.table))
+                + QStringList {QStringLiteral("heights")} + toStrings(rowHeights(f.table))
+                + QStringList {QStringLiteral("widths")} + toStrings(columnWidths(f.table));
+    };
+    const QStringList before = geometry();
+    QVERIFY(f.table->splitCells(range, rows, columns));
+    const QStringList split = geometry();
+    stack.slotUndo();
+    QCOMPARE(geometry(), before);
+    stack.slotRedo();
+    QCOMPARE(geometry(), split);
 }
 
 void tst_TableUndo::replayRecordsNothing()
