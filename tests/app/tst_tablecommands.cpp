@@ -141,6 +141,8 @@ private slots:
     void typingIntoANarrowCell();
     void rowGrownByTextKeepsItsHeight();
     void pastedTableTakesFreeIds();
+    void pastedTableOfTwoPartsIntoANewDocument_data();
+    void pastedTableOfTwoPartsIntoANewDocument();
     void undoRestoresTheTableExactly_data();
     void undoRestoresTheTableExactly();
     void undoAndRedoGiveBackWhatWasSaved_data();
@@ -1481,6 +1483,81 @@ void tst_TableCommands::pastedTableTakesFreeIds()
     }
     QCOMPARE(cells.join(QString()), QStringLiteral("a\rb\rc\rd\re\rf\r").repeated(2));
     QFile::remove(path);
+}
+
+void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument_data()
+{
+    // Lines typed before the table in the copied document and in the new one before the paste
+    // (the copy brings its own along): the new first page takes as many rows as the copied one,
+    // or fewer.
+    QTest::addColumn<int>("linesCopied");
+    QTest::addColumn<int>("linesThere");
+    QTest::addColumn<int>("firstPartRows");
+    QTest::newRow("same split") << 0 << 0 << 17;
+    QTest::newRow("same split after lines") << 10 << 0 << 13;
+    QTest::newRow("first page gives rows to the second") << 0 << 10 << 13;
+}
+
+// A table of two parts copied with its text (Ctrl+B, Ctrl+C) and pasted into a new document of
+// six pages: every cell of both parts is laid out with its text, each part on its own page.
+void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument()
+{
+    QFETCH(int, linesCopied);
+    QFETCH(int, linesThere);
+    QFETCH(int, firstPartRows);
+    const auto typeLines = [this](int count) {
+        for (int i = 0; i < count; ++i)
+            typeKeys(QStringLiteral("line\r"));
+    };
+    QVERIFY(m_fixture.newDocument(1, 2));
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    typeLines(linesCopied);
+    CTTable *part = insertTable(2, 30);
+    QVERIFY(part);
+    CTTableManager *table = part->manager();
+    QCOMPARE(table->partCount(), 2);
+    QStringList texts;
+    for (int r = 0; r < 30; ++r) {
+        int row = 0;
+        CTTable *p = table->partOfRow(r, &row);
+        m_window->documentView()->setActiveBlock(p->cell(row, 0));
+        const QString text = QStringLiteral("R%1").arg(r + 1);
+        for (QChar c : text)
+            wp->typeCharacter(c.toLatin1(), true);
+        texts << text + QLatin1Char('\r');
+    }
+    m_window->documentView()->setActiveBlock(pageBlock());
+    wp->moveTextEnd();
+    typeKeys(QStringLiteral("after"));
+    QKeyEvent selectAll(QEvent::KeyPress, Qt::Key_B, Qt::ControlModifier, QString(QChar(2)));
+    QCoreApplication::sendEvent(m_window->documentView(), &selectAll);
+    m_window->slotEditCopy();
+
+    MessageBox::setMessageHook([](const MessageBox::Request &) { return 1; }); // the save prompt: No
+    QVERIFY(m_fixture.newDocument(1, 6));
+    typeLines(linesThere);
+    m_window->slotEditPaste();
+
+    CTTableManager *pasted = nullptr;
+    for (const Paragraph *p : pageBlock()->textContainer()->paragraphs()) {
+        if (p->tableManager())
+            pasted = p->tableManager();
+    }
+    QVERIFY(pasted);
+    QCOMPARE(pasted->partCount(), 2);
+    QCOMPARE(pasted->part(0)->rows(), firstPartRows);
+    QStringList laidOut;
+    for (int i = 0; i < pasted->partCount(); ++i) {
+        CTTable *p = pasted->part(i);
+        QCOMPARE(p->hostBlock()->page(), m_window->document()->page(i + 1));
+        for (int r = 0; r < p->rows(); ++r) {
+            CTCell *cell = p->cell(r, 0);
+            laidOut << (cell->lines().isEmpty() ? QString()
+                                                : cell->textContainer()->plainText().left(
+                                                        cell->flowState().charCount));
+        }
+    }
+    QCOMPARE(laidOut, texts);
 }
 
 void tst_TableCommands::undoRestoresTheTableExactly_data()
