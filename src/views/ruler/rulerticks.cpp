@@ -109,6 +109,10 @@ struct Level
     }
     void tick(double pos) const { tick(pos, top + 4); }
 
+    // Whether a label at pos may reach the ruler (no number is shorter than one character):
+    // far from the view's start its text is not even made.
+    bool labelMayShow(double pos) const { return pos - 2 > -drawSlack - 1; }
+
     // Centred on pos by a rough 2 pixels per half character; vertical numbers read upwards.
     void label(double pos, const QString &text, int labelTop) const
     {
@@ -131,7 +135,8 @@ struct Level
     void numbered(double pos, int value) const
     {
         if (value % (every * n) == 0) {
-            label(pos, QString::number(value), top);
+            if (labelMayShow(pos))
+                label(pos, QString::number(value), top);
             tick(pos);
         } else {
             tick(pos, top + shortened);
@@ -140,7 +145,8 @@ struct Level
 
     void half(double pos, double value) const
     {
-        label(pos, NumberText::fromDouble(value), levelTop[2]);
+        if (labelMayShow(pos))
+            label(pos, NumberText::fromDouble(value), levelTop[2]);
     }
 
     // Where a page's half-step number may still go: before its end, on a vertical ruler more
