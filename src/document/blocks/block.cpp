@@ -921,6 +921,10 @@ bool CTBlock::parsePayload(CTOpen &reader, const QString &payload, bool whole)
     QStringList lines = CTTextBlock::unpackLines(payload, &complete);
     if ((whole && !complete) || !reader.parser()->dtd()->load(Paths::dtdFile()))
         return false;
+    // The lines come without the line feeds a file's lines end in; the readers of a text
+    // element join its lines with them, and a line break in a text is one of them.
+    for (QString &line : lines)
+        line += QLatin1Char('\n');
     // Parse errors do not stop the reading: what was parsed is read.
     reader.parser()->splitTags(lines);
     reader.parser()->parse(lines);

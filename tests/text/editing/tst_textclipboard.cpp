@@ -172,6 +172,7 @@ void tst_TextClipboard::copiedTextPastesBack_data()
     QTest::newRow("two paragraphs") << "ab\rcd\r" << 1 << 4 << 1 << "xb\rcy\r";
     QTest::newRow("up to a paragraph end") << "ab\rcd\r" << 0 << 3 << 2 << "xyab\r\r";
     QTest::newRow("dollars in the text") << "a$1$b\r" << 0 << 5 << 0 << "a$1$bxy\r";
+    QTest::newRow("a line break") << "ab\ncd\r" << 1 << 4 << 1 << "xb\ncy\r";
 }
 
 // What a Copy put on the clipboard pastes into another text as it was.
