@@ -178,8 +178,10 @@ std::pair<int, int> CTTextEditor::columnAt(const CTTextBlock *block, int x) cons
     CTShapeOutline *outline = block->shapeOutline();
     const int outlineWidth = outline ? outline->width() : block->boundingRect().width();
     const int w = (outlineWidth - (columns - 1) * block->columnGap()) / columns;
+    // A point past the last column is in the last column: an empty right-aligned row stands
+    // on the column's right edge.
     int e = w;
-    for (int i = 0; i < columns && x >= e; ++i)
+    for (int i = 1; i < columns && x >= e; ++i)
         e += w + block->columnGap();
     return {e - w, e};
 }

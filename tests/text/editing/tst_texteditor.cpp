@@ -132,6 +132,8 @@ private slots:
     void justifiedBlanksCountWidened();
     void endGoesAfterTheLastCharacter_data();
     void endGoesAfterTheLastCharacter();
+    void homeKeepsToAnEmptyAlignedRow_data();
+    void homeKeepsToAnEmptyAlignedRow();
     void endThenUpAndDownKeepToTheRows_data();
     void endThenUpAndDownKeepToTheRows();
     void wordSteps();
@@ -437,6 +439,7 @@ void tst_TextEditor::hitTest_data()
     QTest::newRow("right half") << QPoint(16, 5) << 2 << 20;
     QTest::newRow("exactly half way") << QPoint(15, 5) << 2 << 20;
     QTest::newRow("right of the line") << QPoint(150, 5) << 5 << 45;
+    QTest::newRow("right of the block") << QPoint(250, 5) << 5 << 45;
     QTest::newRow("left of the line") << QPoint(-5, 5) << 0 << 0;
     QTest::newRow("second line") << QPoint(12, 20) << 7 << 10;
 }
@@ -521,6 +524,38 @@ void tst_TextEditor::endGoesAfterTheLastCharacter()
     // Drawn inside the block.
     const CTTextLine &line = chain.lines(0).at(0);
     QVERIFY2(line.x + caret.xInLine <= 100, qPrintable(QString::number(caret.xInLine)));
+}
+
+void tst_TextEditor::homeKeepsToAnEmptyAlignedRow_data()
+{
+    QTest::addColumn<int>("align");
+    QTest::addRow("left") << int(ParagraphStyle::AlignLeft);
+    QTest::addRow("right") << int(ParagraphStyle::AlignRight);
+    QTest::addRow("centred") << int(ParagraphStyle::AlignCenter);
+}
+
+// An empty paragraph's row stands where its alignment puts nothing: right-aligned, at the
+// column's right edge. Home and End there keep to it, not to the block's last row.
+void tst_TextEditor::homeKeepsToAnEmptyAlignedRow()
+{
+    QFETCH(int, align);
+    LayoutChain chain({QRect(0, 0, 100, 60)});
+    chain.setText({QStringLiteral("\r"), QStringLiteral("ab\r")});
+    chain.style(0).setAlign(align, false);
+    chain.layout();
+    QCOMPARE(chain.lines(0).size(), 2);
+
+    CTTextPosition caret = positionAt(chain.text(), 0, 0);
+    caret.block = chain.block(0);
+    QVERIFY(caret.locate());
+    CTTextPosition anchor = caret;
+    CTTextEditor editor(&caret, &anchor);
+    editor.lineStart();
+    QCOMPARE(caret.textOffset(), 0);
+    QCOMPARE(caret.lineIndex, 0);
+    editor.lineEnd(false);
+    QCOMPARE(caret.textOffset(), 0);
+    QCOMPARE(caret.lineIndex, 0);
 }
 
 void tst_TextEditor::endThenUpAndDownKeepToTheRows_data()
