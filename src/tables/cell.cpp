@@ -178,6 +178,11 @@ bool CTCell::resizeBy(int, int dh)
 {
     if (!s_heightSignals || m_heightBehavior == 0)
         return false;
+    // A cell covered by a merged area shows no text: the rows follow the anchor, which is all
+    // that shrinking looks at; were the hidden text to grow them, the heights would hang on
+    // which cell was laid out last.
+    if (isJoined(Left) || isJoined(Top))
+        return false;
     const int h = height();
     if (dh > 0) {
         emit increaseHeightTo(this, h + dh);

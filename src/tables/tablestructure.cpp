@@ -258,10 +258,15 @@ bool CTTable::mergeCells(const CTCellRange &range)
         for (int c = range.leftColumn(); c < range.rightColumn(); ++c)
             slotAt(r, c)->hide();
     }
-    slotAt(range.topRow(), range.leftColumn())->show();
+    CTCell *anchor = slotAt(range.topRow(), range.leftColumn());
+    anchor->show();
     stretchAnchor(range);
     select(range);
     CTCell::setHeightSignals(heightSignals);
+    // The covered cells' text no longer holds the rows open: the anchor's own text decides, as
+    // it does when the file is read again.
+    if (heightSignals)
+        anchor->rewrap(0, 0);
     return true;
 }
 

@@ -55,13 +55,21 @@ void tst_Cell::heightRequests_data()
     QTest::addColumn<bool>("result");
     QTest::addColumn<int>("increase"); // -1: none
     QTest::addColumn<int>("decrease");
-    QTest::newRow("exact row never asks") << 0 << 40 << 30 << true << false << -1 << -1;
-    QTest::newRow("shrinks to the behaviour") << 40 << 60 << -30 << true << true << -1 << 40;
-    QTest::newRow("shrinks by the change") << 20 << 60 << -30 << true << true << -1 << 30;
-    QTest::newRow("at the behaviour already") << 40 << 40 << -10 << true << true << -1 << -1;
-    QTest::newRow("no change") << 40 << 40 << 0 << true << true << -1 << -1;
-    QTest::newRow("grows whatever the behaviour") << 80 << 40 << 15 << true << true << 55 << -1;
-    QTest::newRow("signals off") << 40 << 40 << 15 << false << false << -1 << -1;
+    QTest::addColumn<int>("joined"); // the side cleared, -1: none
+    QTest::newRow("exact row never asks") << 0 << 40 << 30 << true << false << -1 << -1 << -1;
+    QTest::newRow("shrinks to the behaviour") << 40 << 60 << -30 << true << true << -1 << 40 << -1;
+    QTest::newRow("shrinks by the change") << 20 << 60 << -30 << true << true << -1 << 30 << -1;
+    QTest::newRow("at the behaviour already") << 40 << 40 << -10 << true << true << -1 << -1 << -1;
+    QTest::newRow("no change") << 40 << 40 << 0 << true << true << -1 << -1 << -1;
+    QTest::newRow("grows whatever the behaviour") << 80 << 40 << 15 << true << true << 55 << -1 << -1;
+    QTest::newRow("signals off") << 40 << 40 << 15 << false << false << -1 << -1 << -1;
+    // A cell covered by a merged area shows no text: its rows follow the anchor.
+    QTest::newRow("covered from the left never grows")
+            << 40 << 40 << 15 << true << false << -1 << -1 << int(CTCell::Left);
+    QTest::newRow("covered from above never shrinks")
+            << 20 << 60 << -30 << true << false << -1 << -1 << int(CTCell::Top);
+    QTest::newRow("open at the bottom still asks")
+            << 80 << 40 << 15 << true << true << 55 << -1 << int(CTCell::Bottom);
 }
 
 void tst_Cell::heightRequests()
@@ -73,9 +81,12 @@ void tst_Cell::heightRequests()
     QFETCH(bool, result);
     QFETCH(int, increase);
     QFETCH(int, decrease);
+    QFETCH(int, joined);
     CTTextBlock table(0);
     auto &cell = *new CTCell(&table, QRect(0, 0, 50, height)); // the block owns its children
     cell.setHeightBehavior(behaviour);
+    if (joined >= 0)
+        cell.clearSide(joined);
     QSignalSpy up(&cell, &CTCell::increaseHeightTo);
     QSignalSpy down(&cell, &CTCell::decreaseHeightTo);
     CTCell::setHeightSignals(signalsOn);

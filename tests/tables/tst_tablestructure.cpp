@@ -1,4 +1,6 @@
+#include "document/layouthost.h"
 #include "document/viewhost.h"
+#include "tables/cell.h"
 #include "tables/table.h"
 
 #include "tablefixture.h"
@@ -23,6 +25,7 @@ private slots:
     void joinRowsKeepsHeight();
     void rowsMoveBetweenParts();
     void mergingRepaintsTheArea();
+    void mergedRowsFollowTheAnchor();
 };
 
 namespace {
@@ -35,6 +38,21 @@ public:
     ~RepaintRecorder() override { setCurrent(nullptr); }
     void repaintContents(const QRect &documentRect) override { area |= documentRect; }
     QRect area;
+};
+
+// Lays a cell out as text of a given height would: the cell asks for that height, or for its
+// height behaviour when it holds no text.
+class HeightLayout : public LayoutHost
+{
+public:
+    HeightLayout() { setCurrent(this); }
+    ~HeightLayout() override { setCurrent(nullptr); }
+    void wrap(CTTextBlock *block, int, int) override
+    {
+        if (auto *cell = qobject_cast<CTCell *>(block))
+            cell->resizeBy(0, textHeights.value(cell, cell->heightBehavior()) - cell->height());
+    }
+    QHash<const CTCell *, int> textHeights;
 };
 
 } // namespace
@@ -236,6 +254,25 @@ void tst_TableStructure::mergingRepaintsTheArea()
     view.area = QRect();
     QVERIFY(f.table->unmergeCells(CTCellRange(0, 0, 2, 2), {}));
     QVERIFY(view.area.contains(merged));
+}
+
+void tst_TableStructure::mergedRowsFollowTheAnchor()
+{
+    // The right cell's text holds its row open; merging the row into the empty left cell covers
+    // that text, and the row is then as high as laying every cell out again makes it (as when
+    // the file is read back).
+    HeightLayout layout;
+    TableFixture f(2, 2);
+    CTTable *t = f.table;
+    layout.textHeights.insert(t->cell(0, 1), 100);
+    t->cell(0, 1)->rewrap(0, 0);
+    QCOMPARE(rowHeights(t), (QList<int> {100, 40}));
+    QVERIFY(t->mergeCells(CTCellRange(0, 0, 1, 2)));
+    QCOMPARE(rowHeights(t), (QList<int> {40, 40}));
+    for (CTCell *cell : gridCells(t))
+        cell->rewrap(0, 0);
+    QCOMPARE(rowHeights(t), (QList<int> {40, 40}));
+    QCOMPARE(t->height(), t->fullHeight());
 }
 
 #include "tst_tablestructure.moc"
