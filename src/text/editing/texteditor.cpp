@@ -1568,7 +1568,10 @@ std::unique_ptr<CTTextContainer> CTTextEditor::takeSelectionFrom(CTTextContainer
     CTTextPosition end = *m_caret;
     end.prev();
     std::unique_ptr<CTTextContainer> taken = container->takeRange(start, end);
-    // 5. The seam: words, then runs.
+    // 5. The seam: words, then runs. The caret stands where the range began, in that block: the
+    // layout starts from the caret's block, and the blocks before the range's end would keep
+    // the lines of the text taken out.
+    m_caret->block = start.block;
     m_caret->paragraphList = &container->paragraphs();
     m_caret->paragraph = container->paragraphs().at(paragraphIndex);
     // The offset counts the drop cap as one place, as toParagraphOffset does.

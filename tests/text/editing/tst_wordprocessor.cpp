@@ -110,6 +110,8 @@ private slots:
     void caretFollowsALayoutStartedElsewhere();
     void onlyPageNoticesWaitForTheEventLoop_data();
     void onlyPageNoticesWaitForTheEventLoop();
+    void rangeTakenAcrossBlocksLeavesNoLines_data();
+    void rangeTakenAcrossBlocksLeavesNoLines();
 
 private:
     CTTextBlock *block() const { return m_fixture.block(); }
@@ -848,6 +850,59 @@ void tst_WordProcessor::onlyPageNoticesWaitForTheEventLoop()
     QCoreApplication::sendPostedEvents(m_wp, QEvent::MetaCall);
     m_wp->removeEventFilter(&counter);
     QCOMPARE(counter.calls, posted);
+}
+
+
+void tst_WordProcessor::rangeTakenAcrossBlocksLeavesNoLines_data()
+{
+    QTest::addColumn<bool>("cut"); // else a letter typed over the selection
+    QTest::addColumn<bool>("caretLast"); // the caret at the range's end, the anchor at its start
+    QTest::newRow("cut, caret at the end") << true << true;
+    QTest::newRow("cut, caret at the start") << true << false;
+    QTest::newRow("typed over, caret at the end") << false << true;
+    QTest::newRow("typed over, caret at the start") << false << false;
+}
+
+// A range running from the chain's first block into its third is taken out. The layout starts
+// from the caret's block: left in the block where the range ended, it began at the block before
+// that one, which laid out the paragraphs just taken away, and the first block kept its lines.
+void tst_WordProcessor::rangeTakenAcrossBlocksLeavesNoLines()
+{
+    QFETCH(bool, cut);
+    QFETCH(bool, caretLast);
+    m_fixture.close();
+    m_fixture.open(3);
+    m_document = m_fixture.document();
+    m_wp = m_fixture.wp();
+    start(QStringLiteral("ab\r").repeated(130) + QStringLiteral("yz\r"), 0);
+    block()->setWrapState(0, 1);
+    block()->rewrap(0, 0);
+    QList<CTTextBlock *> chain;
+    for (CTTextBlock *b = block(); b; b = b->nextLinked(false))
+        chain.append(b);
+    QCOMPARE(chain.size(), 3);
+    QCOMPARE(chain.last()->wrapState(), -1); // the text reaches the third block
+
+    const int end = int(text().size()) - 2; // between "y" and "z"
+    if (caretLast)
+        m_fixture.select(0, end);
+    else
+        m_fixture.select(end, 0);
+    QCOMPARE(m_wp->caret().block, caretLast ? chain.last() : block());
+    if (cut) {
+        QString kind;
+        m_wp->cut(kind);
+    } else {
+        press("y");
+    }
+    QCOMPARE(text(), cut ? QStringLiteral("z\r") : QStringLiteral("yz\r"));
+    int laidOut = 0;
+    for (const CTTextBlock *b : std::as_const(chain)) {
+        if (b->wrapState() != -2)
+            laidOut += b->flowState().charCount;
+    }
+    QCOMPARE(laidOut, int(text().size()));
+    QCOMPARE(m_wp->caret().block, block());
 }
 
 QTEST_MAIN(tst_WordProcessor)
