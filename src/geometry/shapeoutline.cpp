@@ -241,6 +241,32 @@ QPixmap CTShapeOutline::maskedPixmap(const QPixmap &picture, int dx, int dy)
     return result;
 }
 
+QPixmap CTShapeOutline::maskedPart(const QPixmap &picture, const QRect &part)
+{
+    ensureRegion();
+    prepare();
+    const QSize maskSize = m_isRect ? m_region.boundingRect().size() : m_bounds.size();
+    const QRect shown = part & QRect(QPoint(0, 0), m_region.boundingRect().size());
+    QPixmap result(shown.size());
+    if (result.isNull())
+        return result;
+    result.fill(Qt::white);
+    {
+        QPainter painter(&result);
+        painter.drawPixmap(part.topLeft() - shown.topLeft(), picture);
+    }
+    QImage fitted(shown.size(), QImage::Format_RGB32);
+    fitted.fill(Qt::white);
+    {
+        QPainter painter(&fitted);
+        painter.translate(-shown.topLeft());
+        painter.setClipRegion(m_region & QRect(QPoint(0, 0), maskSize.expandedTo(QSize(0, 0))));
+        painter.fillRect(shown, Qt::black);
+    }
+    result.setMask(QBitmap::fromImage(fitted));
+    return result;
+}
+
 void CTShapeOutline::setTextMargins(unsigned left, unsigned right)
 {
     m_textMarginLeft = quint16(left);

@@ -32,6 +32,9 @@ public:
     // Mode 1 tests the region; no other mode is known.
     bool hitTest(int x, int y, int mode);
     QPixmap maskedPixmap(const QPixmap &picture, int dx, int dy);
+    // The part of maskedPixmap(whole, 0, 0) within part, from picture, the whole's part: no
+    // buffer the size of the outline is made.
+    QPixmap maskedPart(const QPixmap &picture, const QRect &part);
     // Where a text line of height h needing width w fits, at or below y; width 0 if nowhere.
     QRect lineRect(int y, int h, int w);
     void setTextMargins(unsigned left, unsigned right);

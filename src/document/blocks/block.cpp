@@ -173,7 +173,7 @@ void CTBlock::paint(QPainter *painter, const QRect &clip)
         const QRect bounds = boundingRect();
         if (bounds.intersects(clip)) {
             if (!isDefBlock())
-                paintFill(painter, bounds);
+                paintFill(painter, bounds, clip);
             painter->translate(bounds.left(), bounds.top());
             drawContents(painter, clip);
             painter->translate(-bounds.left(), -bounds.top());
@@ -189,7 +189,7 @@ void CTBlock::paint(QPainter *painter, const QRect &clip)
     painter->setPen(pen);
 }
 
-void CTBlock::paintFill(QPainter *painter, const QRect &bounds)
+void CTBlock::paintFill(QPainter *painter, const QRect &bounds, const QRect &clip)
 {
     if (!m_outline)
         return;
@@ -199,6 +199,8 @@ void CTBlock::paintFill(QPainter *painter, const QRect &bounds)
         return;
     }
     if (isTransparent())
+        return;
+    if (paintFillPart(painter, bounds, clip))
         return;
     if (m_fillPixmap.isNull())
         updateFillPixmap();
@@ -211,6 +213,39 @@ void CTBlock::paintFill(QPainter *painter, const QRect &bounds)
         m_maskedFillKeys = keys;
     }
     painter->drawPixmap(bounds.left(), bounds.top(), m_maskedFill);
+}
+
+// A pattern on a block far larger than what is painted (a table of many tall rows) is drawn
+// for the part in sight only: the whole would take gigabytes, on every change of the block.
+bool CTBlock::paintFillPart(QPainter *painter, const QRect &bounds, const QRect &clip)
+{
+    constexpr qint64 largestWhole = 2048 * 2048;
+    if (m_fill.kind != BlockFill::Pattern || !m_fill.pattern || clip.isNull()
+        || qint64(bounds.width()) * bounds.height() <= largestWhole)
+        return false;
+    CTShapeOutline *outline = shapeOutline();
+    if (!outline)
+        return false;
+    QRect part = bounds & clip;
+    if (painter->hasClipping())
+        part &= painter->clipBoundingRect().toAlignedRect();
+    m_fillPixmap = QPixmap();
+    m_maskedFill = QPixmap();
+    if (part.isEmpty())
+        return true;
+    part.translate(-bounds.topLeft());
+    // The same pixels as the whole pattern's, cut to the part.
+    QImage picture(part.size(), QImage::Format_RGB32);
+    picture.fill(m_fill.pattern->bkgColor());
+    {
+        QPainter partPainter(&picture);
+        partPainter.translate(-part.topLeft());
+        m_fill.pattern->drawPattern(&partPainter, QRect(0, 0, bounds.width(), bounds.height()),
+                                    true);
+    }
+    const QPixmap masked = outline->maskedPart(QPixmap::fromImage(picture), part);
+    painter->drawPixmap(bounds.topLeft() + part.topLeft(), masked);
+    return true;
 }
 
 void CTBlock::paintBorder(QPainter *painter)

@@ -249,7 +249,8 @@ protected:
 
 private:
     void init(std::unique_ptr<CTGShape> outline, CTDocObject *parent, int flags);
-    void paintFill(QPainter *painter, const QRect &bounds);
+    void paintFill(QPainter *painter, const QRect &bounds, const QRect &clip = QRect());
+    bool paintFillPart(QPainter *painter, const QRect &bounds, const QRect &clip);
     void paintBorder(QPainter *painter);
     QPoint containerOrigin() const;
     // Moves the outline into the coordinates of a container at newOrigin and takes the block

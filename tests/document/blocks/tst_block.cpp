@@ -53,6 +53,7 @@ private slots:
     void backgroundReachesThePatternOnly();
     void paintedFillFollowsChanges_data();
     void paintedFillFollowsChanges();
+    void hugePatternIsPaintedWhereShown();
     void movingAChildOntoAPageKeepsItsPlace();
     void resizeByRepaintsWhatItUncovers_data();
     void resizeByRepaintsWhatItUncovers();
@@ -193,6 +194,38 @@ void tst_Block::paintedFillFollowsChanges()
     }
     QCOMPARE(paintedAt(QPoint(100, 100)), colour);
     QCOMPARE(paintedAt(QPoint(200, 100)), resize ? colour : QColor(Qt::white));
+}
+
+// A block far larger than the painted area (a table of many tall rows) must not take a buffer
+// of its whole size; what is shown is the whole pattern's part.
+void tst_Block::hugePatternIsPaintedWhereShown()
+{
+    const QRect rect(50, 50, 3000, 40000);
+    CTTextBlock *block = drawTextBlock(m_page, rect);
+    auto *pattern = new CTPatternEdit;
+    pattern->setBkgColor(Qt::yellow);
+    pattern->setPenFColor(Qt::blue);
+    pattern->setPatternStyle(6); // diagonal cross
+    BlockFill old = block->fill();
+    block->setPatternFill(pattern);
+    CTBlock::releaseFill(old);
+
+    const QRect clip(1000, 20000, 200, 100);
+    QImage painted(clip.size(), QImage::Format_RGB32);
+    painted.fill(Qt::white);
+    QPainter painter(&painted);
+    painter.translate(-clip.topLeft());
+    block->paint(&painter, clip);
+    painter.end();
+
+    const QPixmap kept = block->fillPixmap();
+    QVERIFY(qint64(kept.width()) * kept.height() <= qint64(4096) * 4096);
+    const QImage whole = pattern->pixmap(rect.width(), rect.height());
+    const QImage expected = whole.copy(clip.translated(-rect.topLeft()));
+    QImage plain(expected.size(), expected.format());
+    plain.fill(expected.pixel(0, 0));
+    QVERIFY(expected != plain); // a hatch: a misplaced part would show
+    QCOMPARE(painted, expected);
 }
 
 void tst_Block::movingAChildOntoAPageKeepsItsPlace()
