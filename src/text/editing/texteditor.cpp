@@ -199,10 +199,18 @@ std::pair<int, int> CTTextEditor::linesInColumn(const CTTextBlock *block, int st
         return {last, last};
     if (i == last && (last == 0 || lines[last].x < start))
         return {last, last};
-    int j = i;
-    while (j <= last && lines[j].x < end)
+    // The rows go on down the column to the first that reaches its end. An empty right-aligned
+    // row stands on the right edge of the text, past the column's end when the block has inner
+    // margins: it still goes on down, while the next column's rows start at the top again.
+    const auto inColumn = [&](int j) {
+        const CTTextLine &line = lines[j];
+        return line.x < end
+                || (line.width == 0 && line.rightRest == 0 && line.y > lines[j - 1].y);
+    };
+    int j = i + 1;
+    while (j <= last && inColumn(j))
         ++j;
-    return {i, j <= last ? std::max(j - 1, i) : last};
+    return {i, j - 1};
 }
 
 int CTTextEditor::lineAt(const CTTextBlock *block, int first, int last, int x, int y) const

@@ -529,33 +529,51 @@ void tst_TextEditor::endGoesAfterTheLastCharacter()
 void tst_TextEditor::homeKeepsToAnEmptyAlignedRow_data()
 {
     QTest::addColumn<int>("align");
-    QTest::addRow("left") << int(ParagraphStyle::AlignLeft);
-    QTest::addRow("right") << int(ParagraphStyle::AlignRight);
-    QTest::addRow("centred") << int(ParagraphStyle::AlignCenter);
+    QTest::addColumn<bool>("emptyLast");
+    const std::pair<const char *, int> aligns[] = {{"left", ParagraphStyle::AlignLeft},
+                                                   {"right", ParagraphStyle::AlignRight},
+                                                   {"centred", ParagraphStyle::AlignCenter}};
+    for (const auto &[name, align] : aligns) {
+        QTest::addRow("%s, above text", name) << align << false;
+        QTest::addRow("%s, below text", name) << align << true;
+    }
 }
 
 // An empty paragraph's row stands where its alignment puts nothing: right-aligned, at the
-// column's right edge. Home and End there keep to it, not to the block's last row.
+// column's right edge. Home and End there keep to it, not to another row of the block.
 void tst_TextEditor::homeKeepsToAnEmptyAlignedRow()
 {
     QFETCH(int, align);
+    QFETCH(bool, emptyLast);
     LayoutChain chain({QRect(0, 0, 100, 60)});
-    chain.setText({QStringLiteral("\r"), QStringLiteral("ab\r")});
-    chain.style(0).setAlign(align, false);
+    if (emptyLast)
+        chain.setText({QStringLiteral("ab\r"), QStringLiteral("\r")});
+    else
+        chain.setText({QStringLiteral("\r"), QStringLiteral("ab\r")});
+    const int empty = emptyLast ? 1 : 0;
+    chain.style(empty).setAlign(align, false);
     chain.layout();
     QCOMPARE(chain.lines(0).size(), 2);
 
-    CTTextPosition caret = positionAt(chain.text(), 0, 0);
+    CTTextPosition caret = positionAt(chain.text(), empty, 0);
     caret.block = chain.block(0);
     QVERIFY(caret.locate());
+    const int offset = caret.textOffset();
     CTTextPosition anchor = caret;
     CTTextEditor editor(&caret, &anchor);
     editor.lineStart();
-    QCOMPARE(caret.textOffset(), 0);
-    QCOMPARE(caret.lineIndex, 0);
+    QCOMPARE(caret.textOffset(), offset);
+    QCOMPARE(caret.lineIndex, empty);
     editor.lineEnd(false);
-    QCOMPARE(caret.textOffset(), 0);
-    QCOMPARE(caret.lineIndex, 0);
+    QCOMPARE(caret.textOffset(), offset);
+    QCOMPARE(caret.lineIndex, empty);
+    // A click on either row lands on it.
+    for (int row = 0; row < 2; ++row) {
+        caret.toBlockOffset(chain.lines(0).at(1 - row).start);
+        editor.hitTest(QPoint(50, chain.lines(0).at(row).y + 1), false);
+        QCOMPARE(caret.lineIndex, row);
+    }
+    QCOMPARE(caret.textOffset(), emptyLast ? offset : 3);
 }
 
 void tst_TextEditor::endThenUpAndDownKeepToTheRows_data()
