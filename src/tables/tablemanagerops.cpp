@@ -196,6 +196,9 @@ bool CTTableManager::addRows(CTTable *, int count)
     // records no undo step.
     if (m_parts.isEmpty() || count < 1 || m_parts.last()->rows() + count > CTTable::maxRows)
         return false;
+    // Each copy lays its text out as it is placed, which resizes its row: the flow that starts
+    // must not move rows on before the part holds every copy.
+    CTTableFlowHold hold(this);
     if (testFlags(RecordUndo))
         recordUndo(3);
     CTTable *last = m_parts.last();
@@ -218,6 +221,7 @@ bool CTTableManager::insertRows(CTTable *part, int first, int count)
 {
     if (!part)
         return false;
+    CTTableFlowHold hold(this); // as for added rows
     if (testFlags(RecordUndo))
         recordUndo(5);
     activateBlock(part);

@@ -195,6 +195,8 @@ private slots:
     void tableAfterTextInALaterFrameFlowsOn();
     void copiedRowsFollowTheirText_data();
     void copiedRowsFollowTheirText();
+    void copiedTallRowsFlowOnWhole_data();
+    void copiedTallRowsFlowOnWhole();
     void deleteWholePartDeletesTable();
     void splitRefusals_data();
     void splitRefusals();
@@ -1204,6 +1206,49 @@ void tst_TableManager::copiedRowsFollowTheirText()
     head->invalidate(true);
     QVERIFY(read->save(second));
     QCOMPARE(fileBytes(second), fileBytes(first));
+}
+
+void tst_TableManager::copiedTallRowsFlowOnWhole_data()
+{
+    QTest::addColumn<bool>("insert"); // before the grown row, else added after it
+    QTest::addColumn<QList<int>>("partRows");
+    QTest::newRow("added") << false << QList<int> {3, 2};
+    QTest::newRow("inserted") << true << QList<int> {4, 1};
+}
+
+// The copies of a row too tall for the frame to take another shrink to their empty text while
+// they are made: the rows then fit anew, and the flow must not move them on before the part has
+// every copy in place.
+void tst_TableManager::copiedTallRowsFlowOnWhole()
+{
+    QFETCH(bool, insert);
+    QFETCH(QList<int>, partRows);
+    ChainFixture f(stackedFrames(3, smallFrame));
+    CTTableManager *m = f.insert(1, 2);
+    QVERIFY(m);
+    CTTable *part = m->part(0);
+    f.wp->activateBlock(part->cell(0, 0), QPoint(0, 0), true);
+    while (part->rowHeight(0) <= 100)
+        f.wp->typeCharacter('\n', true);
+    const int grown = part->rowHeight(0);
+    QVERIFY(insert ? m->insertRows(part, 0, 4) : m->addRows(part, 4));
+    const auto allHeights = [m] {
+        QList<int> heights;
+        for (int i = 0; i < m->partCount(); ++i)
+            heights << rowHeights(m->part(i));
+        return heights;
+    };
+    QList<int> heights(4, 40);
+    heights.insert(insert ? 4 : 0, grown);
+    QCOMPARE(allHeights(), heights);
+    QCOMPARE(f.partRows(m), partRows);
+    QCOMPARE(f.partFrames(m), (QList<int> {0, 1}));
+    f.document->undoStack()->slotUndo();
+    QCOMPARE(f.partRows(m), QList<int> {1});
+    QCOMPARE(allHeights(), QList<int> {grown});
+    f.document->undoStack()->slotRedo();
+    QCOMPARE(allHeights(), heights);
+    QCOMPARE(f.partRows(m), partRows);
 }
 
 void tst_TableManager::deleteWholePartDeletesTable()
