@@ -5,6 +5,7 @@
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
+#include "document/xml/numbertext.h"
 #include "document/xml/xmlwriter.h"
 #include "geometry/gshape.h"
 #include "geometry/shapeoutline.h"
@@ -289,6 +290,20 @@ bool sameOutline(const QPolygon &a, const QPolygon &b, int tolerance)
     return tolerance > 0 && tracedWithin(a, b, tolerance) && tracedWithin(b, a, tolerance);
 }
 
+// A part's rows' shares of its height, written as the file writes "YScale".
+QString rowSharesOf(const CTTable &part)
+{
+    long long sum = 0;
+    for (int r = 0; r < part.rows(); ++r)
+        sum += part.rowHeight(r);
+    QStringList shares;
+    for (int r = 0; r < part.rows(); ++r) {
+        const float share = sum > 0 ? float(part.rowHeight(r)) / float(sum) : 0.0f;
+        shares << NumberText::fromDouble(double(share));
+    }
+    return shares.join(QLatin1Char(','));
+}
+
 // Saved lines that match, or that differ only in numbers by at most one unit within an
 // auto-shape kept as frame and handles (a positive class).
 bool sameSavedLines(const QByteArray &a, const QByteArray &b)
@@ -321,6 +336,34 @@ bool sameSavedLines(const QByteArray &a, const QByteArray &b)
             if (std::abs(mx.next().captured().toLongLong() - my.next().captured().toLongLong()) > 1)
                 return false;
         }
+    }
+    return true;
+}
+
+// Saved lines that match, or whose only difference is a table part's "YScale" where the found
+// one is its rows' true shares of their heights. Rows that move between parts or grow with
+// their text take shares worked out from their heights, which undo does not record; a refit
+// of a whole part keeps the shares it had. The heights themselves are on the cells' lines.
+bool sameBesideRowShares(const QByteArray &a, const QByteArray &b, const QSet<QString> &shares)
+{
+    const QList<QByteArray> la = a.split('\n');
+    const QList<QByteArray> lb = b.split('\n');
+    if (la.size() != lb.size())
+        return false;
+    static const QRegularExpression yScale(QStringLiteral(" YScale=\"([^\"]*)\""));
+    for (qsizetype i = 0; i < la.size(); ++i) {
+        if (la.at(i) == lb.at(i))
+            continue;
+        QString x = QString::fromLatin1(la.at(i));
+        QString y = QString::fromLatin1(lb.at(i));
+        const QRegularExpressionMatch found = yScale.match(y);
+        if (!x.contains(QLatin1String("<Table ")) || !found.hasMatch()
+            || !shares.contains(found.captured(1)))
+            return false;
+        x.replace(yScale, QString());
+        y.replace(yScale, QString());
+        if (x != y)
+            return false;
     }
     return true;
 }
@@ -381,6 +424,7 @@ DocumentChecker::View DocumentChecker::viewOf(CTDocument &document)
                 view.tables.append(TableShape {0, part->columns()});
             }
             view.tables[tableIndex.value(key)].rows += part->rows();
+            view.rowShares.insert(rowSharesOf(*part));
             continue;
         }
         if (block->textContainer() && !block->prevLinked(false)) {
@@ -433,7 +477,8 @@ QString DocumentChecker::compareWith(const View &expected, const View &actual, b
             }
         }
     }
-    if (expected.bytes != actual.bytes && !(reread && sameSavedLines(expected.bytes, actual.bytes)))
+    if (expected.bytes != actual.bytes && !(reread && sameSavedLines(expected.bytes, actual.bytes))
+        && !sameBesideRowShares(expected.bytes, actual.bytes, actual.rowShares))
         return QStringLiteral("saved bytes differ: ")
                 + firstDifference(expected.bytes, actual.bytes);
     return QString();

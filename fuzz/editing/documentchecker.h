@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QPolygon>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -42,6 +43,9 @@ public:
         // Per text block of a chain: the index of its chain in chainTexts. Compared only with
         // the same document after an action that removes no block.
         QHash<const void *, int> chainOfBlock;
+        // Per table part: its rows' shares of its height as the file writes them, worked out
+        // from the rows' heights.
+        QSet<QString> rowShares;
     };
 
     // Where a key found the caret, to judge what the key did: the text of the caret's chain as

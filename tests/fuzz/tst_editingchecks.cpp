@@ -125,6 +125,8 @@ private slots:
     void tableRowsPastTheBlockAreCaught();
     void tableCellsComparedByTheirPlace_data();
     void tableCellsComparedByTheirPlace();
+    void rowSharesComparedByTheirHeights_data();
+    void rowSharesComparedByTheirHeights();
     void tablesComparedInTheOrderOfTheText_data();
     void tablesComparedInTheOrderOfTheText();
     void linkedTextOutOfOrderIsCaught_data();
@@ -705,6 +707,51 @@ void tst_EditingChecks::tableCellsComparedByTheirPlace_data()
     QTest::newRow("text read into the next cell") << false << true << "chain texts differ";
     QTest::newRow("row inserted, text read into the next cell")
             << true << true << "chain texts differ";
+}
+
+void tst_EditingChecks::rowSharesComparedByTheirHeights_data()
+{
+    QTest::addColumn<QList<float>>("rowShares");
+    QTest::addColumn<QList<float>>("columnShares");
+    QTest::addColumn<QString>("expected");
+    // Rows that moved between parts take the shares of their heights, where a refit had kept
+    // the ones before.
+    QTest::newRow("shares of the heights") << QList<float>() << QList<float>() << QString();
+    QTest::newRow("other shares") << QList<float> {0.2f, 0.4f, 0.4f} << QList<float>()
+                                  << "saved bytes differ";
+    QTest::newRow("other column shares") << QList<float>() << QList<float> {0.25f, 0.75f}
+                                         << "saved bytes differ";
+}
+
+void tst_EditingChecks::rowSharesComparedByTheirHeights()
+{
+    QFETCH(QList<float>, rowShares);
+    QFETCH(QList<float>, columnShares);
+    QFETCH(QString, expected);
+    std::unique_ptr<CTDocument> doc = newTextDocument(1);
+    CTWordProcessor *wp = CTWordProcessor::install(doc.get());
+    CTTextBlock *block = drawTextBlock(doc->page(1), QRect(100, 100, 400, 300));
+    wp->activateBlock(block, QPoint(0, 0), true);
+    CTTableManager *manager = insertTable(block, 3, 2);
+    QVERIFY(manager);
+    CTTable *table = manager->part(0);
+    QVERIFY(table);
+    PartMeasures kept = table->measures();
+    kept.yScale = {0.5f, 0.25f, 0.25f};
+    table->restoreMeasures(kept);
+    const DocumentChecker::View before = DocumentChecker::viewOf(*doc);
+    table->recomputeRowScales(false);
+    PartMeasures changed = table->measures();
+    if (!rowShares.isEmpty())
+        changed.yScale = rowShares;
+    if (!columnShares.isEmpty())
+        changed.xScale = columnShares;
+    table->restoreMeasures(changed);
+    const QString fault = DocumentChecker::compare(before, DocumentChecker::viewOf(*doc));
+    if (expected.isEmpty())
+        QCOMPARE(fault, QString());
+    else
+        QVERIFY2(fault.contains(expected), qPrintable(fault));
 }
 
 void tst_EditingChecks::tableCellsComparedByTheirPlace()
