@@ -1511,8 +1511,20 @@ EditingSession::Action EditingSession::tableTextPasteAction(ByteReader &in)
     CTTableManager *table = tableAt(in, &head);
     const bool elsewhere = in.flag();
     CTTextBlock *target = textBlockAt(in);
-    if (!table || !placeCaretIn(head))
+    if (!table)
         return {QStringLiteral("(no table in text)"), Kind::Look};
+    // A paste doubles the chain's tables: the session's cells are counted as Insert Table's.
+    int cells = 0;
+    for (const auto &[chain, manager] : DocumentChecker::anchoredTables(*document())) {
+        if (chain == head)
+            cells += int(DocumentChecker::cellTexts(*manager).size());
+    }
+    if (m_tableCells + cells > maxTableCells)
+        return {QStringLiteral("(no paste of %1 cells: the session has its cells)").arg(cells),
+                Kind::Look};
+    if (!placeCaretIn(head))
+        return {QStringLiteral("(no table in text)"), Kind::Look};
+    m_tableCells += cells;
     Action action(QStringLiteral("click %1 with the text tool, Edit > Select All, Edit > "
                                  "Copy (a table of %2 parts), ")
                           .arg(blockName(head))
