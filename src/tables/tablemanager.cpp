@@ -660,12 +660,14 @@ void CTTableManager::enterText(CTTextBlock *frame, Paragraph *paragraph)
     const CTTextContainer *chain = frame->textContainer();
     for (CTTable *p : std::as_const(m_parts)) {
         CTTextBlock *host = p->hostBlock();
-        if (host && host->childIndex(p) >= 0 && host->textContainer() == chain)
-            continue;
-        if (!host || host->textContainer() != chain)
-            host = frame;
-        p->setHostBlock(host);
-        // Cells read from a paste have never been laid out.
+        if (!host || host->childIndex(p) < 0 || host->textContainer() != chain) {
+            if (!host || host->textContainer() != chain)
+                host = frame;
+            p->setHostBlock(host);
+        }
+        // Cells read from a paste have never been laid out. A part may already stand in the
+        // chain when it gets here: an earlier part's or table's cells grew, and the layout that
+        // followed placed it, but left its cells waiting.
         for (int r = 0; r < p->rows(); ++r) {
             for (int c = 0; c < p->columns(); ++c) {
                 CTCell *cell = p->cell(r, c);

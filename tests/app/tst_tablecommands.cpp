@@ -143,6 +143,8 @@ private slots:
     void pastedTableTakesFreeIds();
     void pastedTableOfTwoPartsIntoANewDocument_data();
     void pastedTableOfTwoPartsIntoANewDocument();
+    void everyPastedTableLaysOutItsCells_data();
+    void everyPastedTableLaysOutItsCells();
     void undoRestoresTheTableExactly_data();
     void undoRestoresTheTableExactly();
     void undoAndRedoGiveBackWhatWasSaved_data();
@@ -164,6 +166,7 @@ private:
     void select(CTTable *part, const CTCellRange &range);
     // Keys as the view gets them from the keyboard.
     void typeKeys(const QString &text);
+    void dropCap(int position, int lines, int characters);
 
     MainWindowFixture m_fixture;
     CTParvane *m_window = nullptr;
@@ -241,6 +244,22 @@ void tst_TableCommands::typeKeys(const QString &text)
         QKeyEvent release(QEvent::KeyRelease, code, modifiers, QString(c));
         QCoreApplication::sendEvent(m_window->documentView(), &release);
     }
+}
+
+void tst_TableCommands::dropCap(int position, int lines, int characters)
+{
+    run([this] { m_window->slotFormatDropCaps(); },
+        [=](QDialog *dialog) {
+            // The dialog answers with the mask of what it changed.
+            auto *d = qobject_cast<CTDropCapsDlg *>(dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            d->positionButton(position)->click();
+            typeInto(d->lineCountBox(), lines);
+            typeInto(d->characterCountBox(), characters);
+            d->slotOKButton();
+            return d->result();
+        });
 }
 
 void tst_TableCommands::select(CTTable *part, const CTCellRange &range)
@@ -1560,6 +1579,53 @@ void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument()
     QCOMPARE(laidOut, texts);
 }
 
+void tst_TableCommands::everyPastedTableLaysOutItsCells_data()
+{
+    // What is typed into the first cell, after a drop cap of that many lines where not 0.
+    QTest::addColumn<QString>("cellText");
+    QTest::addColumn<int>("dropCapLines");
+    QTest::newRow("one line") << QStringLiteral("ab") << 0;
+    QTest::newRow("cell grown by a drop cap") << QStringLiteral("b\rsecond\nline") << 15;
+}
+
+// Text holding a table pasted after itself, then all of it again: one paste brings two tables,
+// and the cells of both are laid out, also when laying out the first one's cells changed its
+// height (a drop cap) and so laid out the chain, placing the second, before the second's turn.
+void tst_TableCommands::everyPastedTableLaysOutItsCells()
+{
+    QFETCH(QString, cellText);
+    QFETCH(int, dropCapLines);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    typeKeys(QStringLiteral("he"));
+    CTTable *part = insertTable(2, 3, true);
+    QVERIFY(part);
+    m_window->documentView()->setActiveBlock(part->cell(0, 0));
+    if (dropCapLines > 0) {
+        dropCap(1, dropCapLines, 2);
+    }
+    typeKeys(cellText);
+    for (int paste = 0; paste < 2; ++paste) {
+        m_window->documentView()->setActiveBlock(pageBlock());
+        wp->selectAll();
+        m_window->slotEditCopy();
+        wp->moveTextEnd();
+        m_window->slotEditPaste();
+    }
+    // A drop cap's letters stand apart from the text the cell's lines count.
+    const QString typed = part->cell(0, 0)->textContainer()->plainText();
+    QVERIFY(typed.endsWith(cellText.right(4) + QLatin1Char('\r')));
+    QStringList laidOut;
+    for (const Paragraph *p : pageBlock()->textContainer()->paragraphs()) {
+        const CTTableManager *table = p->tableManager();
+        if (!table)
+            continue;
+        QCOMPARE(table->partCount(), 1);
+        const CTCell *cell = table->part(0)->cell(0, 0);
+        laidOut << cell->textContainer()->plainText().left(cell->flowState().charCount);
+    }
+    QCOMPARE(laidOut, QStringList({typed, typed, typed, typed}));
+}
+
 void tst_TableCommands::undoRestoresTheTableExactly_data()
 {
     // Steps: "addRow N" and "addColumn N" answer the count dialog with N; "insertRow I",
@@ -1836,18 +1902,7 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
                     d->slotOKButton();
                 }));
         else if (op == QLatin1String("dropCap"))
-            run([this] { m_window->slotFormatDropCaps(); },
-                [n](QDialog *dialog) {
-                    // The dialog answers with the mask of what it changed.
-                    auto *d = qobject_cast<CTDropCapsDlg *>(dialog);
-                    if (!d)
-                        return int(QDialog::Rejected);
-                    d->positionButton(2)->click();
-                    typeInto(d->lineCountBox(), n);
-                    typeInto(d->characterCountBox(), 1);
-                    d->slotOKButton();
-                    return d->result();
-                });
+            dropCap(2, n, 1);
         else if (op == QLatin1String("margins"))
             run([this] { m_window->slotFormatMargins(); },
                 answer<CTMarginsDlg>([&words](CTMarginsDlg *d) {
