@@ -1512,9 +1512,15 @@ void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument_data()
     QTest::addColumn<int>("linesCopied");
     QTest::addColumn<int>("linesThere");
     QTest::addColumn<int>("firstPartRows");
-    QTest::newRow("same split") << 0 << 0 << 17;
-    QTest::newRow("same split after lines") << 10 << 0 << 13;
-    QTest::newRow("first page gives rows to the second") << 0 << 10 << 13;
+    // A tall drop cap in the first cell: laying it out again changes its row's height, and the
+    // chain is laid out, which splits the table anew and places the later parts before their
+    // own turn to be entered.
+    QTest::addColumn<int>("dropCapLines"); // of the first cell, where not 0
+    QTest::addColumn<int>("parts");
+    QTest::newRow("same split") << 0 << 0 << 17 << 0 << 2;
+    QTest::newRow("same split after lines") << 10 << 0 << 13 << 0 << 2;
+    QTest::newRow("first page gives rows to the second") << 0 << 10 << 13 << 0 << 2;
+    QTest::newRow("first cell grown by a drop cap") << 0 << 0 << 6 << 15 << 3;
 }
 
 // A table of two parts copied with its text (Ctrl+B, Ctrl+C) and pasted into a new document of
@@ -1524,6 +1530,8 @@ void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument()
     QFETCH(int, linesCopied);
     QFETCH(int, linesThere);
     QFETCH(int, firstPartRows);
+    QFETCH(int, dropCapLines);
+    QFETCH(int, parts);
     const auto typeLines = [this](int count) {
         for (int i = 0; i < count; ++i)
             typeKeys(QStringLiteral("line\r"));
@@ -1540,10 +1548,16 @@ void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument()
         int row = 0;
         CTTable *p = table->partOfRow(r, &row);
         m_window->documentView()->setActiveBlock(p->cell(row, 0));
+        if (r == 0 && dropCapLines > 0) {
+            dropCap(1, dropCapLines, 2);
+            typeKeys(QStringLiteral("b\rsecond\nline\r"));
+        }
         const QString text = QStringLiteral("R%1").arg(r + 1);
         for (QChar c : text)
             wp->typeCharacter(c.toLatin1(), true);
-        texts << text + QLatin1Char('\r');
+        // A drop cap's letters stand apart from the text the cell's lines count.
+        texts << (r == 0 && dropCapLines > 0 ? p->cell(row, 0)->textContainer()->plainText()
+                                             : text + QLatin1Char('\r'));
     }
     m_window->documentView()->setActiveBlock(pageBlock());
     wp->moveTextEnd();
@@ -1563,7 +1577,7 @@ void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument()
             pasted = p->tableManager();
     }
     QVERIFY(pasted);
-    QCOMPARE(pasted->partCount(), 2);
+    QCOMPARE(pasted->partCount(), parts);
     QCOMPARE(pasted->part(0)->rows(), firstPartRows);
     QStringList laidOut;
     for (int i = 0; i < pasted->partCount(); ++i) {
