@@ -658,21 +658,28 @@ void CTTableManager::enterText(CTTextBlock *frame, Paragraph *paragraph)
     setParagraph(paragraph);
     setFirstFrame(frame);
     const CTTextContainer *chain = frame->textContainer();
-    for (CTTable *p : std::as_const(m_parts)) {
+    // Laying out a cell may lay out the chain, which splits or joins parts: the list is read
+    // afresh at each step, and a part that goes meanwhile is left.
+    for (int i = 0; i < partCount(); ++i) {
+        const QPointer<CTTable> p = m_parts.at(i);
         CTTextBlock *host = p->hostBlock();
-        if (host && host->childIndex(p) >= 0 && host->textContainer() == chain)
-            continue;
-        if (!host || host->textContainer() != chain)
-            host = frame;
-        p->setHostBlock(host);
-        // Cells read from a paste have never been laid out.
-        for (int r = 0; r < p->rows(); ++r) {
-            for (int c = 0; c < p->columns(); ++c) {
+        if (!host || host->childIndex(p) < 0 || host->textContainer() != chain) {
+            if (!host || host->textContainer() != chain)
+                host = frame;
+            p->setHostBlock(host);
+        }
+        // Cells read from a paste have never been laid out. A part may already stand in the
+        // chain when it gets here: an earlier part's or table's cells grew, and the layout that
+        // followed placed it, but left its cells waiting.
+        for (int r = 0; p && r < p->rows(); ++r) {
+            for (int c = 0; p && c < p->columns(); ++c) {
                 CTCell *cell = p->cell(r, c);
                 if (cell && cell->wrapState() >= 0)
                     cell->rewrap(0, 0);
             }
         }
+        if (!p)
+            continue;
         if (const QRect area = drawnArea(p); !area.isEmpty())
             ViewHost::current()->repaintContents(area);
     }

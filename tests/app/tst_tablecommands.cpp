@@ -143,6 +143,8 @@ private slots:
     void pastedTableTakesFreeIds();
     void pastedTableOfTwoPartsIntoANewDocument_data();
     void pastedTableOfTwoPartsIntoANewDocument();
+    void everyPastedTableLaysOutItsCells_data();
+    void everyPastedTableLaysOutItsCells();
     void undoRestoresTheTableExactly_data();
     void undoRestoresTheTableExactly();
     void undoAndRedoGiveBackWhatWasSaved_data();
@@ -164,6 +166,7 @@ private:
     void select(CTTable *part, const CTCellRange &range);
     // Keys as the view gets them from the keyboard.
     void typeKeys(const QString &text);
+    void dropCap(int position, int lines, int characters);
 
     MainWindowFixture m_fixture;
     CTParvane *m_window = nullptr;
@@ -241,6 +244,22 @@ void tst_TableCommands::typeKeys(const QString &text)
         QKeyEvent release(QEvent::KeyRelease, code, modifiers, QString(c));
         QCoreApplication::sendEvent(m_window->documentView(), &release);
     }
+}
+
+void tst_TableCommands::dropCap(int position, int lines, int characters)
+{
+    run([this] { m_window->slotFormatDropCaps(); },
+        [=](QDialog *dialog) {
+            // The dialog answers with the mask of what it changed.
+            auto *d = qobject_cast<CTDropCapsDlg *>(dialog);
+            if (!d)
+                return int(QDialog::Rejected);
+            d->positionButton(position)->click();
+            typeInto(d->lineCountBox(), lines);
+            typeInto(d->characterCountBox(), characters);
+            d->slotOKButton();
+            return d->result();
+        });
 }
 
 void tst_TableCommands::select(CTTable *part, const CTCellRange &range)
@@ -1493,9 +1512,15 @@ void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument_data()
     QTest::addColumn<int>("linesCopied");
     QTest::addColumn<int>("linesThere");
     QTest::addColumn<int>("firstPartRows");
-    QTest::newRow("same split") << 0 << 0 << 17;
-    QTest::newRow("same split after lines") << 10 << 0 << 13;
-    QTest::newRow("first page gives rows to the second") << 0 << 10 << 13;
+    // A tall drop cap in the first cell: laying it out again changes its row's height, and the
+    // chain is laid out, which splits the table anew and places the later parts before their
+    // own turn to be entered.
+    QTest::addColumn<int>("dropCapLines"); // of the first cell, where not 0
+    QTest::addColumn<int>("parts");
+    QTest::newRow("same split") << 0 << 0 << 17 << 0 << 2;
+    QTest::newRow("same split after lines") << 10 << 0 << 13 << 0 << 2;
+    QTest::newRow("first page gives rows to the second") << 0 << 10 << 13 << 0 << 2;
+    QTest::newRow("first cell grown by a drop cap") << 0 << 0 << 6 << 15 << 3;
 }
 
 // A table of two parts copied with its text (Ctrl+B, Ctrl+C) and pasted into a new document of
@@ -1505,6 +1530,8 @@ void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument()
     QFETCH(int, linesCopied);
     QFETCH(int, linesThere);
     QFETCH(int, firstPartRows);
+    QFETCH(int, dropCapLines);
+    QFETCH(int, parts);
     const auto typeLines = [this](int count) {
         for (int i = 0; i < count; ++i)
             typeKeys(QStringLiteral("line\r"));
@@ -1521,10 +1548,16 @@ void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument()
         int row = 0;
         CTTable *p = table->partOfRow(r, &row);
         m_window->documentView()->setActiveBlock(p->cell(row, 0));
+        if (r == 0 && dropCapLines > 0) {
+            dropCap(1, dropCapLines, 2);
+            typeKeys(QStringLiteral("b\rsecond\nline\r"));
+        }
         const QString text = QStringLiteral("R%1").arg(r + 1);
         for (QChar c : text)
             wp->typeCharacter(c.toLatin1(), true);
-        texts << text + QLatin1Char('\r');
+        // A drop cap's letters stand apart from the text the cell's lines count.
+        texts << (r == 0 && dropCapLines > 0 ? p->cell(row, 0)->textContainer()->plainText()
+                                             : text + QLatin1Char('\r'));
     }
     m_window->documentView()->setActiveBlock(pageBlock());
     wp->moveTextEnd();
@@ -1544,7 +1577,7 @@ void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument()
             pasted = p->tableManager();
     }
     QVERIFY(pasted);
-    QCOMPARE(pasted->partCount(), 2);
+    QCOMPARE(pasted->partCount(), parts);
     QCOMPARE(pasted->part(0)->rows(), firstPartRows);
     QStringList laidOut;
     for (int i = 0; i < pasted->partCount(); ++i) {
@@ -1558,6 +1591,53 @@ void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument()
         }
     }
     QCOMPARE(laidOut, texts);
+}
+
+void tst_TableCommands::everyPastedTableLaysOutItsCells_data()
+{
+    // What is typed into the first cell, after a drop cap of that many lines where not 0.
+    QTest::addColumn<QString>("cellText");
+    QTest::addColumn<int>("dropCapLines");
+    QTest::newRow("one line") << QStringLiteral("ab") << 0;
+    QTest::newRow("cell grown by a drop cap") << QStringLiteral("b\rsecond\nline") << 15;
+}
+
+// Text holding a table pasted after itself, then all of it again: one paste brings two tables,
+// and the cells of both are laid out, also when laying out the first one's cells changed its
+// height (a drop cap) and so laid out the chain, placing the second, before the second's turn.
+void tst_TableCommands::everyPastedTableLaysOutItsCells()
+{
+    QFETCH(QString, cellText);
+    QFETCH(int, dropCapLines);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    typeKeys(QStringLiteral("he"));
+    CTTable *part = insertTable(2, 3, true);
+    QVERIFY(part);
+    m_window->documentView()->setActiveBlock(part->cell(0, 0));
+    if (dropCapLines > 0) {
+        dropCap(1, dropCapLines, 2);
+    }
+    typeKeys(cellText);
+    for (int paste = 0; paste < 2; ++paste) {
+        m_window->documentView()->setActiveBlock(pageBlock());
+        wp->selectAll();
+        m_window->slotEditCopy();
+        wp->moveTextEnd();
+        m_window->slotEditPaste();
+    }
+    // A drop cap's letters stand apart from the text the cell's lines count.
+    const QString typed = part->cell(0, 0)->textContainer()->plainText();
+    QVERIFY(typed.endsWith(cellText.right(4) + QLatin1Char('\r')));
+    QStringList laidOut;
+    for (const Paragraph *p : pageBlock()->textContainer()->paragraphs()) {
+        const CTTableManager *table = p->tableManager();
+        if (!table)
+            continue;
+        QCOMPARE(table->partCount(), 1);
+        const CTCell *cell = table->part(0)->cell(0, 0);
+        laidOut << cell->textContainer()->plainText().left(cell->flowState().charCount);
+    }
+    QCOMPARE(laidOut, QStringList({typed, typed, typed, typed}));
 }
 
 void tst_TableCommands::undoRestoresTheTableExactly_data()
@@ -1836,18 +1916,7 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
                     d->slotOKButton();
                 }));
         else if (op == QLatin1String("dropCap"))
-            run([this] { m_window->slotFormatDropCaps(); },
-                [n](QDialog *dialog) {
-                    // The dialog answers with the mask of what it changed.
-                    auto *d = qobject_cast<CTDropCapsDlg *>(dialog);
-                    if (!d)
-                        return int(QDialog::Rejected);
-                    d->positionButton(2)->click();
-                    typeInto(d->lineCountBox(), n);
-                    typeInto(d->characterCountBox(), 1);
-                    d->slotOKButton();
-                    return d->result();
-                });
+            dropCap(2, n, 1);
         else if (op == QLatin1String("margins"))
             run([this] { m_window->slotFormatMargins(); },
                 answer<CTMarginsDlg>([&words](CTMarginsDlg *d) {
