@@ -207,6 +207,14 @@ void CTBlock::paintFill(QPainter *painter, const QRect &bounds, const QRect &cli
     CTShapeOutline *outline = shapeOutline();
     if (m_fillPixmap.isNull() || !outline)
         return;
+    // A plain rectangle the size of the fill cuts nothing away: no mask is made for it (a table
+    // and each of its cells are filled anew on every change).
+    const QRegion region = outline->region();
+    if (region.rectCount() == 1 && region.boundingRect() == m_fillPixmap.rect()) {
+        m_maskedFill = QPixmap();
+        painter->drawPixmap(bounds.left(), bounds.top(), m_fillPixmap);
+        return;
+    }
     const std::pair keys(m_fillPixmap.cacheKey(), outline->maskKey());
     if (m_maskedFill.isNull() || keys != m_maskedFillKeys) {
         m_maskedFill = outline->maskedPixmap(m_fillPixmap, 0, 0);
