@@ -98,7 +98,7 @@ public:
         if (&doc != documentBefore) {
             // Saved and opened again: the user sees what was saved.
             check(DocumentChecker::compareReread(before, now));
-            m_history.reset(doc);
+            m_history.reset(doc, now);
         } else if (action.kind == EditingSession::Kind::Replay) {
             check(m_history.checkReplay(doc, now));
         } else if (action.kind == EditingSession::Kind::Saved) {
@@ -166,13 +166,15 @@ public:
         return now;
     }
 
-    // Undo every done frame, then redo them all; then save and open again.
-    void atEnd()
+    // Undo every done frame, then redo them all; then save and open again. The last check saw
+    // the document as last.
+    void atEnd(const DocumentChecker::View &last)
     {
         CTDocument *doc = &document();
         CTUndoStack *stack = doc->undoStack();
-        const DocumentChecker::View last = DocumentChecker::viewOf(*doc);
         const int done = stack->doneCount();
+        // What is saved: nothing happens between the last look and the save.
+        DocumentChecker::View before = last;
         if (done > 0) {
             step(QStringLiteral("(at the end) Undo %1 steps").arg(done));
             stack->undo(done - 1);
@@ -184,9 +186,9 @@ public:
             const DocumentChecker::View redone = DocumentChecker::viewOf(*doc);
             check(m_history.checkReplay(*doc, redone));
             check(DocumentChecker::compare(last, redone));
+            before = redone;
         }
         step(QStringLiteral("(at the end) File > Save As, File > Open of that file"));
-        const DocumentChecker::View before = DocumentChecker::viewOf(*doc);
         if (!m_session.saveAndReopen())
             fail(QStringLiteral("the document could not be saved and opened again"));
         m_session.settle();
@@ -194,7 +196,7 @@ public:
         m_session.paintAllPages();
     }
 
-    void start() { m_history.reset(document()); }
+    void start(const DocumentChecker::View &now) { m_history.reset(document(), now); }
 
 private:
     EditingSession &m_session;
@@ -219,9 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         run.fail(QStringLiteral("File > New made no document"));
     if (session.document()->isModified())
         run.fail(QStringLiteral("a new document is marked modified"));
-    run.start();
     // What the last check saw: nothing happens between one action's check and the next action.
     DocumentChecker::View before = DocumentChecker::viewOf(*session.document());
+    run.start(before);
     for (int i = 0; i < maxActions && !in.atEnd(); ++i) {
         CTDocument *doc = session.document();
         const bool wasModified = doc->isModified();
@@ -232,6 +234,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             run.fail(QStringLiteral("the document is gone"));
         before = run.afterAction(action, before, wasModified, doc);
     }
-    run.atEnd();
+    run.atEnd(before);
     return 0;
 }

@@ -12,12 +12,12 @@ void UndoHistory::look(CTDocument &document)
     m_lastFrame = m_done > 0 ? stack->frame(m_done - 1) : nullptr;
 }
 
-void UndoHistory::reset(CTDocument &document)
+void UndoHistory::reset(CTDocument &document, const DocumentChecker::View &now)
 {
     look(document);
     m_states.clear();
     m_states.resize(m_done + 1);
-    m_states[m_done] = DocumentChecker::viewOf(document);
+    m_states[m_done] = now;
 }
 
 QString UndoHistory::followAction(CTDocument &document, const DocumentChecker::View &now)

@@ -14,8 +14,8 @@ class CTDocument;
 class UndoHistory
 {
 public:
-    // Starts over from the document as it is, with nothing done.
-    void reset(CTDocument &document);
+    // Starts over from the document as it is, seen as now, with nothing done.
+    void reset(CTDocument &document, const DocumentChecker::View &now);
     // After an action that was not an undo or redo: a new frame, a change joining the last
     // frame, or no record at all. Answers what failed, if the action changed the document
     // while no frame was there to take the change.

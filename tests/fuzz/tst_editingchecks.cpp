@@ -165,7 +165,7 @@ void tst_EditingChecks::undoThatForgetsIsCaught()
     std::unique_ptr<CTDocument> doc = newTextDocument(1);
     CTTextBlock *block = drawTextBlock(doc->page(1), QRect(100, 100, 200, 80));
     UndoHistory history;
-    history.reset(*doc);
+    history.reset(*doc, DocumentChecker::viewOf(*doc));
     new MoveRecord(block, QPoint(30, 12), forgets);
     block->moveBy(30, 12);
     QCOMPARE(history.followAction(*doc, DocumentChecker::viewOf(*doc)), QString());
@@ -185,7 +185,7 @@ void tst_EditingChecks::changeWithoutRecordIsCaught()
     std::unique_ptr<CTDocument> doc = newTextDocument(1);
     auto *block = static_cast<CTTextBlock *>(doc->page(1)->defaultBlock());
     UndoHistory history;
-    history.reset(*doc);
+    history.reset(*doc, DocumentChecker::viewOf(*doc));
     QCOMPARE(history.followAction(*doc, DocumentChecker::viewOf(*doc)), QString());
     block->textContainer()->appendPlainText(QStringLiteral("x"));
     const QString fault = history.followAction(*doc, DocumentChecker::viewOf(*doc));

@@ -207,6 +207,14 @@ void CTBlock::paintFill(QPainter *painter, const QRect &bounds, const QRect &cli
     CTShapeOutline *outline = shapeOutline();
     if (m_fillPixmap.isNull() || !outline)
         return;
+    // A plain rectangle the size of the fill cuts nothing away: no mask is made for it (a table
+    // and each of its cells are filled anew on every change).
+    const QRegion region = outline->region();
+    if (region.rectCount() == 1 && region.boundingRect() == m_fillPixmap.rect()) {
+        m_maskedFill = QPixmap();
+        painter->drawPixmap(bounds.left(), bounds.top(), m_fillPixmap);
+        return;
+    }
     const std::pair keys(m_fillPixmap.cacheKey(), outline->maskKey());
     if (m_maskedFill.isNull() || keys != m_maskedFillKeys) {
         m_maskedFill = outline->maskedPixmap(m_fillPixmap, 0, 0);
@@ -217,11 +225,12 @@ void CTBlock::paintFill(QPainter *painter, const QRect &bounds, const QRect &cli
 
 // A pattern on a block far larger than what is painted (a table of many tall rows) is drawn
 // for the part in sight only: the whole would take gigabytes, on every change of the block.
+// Nor is a whole of a fair size made anew, after a change, for half of it or less (a table
+// wider than its page): it is made when most of it is painted, and drawn from after.
 bool CTBlock::paintFillPart(QPainter *painter, const QRect &bounds, const QRect &clip)
 {
     constexpr qint64 largestWhole = 2048 * 2048;
-    if (m_fill.kind != BlockFill::Pattern || !m_fill.pattern || clip.isNull()
-        || qint64(bounds.width()) * bounds.height() <= largestWhole)
+    if (m_fill.kind != BlockFill::Pattern || !m_fill.pattern || clip.isNull())
         return false;
     CTShapeOutline *outline = shapeOutline();
     if (!outline)
@@ -229,8 +238,15 @@ bool CTBlock::paintFillPart(QPainter *painter, const QRect &bounds, const QRect 
     QRect part = bounds & clip;
     if (painter->hasClipping())
         part &= painter->clipBoundingRect().toAlignedRect();
-    m_fillPixmap = QPixmap();
-    m_maskedFill = QPixmap();
+    const qint64 whole = qint64(bounds.width()) * bounds.height();
+    if (whole <= largestWhole) {
+        const qint64 painted = part.isEmpty() ? 0 : qint64(part.width()) * part.height();
+        if (!m_fillPixmap.isNull() || painted * 2 > whole)
+            return false;
+    } else {
+        m_fillPixmap = QPixmap();
+        m_maskedFill = QPixmap();
+    }
     if (part.isEmpty())
         return true;
     part.translate(-bounds.topLeft());

@@ -53,6 +53,7 @@ private slots:
     void backgroundReachesThePatternOnly();
     void paintedFillFollowsChanges_data();
     void paintedFillFollowsChanges();
+    void hugePatternIsPaintedWhereShown_data();
     void hugePatternIsPaintedWhereShown();
     void movingAChildOntoAPageKeepsItsPlace();
     void resizeByRepaintsWhatItUncovers_data();
@@ -196,11 +197,21 @@ void tst_Block::paintedFillFollowsChanges()
     QCOMPARE(paintedAt(QPoint(200, 100)), resize ? colour : QColor(Qt::white));
 }
 
-// A block far larger than the painted area (a table of many tall rows) must not take a buffer
-// of its whole size; what is shown is the whole pattern's part.
+void tst_Block::hugePatternIsPaintedWhereShown_data()
+{
+    QTest::addColumn<QRect>("rect");
+    QTest::addColumn<QRect>("clip");
+    QTest::newRow("many tall rows") << QRect(50, 50, 3000, 40000) << QRect(1000, 20000, 200, 100);
+    QTest::newRow("wider than its page") << QRect(50, 50, 2400, 600) << QRect(300, 200, 200, 100);
+}
+
+// A block far larger than the painted area (a table of many tall rows, or one wider than its
+// page, refilled on every change) must not take a buffer of its whole size; what is shown is
+// the whole pattern's part.
 void tst_Block::hugePatternIsPaintedWhereShown()
 {
-    const QRect rect(50, 50, 3000, 40000);
+    QFETCH(QRect, rect);
+    QFETCH(QRect, clip);
     CTTextBlock *block = drawTextBlock(m_page, rect);
     auto *pattern = new CTPatternEdit;
     pattern->setBkgColor(Qt::yellow);
@@ -210,7 +221,6 @@ void tst_Block::hugePatternIsPaintedWhereShown()
     block->setPatternFill(pattern);
     CTBlock::releaseFill(old);
 
-    const QRect clip(1000, 20000, 200, 100);
     QImage painted(clip.size(), QImage::Format_RGB32);
     painted.fill(Qt::white);
     QPainter painter(&painted);
@@ -219,7 +229,7 @@ void tst_Block::hugePatternIsPaintedWhereShown()
     painter.end();
 
     const QPixmap kept = block->fillPixmap();
-    QVERIFY(qint64(kept.width()) * kept.height() <= qint64(4096) * 4096);
+    QVERIFY(qint64(kept.width()) * kept.height() <= qint64(clip.width()) * clip.height());
     const QImage whole = pattern->pixmap(rect.width(), rect.height());
     const QImage expected = whole.copy(clip.translated(-rect.topLeft()));
     QImage plain(expected.size(), expected.format());
