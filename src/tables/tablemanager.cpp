@@ -659,7 +659,7 @@ void CTTableManager::enterText(CTTextBlock *frame, Paragraph *paragraph)
     setFirstFrame(frame);
     const CTTextContainer *chain = frame->textContainer();
     // Laying out a cell may lay out the chain, which splits or joins parts: the list is read
-    // afresh at each step, and a part that goes meanwhile is left.
+    // afresh at each step.
     for (int i = 0; i < partCount(); ++i) {
         const QPointer<CTTable> p = m_parts.at(i);
         CTTextBlock *host = p->hostBlock();
@@ -678,10 +678,15 @@ void CTTableManager::enterText(CTTextBlock *frame, Paragraph *paragraph)
                     cell->rewrap(0, 0);
             }
         }
-        if (!p)
-            continue;
-        if (const QRect area = drawnArea(p); !area.isEmpty())
-            ViewHost::current()->repaintContents(area);
+        if (p) {
+            if (const QRect area = drawnArea(p); !area.isEmpty())
+                ViewHost::current()->repaintContents(area);
+        }
+        // The rows of a part that went, or of one that moved, stand in parts at other places
+        // now, which may be new and hold cells still waiting: walk the list again from the
+        // start. Cells laid out are passed over, so a walk without layouts ends it.
+        if (!p || partIndex(p) != i)
+            i = -1;
     }
     m_layoutDirty = true;
     restartFlow();

@@ -145,6 +145,8 @@ private slots:
     void pastedTableOfTwoPartsIntoANewDocument();
     void everyPastedTableLaysOutItsCells_data();
     void everyPastedTableLaysOutItsCells();
+    void pastedTableLaysOutTheCellsOfAPartMadeAnew_data();
+    void pastedTableLaysOutTheCellsOfAPartMadeAnew();
     void undoRestoresTheTableExactly_data();
     void undoRestoresTheTableExactly();
     void undoAndRedoGiveBackWhatWasSaved_data();
@@ -1638,6 +1640,61 @@ void tst_TableCommands::everyPastedTableLaysOutItsCells()
         laidOut << cell->textContainer()->plainText().left(cell->flowState().charCount);
     }
     QCOMPARE(laidOut, QStringList({typed, typed, typed, typed}));
+}
+
+void tst_TableCommands::pastedTableLaysOutTheCellsOfAPartMadeAnew_data()
+{
+    QTest::addColumn<int>("dropCapLines"); // of the first cell, where not 0
+    QTest::newRow("two parts") << 0;
+    // Laying out the first cell makes its row too tall for the first part's frame: every row
+    // of that part goes on to a new part, and the emptied part is dropped under the walk.
+    QTest::newRow("two parts, first cell grown by a drop cap") << 15;
+}
+
+// All the text, a table of two parts in it, copied and pasted at its end: every cell of every
+// part of both tables is laid out, also a cell moved into a part that the layout of an earlier
+// cell made.
+void tst_TableCommands::pastedTableLaysOutTheCellsOfAPartMadeAnew()
+{
+    QFETCH(int, dropCapLines);
+    QVERIFY(m_fixture.newDocument(1, 5));
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    typeKeys(QStringLiteral("he"));
+    CTTable *part = insertTable(2, 27, true);
+    QVERIFY(part);
+    m_window->documentView()->setActiveBlock(part->cell(0, 0));
+    if (dropCapLines > 0)
+        dropCap(1, dropCapLines, 2);
+    typeKeys(QStringLiteral("bb"));
+    m_window->documentView()->setActiveBlock(pageBlock());
+    wp->selectAll();
+    m_window->slotEditCopy();
+    wp->moveTextEnd();
+    m_window->slotEditPaste();
+    QStringList waiting;
+    int tables = 0;
+    for (const Paragraph *p : pageBlock()->textContainer()->paragraphs()) {
+        const CTTableManager *table = p->tableManager();
+        if (!table)
+            continue;
+        ++tables;
+        for (int i = 0; i < table->partCount(); ++i) {
+            const CTTable *t = table->part(i);
+            for (int r = 0; r < t->rows(); ++r) {
+                for (int c = 0; c < t->columns(); ++c) {
+                    const CTCell *cell = t->cell(r, c);
+                    if (cell->flowState().charCount < cell->textContainer()->plainText().size())
+                        waiting << QStringLiteral("table %1 part %2 cell %3,%4")
+                                           .arg(tables)
+                                           .arg(i)
+                                           .arg(r)
+                                           .arg(c);
+                }
+            }
+        }
+    }
+    QCOMPARE(tables, 2);
+    QCOMPARE(waiting, QStringList());
 }
 
 void tst_TableCommands::undoRestoresTheTableExactly_data()
