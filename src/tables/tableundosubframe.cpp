@@ -233,15 +233,24 @@ void CTTableUndoSubFrame::setRedoCall(CTTable *table, TableCall call)
     m_redoRowBase = m_redoPart >= 0 ? m_manager->rowsBefore(table) : -1;
 }
 
-CTTable *CTTableUndoSubFrame::partFor(const QPointer<CTTable> &table, int index,
+CTTable *CTTableUndoSubFrame::partFor(const QPointer<CTTable> &table, int index, int rowBase,
                                       const TableCall &call) const
 {
-    if (table)
-        return table;
     // Inserting or deleting the table concerns that very part, never another.
     if (call.kind == TableOp::InsertTable || call.kind == TableOp::DeleteTable || !m_manager)
-        return nullptr;
-    return m_manager->part(index);
+        return table;
+    if (table && m_manager->partIndex(table) >= 0 && m_manager->rowsBefore(table) == rowBase)
+        return table;
+    // A part made anew in place of a dropped one takes the place at the end, and the parts that
+    // lived on now begin at the rows of the ones before them: the part beginning where the
+    // recorded one began holds its rows. Calling the living part would change another's rows
+    // twice and leave these unchanged.
+    if (rowBase >= 0) {
+        int row = 0;
+        if (CTTable *holder = m_manager->partOfRow(rowBase, &row); holder && row == 0)
+            return holder;
+    }
+    return table ? table.data() : m_manager->part(index);
 }
 
 CTTable *CTTableUndoSubFrame::partForRows(CTTable *table, int rowBase, TableCall &call) const
@@ -285,7 +294,7 @@ void CTTableUndoSubFrame::undo()
     // empty it and drop it.
     CTTableFlowHold hold(m_manager);
     TableCall call = m_undo;
-    CTTable *table = partForRows(partFor(m_undoTable, m_undoPart, m_undo), m_undoRowBase, call);
+    CTTable *table = partForRows(partFor(m_undoTable, m_undoPart, m_undoRowBase, m_undo), m_undoRowBase, call);
     replay(table, call);
     if (table)
         table->restoreMeasures(m_undoMeasures);
@@ -295,7 +304,7 @@ void CTTableUndoSubFrame::redo()
 {
     CTTableFlowHold hold(m_manager);
     TableCall call = m_redo;
-    CTTable *table = partForRows(partFor(m_redoTable, m_redoPart, m_redo), m_redoRowBase, call);
+    CTTable *table = partForRows(partFor(m_redoTable, m_redoPart, m_redoRowBase, m_redo), m_redoRowBase, call);
     replay(table, call);
     if (table)
         table->restoreMeasures(m_redoMeasures);

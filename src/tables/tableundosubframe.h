@@ -143,10 +143,12 @@ public:
     void forgetCell(CTCell *cell) override;
 
 private:
-    // The part a call is made on: the part named while it lives. The layout drops a part that
-    // lost its frame and makes a new one when the frame comes back; by then the table is as it
-    // was when the call was recorded, so the part at the same place in the table stands in.
-    CTTable *partFor(const QPointer<CTTable> &table, int index, const TableCall &call) const;
+    // The part a call is made on: the part named while it lives and begins at the recorded
+    // rows. The layout drops a part that lost its frame and makes a new one when the frame
+    // comes back; by then the table is as it was when the call was recorded, so the part that
+    // begins at the same row, else the one at the same place in the table, stands in.
+    CTTable *partFor(const QPointer<CTTable> &table, int index, int rowBase,
+                     const TableCall &call) const;
     // A call on rows names them as the part held them: they may have flowed on to later parts
     // since, or the part may be gone. The call goes to the part that holds its first row now,
     // which takes back the rows after it; the call's rows are counted there.

@@ -171,6 +171,8 @@ private slots:
     void rowsPushedIntoANewPartFlowOn();
     void rowTallerThanAFrameTakesOne_data();
     void rowTallerThanAFrameTakesOne();
+    void columnsUndoneAfterAPartWasMadeAnew_data();
+    void columnsUndoneAfterAPartWasMadeAnew();
     void atLeastRowsFollowTheirText_data();
     void atLeastRowsFollowTheirText();
     void spacedPartsFitTheirFrames_data();
@@ -540,6 +542,59 @@ void tst_TableManager::rowTallerThanAFrameTakesOne()
     QCOMPARE(f.frameRows(m), grownRows);
     QCOMPARE(tall->realHeight(), 300);
     QCOMPARE(tall->heightBehavior(), 300);
+}
+
+void tst_TableManager::columnsUndoneAfterAPartWasMadeAnew_data()
+{
+    QTest::addColumn<bool>("append");
+    QTest::newRow("added columns") << true;
+    QTest::newRow("inserted columns") << false;
+}
+
+// A row grown past its frame empties the first part, which goes; undone, the rows flow back
+// over the parts that lived on and one made anew at the end. The records of the column change
+// before must still reach every row once.
+void tst_TableManager::columnsUndoneAfterAPartWasMadeAnew()
+{
+    QFETCH(bool, append);
+    ChainFixture f(stackedFrames(4, smallFrame));
+    CTTableManager *m = f.insert(12, 3);
+    QVERIFY(m);
+    const QList<int> before {4, 5, 3};
+    QCOMPARE(f.partRows(m), before);
+    const QPointer<CTTable> first = m->part(0);
+    QVERIFY(append ? m->addColumns(m->part(0), 2) : m->insertColumns(m->part(0), 1, 2));
+    const QList<int> heights {300};
+    const QList<int> behaviours {300};
+    QVERIFY(m->setCellsProperties(m->part(0), nullptr, &heights, &behaviours,
+                                  CTCellRange(0, 0, 1, 1)));
+    QVERIFY(!first);
+    CTUndoStack *stack = f.document->undoStack();
+    stack->slotUndo();
+    QCOMPARE(f.partRows(m), before);
+    const auto columnsOf = [m] {
+        QList<int> columns;
+        for (int i = 0; i < m->partCount(); ++i)
+            columns << m->part(i)->columns();
+        return columns;
+    };
+    const auto childCells = [m] {
+        int cells = 0;
+        for (int i = 0; i < m->partCount(); ++i) {
+            for (CTBlock *child : m->part(i)->children())
+                cells += qobject_cast<CTCell *>(child) ? 1 : 0;
+        }
+        return cells;
+    };
+    QCOMPARE(columnsOf(), (QList<int> {5, 5, 5}));
+    stack->slotUndo();
+    QCOMPARE(columnsOf(), (QList<int> {3, 3, 3}));
+    QCOMPARE(childCells(), 12 * 3);
+    QCOMPARE(f.cellsOf(m).size(), 12 * 3);
+    stack->slotRedo();
+    QCOMPARE(columnsOf(), (QList<int> {5, 5, 5}));
+    QCOMPARE(childCells(), 12 * 5);
+    QVERIFY(!f.cellsOf(m).contains(nullptr));
 }
 
 void tst_TableManager::atLeastRowsFollowTheirText_data()
