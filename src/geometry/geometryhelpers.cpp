@@ -103,3 +103,22 @@ void drawPixelRect(QPainter *painter, int x, int y, int w, int h)
 {
     painter->drawRect(x, y, w - 1, h - 1);
 }
+
+namespace {
+
+int keptStep(int step, int low, int high, int areaLow, int areaHigh)
+{
+    if (step < 0)
+        return std::max(step, std::min(0, areaLow - low));
+    if (step > 0)
+        return std::min(step, std::max(0, areaHigh - high));
+    return 0;
+}
+
+} // namespace
+
+QPoint moveKeptInside(const QRect &r, QPoint delta, const QRect &area)
+{
+    return QPoint(keptStep(delta.x(), r.left(), r.right(), area.left(), area.right()),
+                  keptStep(delta.y(), r.top(), r.bottom(), area.top(), area.bottom()));
+}

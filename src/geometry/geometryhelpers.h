@@ -36,6 +36,10 @@ QPoint cubicBezierPoint(QPoint p0, QPoint p1, QPoint p2, QPoint p3, double t);
 // also moves the swapped edges by one pixel, which stored rectangles must not see.
 QRect normalizedRect(const QRect &r);
 
+// The move of r by delta, cut short on each axis where r would leave area; never turned back,
+// so that r already outside still moves the way it was asked.
+QPoint moveKeptInside(const QRect &r, QPoint delta, const QRect &area);
+
 // Draws the outline of a rectangle that covers exactly w x h pixels (Qt strokes w+1 x h+1).
 void drawPixelRect(QPainter *painter, int x, int y, int w, int h);
 

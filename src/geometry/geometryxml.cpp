@@ -18,19 +18,25 @@ int attributeInt(const CTXmlAttributeList *attributes, int position)
     return NumberText::toInt(attributeText(attributes, position));
 }
 
-int attributeCoordinate(const CTXmlAttributeList *attributes, int position)
+QRect readableOutlineArea()
 {
     const int reach = maxPageSize() / 2;
-    return std::clamp(attributeInt(attributes, position), -reach, 3 * reach);
+    return QRect(QPoint(-reach, -reach), QPoint(3 * reach, 3 * reach));
+}
+
+int attributeCoordinate(const CTXmlAttributeList *attributes, int position)
+{
+    const QRect area = readableOutlineArea();
+    return std::clamp(attributeInt(attributes, position), area.left(), area.right());
 }
 
 bool readCoordinate(const CTXmlAttributeList *attributes, int position, int *value)
 {
-    const int reach = maxPageSize() / 2;
+    const QRect area = readableOutlineArea();
     bool ok = false;
     const int read = NumberText::toInt(attributeText(attributes, position), &ok);
     if (ok)
-        *value = std::clamp(read, -reach, 3 * reach);
+        *value = std::clamp(read, area.left(), area.right());
     return ok;
 }
 

@@ -3,6 +3,8 @@
 
 #include "document/xml/xmlelement.h"
 
+#include <QRect>
+
 #include <initializer_list>
 
 class CTXmlWriter;
@@ -17,6 +19,9 @@ double attributeDouble(const CTXmlAttributeList *attributes, int position);
 // the largest page, so that a damaged file cannot ask for a block whose picture takes gigabytes
 // to draw.
 int attributeCoordinate(const CTXmlAttributeList *attributes, int position);
+// Where those coordinates are held, relative to the page: editing keeps outlines inside it so
+// that what is saved reads back the same.
+QRect readableOutlineArea();
 // The same, false for a value that is no number, leaving *value as it was.
 bool readCoordinate(const CTXmlAttributeList *attributes, int position, int *value);
 

@@ -15,6 +15,7 @@
 #include "document/rounding.h"
 #include "document/units.h"
 #include "geometry/geometryhelpers.h"
+#include "geometry/geometryxml.h"
 #include "geometry/gshape.h"
 #include "tools/aligndlg.h"
 #include "tools/trackers/autoshapesnapshot.h"
@@ -361,6 +362,16 @@ void CTSelect::updateToolBar()
 
 void CTSelect::moveSelection(int dx, int dy)
 {
+    // Where a file keeps outlines: a block moved further would read back cut off.
+    if (const CTPage *page = m_selection.isEmpty() ? nullptr : m_selection.first()->page()) {
+        QRect moved;
+        for (const CTBlock *block : std::as_const(m_selection))
+            moved = moved.isNull() ? block->documentRect() : moved.united(block->documentRect());
+        const QPoint kept = moveKeptInside(
+                moved, QPoint(dx, dy), readableOutlineArea().translated(page->rect().topLeft()));
+        dx = kept.x();
+        dy = kept.y();
+    }
     // A value that rounds to where the selection stands is no change and no undo step.
     if (dx == 0 && dy == 0)
         return;

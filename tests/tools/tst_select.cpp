@@ -61,6 +61,7 @@ private slots:
     void rightClickOpensTheBlockMenu();
     void keys();
     void arrowMovesByFivePoints();
+    void arrowStopsWhereAFileKeepsOutlines();
     void moveToWhereItIsChangesNothing_data();
     void moveToWhereItIsChangesNothing();
     void distributeLeavesEqualGaps();
@@ -239,6 +240,22 @@ void tst_Select::arrowMovesByFivePoints()
     QCOMPARE(block->documentRect(), before.translated(5, -5));
     QCOMPARE(f->document()->undoStack()->frameCount(), frames + 2);
     QCOMPARE(lastFrame(f->document())->name(), QByteArray("Move"));
+}
+
+// A file keeps outline points from 1783 before a page's corner: the block stops there, and a
+// press that cannot move it records nothing.
+void tst_Select::arrowStopsWhereAFileKeepsOutlines()
+{
+    CTObjectBlock *block = f->objectBlock(QRect(-1780, 100, 51, 51));
+    const QPoint corner = f->page(1)->rect().topLeft();
+    CTSelect *select = installSelect();
+    select->selectBlock(block, true);
+    const int frames = f->document()->undoStack()->frameCount();
+    sendKey(select, Qt::Key_Left);
+    QCOMPARE(block->documentRect().translated(-corner), QRect(-1783, 100, 51, 51));
+    sendKey(select, Qt::Key_Left);
+    QCOMPARE(block->documentRect().translated(-corner), QRect(-1783, 100, 51, 51));
+    QCOMPARE(f->document()->undoStack()->frameCount(), frames + 1);
 }
 
 void tst_Select::moveToWhereItIsChangesNothing_data()

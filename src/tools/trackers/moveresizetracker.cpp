@@ -1,7 +1,10 @@
 #include "tools/trackers/moveresizetracker.h"
 
 #include "document/blocks/block.h"
+#include "document/page.h"
 #include "document/rounding.h"
+#include "geometry/geometryhelpers.h"
+#include "geometry/geometryxml.h"
 #include "geometry/gshape.h"
 #include "tools/trackers/autoshapesnapshot.h"
 #include "tools/trackers/blocktransformundo.h"
@@ -12,6 +15,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -190,18 +194,36 @@ QPoint CTMoveResizeTracker::snapLocal(double &u, double &v) const
     return snapped;
 }
 
+// What a file keeps of an outline, in document coordinates: a move or resize stays inside, or
+// the block would read back cut off at its edge.
+std::optional<QRect> CTMoveResizeTracker::keptArea() const
+{
+    const CTPage *page = m_blocks.isEmpty() ? nullptr : m_blocks.first()->page();
+    if (!page)
+        return std::nullopt;
+    return readableOutlineArea().translated(page->rect().topLeft());
+}
+
 QPoint CTMoveResizeTracker::moveTarget(QPoint p) const
 {
     const QPoint delta = p - m_pressPoint;
     const QRect moved = m_moveRect->translated(delta);
     if (const auto d = Snapping::guideRect(moved.topLeft(), moved.bottomRight()))
-        return p + *d;
+        return keptMoveTarget(p + *d);
     QPoint corner = m_moveRect->topLeft() + delta;
     if (Snapping::gridSnaps()) {
         const CTPage *page = m_blocks.isEmpty() ? nullptr : m_blocks.first()->page();
         corner = Snapping::gridPoint(corner, page);
     }
-    return m_pressPoint + corner - m_moveRect->topLeft();
+    return keptMoveTarget(m_pressPoint + corner - m_moveRect->topLeft());
+}
+
+QPoint CTMoveResizeTracker::keptMoveTarget(QPoint target) const
+{
+    const std::optional<QRect> area = keptArea();
+    if (!area)
+        return target;
+    return m_pressPoint + moveKeptInside(*m_moveRect, target - m_pressPoint, *area);
 }
 
 QPoint CTMoveResizeTracker::adjustPoint(QPoint p, bool proportional)
@@ -240,7 +262,12 @@ QPoint CTMoveResizeTracker::adjustPoint(QPoint p, bool proportional)
         u = keepAway(u, farU ? w : 0.0, minW);
     if (movesV)
         v = keepAway(v, farV ? h : 0.0, minH);
-    return m_frame.mapToPage(u, v);
+    const QPoint target = m_frame.mapToPage(u, v);
+    const std::optional<QRect> area = keptArea();
+    if (!area)
+        return target;
+    return QPoint(std::clamp(target.x(), area->left(), area->right()),
+                  std::clamp(target.y(), area->top(), area->bottom()));
 }
 
 CTMoveResizeTracker::Scaling CTMoveResizeTracker::scalingFor(QPoint target) const

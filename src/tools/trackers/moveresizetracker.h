@@ -46,6 +46,8 @@ private:
     Scaling scalingFor(QPoint target) const;
     QPoint snapLocal(double &u, double &v) const;
     QPoint moveTarget(QPoint p) const;
+    QPoint keptMoveTarget(QPoint target) const;
+    std::optional<QRect> keptArea() const;
     int lastHandle() const { return m_freeResize ? 7 : 3; }
     bool proportionalFor(QMouseEvent *event) const;
     void shiftChanged(bool held);

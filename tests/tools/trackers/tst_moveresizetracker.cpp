@@ -51,6 +51,8 @@ private slots:
     void rotatedRectangleAmongOthersScalesProportionally();
     void releaseIgnoresAScroll_data();
     void releaseIgnoresAScroll();
+    void dragStaysWhereAFileKeepsOutlines_data();
+    void dragStaysWhereAFileKeepsOutlines();
 };
 
 void tst_MoveResizeTracker::rightEdgeKeepsMinimumWidth_data()
@@ -219,3 +221,35 @@ void tst_MoveResizeTracker::releaseIgnoresAScroll()
 
 QTEST_MAIN(tst_MoveResizeTracker)
 #include "tst_moveresizetracker.moc"
+
+void tst_MoveResizeTracker::dragStaysWhereAFileKeepsOutlines_data()
+{
+    // A file keeps outline points from 1783 before a page's corner to 3 x 1783 past it: a
+    // block dragged further would read back cut off at that edge.
+    QTest::addColumn<int>("handle"); // 9: inside the block
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<QRect>("box"); // the outline's box on the page after the drag
+    QTest::newRow("bottom-right corner far past the top-left")
+            << 2 << QPoint(-5000, -5000) << QRect(QPoint(-1783, -1783), QPoint(100, 100));
+    QTest::newRow("top-left corner far out")
+            << 0 << QPoint(-5000, -5000) << QRect(QPoint(-1783, -1783), QPoint(200, 150));
+    QTest::newRow("right edge far right")
+            << 5 << QPoint(8000, 0) << QRect(QPoint(100, 100), QPoint(5349, 150));
+    QTest::newRow("move far up and left")
+            << 9 << QPoint(-5000, -5000) << QRect(-1783, -1783, 101, 51);
+    QTest::newRow("move far down and right")
+            << 9 << QPoint(8000, 8000) << QRect(QPoint(5249, 5299), QPoint(5349, 5349));
+}
+
+void tst_MoveResizeTracker::dragStaysWhereAFileKeepsOutlines()
+{
+    QFETCH(int, handle);
+    QFETCH(QPoint, by);
+    QFETCH(QRect, box);
+    ToolFixture f;
+    CTObjectBlock *block = f.objectBlock(QRect(100, 100, 101, 51));
+    CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {block}, 4);
+    const QPoint from = handle == 9 ? block->documentRect().center() : handlePoint(tracker, handle);
+    QVERIFY(dragTracker(tracker, from, from + by));
+    QCOMPARE(outlineBox(block).translated(-f.page(1)->rect().topLeft()), box);
+}
