@@ -353,6 +353,12 @@ void CTWordProcessor::relayoutAfterUndo(const CTTextPosition *position, int mode
     if (!block)
         return;
     block->setWrapState(0, 1);
+    // A block that lays out none of the text (a drop cap taller than it, say) passes it on: the
+    // change stands in the first block after it that holds lines, which must be laid out too.
+    for (CTTextBlock *b = block; b->lines().isEmpty() && b->nextLinked(false);) {
+        b = b->nextLinked(false);
+        b->setWrapState(0, 1);
+    }
     block->rewrap(0, mode);
     if (!m_caret.block)
         m_caret.block = block;

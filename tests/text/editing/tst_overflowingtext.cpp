@@ -32,6 +32,8 @@ private slots:
     void selectAllHighlightsEveryShownLine();
     void typingOverTextPastTheLastBlockIsUndone_data();
     void typingOverTextPastTheLastBlockIsUndone();
+    void typingUndoneWhereTheFirstBlockHoldsNoLine_data();
+    void typingUndoneWhereTheFirstBlockHoldsNoLine();
     void pageDownLeavesTheBlockAtItsEnd_data();
     void pageDownLeavesTheBlockAtItsEnd();
     void lineKeysKeepToTheCaretsLinePastTheLastBlock_data();
@@ -218,6 +220,40 @@ void tst_OverflowingText::typingOverTextPastTheLastBlockIsUndone()
     m_fixture.undoStack()->redo(0);
     m_fixture.undoStack()->redo(0);
     QCOMPARE(m_fixture.text(), replaced);
+}
+
+void tst_OverflowingText::typingUndoneWhereTheFirstBlockHoldsNoLine_data()
+{
+    QTest::addColumn<int>("at");
+    QTest::newRow("before the word") << 0;
+    QTest::newRow("after the word") << 2;
+}
+
+// The caret stands in the first block, which holds not one line: the typing and its undo are laid
+// out in the block after it.
+void tst_OverflowingText::typingUndoneWhereTheFirstBlockHoldsNoLine()
+{
+    QFETCH(int, at);
+    CTTextBlock *first = page(1);
+    first->setSize(first->boundingRect().width(), 5);
+    QVERIFY(m_fixture.start(QStringLiteral("ab\r"), at));
+    first->relayout();
+    QVERIFY(first->lines().isEmpty());
+    // As the text was when the caret was put there.
+    CTTextPosition caret = m_fixture.wp()->caret();
+    caret.block = first;
+    m_fixture.wp()->setCaret(caret);
+    m_fixture.wp()->setAnchor(caret);
+    key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    page(2)->setWrapState(0, 1);
+    page(2)->rewrap(0, 0);
+    QCOMPARE(page(2)->flowState().charCount, 4);
+
+    m_fixture.undoStack()->undo(0);
+    QCOMPARE(m_fixture.text(), QStringLiteral("ab\r"));
+    QCOMPARE(page(2)->flowState().charCount, 3);
+    m_fixture.undoStack()->redo(0);
+    QCOMPARE(page(2)->flowState().charCount, 4);
 }
 
 void tst_OverflowingText::pageDownLeavesTheBlockAtItsEnd_data()
