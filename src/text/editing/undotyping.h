@@ -34,6 +34,8 @@ public:
 
     QByteArray typed() const { return m_typed; }
     QByteArray deleted() const { return m_deleted; }
+    // The typing attributes the record types its characters with on redo.
+    const FontAttr &attributes() const { return m_attributes; }
 
 private:
     // Gives the caret's paragraph a drop cap of the size given when it had one at that end of

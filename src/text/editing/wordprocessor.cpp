@@ -504,6 +504,10 @@ void CTWordProcessor::typeCharacter(char c, bool record)
     } else {
         m_selection = false;
     }
+    // Redo types the whole run with its record's attributes: characters typed with others (the
+    // typing attributes can change without the run being ended) need a record of their own.
+    if (m_typingRecord && !m_typingRecord->attributes().sameAs(*m_editor->fontAttr()))
+        closeTypingRun();
     const bool singleLine = block->flags() & CTBlock::RightResizableFlag;
     if (c == TextChar::lineBreak || c == TextChar::tab) {
         // 2., 3.

@@ -80,6 +80,8 @@ private slots:
     void undoFrames();
     void typingUndoneAndRedone_data();
     void typingUndoneAndRedone();
+    void redoTypesWithTheAttributesTyped_data();
+    void redoTypesWithTheAttributesTyped();
     void offsetsFollowEdits_data();
     void offsetsFollowEdits();
     void enteringAndLeavingABlock();
@@ -232,6 +234,52 @@ void tst_WordProcessor::typingUndoneAndRedone()
     while (stack->doneCount() < stack->frameCount())
         stack->slotRedo();
     QCOMPARE(text(), typed);
+}
+
+void tst_WordProcessor::redoTypesWithTheAttributesTyped_data()
+{
+    QTest::addColumn<bool>("inherited");
+
+    // The typing attributes change under an open run when the text the caret stood after goes,
+    // without the run being ended.
+    QTest::newRow("script set to none") << false;
+    QTest::newRow("script inherited") << true;
+}
+
+void tst_WordProcessor::redoTypesWithTheAttributesTyped()
+{
+    QFETCH(bool, inherited);
+
+    start(QString(), 0);
+    CTUndoStack *stack = m_document->undoStack();
+    const int frames = stack->frameCount();
+    m_wp->setScript(2);
+    press("a");
+    QVERIFY(m_wp->typingRecord());
+    FontAttr plain = *m_wp->fontAttr();
+    plain.Script = 0;
+    if (inherited)
+        plain.Inherited |= BaseAttr::ScriptBit;
+    m_wp->editor()->setFontAttr(&plain);
+    press("b");
+    const auto runs = [&] {
+        QStringList found;
+        for (const Titbit *run : block()->textContainer()->paragraphs().first()->titbits()) {
+            const FontAttr *attributes = run->fontAttr();
+            found << QStringLiteral("%1:%2:%3")
+                             .arg(QString::fromLatin1(run->text))
+                             .arg(attributes ? attributes->Script : -1)
+                             .arg(attributes ? attributes->Inherited : -1);
+        }
+        return found;
+    };
+    const QStringList typed = runs();
+    while (stack->doneCount() > frames)
+        stack->slotUndo();
+    QCOMPARE(text(), QStringLiteral("\r"));
+    while (stack->doneCount() < stack->frameCount())
+        stack->slotRedo();
+    QCOMPARE(runs(), typed);
 }
 
 QString tst_WordProcessor::offsetsDisagree() const
