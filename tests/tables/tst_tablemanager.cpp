@@ -193,6 +193,7 @@ private slots:
     void savedTwiceIsIdentical();
     void partBeyondItsPageIsNoDesktopBlock();
     void addRowsGoToLastPart();
+    void tableInsertedWhereTheFirstFrameHoldsNoLine();
     void tableAfterTextInALaterFrameFlowsOn_data();
     void tableAfterTextInALaterFrameFlowsOn();
     void copiedRowsFollowTheirText_data();
@@ -1221,6 +1222,18 @@ void tst_TableManager::tableAfterTextInALaterFrameFlowsOn()
     QCOMPARE(m->part(0)->shownHeight(), m->part(0)->height());
 }
 
+// The caret stands in a first frame too low for a line: the text and the table inserted there
+// are laid out in the next frame, which starts at the same word as before.
+void tst_TableManager::tableInsertedWhereTheFirstFrameHoldsNoLine()
+{
+    ChainFixture f({QRect(0, 0, 400, 5), QRect(0, 100, 400, 400)});
+    QVERIFY(f.frames.first()->lines().isEmpty());
+    CTTableManager *m = f.insert(2, 2);
+    QVERIFY(m);
+    QCOMPARE(f.partFrames(m), QList<int> {1});
+    QCOMPARE(f.frameRows(m), (QList<int> {0, 2}));
+}
+
 void tst_TableManager::copiedRowsFollowTheirText_data()
 {
     QTest::addColumn<bool>("insert"); // before the grown row, else added after it
@@ -1597,4 +1610,5 @@ void tst_TableManager::draggedBorders()
 }
 
 QTEST_MAIN(tst_TableManager)
+
 #include "tst_tablemanager.moc"

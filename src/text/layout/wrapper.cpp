@@ -268,7 +268,10 @@ void CTWrapper::updateNextBlock(CTTextBlock *block, bool ended)
     const CTTextPosition &c = m_cursor;
     // The next block's old place is compared, never followed: its records may be gone.
     const bool sameWord = c.word && f.paragraph == c.paragraph && f.word == c.word;
-    if (sameWord && c.charInWord == 0 && f.charInWord == 0 && m_tableRow == 0
+    // A block that took no line holds none of the text: the change that had it laid out lies
+    // in the blocks after it, which must be laid out too.
+    if (sameWord && !block->lines().isEmpty() && c.charInWord == 0 && f.charInWord == 0
+        && m_tableRow == 0
         && !(c.word == c.paragraph->words().first() && c.paragraph->tableManager())) {
         // The next block starts with the same word: it keeps its lines, and so do the blocks
         // after it. Only the run offsets of those starting in the same run or word change.

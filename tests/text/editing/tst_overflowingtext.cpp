@@ -229,8 +229,8 @@ void tst_OverflowingText::typingUndoneWhereTheFirstBlockHoldsNoLine_data()
     QTest::newRow("after the word") << 2;
 }
 
-// The caret stands in the first block, which holds not one line: the typing and its undo are laid
-// out in the block after it.
+// The caret stands in the first block, which holds not one line: the typing, its undo and its
+// redo are laid out in the block after it.
 void tst_OverflowingText::typingUndoneWhereTheFirstBlockHoldsNoLine()
 {
     QFETCH(int, at);
@@ -245,8 +245,6 @@ void tst_OverflowingText::typingUndoneWhereTheFirstBlockHoldsNoLine()
     m_fixture.wp()->setCaret(caret);
     m_fixture.wp()->setAnchor(caret);
     key(Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-    page(2)->setWrapState(0, 1);
-    page(2)->rewrap(0, 0);
     QCOMPARE(page(2)->flowState().charCount, 4);
 
     m_fixture.undoStack()->undo(0);
