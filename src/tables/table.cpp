@@ -728,7 +728,10 @@ PartMeasures CTTable::measures() const
 
 void CTTable::restoreMeasures(const PartMeasures &m)
 {
-    if (m.columnWidths.size() == m_columns && m.columnWidths != measures().columnWidths) {
+    // A part the undo left without rows has no cells to size, and measuring them would narrow
+    // it to nothing: it keeps its width for the rows the flow brings back.
+    if (m_rows > 0 && m.columnWidths.size() == m_columns
+        && m.columnWidths != measures().columnWidths) {
         setColumnWidths(m.columnWidths, 0, m_columns, true);
         sizeByColumns();
     }

@@ -1299,6 +1299,7 @@ void tst_TableManager::copiedTallRowsFlowOnWhole()
     while (part->rowHeight(0) <= 100)
         f.wp->typeCharacter('\n', true);
     const int grown = part->rowHeight(0);
+    const int width = part->width();
     QVERIFY(insert ? m->insertRows(part, 0, 4) : m->addRows(part, 4));
     const auto allHeights = [m] {
         QList<int> heights;
@@ -1314,6 +1315,9 @@ void tst_TableManager::copiedTallRowsFlowOnWhole()
     f.document->undoStack()->slotUndo();
     QCOMPARE(f.partRows(m), QList<int> {1});
     QCOMPARE(allHeights(), QList<int> {grown});
+    // Undoing the inserted rows empties the part for a moment: it keeps its columns' width
+    // for the row that flows back.
+    QCOMPARE(m->part(0)->width(), width);
     f.document->undoStack()->slotRedo();
     QCOMPARE(allHeights(), heights);
     QCOMPARE(f.partRows(m), partRows);
