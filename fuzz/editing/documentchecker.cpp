@@ -796,8 +796,9 @@ QString DocumentChecker::tableOverflowFault(CTDocument &document)
         // A block hanging out of its page is drawn whole beside the pages, rows and text alike;
         // one left on its page has nothing that shows what it holds past the page's bottom.
         const bool besideThePages = frame->isDesktopBlock() || frame->hasDesktopAncestor();
+        // Like the block's, the page's bottom is its last line: the rows may end just below it.
         if (shown > 0 && frame->page() && !besideThePages
-            && bottom > frame->page()->rect().bottom()) {
+            && bottom > frame->page()->rect().bottom() + 1) {
             return QStringLiteral("a table part of %1 rows draws rows down to %2, past its "
                                   "page's bottom %3")
                     .arg(part->rows())

@@ -673,6 +673,9 @@ void tst_EditingChecks::tableRowsPastTheBlockAreCaught_data()
             << QRect(100, 800, 300, 400) << false << false << 9 << QString();
     QTest::newRow("rows past the page in a block left on it")
             << QRect(100, 800, 300, 400) << false << true << 9 << "page's bottom";
+    // The page is 825 high: the last row's last line is the page's.
+    QTest::newRow("rows down to the page's last line")
+            << QRect(100, 625, 300, 200) << false << false << 5 << QString();
 }
 
 void tst_EditingChecks::tableRowsPastTheBlockAreCaught()
