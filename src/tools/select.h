@@ -127,7 +127,7 @@ private:
     // The corner of the tracker's frame that X and Y show and set.
     QPoint shownCorner() const;
     void moveSelection(int dx, int dy);
-    void resizeSelection(const CTPrlgramm &frame, double sx, double sy, QPoint shift,
+    bool resizeSelection(const CTPrlgramm &frame, double sx, double sy, QPoint shift,
                          const char *name);
     void flip(bool horizontal);
     void recordBorderChange(const char *name);

@@ -32,6 +32,8 @@
 #include <QPolygon>
 
 #include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -168,6 +170,33 @@ void setToggle(CTDockToolButton *button, bool on)
         const QSignalBlocker blocker(button);
         button->setOn(on);
     }
+}
+
+// Where a file keeps the outlines of blocks on their page, in document coordinates: a block
+// taken past it would read back cut off at its edge.
+std::optional<QRect> keptOutlineArea(const QList<CTBlock *> &blocks)
+{
+    const CTPage *page = blocks.isEmpty() ? nullptr : blocks.first()->page();
+    if (!page)
+        return std::nullopt;
+    return readableOutlineArea().translated(page->rect().topLeft());
+}
+
+// Whether every block's outline, changed by change, stays where a file keeps it.
+bool changeStaysKept(const QList<CTBlock *> &blocks, const std::function<void(CTGShape *)> &change)
+{
+    const std::optional<QRect> area = keptOutlineArea(blocks);
+    if (!area)
+        return true;
+    for (const CTBlock *block : blocks) {
+        std::unique_ptr<CTGShape> shape = block->documentShape();
+        if (!shape)
+            continue;
+        change(shape.get());
+        if (!area->contains(shape->boundingRect()))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -362,13 +391,11 @@ void CTSelect::updateToolBar()
 
 void CTSelect::moveSelection(int dx, int dy)
 {
-    // Where a file keeps outlines: a block moved further would read back cut off.
-    if (const CTPage *page = m_selection.isEmpty() ? nullptr : m_selection.first()->page()) {
+    if (const std::optional<QRect> area = keptOutlineArea(m_selection)) {
         QRect moved;
         for (const CTBlock *block : std::as_const(m_selection))
             moved = moved.isNull() ? block->documentRect() : moved.united(block->documentRect());
-        const QPoint kept = moveKeptInside(
-                moved, QPoint(dx, dy), readableOutlineArea().translated(page->rect().topLeft()));
+        const QPoint kept = moveKeptInside(moved, QPoint(dx, dy), *area);
         dx = kept.x();
         dy = kept.y();
     }
@@ -429,9 +456,18 @@ void CTSelect::slotXDown() { nudge(true, -1); }
 void CTSelect::slotYUp() { nudge(false, 1); }
 void CTSelect::slotYDown() { nudge(false, -1); }
 
-void CTSelect::resizeSelection(const CTPrlgramm &frame, double sx, double sy, QPoint shift,
+bool CTSelect::resizeSelection(const CTPrlgramm &frame, double sx, double sy, QPoint shift,
                                const char *name)
 {
+    // A size that would take an outline past where a file keeps it is not made.
+    const bool kept = changeStaysKept(m_selection, [&](CTGShape *shape) {
+        shape->resize(frame, sx, sy);
+        shape->moveBy(shift.x(), shift.y());
+    });
+    if (!kept) {
+        updateToolBar();
+        return false;
+    }
     // Each record keeps the shapes as its own step left them: the resize's before the move.
     AutoShapeSnapshot before(m_selection);
     for (CTBlock *block : std::as_const(m_selection))
@@ -443,6 +479,7 @@ void CTSelect::resizeSelection(const CTPrlgramm &frame, double sx, double sy, QP
         block->moveBy(shift.x(), shift.y());
     new CTBlockTransformUndo(false, "Move", m_selection, CTBlockTransformUndo::Move,
                              CTBlockTransformUndo::Values::move(shift.x(), shift.y()));
+    return true;
 }
 
 void CTSelect::slotSetWidth(double width)
@@ -457,7 +494,8 @@ void CTSelect::slotSetWidth(double width)
         return;
     const QPoint shift = frame.mapToPage((w - newWidth) / 2, 0) - frame.topLeft();
     const double sx = fittedFactor(selectedBlock(), frame, newWidth, w, true);
-    resizeSelection(frame, sx, 1.0, shift, "Resize");
+    if (!resizeSelection(frame, sx, 1.0, shift, "Resize"))
+        return;
     updateTrackers(false, true);
     repaintUnion(oldArea);
 }
@@ -474,7 +512,8 @@ void CTSelect::slotSetHeight(double height)
         return;
     const QPoint shift = frame.mapToPage(0, (h - newHeight) / 2) - frame.topLeft();
     const double sy = fittedFactor(selectedBlock(), frame, newHeight, h, false);
-    resizeSelection(frame, 1.0, sy, shift, "Resize");
+    if (!resizeSelection(frame, 1.0, sy, shift, "Resize"))
+        return;
     updateTrackers(false, true);
     repaintUnion(oldArea);
 }
@@ -490,6 +529,12 @@ void CTSelect::slotSetRotate(double degrees)
     const double current
             = single && single->outline() ? single->outline()->angle() : m_tracker->frameRotation();
     const double d = target - current;
+    // A turn that would take an outline past where a file keeps it is not made; the field
+    // shows the angle the selection keeps.
+    if (!changeStaysKept(m_selection, [&](CTGShape *shape) { shape->rotate(centre, d); })) {
+        updateToolBar();
+        return;
+    }
     AutoShapeSnapshot before(m_selection);
     for (CTBlock *block : std::as_const(m_selection))
         block->rotate(centre, d);
@@ -528,7 +573,9 @@ void CTSelect::flip(bool horizontal)
                          turned(shown.bottomRight()))
             : CTPrlgramm(turned(shown.bottomLeft()), turned(shown.bottomRight()),
                          turned(shown.topLeft()));
-    resizeSelection(frame, sx, sy, shift, horizontal ? "Flip horizontally" : "Flip vertically");
+    if (!resizeSelection(frame, sx, sy, shift,
+                         horizontal ? "Flip horizontally" : "Flip vertically"))
+        return;
     updateTrackers(false, true);
     // Unskewed, the frame is the one selecting the blocks again makes, so that both show the
     // same numbers.

@@ -448,13 +448,24 @@ void tst_ParvaneTools::typedFieldValueApplies_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<int>("leaveKey");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("width, Return") << 205 << "3.00" << int(Qt::Key_Return) << "3.00\"";
-    QTest::newRow("width, Tab") << 205 << "3.00" << int(Qt::Key_Tab) << "3.00\"";
-    QTest::newRow("width with a comma, Tab") << 205 << "3,25" << int(Qt::Key_Tab) << "3.25\"";
-    QTest::newRow("x, Tab") << 15 << "3" << int(Qt::Key_Tab) << "3.00\"";
-    QTest::newRow("y, Backtab") << 100 << "2.00" << int(Qt::Key_Backtab) << "2.00\"";
-    QTest::newRow("x, Return") << 15 << "2" << int(Qt::Key_Return) << "2.00\"";
-    QTest::newRow("rotate, Tab") << 415 << "30" << int(Qt::Key_Tab) << "30";
+    QTest::addColumn<int>("left"); // the block's left edge on the page
+    QTest::addColumn<bool>("recorded"); // an undo step
+    const int onPage = 100;
+    // A file keeps outline points from 1783 before a page's corner.
+    const int besideTheBound = -1780;
+    QTest::newRow("width, Return")
+            << 205 << "3.00" << int(Qt::Key_Return) << "3.00\"" << onPage << true;
+    QTest::newRow("width, Tab") << 205 << "3.00" << int(Qt::Key_Tab) << "3.00\"" << onPage << true;
+    QTest::newRow("width with a comma, Tab")
+            << 205 << "3,25" << int(Qt::Key_Tab) << "3.25\"" << onPage << true;
+    QTest::newRow("x, Tab") << 15 << "3" << int(Qt::Key_Tab) << "3.00\"" << onPage << true;
+    QTest::newRow("y, Backtab") << 100 << "2.00" << int(Qt::Key_Backtab) << "2.00\"" << onPage
+                                << true;
+    QTest::newRow("x, Return") << 15 << "2" << int(Qt::Key_Return) << "2.00\"" << onPage << true;
+    QTest::newRow("rotate, Tab") << 415 << "30" << int(Qt::Key_Tab) << "30" << onPage << true;
+    // A turn that would take a corner past it is not made: the field shows the angle kept.
+    QTest::newRow("rotate beside the outline bound, Tab")
+            << 415 << "30" << int(Qt::Key_Tab) << "0" << besideTheBound << false;
 }
 
 // A value typed into an Object Bar field is applied to the block when the field is left by Tab
@@ -464,9 +475,10 @@ void tst_ParvaneTools::typedFieldValueApplies()
     QFETCH(int, fieldX);
     QFETCH(QString, keys);
     QFETCH(int, leaveKey);
+    QFETCH(int, left);
     CTPage *page = m_window->document()->page(1);
     auto made = std::make_unique<CTObjectBlock>(
-            std::make_unique<CTShape>(QPoint(100, 100), QPoint(250, 200), true), page, 0);
+            std::make_unique<CTShape>(QPoint(left, 100), QPoint(left + 150, 200), true), page, 0);
     page->insertBlock(made.get(), false);
     CTBlock *block = made.release();
     m_window->slotControlSel();
@@ -482,7 +494,8 @@ void tst_ParvaneTools::typedFieldValueApplies()
     field->editor()->selectAll();
     QTest::keyClicks(field->editor(), keys);
     QTest::keyClick(field->editor(), Qt::Key(leaveKey));
-    QVERIFY(m_window->document()->undoStack()->frameCount() > frames);
+    QFETCH(bool, recorded);
+    QCOMPARE(m_window->document()->undoStack()->frameCount() > frames, recorded);
     QTEST(field->text(), "shown");
 }
 

@@ -66,6 +66,8 @@ private slots:
     void moveToWhereItIsChangesNothing();
     void distributeLeavesEqualGaps();
     void rotateFieldRotatesBack();
+    void barStopsWhereAFileKeepsOutlines_data();
+    void barStopsWhereAFileKeepsOutlines();
     void widthKeepsCentre();
     void typedSizeIsTheSizeShown_data();
     void typedSizeIsTheSizeShown();
@@ -326,6 +328,51 @@ void tst_Select::rotateFieldRotatesBack()
     f->document()->undoStack()->undo(0);
     // Nodes are whole units, so the angle read back from them is close, not exact.
     QVERIFY(std::abs(block->outline()->angle() - degToRad(30)) < 0.02);
+}
+
+void tst_Select::barStopsWhereAFileKeepsOutlines_data()
+{
+    QTest::addColumn<QRect>("rect"); // on the page
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value"); // degrees or inches
+    QTest::addColumn<bool>("made");
+    // A file keeps outline points from 1783 before a page's corner: a corner taken past it
+    // would read back cut off.
+    QTest::newRow("turn beside the left bound")
+            << QRect(-1780, 100, 101, 51) << "rotate" << 20.0 << false;
+    QTest::newRow("turn above the top bound")
+            << QRect(100, -1780, 101, 51) << "rotate" << 30.0 << false;
+    QTest::newRow("turn clear of the bound")
+            << QRect(-1700, 100, 101, 51) << "rotate" << 30.0 << true;
+    QTest::newRow("width beside the left bound")
+            << QRect(-1780, 100, 101, 51) << "width" << 200.0 / 75 << false;
+    QTest::newRow("height below the top bound")
+            << QRect(100, -1780, 101, 51) << "height" << 200.0 / 75 << false;
+    QTest::newRow("narrower beside the left bound")
+            << QRect(-1780, 100, 101, 51) << "width" << 50.0 / 75 << true;
+}
+
+// A turn or size typed on the Object Bar that would take an outline past where a file keeps it
+// is not made and records nothing.
+void tst_Select::barStopsWhereAFileKeepsOutlines()
+{
+    QFETCH(QRect, rect);
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    QFETCH(bool, made);
+    CTObjectBlock *block = f->objectBlock(rect);
+    CTSelect *select = installSelect();
+    select->selectBlock(block, true);
+    const QPolygon before = block->documentShape()->polygon();
+    const int frames = f->document()->undoStack()->frameCount();
+    if (field == QLatin1String("rotate"))
+        select->slotSetRotate(value);
+    else if (field == QLatin1String("width"))
+        select->slotSetWidth(value);
+    else
+        select->slotSetHeight(value);
+    QCOMPARE(f->document()->undoStack()->frameCount(), frames + (made ? 1 : 0));
+    QCOMPARE(block->documentShape()->polygon() != before, made);
 }
 
 void tst_Select::widthKeepsCentre()
