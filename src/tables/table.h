@@ -196,6 +196,9 @@ public:
     bool unmergeCells(const CTCellRange &range, const QList<CTCellRange> &areas);
     bool remergeCells(const CTCellRange &range, const QList<CTCellRange> &areas);
     bool splitCells(const CTCellRange &range, int rows, int columns);
+    // The columns another part of the table split into `columns`, each row's cells kept whole:
+    // every part of a table keeps the same columns.
+    bool splitColumnsAlong(int left, int right, int columns);
     bool joinRows(int row, int count);
     bool joinColumns(int column, int count);
     bool unjoinRows(int row, int count, int height, int behaviour, const CellGrid &cells);

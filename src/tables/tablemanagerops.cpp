@@ -156,7 +156,8 @@ void CTTableManager::takeBackRows(CTTable *part, int end)
 
 bool CTTableManager::holdsFlow(int kind)
 {
-    return kind == 4 || kind == 6 || kind == 8 || kind == 13 || kind == 15 || kind == 17;
+    return kind == 4 || kind == 6 || kind == 8 || kind == 11 || kind == 13 || kind == 15
+            || kind == 17;
 }
 
 void CTTableManager::recordFlowRelease(int kind)
@@ -318,13 +319,30 @@ bool CTTableManager::splitCells(CTTable *part, CTCellRange range, int rows, int 
     const auto divides = [](int a, int b) { return a > 0 && b > 0 && (a % b == 0 || b % a == 0); };
     if (!divides(range.rowCount(), rows) || !divides(range.columnCount(), columns))
         return false;
+    // Columns split in one part are split in the others too, or the parts' columns no longer
+    // match and rows can no longer flow between them. The table flows once all are changed.
+    const bool heldBefore = m_flowHeld;
+    holdFlow();
     if (testFlags(RecordUndo))
         recordUndo(11);
+    bool ok = false;
     {
         CTTable::FlagsOff off(part, ownFrameBit);
-        if (!part->splitCells(range, rows, columns))
-            return false;
+        ok = part->splitCells(range, rows, columns);
     }
+    if (ok && columns > range.columnCount()) {
+        for (CTTable *p : QList<CTTable *>(m_parts)) {
+            if (p == part)
+                continue;
+            CTTable::FlagsOff off(p, ownFrameBit | CTTable::Reselect);
+            p->splitColumnsAlong(range.leftColumn(), range.rightColumn(), columns);
+        }
+    }
+    recordFlowRelease(11);
+    if (!heldBefore)
+        releaseFlow();
+    if (!ok)
+        return false;
     normalizeRange(part, range);
     return true;
 }

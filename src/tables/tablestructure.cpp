@@ -367,6 +367,25 @@ bool CTTable::splitCells(const CTCellRange &input, int a, int b)
     return true;
 }
 
+bool CTTable::splitColumnsAlong(int left, int right, int b)
+{
+    const int v = right - left;
+    if (!validColumnRange(left, right) || v < 1 || b <= v || b % v != 0
+        || m_columns - v + b > maxColumns - 1)
+        return false;
+    const unsigned saved = m_autoUpdateFlags;
+    setAutoUpdateFlag(Repaint | Reselect | NewUndoFrame | SizeSignal, false);
+    {
+        FitHeld held(this);
+        CTCellRange range(0, left, 0, right); // no row inside: every row's cells are merged
+        splitColumnsOf(range, b);
+        rescaleColumns();
+    }
+    setAutoUpdateFlag(saved & (Repaint | Reselect | NewUndoFrame | SizeSignal), true);
+    sizeByRows(true);
+    return true;
+}
+
 bool CTTable::splitRowsOf(CTCellRange &range, int a)
 {
     const int w = range.rowCount();

@@ -181,6 +181,8 @@ private slots:
     void spacedPropertiesUndoneAndRedone();
     void shrinkingRowTakesBandsFromSeveralParts();
     void narrowedColumnsMoveGrownRowsOn_data();
+    void columnsSplitInOnePartSplitInAll_data();
+    void columnsSplitInOnePartSplitInAll();
     void narrowedColumnsMoveGrownRowsOn();
     void typedLinesMoveBandsOn_data();
     void typedLinesMoveBandsOn();
@@ -786,6 +788,55 @@ void tst_TableManager::narrowedColumnsMoveGrownRowsOn()
     stack->slotRedo();
     QCOMPARE(f.partRows(m), after);
     QCOMPARE(m->part(0)->columns(), 6);
+}
+
+void tst_TableManager::columnsSplitInOnePartSplitInAll_data()
+{
+    QTest::addColumn<int>("splitPart");
+    QTest::newRow("split in the first part") << 0;
+    QTest::newRow("split in the last part") << 2;
+}
+
+// Cells split into more columns in one part split those columns in every part, the other
+// parts' cells kept whole: rows a later change grows must still flow on between the parts.
+void tst_TableManager::columnsSplitInOnePartSplitInAll()
+{
+    QFETCH(int, splitPart);
+    ChainFixture f(stackedFrames(3, smallFrame));
+    CTTableManager *m = f.insert(12, 3, 40, 0, 0, true);
+    QVERIFY(m);
+    const QList<int> before = f.partRows(m);
+    QCOMPARE(before, (QList<int> {4, 5, 3}));
+    const auto columnsOf = [m] {
+        QList<int> columns;
+        for (int i = 0; i < m->partCount(); ++i)
+            columns << m->part(i)->columns();
+        return columns;
+    };
+    QVERIFY(m->splitCells(m->part(splitPart), CTCellRange(0, 1, 1, 2), 1, 2));
+    QCOMPARE(columnsOf(), (QList<int> {4, 4, 4}));
+    const CTTable *other = m->part(splitPart == 0 ? 1 : 0);
+    QVERIFY(other->mergedArea(0, 1).sameArea(CTCellRange(0, 1, 1, 3)));
+    CTUndoStack *stack = f.document->undoStack();
+    stack->slotUndo();
+    QCOMPARE(columnsOf(), (QList<int> {3, 3, 3}));
+    QCOMPARE(f.partRows(m), before);
+    stack->slotRedo();
+    QCOMPARE(columnsOf(), (QList<int> {4, 4, 4}));
+
+    f.wp->activateBlock(m->part(0)->cell(1, 0), QPoint(0, 0), true);
+    for (char c : QByteArrayLiteral("ab cd ef gh ij kl mn op qr st uv wx"))
+        f.wp->typeCharacter(c, true);
+    const int rowHeight = m->part(0)->rowHeight(1);
+    QVERIFY(m->addColumns(m->part(0), 3));
+    QVERIFY(m->part(0)->rowHeight(1) > rowHeight);
+    QCOMPARE(f.partRows(m).first(), 3);
+    for (int i = 0; i < m->partCount(); ++i) {
+        const CTTable *p = m->part(i);
+        QCOMPARE(p->columns(), 7);
+        if (p->hostBlock()->nextLinked(false))
+            QCOMPARE(p->shownHeight(), p->height());
+    }
 }
 
 // A frame that gains room for more bands than the next part holds takes them from the parts
