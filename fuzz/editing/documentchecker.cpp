@@ -749,6 +749,13 @@ bool fitsNowhereIn(const CTTextContainer &container, int offset, const CTTextBlo
     return at.word && (wordOutgrows(at, block, outline) || keptLinesOutgrow(at, block, outline));
 }
 
+// A lone band taller than its whole block is cut at the block's bottom: a row, or rows that
+// cells merged across them hold together.
+bool isCutBand(const CTTable *part, const CTTextBlock *frame, int shown)
+{
+    return part->rowBands() == 1 && part->height() > frame->documentRect().height() && shown > 0;
+}
+
 } // namespace
 
 QString DocumentChecker::unlaidTextFault(CTDocument &document)
@@ -808,7 +815,7 @@ QString DocumentChecker::tableOverflowFault(CTDocument &document)
         // Rows out of sight belong after the chain's last block, where the overflow mark tells
         // of them; in a block the chain goes on from they should have gone on with it.
         const CTTextContainer *chain = frame->textContainer();
-        if (shown < part->height() && chain && chain->lastBlock() != frame
+        if (shown < part->height() && !isCutBand(part, frame, shown) && chain && chain->lastBlock() != frame
             && frame->nextLinked(false)) {
             return QStringLiteral("a table part of %1 rows shows %2 of its height %3 in a block "
                                   "its chain goes on from")
@@ -1030,10 +1037,7 @@ QString DocumentChecker::tableFlowFault(CTDocument &document)
                 lastPart = i;
                 const bool last = frame == chain.last();
                 const int shown = part->isVisible() ? std::max(part->shownHeight(), 0) : 0;
-                // A lone row taller than its whole block is cut at the block's bottom.
-                const bool cutRow = part->rows() == 1
-                        && part->height() > frame->documentRect().height() && shown > 0;
-                if (!last && !cutRow && shown < part->height()) {
+                if (!last && !isCutBand(part, frame, shown) && shown < part->height()) {
                     return which
                             + QStringLiteral(" draws %1 of its height %2 in block %3 of its "
                                              "chain of %4: rows the chain goes on from are "

@@ -657,25 +657,31 @@ void tst_EditingChecks::tableRowsPastTheBlockAreCaught_data()
     QTest::addColumn<bool>("chainGoesOn");
     QTest::addColumn<bool>("leftOnThePage");
     QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("merged"); // a cell over the first two rows
     QTest::addColumn<QString>("fault");
     // Rows of 40 from the block's top.
     QTest::newRow("rows inside the block")
-            << QRect(100, 100, 300, 200) << false << false << 3 << QString();
+            << QRect(100, 100, 300, 200) << false << false << 3 << false << QString();
     QTest::newRow("one row taller than the block")
-            << QRect(100, 100, 300, 20) << false << false << 1 << QString();
+            << QRect(100, 100, 300, 20) << false << false << 1 << false << QString();
+    // Rows a merged cell holds together cannot go on apart: the band is cut like a lone row.
+    QTest::newRow("merged rows taller than a block the chain goes on from")
+            << QRect(100, 100, 300, 60) << true << false << 2 << true << QString();
+    QTest::newRow("rows taller than a block the chain goes on from")
+            << QRect(100, 100, 300, 60) << true << false << 2 << false << "chain goes on from";
     // Out of sight past the chain's end, as text is.
     QTest::newRow("rows past the chain's last block")
-            << QRect(100, 100, 300, 100) << false << false << 3 << QString();
+            << QRect(100, 100, 300, 100) << false << false << 3 << false << QString();
     QTest::newRow("rows hidden in a block the chain goes on from")
-            << QRect(100, 100, 300, 100) << true << false << 3 << "chain goes on from";
+            << QRect(100, 100, 300, 100) << true << false << 3 << false << "chain goes on from";
     // A block hanging out of its page is drawn beside the pages with all it holds.
     QTest::newRow("rows past the page in a block beside the pages")
-            << QRect(100, 800, 300, 400) << false << false << 9 << QString();
+            << QRect(100, 800, 300, 400) << false << false << 9 << false << QString();
     QTest::newRow("rows past the page in a block left on it")
-            << QRect(100, 800, 300, 400) << false << true << 9 << "page's bottom";
+            << QRect(100, 800, 300, 400) << false << true << 9 << false << "page's bottom";
     // The page is 825 high: the last row's last line is the page's.
     QTest::newRow("rows down to the page's last line")
-            << QRect(100, 625, 300, 200) << false << false << 5 << QString();
+            << QRect(100, 625, 300, 200) << false << false << 5 << false << QString();
 }
 
 void tst_EditingChecks::tableRowsPastTheBlockAreCaught()
@@ -684,6 +690,7 @@ void tst_EditingChecks::tableRowsPastTheBlockAreCaught()
     QFETCH(bool, chainGoesOn);
     QFETCH(bool, leftOnThePage);
     QFETCH(int, rows);
+    QFETCH(bool, merged);
     QFETCH(QString, fault);
     std::unique_ptr<CTDocument> doc = newTextDocument(1);
     CTTextBlock *block = drawTextBlock(doc->page(1), host);
@@ -694,7 +701,10 @@ void tst_EditingChecks::tableRowsPastTheBlockAreCaught()
         block->joinChain(drawTextBlock(doc->page(1), QRect(450, 100, 300, 200)));
         QVERIFY(block->nextLinked(false));
     }
-    new CTTable(block, QRect(5, 0, 150, 40 * rows), rows, 3, 40, 50, false, false, 0, 0x1EF);
+    auto *table = new CTTable(block, QRect(5, 0, 150, 40 * rows), rows, 3, 40, 50, false, false,
+                              0, 0x1EF);
+    if (merged)
+        QVERIFY(table->mergeCells(CTCellRange(0, 1, 2, 2)));
     const QString found = DocumentChecker::tableOverflowFault(*doc);
     expectFault(found, fault);
 }
