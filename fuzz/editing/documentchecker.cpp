@@ -815,8 +815,8 @@ QString DocumentChecker::tableOverflowFault(CTDocument &document)
         // Rows out of sight belong after the chain's last block, where the overflow mark tells
         // of them; in a block the chain goes on from they should have gone on with it.
         const CTTextContainer *chain = frame->textContainer();
-        if (shown < part->height() && !isCutBand(part, frame, shown) && chain && chain->lastBlock() != frame
-            && frame->nextLinked(false)) {
+        if (shown < part->height() && !isCutBand(part, frame, shown) && chain
+            && chain->lastBlock() != frame && frame->nextLinked(false)) {
             return QStringLiteral("a table part of %1 rows shows %2 of its height %3 in a block "
                                   "its chain goes on from")
                     .arg(part->rows())
