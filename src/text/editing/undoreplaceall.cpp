@@ -60,7 +60,9 @@ CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searc
         position.backward(at - offset);
         position.beforeDropCap = false;
         wp->editor()->replaceText(&position, length, text, found.attributes.mid(0, 1));
-        at = offset + int(text.size());
+        // Where the replacement left the caret, not where its length says: emptying a
+        // paragraph gives its drop cap back to the text, which moves the rest of it.
+        at = position.textOffset();
     }
     return position;
 }

@@ -49,8 +49,9 @@ private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
     CTFixedMetricsSource m_fixed;
     CTTextBlock *first() const { return static_cast<CTTextBlock *>(m_document->page(1)->block(1)); }
-    // The first paragraph of the block's text takes its first letter as its drop cap.
-    void giveDropCap(CTTextBlock *block);
+    // The first paragraph of the block's text takes its first letter as its drop cap; with
+    // every, so does each later paragraph that begins with a b.
+    void giveDropCap(CTTextBlock *block, bool every = false);
     static QString text(const CTTextBlock *block) { return block->textContainer()->plainText(); }
     // Marks give each character's formatting: B bold, I italic, . plain.
     void format(CTTextBlock *block, const QString &marks);
@@ -86,17 +87,23 @@ void tst_SearchEngine::cleanup()
     m_view.reset();
 }
 
-void tst_SearchEngine::giveDropCap(CTTextBlock *block)
+void tst_SearchEngine::giveDropCap(CTTextBlock *block, bool every)
 {
     DropCapsStyle caps;
     caps.setPosition(DropCapsStyle::Inside, false);
     caps.setCharacterCount(1, false);
-    block->textContainer()->paragraphs().first()->style()->setDropCapsStyle(caps, false);
     CTTextPosition start;
     start.block = block;
     start.paragraphList = &block->textContainer()->paragraphs();
     start.toTextStart();
-    m_wp->syncDropCap(&start);
+    for (Paragraph *p = start.paragraph; p; p = every ? p->next : nullptr) {
+        if (p != start.paragraph && !p->text().startsWith('b'))
+            continue;
+        p->style()->setDropCapsStyle(caps, false);
+        CTTextPosition at = start;
+        at.setTextOffset(start.paragraphList->offsetOf(p));
+        m_wp->syncDropCap(p == start.paragraph ? &start : &at);
+    }
 }
 
 void tst_SearchEngine::format(CTTextBlock *block, const QString &marks)
@@ -175,6 +182,10 @@ void tst_SearchEngine::replaceAll_data()
     // makes it the drop cap again, with the letter after it.
     QTest::newRow("last letter beside a drop cap")
             << "b \r" << true << 0 << QByteArray(" ") << QByteArray() << "b\r" << 0 << 1;
+    // The same in a later paragraph moves the text after the match by one: the earlier
+    // matches are still replaced where they were found.
+    QTest::newRow("last letters beside two drop caps")
+            << "b \rb \r" << true << 0 << QByteArray(" ") << QByteArray() << "b\rb\r" << 0 << 2;
     QTest::newRow("shorter replacement")
             << "aaxaa\r" << false << 5 << QByteArray("aa") << QByteArray("y") << "yxy\r" << 3 << 2;
     // A caret inside a match ends after its replacement, never before the text starts.
@@ -214,7 +225,7 @@ void tst_SearchEngine::replaceAll()
     setStoryText(first(), initial);
     Paragraph *p = first()->textContainer()->paragraphs().first();
     if (dropCap) {
-        giveDropCap(first());
+        giveDropCap(first(), true);
         QCOMPARE(p->dropCapText(), QByteArray("b"));
     }
     QVERIFY(editAt(m_wp, first(), caret));
