@@ -637,6 +637,9 @@ void CTTable::slotDecreaseHeightTo(CTCell *cell, int h)
 
     // The asking cell has measured its own text: its layout asks down to where the text ended,
     // an undo down to the height it had with this same text, which may be less.
+    // A cell ending on the row with an exact height holds the row: a taller area's text ending
+    // early leaves it as set.
+    bool exact = false;
     int e = -1;
     for (int c = 0; c < m_columns;) {
         const CTCellRange m = mergedArea(r, c);
@@ -644,7 +647,12 @@ void CTTable::slotDecreaseHeightTo(CTCell *cell, int h)
         const int free = slot == cell ? std::max(slot->freeHeight(), g) : slot->freeHeight();
         if (free >= 0 && (e < 0 || free < e))
             e = free;
+        exact |= slot != cell && free >= 0 && slot->heightBehavior() == 0;
         c = std::max(m.rightColumn(), c + 1);
+    }
+    if (exact) {
+        followTextHeight(r);
+        return;
     }
     e = std::max(e, 0);
     if (e > 0) {

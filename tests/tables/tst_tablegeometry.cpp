@@ -238,6 +238,14 @@ void tst_TableGeometry::rowsFollowText()
     // A request that changes no height is no news.
     emit g.table->cell(0, 0)->decreaseHeightTo(g.table->cell(0, 0), 40);
     QCOMPARE(shrunk.size(), 1);
+
+    // A row of exact height keeps it when the text of an area merged into it ends higher.
+    TableFixture h(2, 2);
+    QVERIFY(h.table->mergeCells(CTCellRange(0, 1, 2, 2)));
+    h.table->cell(1, 0)->setHeightBehavior(0);
+    CTCell *anchor = h.table->cell(0, 1);
+    emit anchor->decreaseHeightTo(anchor, 40);
+    QCOMPARE(rowHeights(h.table), (QList<int> {40, 40}));
 }
 
 void tst_TableGeometry::compositeChangesShareFrame()
