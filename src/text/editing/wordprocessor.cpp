@@ -734,6 +734,12 @@ CTTextPosition CTWordProcessor::insertTable(CTTableManager *manager)
     if (!block || !m_caret.paragraph || (block->flags() & CTBlock::RightResizableFlag))
         return CTTextPosition();
     closeTypingRun();
+    // The table goes in at the caret, and the selection ends: the split can take the first
+    // letter into a drop cap and free the word the selection's other end stands in.
+    if (hasSelection()) {
+        m_selection = false;
+        toggleSelection(&m_anchor, &m_caret);
+    }
     openTypingRecord(true, "Insert Table");
     m_editor->splitParagraph();
     recordCharacter(TextChar::paragraphEnd, true, 2);
@@ -744,6 +750,7 @@ CTTextPosition CTWordProcessor::insertTable(CTTableManager *manager)
     m_caret.locate();
     closeTypingRun();
     m_caret.updateIndexes();
+    m_anchor = m_caret;
     return m_caret;
 }
 

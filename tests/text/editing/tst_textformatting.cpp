@@ -7,6 +7,7 @@
 #include "document/layouthost.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
+#include "tables/tablemanager.h"
 #include "text/model/dropcapsstyle.h"
 #include "text/model/metricssource.h"
 #include "text/model/paragraph.h"
@@ -188,6 +189,7 @@ private slots:
     void wordDeletedWithItsDropCap_data();
     void wordDeletedWithItsDropCap();
     void dropCapOverNoLinesShowsItsLetter();
+    void tableInsertedOverASelectionMakingADropCap();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -1710,4 +1712,25 @@ void tst_TextFormatting::dropCapOverNoLinesShowsItsLetter()
 }
 
 QTEST_MAIN(tst_TextFormatting)
+// Insert Table splits the caret's paragraph, which can make its first letter the drop cap it
+// asks for and free the word a selection starts in: the selection ends before the table goes in.
+void tst_TextFormatting::tableInsertedOverASelectionMakingADropCap()
+{
+    QVERIFY(m_fixture.start(QStringLiteral("a bc"), 4));
+    CTWordProcessor *wp = m_fixture.wp();
+    // Asked for, not made: the paragraph takes its drop cap at the next edit that makes one.
+    ParagraphStyle style(*wp->caret().paragraph->style());
+    style.dropCaps()->setPosition(DropCapsStyle::Inside, false);
+    style.dropCaps()->setCharacterCount(1, false);
+    wp->caret().paragraph->setStyle(style);
+    QCOMPARE(dropCapsRead(), QStringLiteral("[]a bc"));
+    wp->selectAll();
+    QVERIFY(wp->hasSelection());
+    auto *manager = new CTTableManager(m_fixture.block(), 1, 1, 40, 0, false, false, 0);
+    QVERIFY(manager->paragraph());
+    QVERIFY(!wp->hasSelection());
+    wp->deactivateBlock();
+    QCOMPARE(dropCapsRead(), QStringLiteral("[a] bc[]\r"));
+}
+
 #include "tst_textformatting.moc"
