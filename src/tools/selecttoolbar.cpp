@@ -20,6 +20,7 @@
 #include "tools/aligndlg.h"
 #include "tools/trackers/autoshapesnapshot.h"
 #include "tools/trackers/blocktransformundo.h"
+#include "tools/trackers/keptoutlines.h"
 #include "tools/trackers/snapping.h"
 #include "tools/trackers/tracker.h"
 #include "views/documentview.h"
@@ -32,7 +33,6 @@
 #include <QPolygon>
 
 #include <cmath>
-#include <functional>
 #include <optional>
 
 namespace {
@@ -96,8 +96,7 @@ double toUnit(double points) { return convertUnit(pointUnit, points, documentUni
 
 // The extent along the frame's own axis that the tracker measures round a block's outline once
 // it is resized by factor.
-double resizedExtent(const CTBlock *block, const CTPrlgramm &frame, double factor,
-                     bool horizontal)
+double resizedExtent(const CTBlock *block, const CTPrlgramm &frame, double factor, bool horizontal)
 {
     std::unique_ptr<CTGShape> outline = block->documentShape();
     outline->resize(frame, horizontal ? factor : 1.0, horizontal ? 1.0 : factor);
@@ -170,33 +169,6 @@ void setToggle(CTDockToolButton *button, bool on)
         const QSignalBlocker blocker(button);
         button->setOn(on);
     }
-}
-
-// Where a file keeps the outlines of blocks on their page, in document coordinates: a block
-// taken past it would read back cut off at its edge.
-std::optional<QRect> keptOutlineArea(const QList<CTBlock *> &blocks)
-{
-    const CTPage *page = blocks.isEmpty() ? nullptr : blocks.first()->page();
-    if (!page)
-        return std::nullopt;
-    return readableOutlineArea().translated(page->rect().topLeft());
-}
-
-// Whether every block's outline, changed by change, stays where a file keeps it.
-bool changeStaysKept(const QList<CTBlock *> &blocks, const std::function<void(CTGShape *)> &change)
-{
-    const std::optional<QRect> area = keptOutlineArea(blocks);
-    if (!area)
-        return true;
-    for (const CTBlock *block : blocks) {
-        std::unique_ptr<CTGShape> shape = block->documentShape();
-        if (!shape)
-            continue;
-        change(shape.get());
-        if (!area->contains(shape->boundingRect()))
-            return false;
-    }
-    return true;
 }
 
 } // namespace

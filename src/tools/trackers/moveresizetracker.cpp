@@ -4,11 +4,11 @@
 #include "document/page.h"
 #include "document/rounding.h"
 #include "geometry/geometryhelpers.h"
-#include "geometry/geometryxml.h"
 #include "geometry/gshape.h"
 #include "tools/trackers/autoshapesnapshot.h"
 #include "tools/trackers/blocktransformundo.h"
 #include "tools/trackers/handlesymbol.h"
+#include "tools/trackers/keptoutlines.h"
 #include "tools/trackers/snapping.h"
 #include "views/mousestate.h"
 
@@ -194,16 +194,6 @@ QPoint CTMoveResizeTracker::snapLocal(double &u, double &v) const
     return snapped;
 }
 
-// What a file keeps of an outline, in document coordinates: a move or resize stays inside, or
-// the block would read back cut off at its edge.
-std::optional<QRect> CTMoveResizeTracker::keptArea() const
-{
-    const CTPage *page = m_blocks.isEmpty() ? nullptr : m_blocks.first()->page();
-    if (!page)
-        return std::nullopt;
-    return readableOutlineArea().translated(page->rect().topLeft());
-}
-
 QPoint CTMoveResizeTracker::moveTarget(QPoint p) const
 {
     const QPoint delta = p - m_pressPoint;
@@ -220,7 +210,7 @@ QPoint CTMoveResizeTracker::moveTarget(QPoint p) const
 
 QPoint CTMoveResizeTracker::keptMoveTarget(QPoint target) const
 {
-    const std::optional<QRect> area = keptArea();
+    const std::optional<QRect> area = keptOutlineArea(m_blocks);
     if (!area)
         return target;
     return m_pressPoint + moveKeptInside(*m_moveRect, target - m_pressPoint, *area);
@@ -232,6 +222,37 @@ QPoint CTMoveResizeTracker::adjustPoint(QPoint p, bool proportional)
         return m_moveRect ? moveTarget(p) : p;
     if (m_activeHandle < 0 || m_activeHandle > 7)
         return p;
+    const QPoint target = resizeTarget(p, proportional);
+    if (outlinesStayKept(target))
+        return target;
+    // A turned outline reaches past its handle: the drag is held back along the pointer's way
+    // from the handle to where every outline stays kept. An outline already past it (an older
+    // file's) is only held by its handle.
+    const QPoint from = handlePoints().at(m_activeHandle);
+    QPoint kept = resizeTarget(from, proportional);
+    if (!outlinesStayKept(kept))
+        return target;
+    double in = 0.0;
+    double out = 1.0;
+    for (int i = 0; i < 24; ++i) {
+        const double t = (in + out) / 2;
+        const QPoint at(roundHalfAwayFromZero(from.x() + t * (p.x() - from.x())),
+                        roundHalfAwayFromZero(from.y() + t * (p.y() - from.y())));
+        const QPoint tried = resizeTarget(at, proportional);
+        if (outlinesStayKept(tried)) {
+            kept = tried;
+            in = t;
+        } else {
+            out = t;
+        }
+    }
+    return kept;
+}
+
+// The frame's corner or edge a handle dragged to p takes, held to where a file keeps outline
+// points.
+QPoint CTMoveResizeTracker::resizeTarget(QPoint p, bool proportional) const
+{
     double u = m_frame.fromPageX(p);
     double v = m_frame.fromPageY(p);
     const double w = m_frame.width();
@@ -263,11 +284,16 @@ QPoint CTMoveResizeTracker::adjustPoint(QPoint p, bool proportional)
     if (movesV)
         v = keepAway(v, farV ? h : 0.0, minH);
     const QPoint target = m_frame.mapToPage(u, v);
-    const std::optional<QRect> area = keptArea();
+    const std::optional<QRect> area = keptOutlineArea(m_blocks);
     if (!area)
         return target;
     return QPoint(std::clamp(target.x(), area->left(), area->right()),
                   std::clamp(target.y(), area->top(), area->bottom()));
+}
+
+bool CTMoveResizeTracker::outlinesStayKept(QPoint target)
+{
+    return changeStaysKept(m_blocks, [&](CTGShape *shape) { track(shape, target); });
 }
 
 CTMoveResizeTracker::Scaling CTMoveResizeTracker::scalingFor(QPoint target) const

@@ -45,9 +45,11 @@ private:
     };
     Scaling scalingFor(QPoint target) const;
     QPoint snapLocal(double &u, double &v) const;
+    QPoint resizeTarget(QPoint p, bool proportional) const;
+    // Whether every block's outline, resized to target, stays where a file keeps it.
+    bool outlinesStayKept(QPoint target);
     QPoint moveTarget(QPoint p) const;
     QPoint keptMoveTarget(QPoint target) const;
-    std::optional<QRect> keptArea() const;
     int lastHandle() const { return m_freeResize ? 7 : 3; }
     bool proportionalFor(QMouseEvent *event) const;
     void shiftChanged(bool held);

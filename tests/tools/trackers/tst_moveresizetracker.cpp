@@ -14,6 +14,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QRect outlineBox(const CTBlock *block) { return block->documentShape()->polygon().boundingRect(); }
@@ -53,6 +55,8 @@ private slots:
     void releaseIgnoresAScroll();
     void dragStaysWhereAFileKeepsOutlines_data();
     void dragStaysWhereAFileKeepsOutlines();
+    void turnedBlockResizeStaysWhereAFileKeepsOutlines_data();
+    void turnedBlockResizeStaysWhereAFileKeepsOutlines();
 };
 
 void tst_MoveResizeTracker::rightEdgeKeepsMinimumWidth_data()
@@ -252,4 +256,38 @@ void tst_MoveResizeTracker::dragStaysWhereAFileKeepsOutlines()
     const QPoint from = handle == 9 ? block->documentRect().center() : handlePoint(tracker, handle);
     QVERIFY(dragTracker(tracker, from, from + by));
     QCOMPARE(outlineBox(block).translated(-f.page(1)->rect().topLeft()), box);
+}
+
+void tst_MoveResizeTracker::turnedBlockResizeStaysWhereAFileKeepsOutlines_data()
+{
+    QTest::addColumn<double>("turn"); // degrees
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<QPoint>("by");
+    QTest::newRow("top-left corner far up and left, turned back")
+            << -1.0 << 0 << QPoint(-5000, -5000);
+    QTest::newRow("top-left corner far up and left, turned on") << 1.0 << 0 << QPoint(-5000, -5000);
+    QTest::newRow("bottom-right corner far past the top-left") << -1.0 << 2 << QPoint(-5000, -5000);
+    QTest::newRow("right edge far out along its turn") << -20.0 << 5 << QPoint(8000, -2912);
+}
+
+// A turned outline reaches past its handle: the drag stops where the outline, not the handle,
+// meets the edge a file keeps.
+void tst_MoveResizeTracker::turnedBlockResizeStaysWhereAFileKeepsOutlines()
+{
+    QFETCH(double, turn);
+    QFETCH(int, handle);
+    QFETCH(QPoint, by);
+    ToolFixture f;
+    CTObjectBlock *block = f.objectBlock(QRect(100, 100, 101, 51));
+    block->rotate(block->documentRect().center(), turn);
+    CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {block}, 4);
+    const QPoint from = handlePoint(tracker, handle);
+    QVERIFY(dragTracker(tracker, from, from + by));
+    const QRect kept(QPoint(-1783, -1783), QPoint(5349, 5349));
+    const QRect box = outlineBox(block).translated(-f.page(1)->rect().topLeft());
+    QVERIFY(kept.contains(box));
+    // Held at the edge, not refused.
+    const int gap = std::min({box.left() - kept.left(), box.top() - kept.top(),
+                              kept.right() - box.right(), kept.bottom() - box.bottom()});
+    QVERIFY2(gap <= 2, qPrintable(QString::number(gap)));
 }

@@ -1,0 +1,20 @@
+#ifndef PARVANE_KEPTOUTLINES_H
+#define PARVANE_KEPTOUTLINES_H
+
+#include <QList>
+#include <QRect>
+
+#include <functional>
+#include <optional>
+
+class CTBlock;
+class CTGShape;
+
+// Where a file keeps the outlines of blocks on their page, in document coordinates: a block
+// taken past it would read back cut off at its edge. None while the blocks are on no page.
+std::optional<QRect> keptOutlineArea(const QList<CTBlock *> &blocks);
+
+// Whether every block's outline, changed by change, stays where a file keeps it.
+bool changeStaysKept(const QList<CTBlock *> &blocks, const std::function<void(CTGShape *)> &change);
+
+#endif
