@@ -128,7 +128,13 @@ int CTCell::freeHeight() const
 {
     if (isJoined(Left) || isJoined(Top))
         return -1;
-    return std::max(height() - std::max(heightTakenByText(*this), m_heightBehavior), 0);
+    const int taken = heightTakenByText(*this);
+    // A file being opened lays its cells out one by one: one read and not laid out yet has not
+    // measured its text, and the room its line spacing or margin holds must not look free to a
+    // neighbour laid out before it.
+    if (m_read && taken == 0)
+        return 0;
+    return std::max(height() - std::max(taken, m_heightBehavior), 0);
 }
 
 void CTCell::setCellSize(int width, int height, bool keep)
@@ -276,6 +282,7 @@ void CTCell::readCell(CTOpen *reader, bool takeId)
     m_realWidth = qBound(0, values.number(0), maxStoredSize);
     m_realHeight = qBound(0, values.number(1), maxStoredSize);
     m_heightBehavior = qBound(0, values.number(2), maxStoredSize);
+    m_read = true;
     const QStringList sides = splitFields(values.text(3), QLatin1Char(','), 1);
     for (int i = 0; i < 4; ++i) {
         bool ok = false;

@@ -108,6 +108,7 @@ private:
     int m_realWidth = 0;
     int m_realHeight = 0;
     int m_heightBehavior = 0;
+    bool m_read = false; // from a file or a paste: unmeasured until its text is laid out
     bool m_selected = false;
     CellKeeper *m_keeper = nullptr;
 

@@ -1872,6 +1872,12 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     QTest::newRow("line with a bottom margin left alone in a cell, reopened")
             << QStringList {"insertTable 2 3", "fontSize 24",  "margins 0 0 0 40", "type f",
                             "return",          "type g",       "backspace 2",      "reopen"};
+    // Opened, the row's cells are laid out one by one: one not laid out yet has not measured
+    // its text, and must not let an earlier one shrink the row.
+    QTest::newRow("double-spaced line left alone in a cell, column inserted before, reopened")
+            << QStringList {"insertTable 2 3", "fontSize 72",    "lineSpacing 2", "type f",
+                            "return",          "type g",         "backspace 2",   "selectColumn 0",
+                            "insertColumn",    "reopen"};
     // The drop cap takes the paragraph's only letter, and the row shrinks to what is left;
     // undone, the letter's widely spaced line grows the row again.
     QTest::newRow("inside drop cap of a widely spaced letter in a cell undone and redone")
