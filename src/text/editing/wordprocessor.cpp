@@ -388,8 +388,14 @@ void CTWordProcessor::relayoutParagraph(const CTTextPosition *position, bool emi
     CTTextContainer *container = near ? near->textContainer() : nullptr;
     if (container && position->paragraph) {
         const Paragraph *p = position->paragraph;
-        for (CTTextBlock *b = container->blockOfParagraph(p, true, near); b;
-             b = b->nextLinked(false)) {
+        CTTextBlock *first = container->blockOfParagraph(p, true, near);
+        // A block opened by the paragraph keeps the run it began with from its last layout: a
+        // drop cap made or released since may have freed it. The block before it tells again
+        // where it begins.
+        if (first && first->flowState().paragraph == p)
+            if (CTTextBlock *previous = first->prevLinked(true))
+                first = previous;
+        for (CTTextBlock *b = first; b; b = b->nextLinked(false)) {
             if (b->wrapState() == -2) {
                 layOutFromUnreachedBlock(b);
                 // Still out of reach, so are the blocks after it; only a first block too small

@@ -176,6 +176,7 @@ private slots:
     void dropCapsOverASelectionFromALetter();
     void styleUndoneBringsTheFollowingTextBack_data();
     void styleUndoneBringsTheFollowingTextBack();
+    void dropCapRedoneOnAParagraphOpeningTheNextBlock();
     void joinAfterADropCapLetterRedone_data();
     void joinAfterADropCapLetterRedone();
     void breakAfterADropCapInTheTypingUndone_data();
@@ -1447,6 +1448,43 @@ void tst_TextFormatting::styleUndoneBringsTheFollowingTextBack()
     QCOMPARE(first->lines().size(), firstLines);
     QCOMPARE(second->lines().size(), secondLines);
     QCOMPARE(second->wrapState(), -1);
+}
+
+// The paragraph that opens the second block, a bold letter typed at its start, gets a drop cap,
+// undone, then redone. Undone, the letter comes back in a run of its own, which the chain laid
+// out again starts the second block from; redone, the letter goes into the drop cap with its
+// run, and the second block still reads as the chain laid out anew.
+void tst_TextFormatting::dropCapRedoneOnAParagraphOpeningTheNextBlock()
+{
+    m_fixture.close();
+    m_fixture.open(2);
+    QVERIFY(m_fixture.start(QStringLiteral("ab cd\r").repeated(60), 0));
+    CTTextBlock *first = m_fixture.block();
+    CTTextBlock *second = first->nextLinked(false);
+    QVERIFY(second);
+    first->rewrap(0, 0);
+    const Paragraph *opening = second->flowState().paragraph;
+    QVERIFY(opening);
+    QCOMPARE(second->flowState().word, opening->words().first());
+    const int k = 6 * int(first->textContainer()->paragraphs().indexOf(opening));
+    QVERIFY(m_fixture.start(QString(), k));
+    m_fixture.wp()->setBold(true);
+    press(Qt::Key_X, QStringLiteral("x"));
+
+    placeDropCaps(m_fixture.wp(), DropCapsStyle::Inside, false, 2);
+    QVERIFY(opening->hasDropCap());
+    const auto laidOutAnew = [&] {
+        const QList<CTTextLine> lines = second->lines();
+        first->rewrap(0, 0);
+        return lines == second->lines();
+    };
+    QVERIFY(laidOutAnew());
+    m_fixture.undoStack()->slotUndo();
+    QVERIFY(!opening->hasDropCap());
+    QVERIFY(laidOutAnew());
+    m_fixture.undoStack()->slotRedo();
+    QVERIFY(opening->hasDropCap());
+    QVERIFY(laidOutAnew());
 }
 
 void tst_TextFormatting::joinAfterADropCapLetterRedone_data()
