@@ -141,7 +141,14 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
         QList<int> current;
         for (int i = x.first; i < x.first + x.count; ++i)
             current << (kind == TableOp::ResizeRows ? t->rowHeight(i) : t->columnWidth(i));
-        undo = {kind, {SizesArgs {current, x.first, x.count, x.setBehaviour}}};
+        // Behaviours set to the new heights go back to what the cells had, not to the old
+        // heights: an exact row would come back following its text.
+        if (kind == TableOp::ResizeRows && x.setBehaviour)
+            undo = {kind,
+                    {SizesArgs {current, x.first, x.count, false,
+                                t->cellsHeightBehaviour(x.first, x.count)}}};
+        else
+            undo = {kind, {SizesArgs {current, x.first, x.count, x.setBehaviour}}};
         redo = {kind, {x}};
         break;
     }
@@ -367,6 +374,8 @@ void CTTableUndoSubFrame::perform(CTTable *t, const TableCall &call)
     case TableOp::ResizeColumns:
         if (const SizesArgs *x = std::get_if<SizesArgs>(&a)) {
             QList<int> sizes = x->sizes; // the operation may raise entries
+            if (call.kind == TableOp::ResizeRows && !x->behaviours.isEmpty())
+                t->setCellsHeightBehaviour(x->behaviours, x->first, x->count);
             if (call.kind == TableOp::ResizeRows)
                 t->resizeRows(sizes, x->first, x->count, x->setBehaviour);
             else
