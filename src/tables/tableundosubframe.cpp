@@ -141,8 +141,6 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
         QList<int> current;
         for (int i = x.first; i < x.first + x.count; ++i)
             current << (kind == TableOp::ResizeRows ? t->rowHeight(i) : t->columnWidth(i));
-        // Behaviours set to the new heights go back to what the cells had, not to the old
-        // heights: an exact row would come back following its text.
         if (kind == TableOp::ResizeRows && x.setBehaviour)
             undo = {kind,
                     {SizesArgs {current, x.first, x.count, false,
@@ -162,7 +160,11 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
     case TableOp::MoveRowBorder:
     case TableOp::MoveColumnBorder: {
         const BorderArgs &x = std::get<BorderArgs>(a);
-        undo = {kind, {BorderArgs {-x.delta, x.index, x.setBehaviour}}};
+        if (kind == TableOp::MoveRowBorder && x.setBehaviour)
+            undo = {kind,
+                    {BorderArgs {-x.delta, x.index, false, t->cellsHeightBehaviour(x.index, 2)}}};
+        else
+            undo = {kind, {BorderArgs {-x.delta, x.index, x.setBehaviour}}};
         redo = {kind, {x}};
         break;
     }
@@ -389,6 +391,8 @@ void CTTableUndoSubFrame::perform(CTTable *t, const TableCall &call)
     case TableOp::MoveRowBorder:
     case TableOp::MoveColumnBorder:
         if (const BorderArgs *x = std::get_if<BorderArgs>(&a)) {
+            if (call.kind == TableOp::MoveRowBorder && !x->behaviours.isEmpty())
+                t->setCellsHeightBehaviour(x->behaviours, x->index, 2);
             if (call.kind == TableOp::MoveRowBorder)
                 t->moveRowBorder(x->delta, x->index, x->setBehaviour);
             else
