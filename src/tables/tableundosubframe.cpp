@@ -141,7 +141,12 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
         QList<int> current;
         for (int i = x.first; i < x.first + x.count; ++i)
             current << (kind == TableOp::ResizeRows ? t->rowHeight(i) : t->columnWidth(i));
-        undo = {kind, {SizesArgs {current, x.first, x.count, x.setBehaviour}}};
+        if (kind == TableOp::ResizeRows && x.setBehaviour)
+            undo = {kind,
+                    {SizesArgs {current, x.first, x.count, false,
+                                t->cellsHeightBehaviour(x.first, x.count)}}};
+        else
+            undo = {kind, {SizesArgs {current, x.first, x.count, x.setBehaviour}}};
         redo = {kind, {x}};
         break;
     }
@@ -155,7 +160,11 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
     case TableOp::MoveRowBorder:
     case TableOp::MoveColumnBorder: {
         const BorderArgs &x = std::get<BorderArgs>(a);
-        undo = {kind, {BorderArgs {-x.delta, x.index, x.setBehaviour}}};
+        if (kind == TableOp::MoveRowBorder && x.setBehaviour)
+            undo = {kind,
+                    {BorderArgs {-x.delta, x.index, false, t->cellsHeightBehaviour(x.index, 2)}}};
+        else
+            undo = {kind, {BorderArgs {-x.delta, x.index, x.setBehaviour}}};
         redo = {kind, {x}};
         break;
     }
@@ -367,6 +376,8 @@ void CTTableUndoSubFrame::perform(CTTable *t, const TableCall &call)
     case TableOp::ResizeColumns:
         if (const SizesArgs *x = std::get_if<SizesArgs>(&a)) {
             QList<int> sizes = x->sizes; // the operation may raise entries
+            if (call.kind == TableOp::ResizeRows && !x->behaviours.isEmpty())
+                t->setCellsHeightBehaviour(x->behaviours, x->first, x->count);
             if (call.kind == TableOp::ResizeRows)
                 t->resizeRows(sizes, x->first, x->count, x->setBehaviour);
             else
@@ -380,6 +391,8 @@ void CTTableUndoSubFrame::perform(CTTable *t, const TableCall &call)
     case TableOp::MoveRowBorder:
     case TableOp::MoveColumnBorder:
         if (const BorderArgs *x = std::get_if<BorderArgs>(&a)) {
+            if (call.kind == TableOp::MoveRowBorder && !x->behaviours.isEmpty())
+                t->setCellsHeightBehaviour(x->behaviours, x->index, 2);
             if (call.kind == TableOp::MoveRowBorder)
                 t->moveRowBorder(x->delta, x->index, x->setBehaviour);
             else

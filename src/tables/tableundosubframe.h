@@ -70,12 +70,17 @@ struct SizesArgs // explicit row heights or column widths; height behaviours, on
     int first = 0;
     int count = 0;
     bool setBehaviour = false;
+    // The undo of heights that set the rows' behaviours: what each cell had before, given
+    // back first, so that an exact row does not follow its text while it gets its height back.
+    // The old heights are no behaviour to give back.
+    QList<int> behaviours;
 };
 struct BorderArgs // a border between two rows or columns moved
 {
     int delta = 0;
     int index = 0;
     bool setBehaviour = false;
+    QList<int> behaviours; // as in SizesArgs, of the two rows
 };
 struct FitArgs // rows or columns fitted to a height or width
 {

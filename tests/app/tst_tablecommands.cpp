@@ -1825,7 +1825,8 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     // through Table Properties, "addRow N" and "addColumn N" through the count dialog, "fontSize N"
     // on the text bar, "lineSpacing K [V]" (the kind's index and its value), "dropCap N" (inside,
     // N lines) and "margins T L R B" through their Format dialogs, "backspace N", "lineBreak" for
-    // Shift+Return, "key K" for a key sequence ("Shift+End"), "cut" from the Edit menu, the other
+    // Shift+Return, "key K" for a key sequence ("Shift+End"), "cut" from the Edit menu,
+    // "exactHeight N" for Table > Cells... giving the selected rows N units, Exact, the other
     // table commands on the selection the previous step left; "undo N" and "redo N" as from the
     // list beside the button; "reopen" for File > Save As and File > Open of that file.
     QTest::addColumn<QStringList>("steps");
@@ -1855,6 +1856,15 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
                             "redo 1"};
     QTest::newRow("cells split into rows and columns, undone and redone")
             << QStringList {"insertTable 3 4", "selectCells 1 1 2 2", "split 2 3", "undo 1",
+                            "redo 1"};
+    // The split rows are at least their new heights; undone, the row is exact again and stays
+    // shorter than its text.
+    QTest::newRow("cell of an exact row shorter than its text split into rows, undone and redone")
+            << QStringList {"insertTable 2 3", "fontSize 72",
+                            "type f",          "return",
+                            "type g",          "selectCells 0 0 1 2",
+                            "exactHeight 60",  "selectCells 0 0 1 1",
+                            "split 2 1",       "undo 1",
                             "redo 1"};
     // The line moved down by the margin, or a line typed below it, grows its row; spacing after
     // the line keeps the row from shrinking by itself.
@@ -1961,6 +1971,12 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
                                words.value(4).toInt()));
         else if (op == QLatin1String("split"))
             run([this] { m_window->slotSplit(); }, splitInto(n, words.value(2).toInt()));
+        else if (op == QLatin1String("exactHeight"))
+            run([this] { m_window->slotCells(); }, answer<CTCellsDlg>([n](CTCellsDlg *d) {
+                    d->setRowsChecked(true);
+                    d->setRowHeight(n);
+                    d->setRowBehaviour(0);
+                }));
         else if (op == QLatin1String("spacing"))
             run([this] { m_window->slotProperties(); },
                 answer<CTPropertiesDlg>([n](CTPropertiesDlg *d) {

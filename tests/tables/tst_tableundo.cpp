@@ -42,6 +42,8 @@ private slots:
     void deleteRowsUndo();
     void mergeUndoRestoresInnerArea();
     void borderMoveRecordsCutDelta();
+    void rowBehavioursComeBackWithTheirHeights_data();
+    void rowBehavioursComeBackWithTheirHeights();
     void splitIsOneFrame();
     void splitRedoneAsDone_data();
     void splitRedoneAsDone();
@@ -170,6 +172,33 @@ void tst_TableUndo::borderMoveRecordsCutDelta()
     QCOMPARE(rowTops(f.table), (QList<int> {0, 39}));
     stack.slotRedo();
     QCOMPARE(rowHeights(f.table), (QList<int> {20, 60}));
+}
+
+void tst_TableUndo::rowBehavioursComeBackWithTheirHeights_data()
+{
+    QTest::addColumn<bool>("moveBorder");
+    QTest::newRow("bottom border dragged") << false;
+    QTest::newRow("border between rows moved") << true;
+}
+
+// The change makes the rows at least their new heights; undone, exact rows are exact again,
+// not at least their old heights.
+void tst_TableUndo::rowBehavioursComeBackWithTheirHeights()
+{
+    QFETCH(bool, moveBorder);
+    CTUndoStack stack(10);
+    TableFixture f(3, 2);
+    QVERIFY(f.table->setRowsHeightBehaviour({0, 0}, 0, 2));
+    const QList<int> before = f.table->cellsHeightBehaviour(0, 3);
+    QList<int> heights {60};
+    QVERIFY(moveBorder ? f.table->moveRowBorder(20, 0, true)
+                       : f.table->resizeRows(heights, 0, 1, true));
+    QCOMPARE(f.table->rowHeightBehaviour(0), 60);
+    stack.slotUndo();
+    QCOMPARE(rowHeights(f.table), (QList<int> {40, 40, 40}));
+    QCOMPARE(f.table->cellsHeightBehaviour(0, 3), before);
+    stack.slotRedo();
+    QCOMPARE(f.table->rowHeightBehaviour(0), 60);
 }
 
 void tst_TableUndo::splitIsOneFrame()
