@@ -168,12 +168,23 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
         redo = {kind, {x}};
         break;
     }
-    case TableOp::SetWidth:
-    case TableOp::SetHeight: {
+    case TableOp::SetWidth: {
         const FitArgs &x = std::get<FitArgs>(a);
-        const int current = kind == TableOp::SetWidth ? t->columnsWidth(x.first, x.end, true, true)
-                                                      : t->rowsHeight(x.first, x.end, true, true);
-        undo = {kind, {FitArgs {current, x.first, x.end}}};
+        undo = {kind, {FitArgs {t->columnsWidth(x.first, x.end, true, true), x.first, x.end}}};
+        redo = {kind, {x}};
+        break;
+    }
+    case TableOp::SetHeight: {
+        // Fitting back to the old height shares it by the fitted rows' scales, rounded anew, and
+        // makes every row exact: the undo gives back each row's height and its cells' behaviours.
+        const FitArgs &x = std::get<FitArgs>(a);
+        const int count = x.end - x.first;
+        QList<int> heights;
+        for (int r = x.first; r < x.end; ++r)
+            heights << t->rowHeight(r);
+        undo = {TableOp::ResizeRows,
+                {SizesArgs {heights, x.first, count, false,
+                            t->cellsHeightBehaviour(x.first, count)}}};
         redo = {kind, {x}};
         break;
     }

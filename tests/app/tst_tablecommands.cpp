@@ -1822,7 +1822,7 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
 {
     // Steps: "type" keys, "insertTable C R [fit]" through its dialog, "selectColumn I" and
     // "selectCells T L B R" of the active part, "split R C" through its dialog, "spacing N"
-    // through Table Properties, "addRow N" and "addColumn N" through the count dialog, "fontSize N"
+    // and "height N" through Table Properties, "addRow N" and "addColumn N" through the count dialog, "fontSize N"
     // on the text bar, "lineSpacing K [V]" (the kind's index and its value), "dropCap N" (inside,
     // N lines) and "margins T L R B" through their Format dialogs, "backspace N", "lineBreak" for
     // Shift+Return, "key K" for a key sequence ("Shift+End"), "cut" from the Edit menu,
@@ -1838,6 +1838,11 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
             << QStringList {"type before", "return",    "insertTable 4 16 fit",
                             "selectAll",   "type cell", "addRow 2",
                             "addColumn 1", "deleteRow", "undo 3"};
+    // The fit shares the new height by the rows' scales and makes them exact; undone, the rows
+    // get back their own heights, rounded as they were, and follow their text again.
+    QTest::newRow("rows of unlike heights fitted through Table Properties, undone and redone")
+            << QStringList {"insertTable 2 3",     "fontSize 24", "type f", "return", "type g",
+                            "selectCells 0 0 3 2", "height 301",  "undo 1", "redo 1"};
     QTest::newRow("column added to a fitted table, undone and redone")
             << QStringList {"insertTable 4 3 fit", "addColumn 1", "undo 1", "redo 1"};
     QTest::newRow("column inserted into a fitted table, undone and redone") << QStringList {
@@ -1983,6 +1988,9 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
                     d->allowSpacingBox()->setChecked(true);
                     typeInto(d->spacingBox(), n);
                 }));
+        else if (op == QLatin1String("height"))
+            run([this] { m_window->slotProperties(); },
+                answer<CTPropertiesDlg>([n](CTPropertiesDlg *d) { typeInto(d->heightBox(), n); }));
         else if (op == QLatin1String("fontSize"))
             m_window->setFontSize(words.value(1));
         else if (op == QLatin1String("lineSpacing"))
