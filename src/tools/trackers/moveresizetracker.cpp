@@ -218,6 +218,7 @@ QPoint CTMoveResizeTracker::keptMoveTarget(QPoint target) const
 
 QPoint CTMoveResizeTracker::adjustPoint(QPoint p, bool proportional)
 {
+    m_heldWhereItWas = false;
     if (m_activeHandle == InsideHandle)
         return m_moveRect ? moveTarget(p) : p;
     if (m_activeHandle < 0 || m_activeHandle > 7)
@@ -225,13 +226,20 @@ QPoint CTMoveResizeTracker::adjustPoint(QPoint p, bool proportional)
     const QPoint target = resizeTarget(p, proportional);
     if (outlinesStayKept(target))
         return target;
+    // An outline already past where a file keeps it (an older file's) is only held by its
+    // handle.
+    if (!changeStaysKept(m_blocks, [](CTGShape *) { }))
+        return target;
     // A turned outline reaches past its handle: the drag is held back along the pointer's way
-    // from the handle to where every outline stays kept. An outline already past it (an older
-    // file's) is only held by its handle.
+    // from the handle to where every outline stays kept. Where even the handle's own place
+    // takes one past (a frame's corner beyond the edge, or its rounding, at an outline that
+    // touches it), nothing is resized.
     const QPoint from = handlePoints().at(m_activeHandle);
     QPoint kept = resizeTarget(from, proportional);
-    if (!outlinesStayKept(kept))
-        return target;
+    if (!outlinesStayKept(kept)) {
+        m_heldWhereItWas = true;
+        return from;
+    }
     double in = 0.0;
     double out = 1.0;
     for (int i = 0; i < 24; ++i) {
@@ -356,7 +364,7 @@ void CTMoveResizeTracker::apply(QPoint target)
         m_frame.moveBy(d.x(), d.y());
         return;
     }
-    if (m_activeHandle < 0 || m_activeHandle > 7)
+    if (m_activeHandle < 0 || m_activeHandle > 7 || m_heldWhereItWas)
         return;
     const Scaling s = scalingFor(target);
     const CTPrlgramm frame = m_frame;
@@ -384,6 +392,8 @@ void CTMoveResizeTracker::track(CTGShape *outline, QPoint target)
         outline->moveBy(d.x(), d.y());
         return;
     }
+    if (m_heldWhereItWas)
+        return;
     const Scaling s = scalingFor(target);
     outline->resize(m_frame, s.sx, s.sy);
     if (s.originMoves)

@@ -59,6 +59,8 @@ private:
     std::optional<QRect> m_moveRect;
     // The target the previews show, which the release applies.
     QPoint m_shownTarget;
+    // The resize is held where the outlines stand: no target keeps them where a file does.
+    bool m_heldWhereItWas = false;
 };
 
 #endif

@@ -263,11 +263,20 @@ void tst_MoveResizeTracker::turnedBlockResizeStaysWhereAFileKeepsOutlines_data()
     QTest::addColumn<double>("turn"); // degrees
     QTest::addColumn<int>("handle");
     QTest::addColumn<QPoint>("by");
+    QTest::addColumn<int>("drags"); // each by a tracker made anew, as selecting the block makes it
     QTest::newRow("top-left corner far up and left, turned back")
-            << -1.0 << 0 << QPoint(-5000, -5000);
-    QTest::newRow("top-left corner far up and left, turned on") << 1.0 << 0 << QPoint(-5000, -5000);
-    QTest::newRow("bottom-right corner far past the top-left") << -1.0 << 2 << QPoint(-5000, -5000);
-    QTest::newRow("right edge far out along its turn") << -20.0 << 5 << QPoint(8000, -2912);
+            << -1.0 << 0 << QPoint(-5000, -5000) << 1;
+    QTest::newRow("top-left corner far up and left, turned on")
+            << 1.0 << 0 << QPoint(-5000, -5000) << 1;
+    QTest::newRow("bottom-right corner far past the top-left")
+            << -1.0 << 2 << QPoint(-5000, -5000) << 1;
+    QTest::newRow("right edge far out along its turn") << -20.0 << 5 << QPoint(8000, -2912) << 1;
+    // Once held at the edge, the frame's corner lies past it: a drag from there resizes
+    // nothing.
+    QTest::newRow("bottom-right corner again past the top-left, turned back")
+            << -12.0 << 2 << QPoint(-1000, -1000) << 3;
+    QTest::newRow("top-left corner again far up and left, turned on")
+            << 12.0 << 0 << QPoint(-1000, -1000) << 3;
 }
 
 // A turned outline reaches past its handle: the drag stops where the outline, not the handle,
@@ -277,12 +286,15 @@ void tst_MoveResizeTracker::turnedBlockResizeStaysWhereAFileKeepsOutlines()
     QFETCH(double, turn);
     QFETCH(int, handle);
     QFETCH(QPoint, by);
+    QFETCH(int, drags);
     ToolFixture f;
     CTObjectBlock *block = f.objectBlock(QRect(100, 100, 101, 51));
     block->rotate(block->documentRect().center(), turn);
-    CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {block}, 4);
-    const QPoint from = handlePoint(tracker, handle);
-    QVERIFY(dragTracker(tracker, from, from + by));
+    for (int i = 0; i < drags; ++i) {
+        CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {block}, 4);
+        const QPoint from = handlePoint(tracker, handle);
+        QVERIFY(dragTracker(tracker, from, from + by));
+    }
     const QRect kept(QPoint(-1783, -1783), QPoint(5349, 5349));
     const QRect box = outlineBox(block).translated(-f.page(1)->rect().topLeft());
     QVERIFY(kept.contains(box));
