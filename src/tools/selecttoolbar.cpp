@@ -364,10 +364,7 @@ void CTSelect::updateToolBar()
 void CTSelect::moveSelection(int dx, int dy)
 {
     if (const std::optional<QRect> area = keptOutlineArea(m_selection)) {
-        QRect moved;
-        for (const CTBlock *block : std::as_const(m_selection))
-            moved = moved.isNull() ? block->documentRect() : moved.united(block->documentRect());
-        const QPoint kept = moveKeptInside(moved, QPoint(dx, dy), *area);
+        const QPoint kept = moveKeptInside(keptReach(m_selection), QPoint(dx, dy), *area);
         dx = kept.x();
         dy = kept.y();
     }

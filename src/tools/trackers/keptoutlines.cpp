@@ -4,6 +4,28 @@
 #include "document/page.h"
 #include "geometry/geometryxml.h"
 #include "geometry/gshape.h"
+#include "geometry/node.h"
+#include "geometry/rectshape.h"
+
+namespace {
+
+// What a file stores of the shape, each number of which the reader cuts to the area: a turned
+// rectangle keeps its unturned corners, a path its nodes' control points; both can stand out
+// past the outline.
+QRect storedReach(CTGShape &shape)
+{
+    QPolygon stored;
+    if (shape.isRectShape()) {
+        const QRect r = static_cast<const CTRectShape &>(shape).rect();
+        stored << r.topLeft() << r.bottomRight();
+    } else {
+        for (const CTNode *node : shape.nodes())
+            stored << node->position() << node->alpha() << node->beta();
+    }
+    return stored.isEmpty() ? shape.boundingRect() : shape.boundingRect() | stored.boundingRect();
+}
+
+} // namespace
 
 std::optional<QRect> keptOutlineArea(const QList<CTBlock *> &blocks)
 {
@@ -11,6 +33,16 @@ std::optional<QRect> keptOutlineArea(const QList<CTBlock *> &blocks)
     if (!page)
         return std::nullopt;
     return readableOutlineArea().translated(page->rect().topLeft());
+}
+
+QRect keptReach(const QList<CTBlock *> &blocks)
+{
+    QRect reach;
+    for (const CTBlock *block : blocks) {
+        std::unique_ptr<CTGShape> shape = block->documentShape();
+        reach |= shape ? storedReach(*shape) : block->documentRect();
+    }
+    return reach;
 }
 
 bool changeStaysKept(const QList<CTBlock *> &blocks, const std::function<void(CTGShape *)> &change)
@@ -23,7 +55,7 @@ bool changeStaysKept(const QList<CTBlock *> &blocks, const std::function<void(CT
         if (!shape)
             continue;
         change(shape.get());
-        if (!area->contains(shape->boundingRect()))
+        if (!area->contains(storedReach(*shape)))
             return false;
     }
     return true;

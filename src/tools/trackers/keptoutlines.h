@@ -14,6 +14,10 @@ class CTGShape;
 // taken past it would read back cut off at its edge. None while the blocks are on no page.
 std::optional<QRect> keptOutlineArea(const QList<CTBlock *> &blocks);
 
+// What a file stores of the blocks' outlines, in document coordinates: a turned rectangle's
+// unturned corners and a path's control points reach past the outline itself.
+QRect keptReach(const QList<CTBlock *> &blocks);
+
 // Whether every block's outline, changed by change, stays where a file keeps it.
 bool changeStaysKept(const QList<CTBlock *> &blocks, const std::function<void(CTGShape *)> &change);
 

@@ -213,7 +213,8 @@ QPoint CTMoveResizeTracker::keptMoveTarget(QPoint target) const
     const std::optional<QRect> area = keptOutlineArea(m_blocks);
     if (!area)
         return target;
-    return m_pressPoint + moveKeptInside(*m_moveRect, target - m_pressPoint, *area);
+    // The blocks stand where they were pressed until the release.
+    return m_pressPoint + moveKeptInside(keptReach(m_blocks), target - m_pressPoint, *area);
 }
 
 QPoint CTMoveResizeTracker::adjustPoint(QPoint p, bool proportional)

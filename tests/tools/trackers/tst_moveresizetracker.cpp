@@ -8,7 +8,9 @@
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
 #include "geometry/gshape.h"
+#include "geometry/node.h"
 #include "tools/agent.h"
+#include "tools/trackers/keptoutlines.h"
 #include "trackerevents.h"
 #include "views/textdocview.h"
 
@@ -57,6 +59,7 @@ private slots:
     void dragStaysWhereAFileKeepsOutlines();
     void turnedBlockResizeStaysWhereAFileKeepsOutlines_data();
     void turnedBlockResizeStaysWhereAFileKeepsOutlines();
+    void controlPointPastTheEdgeIsNotKept();
 };
 
 void tst_MoveResizeTracker::rightEdgeKeepsMinimumWidth_data()
@@ -224,6 +227,24 @@ void tst_MoveResizeTracker::releaseIgnoresAScroll()
 }
 
 QTEST_MAIN(tst_MoveResizeTracker)
+// A file stores a path's control points besides its curve and cuts each number to the area: a
+// control point past the edge comes back moved, and the curve with it.
+void tst_MoveResizeTracker::controlPointPastTheEdgeIsNotKept()
+{
+    ToolFixture f;
+    CTObjectBlock *block = f.objectBlock(QRect(100, -1782, 101, 51));
+    CTNode *first = block->outline()->nodes().first();
+    // One unit above the curve's top: it bends the curve by less than a unit.
+    first->setBeta(first->beta().x(), -1783, true);
+    const QList<CTBlock *> blocks {block};
+    QVERIFY(changeStaysKept(blocks, [](CTGShape *) { }));
+    const auto up = [](CTGShape *shape) { shape->moveBy(0, -1); };
+    std::unique_ptr<CTGShape> moved = block->documentShape();
+    up(moved.get());
+    QCOMPARE(moved->boundingRect().top() - f.page(1)->rect().top(), -1783);
+    QVERIFY(!changeStaysKept(blocks, up));
+}
+
 #include "tst_moveresizetracker.moc"
 
 void tst_MoveResizeTracker::dragStaysWhereAFileKeepsOutlines_data()
