@@ -311,7 +311,9 @@ void CTWordProcessor::keepLine(CTTextPosition &position)
     QList<CTTextLine> &lines = position.block->lines();
     if (!position.line)
         return;
-    if (lines.isEmpty()) {
+    // A position the block no longer reaches (the layout pushed its text out) has no line
+    // here: the line keys would take the block's last row as its own.
+    if (lines.isEmpty() || position.offsetInBlock > position.block->flowState().charCount) {
         position.line = nullptr;
         return;
     }

@@ -4,6 +4,7 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
+#include "geometry/prlgramm.h"
 #include "text/editing/carette.h"
 #include "text/layout/textpainter.h"
 #include "text/model/paragraphstyle.h"
@@ -300,33 +301,40 @@ void tst_OverflowingText::lineKeysKeepToTheCaretsLinePastTheLastBlock_data()
     QTest::addColumn<int>("caret");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("tail");
+    QTest::addColumn<bool>("pushedOut");
 
     // The text ends in "one", a line break and "two three"; the caret stands that many
     // characters into it, out of sight.
     const int shift = int(Qt::ShiftModifier);
     const int none = int(Qt::NoModifier);
     QTest::newRow("F1 at the end of the text") << int(Qt::Key_F1) << none << 13 << ""
-                                               << "one\ntwo three\r";
+                                               << "one\ntwo three\r" << false;
     QTest::newRow("F1 in the last line") << int(Qt::Key_F1) << none << 7 << ""
-                                         << "one\ntwo\r";
+                                         << "one\ntwo\r" << false;
     QTest::newRow("F1 before a line break") << int(Qt::Key_F1) << none << 2 << ""
-                                            << "on\ntwo three\r";
+                                            << "on\ntwo three\r" << false;
     QTest::newRow("F2 at the end of the text") << int(Qt::Key_F2) << none << 13 << ""
-                                               << "one\n\r";
+                                               << "one\n\r" << false;
     QTest::newRow("F2 after a line break") << int(Qt::Key_F2) << none << 7 << ""
-                                           << "one\n three\r";
+                                           << "one\n three\r" << false;
     QTest::newRow("F2 in the paragraph's first line") << int(Qt::Key_F2) << none << 2 << ""
-                                                      << "e\ntwo three\r";
+                                                      << "e\ntwo three\r" << false;
     QTest::newRow("Home, then typing") << int(Qt::Key_Home) << none << 13 << "Z"
-                                       << "one\nZtwo three\r";
+                                       << "one\nZtwo three\r" << false;
     QTest::newRow("End, then typing") << int(Qt::Key_End) << none << 2 << "Z"
-                                      << "oneZ\ntwo three\r";
+                                      << "oneZ\ntwo three\r" << false;
     QTest::newRow("Shift+Home, then typing") << int(Qt::Key_Home) << shift << 13 << "Z"
-                                             << "one\nZ\r";
+                                             << "one\nZ\r" << false;
     QTest::newRow("Shift+End, then typing") << int(Qt::Key_End) << shift << 7 << "Z"
-                                            << "one\ntwoZ\r";
+                                            << "one\ntwoZ\r" << false;
     QTest::newRow("Shift+End over a line break") << int(Qt::Key_End) << shift << 2 << "Z"
-                                                 << "onZtwo three\r";
+                                                 << "onZtwo three\r" << false;
+    // Caret and text were laid out, then a layout that no key started (the block made
+    // smaller) pushed them past the last block: the caret keeps no row of that block.
+    QTest::newRow("F2 after a layout pushed the caret's line out")
+            << int(Qt::Key_F2) << none << 7 << "" << "one\n three\r" << true;
+    QTest::newRow("F1 after a layout pushed the caret's line out")
+            << int(Qt::Key_F1) << none << 2 << "" << "on\ntwo three\r" << true;
 }
 
 // The keys act on the caret's own line of the text, never on the last line shown.
@@ -337,16 +345,28 @@ void tst_OverflowingText::lineKeysKeepToTheCaretsLinePastTheLastBlock()
     QFETCH(int, caret);
     QFETCH(QString, typed);
     QFETCH(QString, tail);
+    QFETCH(bool, pushedOut);
 
-    const QString hidden = textOfLines(400);
+    const QString hidden = textOfLines(pushedOut ? 90 : 400);
     QVERIFY(load(hidden + QStringLiteral("one\ntwo three\r")));
     CTWordProcessor *wp = m_fixture.wp();
     CTTextPosition at = wp->caret();
     at.setTextOffset(hidden.size() + caret);
     at.updateIndexes();
-    QVERIFY(!at.locate());
+    QCOMPARE(at.locate(), pushedOut);
     wp->setCaret(at);
     wp->setAnchor(at);
+    if (pushedOut) {
+        CTTextBlock *last = page(2);
+        last->resize(CTPrlgramm(last->boundingRect(), 0, 0), 1.0, 0.5);
+        page(1)->relayout();
+        CTTextPosition now = wp->caret();
+        QVERIFY(!now.locate());
+        // The caret as that layout found it: the block tells of its new lines.
+        wp->setCaret(at);
+        wp->setAnchor(at);
+        m_fixture.document()->slotWrapped(last);
+    }
 
     this->key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     if (!typed.isEmpty())
