@@ -93,6 +93,15 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, int replac
         }
         wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes);
         at = offset + int(found.text.size());
+        // Taking the replacement out is a backspace, which makes a drop cap of a paragraph
+        // that held none when found (its letter typed before a leading tab).
+        if (!found.dropCap) {
+            CTTextPosition start = positionAt(record.container.get(), offset);
+            if (start.paragraph && start.paragraph->hasDropCap()) {
+                wp->editor()->releaseDropCap(&start);
+                position = positionAt(record.container.get(), at);
+            }
+        }
         // The paragraph split off again gets its own style back, and with it the drop cap the
         // later offsets leave out, before they are walked.
         if (!found.joinedStyle)

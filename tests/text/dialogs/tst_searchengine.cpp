@@ -42,6 +42,7 @@ private slots:
     void findMatchesTheDropCapLetter();
     void undoOutlivesTheChain();
     void undoAfterReplacingMadeADropCap();
+    void undoLeavesALetterBeforeATabNoDropCap();
     void undoJoinsBeforeADropCap_data();
     void undoJoinsBeforeADropCap();
 
@@ -547,6 +548,35 @@ void tst_SearchEngine::undoAfterReplacingMadeADropCap()
         stack->slotRedo();
         QCOMPARE(text(first()), QStringLiteral("x\r"));
         QCOMPARE(p->dropCapText(), QByteArray("b"));
+    }
+}
+
+// A letter typed before a paragraph's leading tab is no drop cap; replacing a later letter
+// makes it one, and undo gives it back to the text as it was.
+void tst_SearchEngine::undoLeavesALetterBeforeATabNoDropCap()
+{
+    setStoryText(first(), QStringLiteral("\tbgore\r"));
+    Paragraph *p = first()->textContainer()->paragraphs().first();
+    giveDropCap(first());
+    QVERIFY(editAt(m_wp, first(), 0));
+    m_wp->typeCharacter('z', true);
+    QCOMPARE(text(first()), QStringLiteral("z\tbgore\r"));
+    QVERIFY(!p->hasDropCap());
+    QVERIFY(editAt(m_wp, first(), 0));
+    CTUndoStack *stack = m_document->undoStack();
+
+    CTSearchEngine engine;
+    engine.reset();
+    QVERIFY(engine.collectAll("b", "q", 0));
+    engine.applyAll("q", 1);
+    QCOMPARE(p->dropCapText(), QByteArray("z"));
+    for (int round = 0; round < 2; ++round) {
+        stack->slotUndo();
+        QCOMPARE(text(first()), QStringLiteral("z\tbgore\r"));
+        QVERIFY(!p->hasDropCap());
+        QVERIFY(p->dropCapText().isEmpty());
+        stack->slotRedo();
+        QCOMPARE(p->dropCapText(), QByteArray("z"));
     }
 }
 
