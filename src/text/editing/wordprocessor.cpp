@@ -349,11 +349,39 @@ void CTWordProcessor::relayoutAndShowCaret(const CTTextPosition *position, int m
     showCaret(true);
 }
 
+namespace {
+
+// The block a layout of the paragraph starts from. A block opened by the paragraph keeps the run
+// it began with from its last layout: a drop cap made or released since may have freed it. The
+// block before it tells again where it begins.
+CTTextBlock *layoutStartOfParagraph(CTTextBlock *near, const Paragraph *p)
+{
+    CTTextContainer *container = near ? near->textContainer() : nullptr;
+    CTTextBlock *first = container && p ? container->blockOfParagraph(p, true, near) : nullptr;
+    if (first && first->flowState().paragraph == p)
+        if (CTTextBlock *previous = first->prevLinked(true))
+            first = previous;
+    return first;
+}
+
+} // namespace
+
 void CTWordProcessor::relayoutAfterUndo(const CTTextPosition *position, int mode)
 {
     CTTextBlock *block = position && position->block ? position->block : m_caret.block;
     if (!block)
         return;
+    // The blocks of the paragraph before this one are laid out again too: the start each kept may
+    // name a word the undone or redone change freed.
+    CTTextBlock *from = block;
+    if (CTTextBlock *start = position ? layoutStartOfParagraph(block, position->paragraph) : nullptr) {
+        CTTextBlock *b = start;
+        while (b && b != block)
+            b = b->nextLinked(false);
+        if (b)
+            for (from = start; start != block; start = start->nextLinked(false))
+                start->setWrapState(0, 1);
+    }
     block->setWrapState(0, 1);
     // A block that lays out none of the text (a drop cap taller than it, say) passes it on: the
     // change stands in the first block after it that holds lines, which must be laid out too.
@@ -361,7 +389,7 @@ void CTWordProcessor::relayoutAfterUndo(const CTTextPosition *position, int mode
         b = b->nextLinked(false);
         b->setWrapState(0, 1);
     }
-    block->rewrap(0, mode);
+    from->rewrap(0, mode);
     if (!m_caret.block)
         m_caret.block = block;
     m_caret.locate();
@@ -390,14 +418,7 @@ void CTWordProcessor::relayoutParagraph(const CTTextPosition *position, bool emi
     CTTextContainer *container = near ? near->textContainer() : nullptr;
     if (container && position->paragraph) {
         const Paragraph *p = position->paragraph;
-        CTTextBlock *first = container->blockOfParagraph(p, true, near);
-        // A block opened by the paragraph keeps the run it began with from its last layout: a
-        // drop cap made or released since may have freed it. The block before it tells again
-        // where it begins.
-        if (first && first->flowState().paragraph == p)
-            if (CTTextBlock *previous = first->prevLinked(true))
-                first = previous;
-        for (CTTextBlock *b = first; b; b = b->nextLinked(false)) {
+        for (CTTextBlock *b = layoutStartOfParagraph(near, p); b; b = b->nextLinked(false)) {
             if (b->wrapState() == -2) {
                 layOutFromUnreachedBlock(b);
                 // Still out of reach, so are the blocks after it; only a first block too small

@@ -17,6 +17,7 @@
 #include "wordprocessorfixture.h"
 
 #include <QKeyEvent>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -74,6 +75,15 @@ public:
         return face;
     }
 };
+
+// The fixture's fixed metrics come back at the end of the test, however it ends: the tests after
+// it lay out in them.
+[[nodiscard]] auto useMetrics(CTMetricsSource *source)
+{
+    CTMetricsSource *previous = CTMetricsSource::current();
+    CTMetricsSource::setCurrent(source);
+    return qScopeGuard([previous] { CTMetricsSource::setCurrent(previous); });
+}
 
 // Every paragraph from the caret's (or the selection's first) on gets a drop cap placed so,
 // as the drop caps dialog writes it: one character, whatever the placement.
@@ -177,6 +187,7 @@ private slots:
     void styleUndoneBringsTheFollowingTextBack_data();
     void styleUndoneBringsTheFollowingTextBack();
     void dropCapRedoneOnAParagraphOpeningTheNextBlock();
+    void dropCapRedoneInTheBlockAfterTheOneItsParagraphOpens();
     void joinAfterADropCapLetterRedone_data();
     void joinAfterADropCapLetterRedone();
     void breakAfterADropCapInTheTypingUndone_data();
@@ -767,7 +778,7 @@ void tst_TextFormatting::dropCapHeightWhereverTheCaret()
     QFETCH(int, from);
     QFETCH(int, to);
     SizedMetricsSource sized;
-    CTMetricsSource::setCurrent(&sized);
+    const auto restore = useMetrics(&sized);
     QVERIFY(m_fixture.start(QString(), 0));
     CTWordProcessor *wp = m_fixture.wp();
     wp->setFontSize(20);
@@ -791,9 +802,7 @@ void tst_TextFormatting::dropCapHeightWhereverTheCaret()
         wp->setSelectionParagraphStyle(&style, masks);
     }
 
-    const int height = paragraph(0)->dropCapRect().height();
-    CTMetricsSource::setCurrent(nullptr);
-    QCOMPARE(height, expected);
+    QCOMPARE(paragraph(0)->dropCapRect().height(), expected);
 }
 
 void tst_TextFormatting::wholeParagraphTakesItsEnd_data()
@@ -1487,6 +1496,53 @@ void tst_TextFormatting::dropCapRedoneOnAParagraphOpeningTheNextBlock()
     QVERIFY(laidOutAnew());
 }
 
+// A paragraph that opens the second block and runs on into the third asks for a drop cap, which
+// a letter typed in the third block makes of the letters Backspace put back. Redone, it frees again
+// the word the second block kept as its start, and the layout for the caret's block began there.
+void tst_TextFormatting::dropCapRedoneInTheBlockAfterTheOneItsParagraphOpens()
+{
+    m_fixture.close();
+    m_fixture.open(3);
+    QVERIFY(m_fixture.start(QStringLiteral("ab cd\r").repeated(60), 0));
+    CTTextBlock *first = m_fixture.block();
+    first->rewrap(0, 0);
+    const int before = int(first->textContainer()->paragraphs().indexOf(
+            first->nextLinked(false)->flowState().paragraph));
+    QVERIFY(before > 0);
+    QVERIFY(m_fixture.start(QStringLiteral("ab cd\r").repeated(before) + QStringLiteral("ab ")
+                                    + QStringLiteral("cd ").repeated(1500),
+                            0));
+    first = m_fixture.block();
+    first->rewrap(0, 0);
+    CTTextBlock *second = first->nextLinked(false);
+    QVERIFY(second);
+    Paragraph *opening = second->flowState().paragraph;
+    QCOMPARE(first->textContainer()->paragraphs().indexOf(opening), before);
+    QCOMPARE(second->flowState().word, opening->words().first());
+    const int k = 6 * before;
+    QVERIFY(m_fixture.start(QString(), k));
+    placeDropCaps(m_fixture.wp(), DropCapsStyle::Inside, false, 2);
+    QVERIFY(opening->hasDropCap());
+    QVERIFY(m_fixture.start(QString(), k + 1));
+    press(Qt::Key_Backspace);
+    QVERIFY(m_fixture.start(QString(), k + 3 + 3 * 1500));
+    CTTextBlock *third = second->nextLinked(false);
+    QVERIFY(third);
+    QCOMPARE(third->flowState().paragraph, opening);
+    QCOMPARE(m_fixture.wp()->caret().block, third);
+    press(Qt::Key_Y, QStringLiteral("y"));
+    QVERIFY(opening->hasDropCap());
+    m_fixture.undoStack()->slotUndo();
+    m_fixture.undoStack()->slotUndo();
+    m_fixture.undoStack()->slotRedo();
+    // Laid out from the start, the second block begins with the word the letters went back to.
+    first->rewrap(0, 0);
+    QCOMPARE(second->flowState().word, opening->words().first());
+    m_fixture.undoStack()->slotRedo();
+    QVERIFY(opening->hasDropCap());
+    QCOMPARE(second->flowState().word, opening->words().first());
+}
+
 void tst_TextFormatting::joinAfterADropCapLetterRedone_data()
 {
     QTest::addColumn<QString>("typed");
@@ -1573,7 +1629,7 @@ void tst_TextFormatting::changeAfterADropCapUndoneKeepsItsSize()
 {
     QFETCH(int, change);
     SizedMetricsSource sized;
-    CTMetricsSource::setCurrent(&sized);
+    const auto restore = useMetrics(&sized);
     QVERIFY(m_fixture.start(
             change == NextParagraphJoined ? QStringLiteral("\rwot\r") : QStringLiteral("\r"), 0));
     CTWordProcessor *wp = m_fixture.wp();
@@ -1607,7 +1663,6 @@ void tst_TextFormatting::changeAfterADropCapUndoneKeepsItsSize()
     // The join is two steps: the paragraph taking the earlier one's style, and the key.
     m_fixture.undoStack()->undo(m_fixture.undoStack()->doneCount() - done - 1);
     const auto undone = read();
-    CTMetricsSource::setCurrent(nullptr);
     QVERIFY(changed != before);
     QCOMPARE(undone, before);
 }
