@@ -89,7 +89,7 @@ bool CTTable::setCellsHeightBehaviour(const QList<int> &values, int first, int c
         return false;
     if (testAutoUpdateFlag(RecordUndo))
         record(TableOp::HeightBehaviours,
-               {SizesArgs {values.mid(0, count * m_columns), first, count, false}});
+               {SizesArgs {values.mid(0, count * m_columns), first, count, false, {}}});
     for (int i = 0; i < count * m_columns; ++i)
         slotAt(first + i / m_columns, i % m_columns)->setHeightBehavior(values[i]);
     // A row now at least some height may be shorter than its text, which an exact height
@@ -393,7 +393,7 @@ bool CTTable::resizeRows(QList<int> &heights, int first, int count, bool setBeha
         return false;
     if (testAutoUpdateFlag(RecordUndo))
         record(TableOp::ResizeRows,
-               {SizesArgs {heights.mid(0, count), first, count, setBehaviour}});
+               {SizesArgs {heights.mid(0, count), first, count, setBehaviour, {}}});
     const int before = fullHeight();
     setRowHeights(heights, first, count, true);
     if (setBehaviour)
@@ -420,7 +420,7 @@ bool CTTable::resizeColumns(QList<int> &widths, int first, int count)
     if (testAutoUpdateFlag(RangeCheck) && clampColumnWidths(widths, true) > 0)
         return false;
     if (testAutoUpdateFlag(RecordUndo))
-        record(TableOp::ResizeColumns, {SizesArgs {widths.mid(0, count), first, count, false}});
+        record(TableOp::ResizeColumns, {SizesArgs {widths.mid(0, count), first, count, false, {}}});
     const int before = fullWidth();
     // A table kept fitted to its frame keeps its widths.
     if (m_autoFit == 0)
@@ -449,7 +449,7 @@ bool CTTable::moveRowBorder(int delta, int row, bool setBehaviour)
     if (b - delta < CTCell::minHeight)
         delta = b - CTCell::minHeight;
     if (testAutoUpdateFlag(RecordUndo))
-        record(TableOp::MoveRowBorder, {BorderArgs {delta, row, setBehaviour}});
+        record(TableOp::MoveRowBorder, {BorderArgs {delta, row, setBehaviour, {}}});
     setRowHeights({a + delta}, row, 1, false);
     shiftRows(delta, row + 1, 1);
     setRowHeights({b - delta}, row + 1, 1, false);
@@ -471,7 +471,7 @@ bool CTTable::moveColumnBorder(int delta, int column)
     if (b - delta < CTCell::minWidth)
         delta = b - CTCell::minWidth;
     if (testAutoUpdateFlag(RecordUndo))
-        record(TableOp::MoveColumnBorder, {BorderArgs {delta, column, false}});
+        record(TableOp::MoveColumnBorder, {BorderArgs {delta, column, false, {}}});
     setColumnWidths({a + delta}, column, 1, false);
     shiftColumns(delta, column + 1, 1);
     setColumnWidths({b - delta}, column + 1, 1, false);

@@ -146,14 +146,14 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
                     {SizesArgs {current, x.first, x.count, false,
                                 t->cellsHeightBehaviour(x.first, x.count)}}};
         else
-            undo = {kind, {SizesArgs {current, x.first, x.count, x.setBehaviour}}};
+            undo = {kind, {SizesArgs {current, x.first, x.count, x.setBehaviour, {}}}};
         redo = {kind, {x}};
         break;
     }
     case TableOp::HeightBehaviours: {
         const SizesArgs &x = std::get<SizesArgs>(a);
         undo = {kind, {SizesArgs {t->cellsHeightBehaviour(x.first, x.count), x.first, x.count,
-                                  false}}};
+                                  false, {}}}};
         redo = {kind, {x}};
         break;
     }
@@ -164,7 +164,7 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
             undo = {kind,
                     {BorderArgs {-x.delta, x.index, false, t->cellsHeightBehaviour(x.index, 2)}}};
         else
-            undo = {kind, {BorderArgs {-x.delta, x.index, x.setBehaviour}}};
+            undo = {kind, {BorderArgs {-x.delta, x.index, x.setBehaviour, {}}}};
         redo = {kind, {x}};
         break;
     }

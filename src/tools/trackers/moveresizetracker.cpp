@@ -106,6 +106,10 @@ bool CTMoveResizeTracker::mousePress(QMouseEvent *event, QPoint p)
         m_pressPoint = p;
         m_moveRect = m_blocks.size() == 1 ? m_blocks.first()->documentRect()
                                           : QRect(m_frame.topLeft(), m_frame.bottomRight());
+        // The blocks stand where they were pressed until the release: their reach is taken once.
+        m_keptArea = keptOutlineArea(m_blocks);
+        if (m_keptArea)
+            m_moveReach = keptReach(m_blocks);
     }
     return true;
 }
@@ -210,11 +214,9 @@ QPoint CTMoveResizeTracker::moveTarget(QPoint p) const
 
 QPoint CTMoveResizeTracker::keptMoveTarget(QPoint target) const
 {
-    const std::optional<QRect> area = keptOutlineArea(m_blocks);
-    if (!area)
+    if (!m_keptArea)
         return target;
-    // The blocks stand where they were pressed until the release.
-    return m_pressPoint + moveKeptInside(keptReach(m_blocks), target - m_pressPoint, *area);
+    return m_pressPoint + moveKeptInside(m_moveReach, target - m_pressPoint, *m_keptArea);
 }
 
 QPoint CTMoveResizeTracker::adjustPoint(QPoint p, bool proportional)

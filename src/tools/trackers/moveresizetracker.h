@@ -57,6 +57,9 @@ private:
     bool m_showHandles = true;
     bool m_freeResize = true;
     std::optional<QRect> m_moveRect;
+    // Where a file keeps outlines, and the pressed blocks' reach in it, taken at the press.
+    std::optional<QRect> m_keptArea;
+    QRect m_moveReach;
     // The target the previews show, which the release applies.
     QPoint m_shownTarget;
     // The resize is held where the outlines stand: no target keeps them where a file does.
