@@ -1,6 +1,7 @@
 #include "geometry/rectshape.h"
 
 #include "document/rounding.h"
+#include "document/xml/numbertext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
 #include "geometry/geometryhelpers.h"
@@ -59,7 +60,7 @@ QPoint CTRectShape::corner(int index) const
     default:
         return topLeft;
     }
-    return m_angle == 0 ? p : rotatePoint(p, topLeft, float(m_angle));
+    return m_angle == 0 ? p : rotatePoint(p, topLeft, float(writtenAngle()));
 }
 
 void CTRectShape::draw(QPainter *painter) const
@@ -157,6 +158,8 @@ QPoint CTRectShape::firstPoint() const { return corner(0); }
 QPoint CTRectShape::secondPoint() const { return corner(1); }
 
 double CTRectShape::angle() const { return m_angle; }
+
+double CTRectShape::writtenAngle() const { return NumberText::asWritten(m_angle); }
 
 QRect CTRectShape::boundingRect() const { return m_angle == 0 ? m_rect : CTGShape::boundingRect(); }
 

@@ -35,6 +35,9 @@ public:
     QPoint firstPoint() const override;
     QPoint secondPoint() const override;
     double angle() const override;
+    // The angle as a file keeps it. The corners are turned by this one, so that a block opened
+    // again has the corners it had when saved.
+    double writtenAngle() const;
     void writeXml(CTXmlWriter *writer) const override;
     void readXml(CTOpen *reader, bool flag) override;
 

@@ -93,7 +93,7 @@ CTShapeOutline::CTShapeOutline(CTRectShape *shape)
       m_rectShape(shape),
       m_isRect(true),
       m_rect(shape->rect()),
-      m_angle(shape->angle())
+      m_angle(shape->writtenAngle())
 { }
 
 CTShapeOutline::~CTShapeOutline() = default;
@@ -110,7 +110,7 @@ void CTShapeOutline::invalidate()
     m_rowIndex.clear();
     if (m_isRect) {
         m_rect = m_rectShape->rect();
-        m_angle = m_rectShape->angle();
+        m_angle = m_rectShape->writtenAngle();
     }
 }
 

@@ -2,6 +2,7 @@
 #include "document/xml/open.h"
 #include "document/xml/xmlparser.h"
 #include "document/xml/xmlwriter.h"
+#include "geometry/geometryhelpers.h"
 #include "geometry/node.h"
 #include "geometry/rectshape.h"
 #include "geometry/shape.h"
@@ -200,18 +201,29 @@ void tst_OutlineStorage::rectShapeRoundTrip_data()
 {
     QTest::addColumn<double>("angle");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<double>("angleRead");
     QTest::newRow("unturned") << 0.0
                               << "<RectShape cX=\"60\" cY=\"45\" topLeftX=\"10\" topLeftY=\"20\" "
-                                 "botRightX=\"109\" botRightY=\"69\" angle=\"0\" />";
+                                 "botRightX=\"109\" botRightY=\"69\" angle=\"0\" />"
+                              << 0.0;
     QTest::newRow("turned") << 0.5
                             << "<RectShape cX=\"60\" cY=\"45\" topLeftX=\"10\" topLeftY=\"20\" "
-                               "botRightX=\"109\" botRightY=\"69\" angle=\"0.5\" />";
+                               "botRightX=\"109\" botRightY=\"69\" angle=\"0.5\" />"
+                            << 0.5;
+    // The file keeps six digits of the angle. With odd sides a corner turned by 30 degrees
+    // lies half a unit from a whole one, and which way it rounds hangs on the digits dropped.
+    QTest::newRow("turned back 30 degrees, sides odd")
+            << degToRad(-30)
+            << "<RectShape cX=\"60\" cY=\"45\" topLeftX=\"10\" topLeftY=\"20\" "
+               "botRightX=\"109\" botRightY=\"69\" angle=\"5.75959\" />"
+            << 5.75959;
 }
 
 void tst_OutlineStorage::rectShapeRoundTrip()
 {
     QFETCH(double, angle);
     QFETCH(QString, line);
+    QFETCH(double, angleRead);
     CTRectShape shape(QRect(QPoint(10, 20), QPoint(109, 69)));
     shape.rotate(QPoint(10, 20), angle);
     shape.setCenter(QPoint(60, 45));
@@ -225,7 +237,7 @@ void tst_OutlineStorage::rectShapeRoundTrip()
     read.readXml(reader.get(), true);
     QCOMPARE(read.rect(), shape.rect());
     QCOMPARE(read.center(), QPoint(60, 45));
-    QCOMPARE(read.angle(), angle);
+    QCOMPARE(read.angle(), angleRead);
     QCOMPARE(read.polygon(), shape.polygon());
     // Text lines go where they go in the written shape.
     CTShapeOutline written(&shape);

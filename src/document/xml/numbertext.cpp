@@ -50,6 +50,8 @@ QString fromDouble(double value)
     return format(value, std::chars_format::general, 6);
 }
 
+double asWritten(double value) { return toDouble(fromDouble(value)); }
+
 int toInt(QStringView text, bool *ok) { return parse<int>(text, ok); }
 
 uint toUInt(QStringView text, bool *ok) { return parse<uint>(text, ok); }

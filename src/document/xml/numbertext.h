@@ -13,6 +13,8 @@ QString fromInt(int value);
 QString fromUInt(uint value);
 // "%g" with 6 significant digits: "0.5", "20", "1.23457e+06", "1e-05".
 QString fromDouble(double value);
+// The value as a file gives it back once fromDouble has written it.
+double asWritten(double value);
 // The numbers joined by "," without a trailing one: "1,2,3".
 QString joined(const QList<int> &numbers);
 
