@@ -7,7 +7,8 @@
 
 CTUndoParagraphStyle::CTUndoParagraphStyle(bool newFrame, const char *name,
                                            const CTTextPosition &position,
-                                           const CTTextPosition *rangeStart, int kind)
+                                           const CTTextPosition *rangeStart,
+                                           const CTTextPosition *rangeEnd, int kind)
     : CTUndoSubFrame(newFrame, name),
       m_oldStyle(std::make_unique<ParagraphStyle>()),
       m_newStyle(std::make_unique<ParagraphStyle>()),
@@ -24,6 +25,9 @@ CTUndoParagraphStyle::CTUndoParagraphStyle(bool newFrame, const char *name,
         storeStart(m_rangeStart, *rangeStart);
         m_hasRange = true;
     }
+    // Stored before any paragraph of the range changes: undone, the text is as it is now.
+    if (kind == 1 && rangeEnd)
+        storeStart(m_rangeEnd, *rangeEnd);
     if (kind == 0 || kind == 1)
         m_heightsBefore.store(position);
 }
@@ -65,7 +69,10 @@ void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind,
         wp->relayoutParagraph(&position, false);
     } else if (m_kind == layoutKind) {
         const CTTextPosition start = m_rangeStart.found();
-        wp->relayoutRange(&start, &position, false);
+        // Undone, the first paragraph's record comes last and lays out down to the last one:
+        // the paragraphs after its own have their old styles back too.
+        const CTTextPosition end = m_rangeEnd.isSet() ? m_rangeEnd.found() : CTTextPosition();
+        wp->relayoutRange(&start, end.paragraph ? &end : &position, false);
     } else {
         return;
     }

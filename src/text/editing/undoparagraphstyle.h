@@ -17,9 +17,10 @@ class CTUndoParagraphStyle : public CTUndoSubFrame
 {
 public:
     // Kind 0 the caret's paragraph; 1, 2, 3 the first, a middle and the last paragraph of a
-    // selection starting at rangeStart.
+    // selection from rangeStart to rangeEnd.
     CTUndoParagraphStyle(bool newFrame, const char *name, const CTTextPosition &position,
-                         const CTTextPosition *rangeStart, int kind);
+                         const CTTextPosition *rangeStart, const CTTextPosition *rangeEnd,
+                         int kind);
     ~CTUndoParagraphStyle() override;
 
     void undo() override;
@@ -37,6 +38,9 @@ private:
     std::unique_ptr<ParagraphStyle> m_newStyle;
     CTStoredPosition m_position;
     CTStoredPosition m_rangeStart;
+    // The selection's last paragraph, for the first paragraph's record, which lays the range out
+    // on undo.
+    CTStoredPosition m_rangeEnd;
     int m_kind;
     bool m_hasRange = false;
     std::optional<QSize> m_dropCapBefore;

@@ -1509,7 +1509,7 @@ void CTWordProcessor::setParagraphStyle(const ParagraphStyle *style, bool newFra
     if (kind == 0) {
         Paragraph *p = m_caret.paragraph;
         auto *record = new CTUndoParagraphStyle(newFrame, "Paragraph Attributes", m_caret, nullptr,
-                                                0); // its frame owns it
+                                                nullptr, 0); // its frame owns it
         record->setOldStyle(*p->style());
         const std::optional<QSize> dropCap = CTTextEditor::dropCapOf(p);
         p->setStyle(*style);
@@ -1529,9 +1529,11 @@ void CTWordProcessor::setParagraphStyle(const ParagraphStyle *style, bool newFra
     start.paragraph = paragraph;
     start.toParagraphStart();
     start.updateIndexes();
-    const CTTextPosition &earlier = m_anchor < m_caret ? m_anchor : m_caret;
+    const bool anchorFirst = m_anchor < m_caret;
+    const CTTextPosition &earlier = anchorFirst ? m_anchor : m_caret;
+    const CTTextPosition &later = anchorFirst ? m_caret : m_anchor;
     auto *record = new CTUndoParagraphStyle(newFrame, "Paragraph Attributes", start, &earlier,
-                                            kind); // its frame owns it
+                                            &later, kind); // its frame owns it
     record->setOldStyle(*paragraph->style());
     const std::optional<QSize> dropCap = CTTextEditor::dropCapOf(paragraph);
     paragraph->style()->merge(style, qint32(mask1), qint32(mask2));

@@ -188,6 +188,8 @@ private slots:
     void styleUndoneBringsTheFollowingTextBack();
     void dropCapRedoneOnAParagraphOpeningTheNextBlock();
     void dropCapRedoneInTheBlockAfterTheOneItsParagraphOpens();
+    void dropCapsOverASelectionUndoneInALaterBlock_data();
+    void dropCapsOverASelectionUndoneInALaterBlock();
     void joinAfterADropCapLetterRedone_data();
     void joinAfterADropCapLetterRedone();
     void breakAfterADropCapInTheTypingUndone_data();
@@ -1541,6 +1543,55 @@ void tst_TextFormatting::dropCapRedoneInTheBlockAfterTheOneItsParagraphOpens()
     m_fixture.undoStack()->slotRedo();
     QVERIFY(opening->hasDropCap());
     QCOMPARE(second->flowState().word, opening->words().first());
+}
+
+void tst_TextFormatting::dropCapsOverASelectionUndoneInALaterBlock_data()
+{
+    QTest::addColumn<bool>("anchorFirst");
+    QTest::newRow("selected forwards") << true;
+    QTest::newRow("selected backwards") << false;
+}
+
+// Drop caps over a selection from the first paragraph to the one opening the third block,
+// undone and redone. Undone, every paragraph loses its drop cap, and the third block shows its
+// lines without it as the chain laid out anew does, not those it had with it.
+void tst_TextFormatting::dropCapsOverASelectionUndoneInALaterBlock()
+{
+    QFETCH(bool, anchorFirst);
+    m_fixture.close();
+    m_fixture.open(3);
+    QVERIFY(m_fixture.start(QStringLiteral("ab cd\r").repeated(150), 0));
+    CTTextBlock *first = m_fixture.block();
+    first->rewrap(0, 0);
+    CTTextBlock *third = first->nextLinked(false) ? first->nextLinked(false)->nextLinked(false)
+                                                  : nullptr;
+    QVERIFY(third);
+    QCOMPARE(third->wrapState(), -1);
+    const Paragraph *opening = third->flowState().paragraph;
+    QVERIFY(opening);
+    QCOMPARE(third->flowState().word, opening->words().first());
+    const int end = 6 * int(first->textContainer()->paragraphs().indexOf(opening)) + 1;
+    if (anchorFirst)
+        m_fixture.select(0, end);
+    else
+        m_fixture.select(end, 0);
+    const auto laidOutAnew = [&] {
+        const QList<CTTextLine> lines = third->lines();
+        const int state = third->wrapState();
+        first->setWrapState(0, 0);
+        first->rewrap(0, 0);
+        return state == -1 && lines == third->lines();
+    };
+
+    placeDropCaps(m_fixture.wp(), DropCapsStyle::Inside, true, 1);
+    QVERIFY(opening->hasDropCap());
+    QVERIFY(laidOutAnew());
+    m_fixture.undoStack()->slotUndo();
+    QVERIFY(!opening->hasDropCap());
+    QVERIFY(laidOutAnew());
+    m_fixture.undoStack()->slotRedo();
+    QVERIFY(opening->hasDropCap());
+    QVERIFY(laidOutAnew());
 }
 
 void tst_TextFormatting::joinAfterADropCapLetterRedone_data()
