@@ -312,8 +312,9 @@ void CTWordProcessor::keepLine(CTTextPosition &position)
     if (!position.line)
         return;
     // A position the block no longer reaches (the layout pushed its text out) has no line
-    // here: the line keys would take the block's last row as its own.
-    if (lines.isEmpty() || position.offsetInBlock > position.block->flowState().charCount) {
+    // here: the line keys would take the block's last row as its own. The block's length is
+    // the first character it leaves out, as locating the position counts.
+    if (lines.isEmpty() || position.offsetInBlock >= position.block->flowState().charCount) {
         position.line = nullptr;
         return;
     }

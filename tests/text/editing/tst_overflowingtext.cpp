@@ -335,6 +335,10 @@ void tst_OverflowingText::lineKeysKeepToTheCaretsLinePastTheLastBlock_data()
             << int(Qt::Key_F2) << none << 7 << "" << "one\n three\r" << true;
     QTest::newRow("F1 after a layout pushed the caret's line out")
             << int(Qt::Key_F1) << none << 2 << "" << "on\ntwo three\r" << true;
+    // The caret on the first character the smaller block leaves out, "line 85": its offset
+    // in the block is the block's length, one past its last character.
+    QTest::newRow("F2 on the first character pushed out")
+            << int(Qt::Key_F2) << none << -40 << "" << "one\ntwo three\r" << true;
 }
 
 // The keys act on the caret's own line of the text, never on the last line shown.
