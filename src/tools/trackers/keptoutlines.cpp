@@ -2,6 +2,7 @@
 
 #include "document/blocks/block.h"
 #include "document/page.h"
+#include "geometry/autoshapes/autoshape.h"
 #include "geometry/geometryxml.h"
 #include "geometry/gshape.h"
 #include "geometry/node.h"
@@ -9,9 +10,16 @@
 
 namespace {
 
+void addNodes(QPolygon *stored, const QList<CTNode *> &nodes)
+{
+    for (const CTNode *node : nodes)
+        *stored << node->position() << node->alpha() << node->beta();
+}
+
 // What a file stores of the shape, each number of which the reader cuts to the area: a turned
-// rectangle keeps its unturned corners, a path its nodes' control points; both can stand out
-// past the outline.
+// rectangle keeps its unturned corners, a path its nodes' control points, an auto shape its frame
+// and handles as well; all can stand out past the outline (a sector's frame is its whole
+// ellipse's).
 QRect storedReach(CTGShape &shape)
 {
     QPolygon stored;
@@ -19,8 +27,11 @@ QRect storedReach(CTGShape &shape)
         const QRect r = static_cast<const CTRectShape &>(shape).rect();
         stored << r.topLeft() << r.bottomRight();
     } else {
-        for (const CTNode *node : shape.nodes())
-            stored << node->position() << node->alpha() << node->beta();
+        addNodes(&stored, shape.nodes());
+        if (const auto *autoShape = dynamic_cast<const CTAutoShape *>(&shape)) {
+            addNodes(&stored, autoShape->frame());
+            addNodes(&stored, autoShape->handles());
+        }
     }
     return stored.isEmpty() ? shape.boundingRect() : shape.boundingRect() | stored.boundingRect();
 }

@@ -7,6 +7,8 @@
 #include "document/page.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
+#include "geometry/autoshapes/autoshape.h"
+#include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/gshape.h"
 #include "geometry/node.h"
 #include "tools/agent.h"
@@ -60,6 +62,8 @@ private slots:
     void turnedBlockResizeStaysWhereAFileKeepsOutlines_data();
     void turnedBlockResizeStaysWhereAFileKeepsOutlines();
     void controlPointPastTheEdgeIsNotKept();
+    void autoShapeFrameStaysWhereAFileKeepsOutlines_data();
+    void autoShapeFrameStaysWhereAFileKeepsOutlines();
 };
 
 void tst_MoveResizeTracker::rightEdgeKeepsMinimumWidth_data()
@@ -323,4 +327,48 @@ void tst_MoveResizeTracker::turnedBlockResizeStaysWhereAFileKeepsOutlines()
     const int gap = std::min({box.left() - kept.left(), box.top() - kept.top(),
                               kept.right() - box.right(), kept.bottom() - box.bottom()});
     QVERIFY2(gap <= 2, qPrintable(QString::number(gap)));
+}
+
+void tst_MoveResizeTracker::autoShapeFrameStaysWhereAFileKeepsOutlines_data()
+{
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<QPoint>("by");
+    QTest::addColumn<int>("drags"); // each by a tracker made anew, as selecting the block makes it
+    QTest::newRow("bottom-right corner far past the top-left") << 2 << QPoint(-5000, -5000) << 1;
+    QTest::newRow("bottom-right corner past the top-left in steps")
+            << 2 << QPoint(-258, -258) << 12;
+}
+
+// A sector's outline is part of its frame's ellipse: the file keeps the frame too, and cut it
+// to the edge, which drew the sector read back smaller.
+void tst_MoveResizeTracker::autoShapeFrameStaysWhereAFileKeepsOutlines()
+{
+    QFETCH(int, handle);
+    QFETCH(QPoint, by);
+    QFETCH(int, drags);
+    ToolFixture f;
+    const int sector = 2200;
+    auto owned = std::make_unique<CTObjectBlock>(
+            createAutoShape(sector, QRect(100, 100, 101, 81), true, nullptr), f.page(1), 0);
+    CTObjectBlock *block = owned.get();
+    f.page(1)->insertBlock(owned.release(), false);
+    for (int i = 0; i < drags; ++i) {
+        CTMoveResizeTracker tracker(f.view(), nullptr, QList<CTBlock *> {block}, 4);
+        const QPoint from = handlePoint(tracker, handle);
+        QVERIFY(dragTracker(tracker, from, from + by));
+    }
+    std::unique_ptr<CTGShape> shape = block->documentShape();
+    const auto *stored = dynamic_cast<const CTAutoShape *>(shape.get());
+    QVERIFY(stored);
+    QPolygon points;
+    for (const QList<CTNode *> &nodes : {stored->frame(), stored->handles()}) {
+        for (const CTNode *node : nodes)
+            points << node->position() << node->alpha() << node->beta();
+    }
+    const QRect reach = points.boundingRect().translated(-f.page(1)->rect().topLeft());
+    const QString seen = QStringLiteral("%1, %2").arg(reach.left()).arg(reach.top());
+    const QRect kept(QPoint(-1783, -1783), QPoint(5349, 5349));
+    QVERIFY2(kept.contains(reach), qPrintable(seen));
+    // Held at the edge, not refused.
+    QVERIFY2(std::min(reach.left() - kept.left(), reach.top() - kept.top()) <= 2, qPrintable(seen));
 }
