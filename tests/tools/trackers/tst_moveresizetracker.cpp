@@ -230,7 +230,6 @@ void tst_MoveResizeTracker::releaseIgnoresAScroll()
     f.view()->setAgent(nullptr);
 }
 
-QTEST_MAIN(tst_MoveResizeTracker)
 // A file stores a path's control points besides its curve and cuts each number to the area: a
 // control point past the edge comes back moved, and the curve with it.
 void tst_MoveResizeTracker::controlPointPastTheEdgeIsNotKept()
@@ -248,8 +247,6 @@ void tst_MoveResizeTracker::controlPointPastTheEdgeIsNotKept()
     QCOMPARE(moved->boundingRect().top() - f.page(1)->rect().top(), -1783);
     QVERIFY(!changeStaysKept(blocks, up));
 }
-
-#include "tst_moveresizetracker.moc"
 
 void tst_MoveResizeTracker::dragStaysWhereAFileKeepsOutlines_data()
 {
@@ -372,3 +369,6 @@ void tst_MoveResizeTracker::autoShapeFrameStaysWhereAFileKeepsOutlines()
     // Held at the edge, not refused.
     QVERIFY2(std::min(reach.left() - kept.left(), reach.top() - kept.top()) <= 2, qPrintable(seen));
 }
+
+QTEST_MAIN(tst_MoveResizeTracker)
+#include "tst_moveresizetracker.moc"
