@@ -418,8 +418,17 @@ void CTTextEditor::unlaidLineEnd(bool passEndSymbol)
     afterStep();
 }
 
+void CTTextEditor::findCaretRow()
+{
+    // A layout no key started can move the caret's text on into a later block of the chain,
+    // and the caret keeps no row: the block's last row is another line of the text.
+    if (m_caret->block && !m_caret->line && !inUnlaidText())
+        m_caret->locate();
+}
+
 void CTTextEditor::lineStart()
 {
+    findCaretRow();
     CTTextBlock *block = m_caret->block;
     if (!block || block->lines().isEmpty())
         return;
@@ -439,6 +448,7 @@ void CTTextEditor::lineStart()
 
 void CTTextEditor::lineEnd(bool passEndSymbol)
 {
+    findCaretRow();
     CTTextBlock *block = m_caret->block;
     if (!block || block->lines().isEmpty())
         return;

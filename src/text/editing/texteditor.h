@@ -148,6 +148,7 @@ private:
     bool inUnlaidText() const;
     void unlaidLineStart();
     void unlaidLineEnd(bool passEndSymbol);
+    void findCaretRow();
     void cornerHit(CTTextBlock *block);
 
     CTTextPosition *m_caret;

@@ -39,6 +39,8 @@ private slots:
     void pageDownLeavesTheBlockAtItsEnd();
     void lineKeysKeepToTheCaretsLinePastTheLastBlock_data();
     void lineKeysKeepToTheCaretsLinePastTheLastBlock();
+    void lineKeysFollowTheCaretsLineIntoTheNextBlock_data();
+    void lineKeysFollowTheCaretsLineIntoTheNextBlock();
 
 private:
     CTTextBlock *page(int n) const
@@ -376,6 +378,60 @@ void tst_OverflowingText::lineKeysKeepToTheCaretsLinePastTheLastBlock()
     if (!typed.isEmpty())
         this->key(Qt::Key_Z, Qt::NoModifier, typed);
     QCOMPARE(m_fixture.text(), hidden + tail);
+}
+
+void tst_OverflowingText::lineKeysFollowTheCaretsLineIntoTheNextBlock_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("line");
+
+    // The caret stands after "li" of "line 30".
+    const int shift = int(Qt::ShiftModifier);
+    const int none = int(Qt::NoModifier);
+    QTest::newRow("F1") << int(Qt::Key_F1) << none << "" << "li\r";
+    QTest::newRow("F2") << int(Qt::Key_F2) << none << "" << "ne 30\r";
+    QTest::newRow("Home, then typing") << int(Qt::Key_Home) << none << "Z" << "Zline 30\r";
+    QTest::newRow("End, then typing") << int(Qt::Key_End) << none << "Z" << "line 30Z\r";
+    QTest::newRow("Shift+Home, then typing") << int(Qt::Key_Home) << shift << "Z" << "Zne 30\r";
+}
+
+// A layout that no key started (the first block made smaller) moved the caret's line on into
+// the second block: the keys act on that line, not on the first block's last row.
+void tst_OverflowingText::lineKeysFollowTheCaretsLineIntoTheNextBlock()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, typed);
+    QFETCH(QString, line);
+
+    const QString before = textOfLines(30);
+    const QString after = textOfLines(40).mid(before.size() + QStringLiteral("line 30\r").size());
+    QVERIFY(load(textOfLines(40)));
+    CTWordProcessor *wp = m_fixture.wp();
+    CTTextPosition at = wp->caret();
+    at.setTextOffset(before.size() + 2);
+    at.updateIndexes();
+    QVERIFY(at.locate());
+    QCOMPARE(at.block, page(1));
+    wp->setCaret(at);
+    wp->setAnchor(at);
+    CTTextBlock *first = page(1);
+    first->resize(CTPrlgramm(first->boundingRect(), 0, 0), 1.0, 0.4);
+    first->relayout();
+    CTTextPosition now = wp->caret();
+    QVERIFY(now.locate());
+    QCOMPARE(now.block, page(2));
+    // The caret as that layout found it: the block tells of its new lines.
+    wp->setCaret(at);
+    wp->setAnchor(at);
+    m_fixture.document()->slotWrapped(first);
+
+    this->key(Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    if (!typed.isEmpty())
+        this->key(Qt::Key_Z, Qt::NoModifier, typed);
+    QCOMPARE(m_fixture.text(), before + line + after);
 }
 
 QTEST_MAIN(tst_OverflowingText)
