@@ -163,7 +163,19 @@ EditingSession::EditingSession()
         return 1;
     });
     MessageBox::setDialogHook([](QDialog *) { return int(QDialog::Rejected); });
+    // Eight processes starting at once on a loaded machine can keep a server from answering
+    // in time; the window then stops half built, as the program does before it quits. That is
+    // no finding of an input: the window is made again, and a server that never comes is told.
     m_window = std::make_unique<CTParvane>();
+    for (int tries = 1; !CTParvane::clipboardClient() && tries < 20; ++tries) {
+        m_window.reset();
+        usleep(500000);
+        startClipboardServer(Paths::pastehubProgram(), Paths::clipboardFolder());
+        m_window = std::make_unique<CTParvane>();
+    }
+    if (!CTParvane::clipboardClient())
+        qFatal("fuzz_editing: the clipboard server in %s did not start",
+               qPrintable(Paths::clipboardFolder()));
     CTParvane::setInstance(m_window.get());
     m_window->resize(800, 600);
     m_window->show();
