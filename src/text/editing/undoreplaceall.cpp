@@ -42,6 +42,22 @@ CTTextPosition CTUndoReplaceAll::positionAt(CTTextContainer *container, int offs
     return position;
 }
 
+void CTUndoReplaceAll::settleFoundDropCap(CTTextPosition &position, CTTextContainer *container,
+                                          int offset, const FoundText &found)
+{
+    CTWordProcessor *wp = CTWordProcessor::current();
+    Paragraph *p = position.paragraph;
+    if (!wp || !p)
+        return;
+    if (found.dropCap && !p->hasDropCap() && CTTextEditor::dropCapsOn(p)) {
+        wp->editor()->makeDropCap(&position);
+        position = positionAt(container, offset);
+    } else if (!found.dropCap && p->hasDropCap()) {
+        wp->editor()->releaseDropCap(&position);
+        position = positionAt(container, offset);
+    }
+}
+
 CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searchLength,
                                                    const QByteArray &text)
 {
@@ -59,6 +75,9 @@ CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searc
         const int length = std::max(searchLength, int(found.text.size()));
         position.backward(at - offset);
         position.beforeDropCap = false;
+        // A later replacement in the paragraph may have made or given back its drop cap,
+        // which moves this match by a place.
+        settleFoundDropCap(position, record.container.get(), offset, found);
         wp->editor()->replaceText(&position, length, text, found.attributes.mid(0, 1));
         // Where the replacement left the caret, not where its length says: emptying a
         // paragraph gives its drop cap back to the text, which moves the rest of it.
@@ -80,17 +99,9 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, int replac
         const FoundText found = record.found.value(i);
         position.forward(offset - at);
         position.beforeDropCap = false;
-        // The offsets leave out the drop cap the paragraph had when found. Taking its last
-        // letters gave the drop cap back to the text, taking a leading tab made its first
-        // letter one: the paragraph gets its drop cap back before its text.
-        Paragraph *p = position.paragraph;
-        if (found.dropCap && p && !p->hasDropCap() && CTTextEditor::dropCapsOn(p)) {
-            wp->editor()->makeDropCap(&position);
-            position = positionAt(record.container.get(), offset);
-        } else if (!found.dropCap && p && p->hasDropCap()) {
-            wp->editor()->releaseDropCap(&position);
-            position = positionAt(record.container.get(), offset);
-        }
+        // Taking its last letters gave the drop cap back to the text, taking a leading tab
+        // made its first letter one: the paragraph gets its drop cap back before its text.
+        settleFoundDropCap(position, record.container.get(), offset, found);
         wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes);
         at = offset + int(found.text.size());
         // Taking the replacement out is a backspace, which makes a drop cap of a paragraph

@@ -62,6 +62,11 @@ public:
     // The character at the offset of the container's text; never the drop-cap stop, which
     // shares its offset with the paragraph's first character.
     static CTTextPosition positionAt(CTTextContainer *container, int offset);
+    // The offsets leave out the drop cap the match's paragraph had when found: the paragraph
+    // at the position gets that drop cap, or none, again, and the position goes back to the
+    // offset.
+    static void settleFoundDropCap(CTTextPosition &position, CTTextContainer *container, int offset,
+                                   const FoundText &found);
     // The container's text is still that of its first block's chain.
     static bool isInDocument(const CTTextContainer *container);
 

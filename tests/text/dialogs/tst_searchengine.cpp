@@ -42,6 +42,7 @@ private slots:
     void findMatchesTheDropCapLetter();
     void undoOutlivesTheChain();
     void undoAfterReplacingMadeADropCap();
+    void undoLeavesALetterBeforeATabNoDropCap_data();
     void undoLeavesALetterBeforeATabNoDropCap();
     void undoJoinsBeforeADropCap_data();
     void undoJoinsBeforeADropCap();
@@ -523,7 +524,6 @@ void tst_SearchEngine::undoOutlivesTheChain()
 QTEST_MAIN(tst_SearchEngine)
 #include "tst_searchengine.moc"
 
-
 // A paragraph that starts with a tab has no drop cap; taking the tab out makes its first letter
 // the drop cap, and undo gives the letter back to the text after the tab.
 void tst_SearchEngine::undoAfterReplacingMadeADropCap()
@@ -551,16 +551,32 @@ void tst_SearchEngine::undoAfterReplacingMadeADropCap()
     }
 }
 
+void tst_SearchEngine::undoLeavesALetterBeforeATabNoDropCap_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<QString>("replaced"); // beside the drop cap z
+
+    QTest::newRow("one match") << "\tbgore\r"
+                               << "\tqgore\r";
+    // The last match made the drop cap, which moves the earlier one's letter by a place: it is
+    // still replaced where it was found, not the letter after it.
+    QTest::newRow("two matches") << "\tbgbd\r"
+                                 << "\tqgqd\r";
+}
+
 // A letter typed before a paragraph's leading tab is no drop cap; replacing a later letter
 // makes it one, and undo gives it back to the text as it was.
 void tst_SearchEngine::undoLeavesALetterBeforeATabNoDropCap()
 {
-    setStoryText(first(), QStringLiteral("\tbgore\r"));
+    QFETCH(QString, initial);
+    QFETCH(QString, replaced);
+
+    setStoryText(first(), initial);
     Paragraph *p = first()->textContainer()->paragraphs().first();
     giveDropCap(first());
     QVERIFY(editAt(m_wp, first(), 0));
     m_wp->typeCharacter('z', true);
-    QCOMPARE(text(first()), QStringLiteral("z\tbgore\r"));
+    QCOMPARE(text(first()), QLatin1Char('z') + initial);
     QVERIFY(!p->hasDropCap());
     QVERIFY(editAt(m_wp, first(), 0));
     CTUndoStack *stack = m_document->undoStack();
@@ -569,13 +585,15 @@ void tst_SearchEngine::undoLeavesALetterBeforeATabNoDropCap()
     engine.reset();
     QVERIFY(engine.collectAll("b", "q", 0));
     engine.applyAll("q", 1);
+    QCOMPARE(text(first()), replaced);
     QCOMPARE(p->dropCapText(), QByteArray("z"));
     for (int round = 0; round < 2; ++round) {
         stack->slotUndo();
-        QCOMPARE(text(first()), QStringLiteral("z\tbgore\r"));
+        QCOMPARE(text(first()), QLatin1Char('z') + initial);
         QVERIFY(!p->hasDropCap());
         QVERIFY(p->dropCapText().isEmpty());
         stack->slotRedo();
+        QCOMPARE(text(first()), replaced);
         QCOMPARE(p->dropCapText(), QByteArray("z"));
     }
 }
