@@ -281,6 +281,9 @@ bool CTTable::fitRowsToHeight(int height, int first, int end)
             setRowsHeightBehaviour({h}, r, 1);
         }
     }
+    // Every fitted row is now at least its share, which may be less than its text needs: the
+    // text grows it now, not at the cell's next layout (a reopened file lays every cell out).
+    layOutRowsText(first, n);
     if (first > 0 || end < m_rows)
         rescaleRows();
     sizeByRows(true);

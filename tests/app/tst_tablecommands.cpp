@@ -1843,6 +1843,11 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     QTest::newRow("rows of unlike heights fitted through Table Properties, undone and redone")
             << QStringList {"insertTable 2 3",     "fontSize 24", "type f", "return", "type g",
                             "selectCells 0 0 3 2", "height 301",  "undo 1", "redo 1"};
+    // Fitting the table to a height below a row's text leaves the row at least its share: the
+    // text grows it back at once, as a reopen lays it out.
+    QTest::newRow("table fitted through Table Properties below a cell's text, reopened")
+            << QStringList {"insertTable 2 3", "fontSize 72", "type f", "height 90",
+                            "undo 1",          "redo 1",      "reopen"};
     QTest::newRow("column added to a fitted table, undone and redone")
             << QStringList {"insertTable 4 3 fit", "addColumn 1", "undo 1", "redo 1"};
     QTest::newRow("column inserted into a fitted table, undone and redone") << QStringList {
