@@ -356,7 +356,6 @@ void CTFindReplaceDlg::endOfSearch()
     if (m_directionIndex == All || m_questionState == askedHere) {
         MessageBox::information(this, boxTitle, QStringLiteral("Parvane has finished searching."));
         m_questionState = 0;
-        m_engine->clearCaretFlags();
         m_matchCount = 0;
         return;
     }
@@ -373,7 +372,6 @@ void CTFindReplaceDlg::endOfSearch()
             m_engine->toEnd();
             findNext();
         } else {
-            m_engine->clearCaretFlags();
             m_matchCount = 0;
         }
         return;

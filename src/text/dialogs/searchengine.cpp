@@ -179,7 +179,6 @@ void CTSearchEngine::cursorToCaret()
 void CTSearchEngine::reset()
 {
     m_wrapped = false;
-    m_steps = 0;
     cursorToCaret();
     CTTextContainer *container = containerAt(m_cursor.container);
     m_origin = container ? m_containers[size_t(m_cursor.container)] : nullptr;
@@ -190,7 +189,6 @@ void CTSearchEngine::reset()
 
 void CTSearchEngine::syncToCaret(int count)
 {
-    m_steps = 0;
     cursorToCaret();
     if (m_wrapped && m_origin && containerAt(m_cursor.container) == m_origin.get())
         m_offset = m_wp->caret().textOffset();
@@ -207,19 +205,10 @@ void CTSearchEngine::stepBack(int n)
 void CTSearchEngine::toStart()
 {
     cursorToFirst(0);
-    m_caretToStart = true;
-    m_caretToEnd = false;
-    m_steps = 0;
     m_offset = 0;
 }
 
-void CTSearchEngine::toEnd()
-{
-    cursorToLast(int(m_containers.size()) - 1);
-    m_caretToEnd = true;
-    m_caretToStart = false;
-    m_steps = 0;
-}
+void CTSearchEngine::toEnd() { cursorToLast(int(m_containers.size()) - 1); }
 
 // ---------------------------------------------------------------------------------------------
 // Stepping
@@ -286,15 +275,11 @@ void CTSearchEngine::scanForward()
     }
     if (m_wrapped)
         ++m_offset;
-    ++m_steps;
     if (stepInChain(m_cursor))
         return;
     if (size_t(m_cursor.container + 1) < m_containers.size()) {
         cursorToFirst(m_cursor.container + 1);
-        m_steps = 0;
         m_offset = 0;
-        m_caretToStart = true;
-        m_caretToEnd = false;
         return;
     }
     // Wrapped once already, the scan has been everywhere: it ends rather than going round again.
@@ -307,25 +292,15 @@ void CTSearchEngine::scanForward()
         cursorToFirst(0);
         m_wrapped = true;
         m_offset = 0;
-        m_steps = 0;
-        m_caretToStart = true;
-        m_caretToEnd = false;
         return;
     }
     m_endReached = true;
-    m_caretToEnd = true;
-    m_caretToStart = false;
-    m_steps = 0;
 }
 
 void CTSearchEngine::scanBack()
 {
-    if (stepBackInParagraph(m_cursor)) {
-        if (!m_cursor.dropCap)
-            ++m_steps;
+    if (stepBackInParagraph(m_cursor))
         return;
-    }
-    ++m_steps;
     for (Paragraph *p = m_cursor.paragraph ? m_cursor.paragraph->prev : nullptr; p; p = p->prev) {
         if (Titbit *run = lastRunWithText(p->titbits().last())) {
             m_cursor.paragraph = p;
@@ -337,16 +312,10 @@ void CTSearchEngine::scanBack()
     }
     if (m_cursor.container > 0) {
         cursorToLast(m_cursor.container - 1);
-        m_steps = 0;
-        m_caretToEnd = true;
-        m_caretToStart = false;
         return;
     }
     m_endReached = true;
     cursorToFirst(0);
-    m_caretToStart = true;
-    m_caretToEnd = false;
-    m_steps = 0;
     m_offset = 0;
 }
 
@@ -355,7 +324,6 @@ void CTSearchEngine::scanCollecting()
 {
     const int here = m_offset;
     ++m_offset;
-    ++m_steps;
     if (stepInChain(m_cursor)) {
         m_cursor.dropCap = false;
         return;
@@ -373,9 +341,7 @@ void CTSearchEngine::scanCollecting()
     m_found.clear();
     if (size_t(m_cursor.container + 1) < m_containers.size()) {
         cursorToFirst(m_cursor.container + 1);
-        m_steps = 0;
         m_offset = 0;
-        m_caretToStart = true;
         return;
     }
     m_endReached = true;
@@ -446,23 +412,26 @@ void CTSearchEngine::selectMatch()
     CTTextPosition caret = m_wp->caret();
     caret.block = container->firstBlock();
     caret.paragraphList = &container->paragraphs();
-    // The caret went where the cursor was when steps were last 0; it follows them now.
-    if (m_backward) {
-        if (m_caretToEnd)
-            caret.toTextEnd();
-        caret.backward(m_steps);
-        m_caretToEnd = false;
-    } else {
-        if (m_caretToStart)
-            caret.toTextStart();
-        caret.forward(m_steps);
-        m_caretToStart = false;
-    }
-    m_steps = 0;
+    // The caret goes where the cursor found the match, not by the characters the cursor moved:
+    // a search that ran out leaves the cursor at an end of the text and the caret at the last
+    // match, and counting from the caret would select text that does not match.
+    caret.setTextOffset(textOffset(m_matchStart));
     // A match on a drop cap letter starts on the drop-cap stop; any other never does.
     caret.beforeDropCap = m_matchStart.dropCap;
     caret.updateIndexes();
     m_wp->selectRange(&caret, m_matchLength);
+}
+
+int CTSearchEngine::textOffset(const Cursor &cursor) const
+{
+    const CTTextContainer *container = containerAt(cursor.container);
+    if (!container || !cursor.paragraph)
+        return 0;
+    int offset = container->paragraphs().offsetOf(cursor.paragraph);
+    for (const Titbit *run = cursor.paragraph->titbits().first(); run && run != cursor.run;
+         run = run->next)
+        offset += run->count;
+    return offset + (cursor.dropCap ? 0 : cursor.index);
 }
 
 bool CTSearchEngine::find(const QByteArray &text)
@@ -521,8 +490,6 @@ bool CTSearchEngine::collectAll(const QByteArray &text, const QByteArray &replac
     m_text = text;
     m_replacement = replacement;
     cursorToFirst(0);
-    m_caretToStart = true;
-    m_steps = 0;
     m_offset = 0;
     const int originBefore = m_originOffset;
     int shift = 0;

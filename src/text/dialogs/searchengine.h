@@ -55,7 +55,6 @@ public:
     void setCaseSensitive(bool on) { m_caseSensitive = on; }
     void setWholeDocument(bool on) { m_wholeDocument = on; }
     void clearWrapped() { m_wrapped = false; }
-    void clearCaretFlags() { m_caretToStart = m_caretToEnd = false; }
     // Matches recorded by the last Replace All.
     int total() const { return m_total; }
     int containerCount() const { return int(m_containers.size()); }
@@ -97,6 +96,8 @@ private:
     // Closes the offsets of the cursor's container into a record.
     void closeContainerRecord();
     void selectMatch();
+    // Characters before the cursor's in its container's text.
+    int textOffset(const Cursor &cursor) const;
     // The caret at the character offset of the container; never on the drop-cap stop.
     void caretTo(CTTextContainer *container, int offset);
 
@@ -107,8 +108,6 @@ private:
     bool m_caseSensitive = false;
     bool m_wholeDocument = true;
     bool m_collecting = false;
-    bool m_caretToStart = false;
-    bool m_caretToEnd = false;
     QByteArray m_text;
     QByteArray m_replacement;
     int m_total = 0;
@@ -124,7 +123,6 @@ private:
     int m_originOffset = 0;
     bool m_originOnDropCap = false; // a drop cap letter at the origin's offset lies before it
     int m_offset = 0;
-    int m_steps = 0;
     Cursor m_cursor;
     Cursor m_matchStart;
     int m_matchLength = 0; // characters from the match start to its last one

@@ -55,6 +55,8 @@ private slots:
     void replaceSelectsTheNextMatch();
     void escapedTabIsFoundAndKeptAsTyped();
     void linkedBlocksSearchOneChain();
+    void everySearchSelectsAMatch_data();
+    void everySearchSelectsAMatch();
 
 private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
@@ -584,6 +586,64 @@ void tst_FindReplaceDlg::linkedBlocksSearchOneChain()
     button(dialog.get(), QStringLiteral("Replace All"))->click();
     QCOMPARE(other->textContainer()->plainText(), QStringLiteral("b\r"));
     QCOMPARE(text(), QStringLiteral("a\r"));
+}
+
+void tst_FindReplaceDlg::everySearchSelectsAMatch_data()
+{
+    // Presses: "next", "replace", "all", "up" and "down" for the direction; each box shown is
+    // answered Yes.
+    QTest::addColumn<QString>("story");
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QStringList>("presses");
+    QTest::addColumn<QString>("replaced");
+
+    const QString dogs
+            = QStringLiteral("one dog. two dog. tail words after the last match here.\r");
+    QTest::newRow("up after a down search ran out twice")
+            << dogs << 0
+            << QStringList {"down", "next", "next", "next", "next", "next", "up", "next", "replace"}
+            << "one dog. two CAT. tail words after the last match here.\r";
+    QTest::newRow("up after a down search ran out, over paragraphs")
+            << QStringLiteral("a.\rone dog.\rtwo dog.\rtail\r") << 0
+            << QStringList {"down", "next", "next", "next", "next", "next", "up", "next", "replace"}
+            << "a.\rone dog.\rtwo CAT.\rtail\r";
+    QTest::newRow("down after an up search ran out twice")
+            << QStringLiteral("head words. one dog. two dog. tail\r") << 34
+            << QStringList {"up", "next", "next", "next", "next", "next", "down", "next", "replace"}
+            << "head words. one dog. two CAT. tail\r";
+    QTest::newRow("all after a down search ran out twice")
+            << dogs << 0 << QStringList {"down", "next", "next", "next",   "next",
+                                         "next", "all",  "next", "replace"}
+            << "one CAT. two dog. tail words after the last match here.\r";
+}
+
+// Whatever the presses before, a search selects only text that matches, and Replace replaces only
+// that.
+void tst_FindReplaceDlg::everySearchSelectsAMatch()
+{
+    QFETCH(QString, story);
+    QFETCH(int, caret);
+    QFETCH(QStringList, presses);
+    QFETCH(QString, replaced);
+
+    setStoryText(block(), story);
+    QVERIFY(editAt(m_wp, block(), caret));
+    auto dialog = open(QStringLiteral("Replace"));
+    findCombo(dialog.get(), 1)->setEditText(QStringLiteral("dog"));
+    replaceCombo(dialog.get())->setEditText(QStringLiteral("CAT"));
+    for (const QString &press : std::as_const(presses)) {
+        if (press == QLatin1String("all") || press == QLatin1String("up")
+            || press == QLatin1String("down"))
+            chooseDirection(dialog.get(), int(QStringList {"all", "up", "down"}.indexOf(press)));
+        else if (press == QLatin1String("next"))
+            button(dialog.get(), QStringLiteral("Find Next"))->click();
+        else
+            button(dialog.get(), QStringLiteral("Replace"))->click();
+        const auto [from, to] = selection();
+        if (from >= 0)
+            QCOMPARE(text().mid(from, to - from), QStringLiteral("dog"));
+    }
+    QCOMPARE(text(), replaced);
 }
 
 QTEST_MAIN(tst_FindReplaceDlg)
