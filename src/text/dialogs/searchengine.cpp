@@ -399,6 +399,8 @@ FoundText CTSearchEngine::textAtMatch() const
     const Paragraph *next = m_matchStart.paragraph ? m_matchStart.paragraph->next : nullptr;
     if (found.text.endsWith(char(13)) && next && next->style())
         found.joinedStyle = std::make_shared<const ParagraphStyle>(*next->style());
+    if (found.text.endsWith(char(13)) && next)
+        found.table = CTUndoReplaceAll::holdTable(next->tableManager());
     return found;
 }
 

@@ -1,6 +1,8 @@
 #include "text/editing/undoreplaceall.h"
 
 #include "document/blocks/textblock.h"
+#include "tables/table.h"
+#include "tables/tablemanager.h"
 #include "text/editing/texteditor.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/paragraph.h"
@@ -9,6 +11,38 @@
 #include "text/model/textposition.h"
 
 #include <algorithm>
+
+namespace {
+
+// The table of the paragraph after the position's leaves the text with the join to come.
+void takeNextTable(const CTTextPosition &position, const FoundText &found)
+{
+    Paragraph *next = position.paragraph ? position.paragraph->next : nullptr;
+    if (!found.table || !next || next->tableManager() != found.table.get())
+        return;
+    found.table->leaveText();
+    next->setTableManager(nullptr);
+}
+
+// The paragraph at the offset anchors the table again, which goes back into the chain.
+void putTableBack(CTTextContainer *container, int offset, const FoundText &found)
+{
+    if (!found.table)
+        return;
+    const CTTextPosition at = CTUndoReplaceAll::positionAt(container, offset);
+    Paragraph *p = at.paragraph;
+    if (!p || p->tableManager() || at.paragraphOffset() != 0)
+        return;
+    // The parts go back to the frames they stood in when those still hold the chain.
+    CTTextBlock *frame = container->firstBlock();
+    if (const CTTable *first = found.table->part(0);
+        first && first->hostBlock() && first->hostBlock()->textContainer() == container)
+        frame = first->hostBlock();
+    p->setTableManager(found.table.get());
+    found.table->enterText(frame, p);
+}
+
+} // namespace
 
 CTUndoReplaceAll::CTUndoReplaceAll(const QList<SAll> &records, const QByteArray &search,
                                    const QByteArray &replacement,
@@ -24,6 +58,14 @@ CTUndoReplaceAll::CTUndoReplaceAll(const QList<SAll> &records, const QByteArray 
 { }
 
 CTUndoReplaceAll::~CTUndoReplaceAll() = default;
+
+std::shared_ptr<CTTableManager> CTUndoReplaceAll::holdTable(CTTableManager *manager)
+{
+    if (!manager)
+        return nullptr;
+    manager->hold();
+    return std::shared_ptr<CTTableManager>(manager, [](CTTableManager *m) { m->release(); });
+}
 
 bool CTUndoReplaceAll::isInDocument(const CTTextContainer *container)
 {
@@ -78,6 +120,7 @@ CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searc
         // A later replacement in the paragraph may have made or given back its drop cap,
         // which moves this match by a place.
         settleFoundDropCap(position, record.container.get(), offset, found);
+        takeNextTable(position, found);
         wp->editor()->replaceText(&position, length, text, found.attributes.mid(0, 1));
         // Where the replacement left the caret, not where its length says: emptying a
         // paragraph gives its drop cap back to the text, which moves the rest of it.
@@ -113,6 +156,7 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, int replac
                 position = positionAt(record.container.get(), at);
             }
         }
+        putTableBack(record.container.get(), at, found);
         // The paragraph split off again gets its own style back, and with it the drop cap the
         // later offsets leave out, before they are walked.
         if (!found.joinedStyle)

@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CTTableManager;
 class CTTextContainer;
 class ParagraphStyle;
 class CTTextPosition;
@@ -24,6 +25,9 @@ struct FoundText
     std::shared_ptr<const ParagraphStyle> joinedStyle;
     // The match's paragraph had a drop cap, which the offsets leave out.
     bool dropCap = false;
+    // The table of the next paragraph, which a match ending in a paragraph end takes out of the
+    // text, as BackSpace there does; kept for undo to give back.
+    std::shared_ptr<CTTableManager> table;
 };
 
 // The matches of a search in one chain's text: character offsets from the start of the text,
@@ -69,6 +73,8 @@ public:
                                    const FoundText &found);
     // The container's text is still that of its first block's chain.
     static bool isInDocument(const CTTextContainer *container);
+    // Keeps the manager alive as long as the pointer answered lives.
+    static std::shared_ptr<CTTableManager> holdTable(CTTableManager *manager);
 
 private:
     QList<SAll> m_records;
