@@ -474,7 +474,7 @@ void tst_TableCommands::commandsAreUndoneUnderTheirNames()
 void tst_TableCommands::mergeAsksBeforeDroppingText_data()
 {
     QTest::addColumn<QPoint>("typedCell"); // column, row; (-1, -1): nothing typed
-    QTest::addColumn<int>("answer"); // 0 Merge, 1 Cancel
+    QTest::addColumn<int>("answer");       // 0 Merge, 1 Cancel
     QTest::addColumn<bool>("asks");
     QTest::addColumn<bool>("merged");
     QTest::newRow("empty cells") << QPoint(-1, -1) << 1 << false << true;
@@ -1570,8 +1570,7 @@ void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument()
     QCoreApplication::sendEvent(m_window->documentView(), &selectAll);
     m_window->slotEditCopy();
 
-    MessageBox::setMessageHook(
-            [](const MessageBox::Request &) { return 1; }); // the save prompt: No
+    MessageBox::setMessageHook([](const MessageBox::Request &) { return 1; }); // the save prompt: No
     QVERIFY(m_fixture.newDocument(1, 6));
     typeLines(linesThere);
     m_window->slotEditPaste();
@@ -1828,15 +1827,15 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
 {
     // Steps: "type" keys, "insertTable C R [fit]" through its dialog, "selectColumn I" and
     // "selectCells T L B R" of the active part, "split R C" through its dialog, "spacing N"
-    // and "height N" through Table Properties, "addRow N" and "addColumn N" through the count
-    // dialog, "fontSize N" on the text bar, "lineSpacing K [V]" (the kind's index and its value),
-    // "dropCap N" (inside, N lines) and "margins T L R B" through their Format dialogs, "backspace
-    // N", "lineBreak" for Shift+Return, "key K" for a key sequence ("Shift+End"), "cut" from the
-    // Edit menu, "exactHeight N" for Table > Cells... giving the selected rows N units, Exact, the
-    // other table commands on the selection the previous step left; "undo N" and "redo N" as from
-    // the list beside the button; "reopen" for File > Save As and File > Open of that file; "cell R
-    // C" puts the caret into that cell of the active table, "text" at the end of the page's text;
-    // "replaceAll F R" through Edit > Replace.
+    // and "height N" through Table Properties, "addRow N" and "addColumn N" through the count dialog, "fontSize N"
+    // on the text bar, "lineSpacing K [V]" (the kind's index and its value), "dropCap N" (inside,
+    // N lines) and "margins T L R B" through their Format dialogs, "backspace N", "lineBreak" for
+    // Shift+Return, "key K" for a key sequence ("Shift+End"), "cut" from the Edit menu,
+    // "exactHeight N" for Table > Cells... giving the selected rows N units, Exact, the other
+    // table commands on the selection the previous step left; "undo N" and "redo N" as from the
+    // list beside the button; "reopen" for File > Save As and File > Open of that file;
+    // "cell R C" puts the caret into that cell of the active table, "text" at the end of the
+    // page's text; "replaceAll F R" through Edit > Replace.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("typed on after Table Properties, undone and redone")
             << QStringList {"type before", "return", "insertTable 3 4", "type cell",
@@ -1869,10 +1868,12 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
                             "redo 1",
                             "undo 2",
                             "redo 2"};
-    QTest::newRow("cells of a fitted table split, undone and redone") << QStringList {
-            "insertTable 2 9 fit", "selectCells 0 0 2 1", "split 1 4", "undo 1", "redo 1"};
-    QTest::newRow("cells split into rows and columns, undone and redone") << QStringList {
-            "insertTable 3 4", "selectCells 1 1 2 2", "split 2 3", "undo 1", "redo 1"};
+    QTest::newRow("cells of a fitted table split, undone and redone")
+            << QStringList {"insertTable 2 9 fit", "selectCells 0 0 2 1", "split 1 4", "undo 1",
+                            "redo 1"};
+    QTest::newRow("cells split into rows and columns, undone and redone")
+            << QStringList {"insertTable 3 4", "selectCells 1 1 2 2", "split 2 3", "undo 1",
+                            "redo 1"};
     // The split rows are at least their new heights; undone, the row is exact again and stays
     // shorter than its text.
     QTest::newRow("cell of an exact row shorter than its text split into rows, undone and redone")
@@ -1893,16 +1894,16 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     // The cell keeps the height of the line gone below while its spacing or margin reaches
     // there; the row's other cells, laid out anew, must not shrink it.
     QTest::newRow("double-spaced line left alone in a cell, reopened")
-            << QStringList {"insertTable 2 3", "fontSize 72", "lineSpacing 2", "type f",
-                            "return",          "type g",      "backspace 2",   "reopen"};
+            << QStringList {"insertTable 2 3", "fontSize 72",  "lineSpacing 2", "type f",
+                            "return",          "type g",       "backspace 2",   "reopen"};
     QTest::newRow("line with a bottom margin left alone in a cell, reopened")
-            << QStringList {"insertTable 2 3", "fontSize 24", "margins 0 0 0 40", "type f",
-                            "return",          "type g",      "backspace 2",      "reopen"};
+            << QStringList {"insertTable 2 3", "fontSize 24",  "margins 0 0 0 40", "type f",
+                            "return",          "type g",       "backspace 2",      "reopen"};
     // Opened, the row's cells are laid out one by one: one not laid out yet has not measured
     // its text, and must not let an earlier one shrink the row.
     QTest::newRow("double-spaced line left alone in a cell, column inserted before, reopened")
-            << QStringList {"insertTable 2 3", "fontSize 72", "lineSpacing 2", "type f",
-                            "return",          "type g",      "backspace 2",   "selectColumn 0",
+            << QStringList {"insertTable 2 3", "fontSize 72",    "lineSpacing 2", "type f",
+                            "return",          "type g",         "backspace 2",   "selectColumn 0",
                             "insertColumn",    "reopen"};
     // The drop cap takes the paragraph's only letter, and the row shrinks to what is left;
     // undone, the letter's widely spaced line grows the row again.
