@@ -12,9 +12,11 @@
 #include "geometry/shape.h"
 #include "mainwindowfixture.h"
 #include "tables/dialogs/cellsdlg.h"
+#include "tables/dialogs/columnsdlg.h"
 #include "tables/dialogs/countdlg.h"
 #include "tables/dialogs/insertdlg.h"
 #include "tables/dialogs/propertiesdlg.h"
+#include "tables/dialogs/rowsdlg.h"
 #include "tables/dialogs/splitdlg.h"
 #include "tables/table.h"
 #include "tables/tablemanager.h"
@@ -113,6 +115,7 @@ private slots:
     void mergeAsksBeforeDroppingText();
     void helpPageGivesTheLimits();
     void splitThatCannotBeDoneWarns();
+    void cellsSetsTheSelectedSizes_data();
     void cellsSetsTheSelectedSizes();
     void propertiesSetsSpacing();
     void autoFitTwice();
@@ -555,12 +558,24 @@ void tst_TableCommands::splitThatCannotBeDoneWarns()
     QCOMPARE(stack()->frameCount(), frames);
 }
 
+void tst_TableCommands::cellsSetsTheSelectedSizes_data()
+{
+    QTest::addColumn<bool>("exact"); // "Exact" chosen, else the behaviour left as shown
+    QTest::addColumn<int>("behaviour"); // the rows' height behaviour after
+    QTest::newRow("exact") << true << 0;
+    // The page starts At Least the rows' 40: the rows are at least the height typed.
+    QTest::newRow("at least, as the page starts") << false << 70;
+}
+
 void tst_TableCommands::cellsSetsTheSelectedSizes()
 {
+    QFETCH(bool, exact);
+    QFETCH(int, behaviour);
     CTTable *part = insertTable(5, 4);
     QVERIFY(part);
     const int width = part->columnsWidth(1, 2, true, true);
     const int height = part->rowsHeight(1, 2, true, true);
+    const int behaviourBefore = part->rowHeightBehaviour(1);
     const int otherWidth = part->columnWidth(3);
     const int otherHeight = part->rowHeight(3);
     select(part, CTCellRange(1, 1, 3, 3));
@@ -572,17 +587,26 @@ void tst_TableCommands::cellsSetsTheSelectedSizes()
             startHeight = d->rowHeight();
             rowsChecked = d->rowsChecked();
             QVERIFY(d->columnsChecked());
-            d->setRowHeight(70);
-            d->setRowBehaviour(0);
-            d->setColumnWidth(60);
+            typeInto(d->rowsPage()->heightBox(), 70);
+            if (exact) {
+                d->rowsPage()->behaviourBox()->setCurrentIndex(0);
+                emit d->rowsPage()->behaviourBox()->activated(0);
+            }
+            typeInto(d->columnsPage()->widthBox(), 60);
         }));
     QCOMPARE(startWidth, width);
     QCOMPARE(startHeight, height);
     QVERIFY(rowsChecked);
     QCOMPARE(frameNames(stack()).last(), QStringLiteral("Cells Properties"));
+    // Laid out again, as a reopened file is, the rows keep their heights.
+    for (int r = 1; r < 3; ++r) {
+        for (int c = 0; c < part->columns(); ++c)
+            part->cell(r, c)->rewrap(0, 0);
+    }
     QCOMPARE(part->rowsHeight(1, 2, true, true), 70);
     QCOMPARE(part->rowsHeight(2, 3, true, true), 70);
-    QCOMPARE(part->rowHeightBehaviour(1), 0);
+    QCOMPARE(part->rowHeightBehaviour(1), behaviour);
+    QCOMPARE(part->rowHeightBehaviour(2), behaviour);
     QCOMPARE(part->columnsWidth(1, 2, true, true), 60);
     QCOMPARE(part->columnsWidth(2, 3, true, true), 60);
     QCOMPARE(part->rowHeight(3), otherHeight);
@@ -591,6 +615,8 @@ void tst_TableCommands::cellsSetsTheSelectedSizes()
     // One undo step takes every size back.
     stack()->undo(0);
     QCOMPARE(part->rowsHeight(1, 2, true, true), startHeight);
+    QCOMPARE(part->rowsHeight(2, 3, true, true), startHeight);
+    QCOMPARE(part->rowHeightBehaviour(1), behaviourBefore);
     QCOMPARE(part->columnsWidth(1, 2, true, true), startWidth);
 }
 
