@@ -227,6 +227,9 @@ public:
     // Every cell of a row gets the row's value; count 0 means to the last row.
     bool setRowsHeightBehaviourRecorded(const QList<int> &values, int first, int count);
     int rowFreeSpace(int row, int column) const;
+    // The least height a row may shrink to with the text of its areas: its cells' At Least
+    // height, never below the smallest row.
+    int rowLeastHeight(int row) const;
     void recomputeRowScales(bool newArray);
     void recomputeColumnScales(bool newArray);
     static int clampRowHeights(QList<int> &values, bool raise);
