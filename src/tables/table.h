@@ -394,6 +394,10 @@ private:
     void insertRowsAt(int index, int count, const CellGrid *cells, bool shiftFollowing);
     void insertColumnsAt(int index, int count, const CellGrid *cells, bool shiftFollowing);
     void followCopiedText(int first, int count);
+    // Cells for count rows below the row (columns right of the column), each a copy of the
+    // row's (column's) cell joined to it.
+    CellGrid copiesBelowRow(int row, int count);
+    CellGrid copiesRightOfColumn(int column, int count);
     // Lays out the text of the cells of the rows again; rows that follow their text grow or
     // shrink to it.
     void layOutRowsText(int first, int count);
