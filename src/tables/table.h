@@ -227,6 +227,9 @@ public:
     // Every cell of a row gets the row's value; count 0 means to the last row.
     bool setRowsHeightBehaviourRecorded(const QList<int> &values, int first, int count);
     int rowFreeSpace(int row, int column) const;
+    // The least height a row may shrink to with the text of its areas: its cells' At Least
+    // height, never below the smallest row.
+    int rowLeastHeight(int row) const;
     void recomputeRowScales(bool newArray);
     void recomputeColumnScales(bool newArray);
     static int clampRowHeights(QList<int> &values, bool raise);
@@ -391,6 +394,10 @@ private:
     void insertRowsAt(int index, int count, const CellGrid *cells, bool shiftFollowing);
     void insertColumnsAt(int index, int count, const CellGrid *cells, bool shiftFollowing);
     void followCopiedText(int first, int count);
+    // Cells for count rows below the row (columns right of the column), each a copy of the
+    // row's (column's) cell joined to it.
+    CellGrid copiesBelowRow(int row, int count);
+    CellGrid copiesRightOfColumn(int column, int count);
     // Lays out the text of the cells of the rows again; rows that follow their text grow or
     // shrink to it.
     void layOutRowsText(int first, int count);

@@ -237,6 +237,14 @@ int CTTable::rowFreeSpace(int row, int column) const
     return std::min(result, rowHeight(row) - CTCell::minHeight);
 }
 
+int CTTable::rowLeastHeight(int row) const
+{
+    int least = CTCell::minHeight;
+    for (int c = 0; c < m_columns; ++c)
+        least = std::max(least, slotAt(row, c)->heightBehavior());
+    return least;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Fitting
 
@@ -662,9 +670,11 @@ void CTTable::slotDecreaseHeightTo(CTCell *cell, int h)
         int height = e < g ? h + (g - e) : h;
         if (area.topRow() < r)
             height -= rowsHeight(area.topRow(), r, true, true) + m_space - 1;
-        if (height < CTCell::minHeight) {
-            e += CTCell::minHeight - height;
-            height = CTCell::minHeight;
+        // An area's anchor knows its own row's least height only: the last row keeps its own.
+        const int least = rowLeastHeight(r);
+        if (height < least) {
+            e += least - height;
+            height = least;
         }
         setRowHeights({height}, r, 1, true);
     }

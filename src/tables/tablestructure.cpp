@@ -31,6 +31,15 @@ bool fits(const CellGrid *cells, int outer, int inner)
     return true;
 }
 
+// The side joined or a boundary, as another cell's side is.
+void joinSide(CTCell *cell, int side, bool joined)
+{
+    if (joined)
+        cell->clearSide(side);
+    else
+        cell->setSide(side);
+}
+
 } // namespace
 
 CellGrid CTTable::copyRowCells(int first, int count) const
@@ -386,6 +395,46 @@ bool CTTable::splitColumnsAlong(int left, int right, int b)
     return true;
 }
 
+// New cells of the row's format go below it, each joined to the cell above: every cell of the
+// row spans them, and stays the shown cell of its area, its text with it.
+CellGrid CTTable::copiesBelowRow(int row, int count)
+{
+    CellGrid cells;
+    for (int i = 0; i < count; ++i) {
+        QList<CTCell *> line;
+        for (int c = 0; c < m_columns; ++c) {
+            const CTCell *model = slotAt(row, c);
+            auto *x = new CTCell(*model);
+            x->setCellSize(x->realWidth(), x->realHeight(), false);
+            x->show();
+            x->clearSide(CTCell::Top);
+            joinSide(x, CTCell::Bottom, i + 1 < count || model->isJoined(CTCell::Bottom));
+            line << x;
+        }
+        cells << line;
+    }
+    return cells;
+}
+
+CellGrid CTTable::copiesRightOfColumn(int column, int count)
+{
+    CellGrid cells;
+    for (int r = 0; r < m_rows; ++r) {
+        const CTCell *model = slotAt(r, column);
+        QList<CTCell *> line;
+        for (int j = 0; j < count; ++j) {
+            auto *x = new CTCell(*model);
+            x->setCellSize(x->realWidth(), x->realHeight(), false);
+            x->show();
+            x->clearSide(CTCell::Left);
+            joinSide(x, CTCell::Right, j + 1 < count || model->isJoined(CTCell::Right));
+            line << x;
+        }
+        cells << line;
+    }
+    return cells;
+}
+
 bool CTTable::splitRowsOf(CTCellRange &range, int a)
 {
     const int w = range.rowCount();
@@ -397,7 +446,8 @@ bool CTTable::splitRowsOf(CTCellRange &range, int a)
         QList<int> heights = splitSizes(rowHeight(r), n, m_space);
         {
             FlagsOff off(this, RangeCheck);
-            insertRows(r, n - 1);
+            const CellGrid copies = copiesBelowRow(r, n - 1);
+            insertRows(r + 1, n - 1, &copies);
             resizeRows(heights, r, n, true);
         }
         for (int c = 0; c < m_columns; ++c) {
@@ -424,7 +474,8 @@ bool CTTable::splitColumnsOf(CTCellRange &range, int b)
         QList<int> widths = splitSizes(columnWidth(c), n, m_space);
         {
             FlagsOff off(this, RangeCheck);
-            insertColumns(c, n - 1);
+            const CellGrid copies = copiesRightOfColumn(c, n - 1);
+            insertColumns(c + 1, n - 1, &copies);
             resizeColumns(widths, c, n);
         }
         for (int r = 0; r < m_rows; ++r) {
@@ -579,6 +630,9 @@ void CTTable::appendRows(int count, const CellGrid *cells)
             if (cells) {
                 x = (*cells)[i][c];
                 adopt(x);
+                // Given cells keep their sides; the row above agrees with them.
+                if (i == 0 && m_rows > 0)
+                    joinSide(slotAt(last, c), CTCell::Bottom, x->isJoined(CTCell::Top));
             } else {
                 const CTCell *model = slotAt(last, c);
                 x = new CTCell(*model);
@@ -611,6 +665,8 @@ void CTTable::appendColumns(int count, const CellGrid *cells)
             if (cells) {
                 cell = (*cells)[r][j];
                 adopt(cell);
+                if (j == 0 && m_columns > 0)
+                    joinSide(slotAt(r, last), CTCell::Right, cell->isJoined(CTCell::Left));
                 // Given back by a redo, the cell kept the top its row had when it was taken
                 // out; rows above may have grown or shrunk with their text since.
                 cell->moveCellTo(x, m_columns > 0 ? slotAt(r, last)->top() : cell->top());
@@ -658,13 +714,21 @@ void CTTable::insertRowsAt(int index, int count, const CellGrid *cells, bool shi
                 x->show();
             }
             x->moveCellTo(p->left(), y);
-            if (p->isJoined(CTCell::Top))
+            if (!cells && p->isJoined(CTCell::Top))
                 x->clearSide(CTCell::Bottom);
             slot(index + j, c) = x;
             y += m_space + x->realHeight() - 1;
         }
-        if (p->isJoined(CTCell::Bottom))
+        if (cells) {
+            // Given cells keep the sides they had in the grid; their neighbours agree with them,
+            // so that a cell below them starting an area of its own stays apart.
+            if (index > 0)
+                joinSide(slotAt(index - 1, c), CTCell::Bottom,
+                         slotAt(index, c)->isJoined(CTCell::Top));
+            joinSide(p, CTCell::Top, slotAt(index + count - 1, c)->isJoined(CTCell::Bottom));
+        } else if (p->isJoined(CTCell::Bottom)) {
             p->clearSide(CTCell::Top);
+        }
         yEnd = y;
     }
     m_yScale.insert(index, count, 0.0f);
@@ -720,13 +784,19 @@ void CTTable::insertColumnsAt(int index, int count, const CellGrid *cells, bool 
                 cell->show();
             }
             cell->moveCellTo(x, p->top());
-            if (p->isJoined(CTCell::Left))
+            if (!cells && p->isJoined(CTCell::Left))
                 cell->clearSide(CTCell::Right);
             slot(r, index + j) = cell;
             x += m_space + cell->realWidth() - 1;
         }
-        if (p->isJoined(CTCell::Right))
+        if (cells) {
+            if (index > 0)
+                joinSide(slotAt(r, index - 1), CTCell::Right,
+                         slotAt(r, index)->isJoined(CTCell::Left));
+            joinSide(p, CTCell::Left, slotAt(r, index + count - 1)->isJoined(CTCell::Right));
+        } else if (p->isJoined(CTCell::Right)) {
             p->clearSide(CTCell::Left);
+        }
         xEnd = x;
     }
     m_xScale.insert(index, count, 0.0f);

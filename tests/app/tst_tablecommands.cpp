@@ -12,9 +12,11 @@
 #include "geometry/shape.h"
 #include "mainwindowfixture.h"
 #include "tables/dialogs/cellsdlg.h"
+#include "tables/dialogs/columnsdlg.h"
 #include "tables/dialogs/countdlg.h"
 #include "tables/dialogs/insertdlg.h"
 #include "tables/dialogs/propertiesdlg.h"
+#include "tables/dialogs/rowsdlg.h"
 #include "tables/dialogs/splitdlg.h"
 #include "tables/table.h"
 #include "tables/tablemanager.h"
@@ -115,6 +117,9 @@ private slots:
     void mergeAsksBeforeDroppingText();
     void helpPageGivesTheLimits();
     void splitThatCannotBeDoneWarns();
+    void splitKeepsTheTextBeside_data();
+    void splitKeepsTheTextBeside();
+    void cellsSetsTheSelectedSizes_data();
     void cellsSetsTheSelectedSizes();
     void propertiesSetsSpacing();
     void autoFitTwice();
@@ -557,12 +562,122 @@ void tst_TableCommands::splitThatCannotBeDoneWarns()
     QCOMPARE(stack()->frameCount(), frames);
 }
 
+void tst_TableCommands::splitKeepsTheTextBeside_data()
+{
+    QTest::addColumn<QSize>("size"); // columns, rows
+    QTest::addColumn<QStringList>("texts"); // "row column text", typed into the cells
+    QTest::addColumn<QList<CTCellRange>>("merged"); // merged first
+    QTest::addColumn<CTCellRange>("range"); // split
+    QTest::addColumn<QSize>("into"); // columns, rows
+    QTest::newRow("cell into two rows")
+            << QSize(3, 3) << QStringList {"0 0 name", "0 1 price", "0 2 qty"}
+            << QList<CTCellRange>() << CTCellRange(0, 1, 1, 2) << QSize(1, 2);
+    QTest::newRow("cell into three rows above a row of text")
+            << QSize(3, 3) << QStringList {"1 0 name", "1 1 price", "1 2 qty", "2 2 total"}
+            << QList<CTCellRange>() << CTCellRange(1, 1, 2, 2) << QSize(1, 3);
+    QTest::newRow("cell into two columns")
+            << QSize(3, 3) << QStringList {"0 1 name", "1 1 price", "2 1 qty"}
+            << QList<CTCellRange>() << CTCellRange(1, 1, 2, 2) << QSize(2, 1);
+    QTest::newRow("merged area into six, beside a merged column")
+            << QSize(4, 3) << QStringList {"0 0 name", "0 1 wide", "0 3 qty", "2 0 more"}
+            << QList<CTCellRange> {CTCellRange(0, 3, 2, 4), CTCellRange(0, 1, 1, 3)}
+            << CTCellRange(0, 1, 1, 3) << QSize(2, 3);
+}
+
+// Cells split into more rows or columns: the cells beside keep showing their text, on screen,
+// as the shown cells of their areas; the split cell's text stays in its first part.
+void tst_TableCommands::splitKeepsTheTextBeside()
+{
+    QFETCH(QSize, size);
+    QFETCH(QStringList, texts);
+    QFETCH(QList<CTCellRange>, merged);
+    QFETCH(CTCellRange, range);
+    QFETCH(QSize, into);
+    CTTable *part = insertTable(size.width(), size.height());
+    QVERIFY(part);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    for (const QString &text : texts) {
+        const QStringList words = text.split(u' ');
+        m_window->documentView()->setActiveBlock(
+                part->cell(words.at(0).toInt(), words.at(1).toInt()));
+        for (QChar c : words.at(2))
+            wp->typeCharacter(c.toLatin1(), true);
+    }
+    for (const CTCellRange &area : merged) {
+        m_window->documentView()->setActiveBlock(part->cell(area.topRow(), area.leftColumn()));
+        select(part, area);
+        m_window->slotMerge();
+        QVERIFY(part->mergedArea(area.topRow(), area.leftColumn()).sameArea(area));
+    }
+    m_window->documentView()->setActiveBlock(part->cell(range.topRow(), range.leftColumn()));
+    select(part, range);
+    run([this] { m_window->slotSplit(); }, splitInto(into.height(), into.width()));
+    QVERIFY(m_messages.isEmpty());
+    QCOMPARE(frameNames(stack()).last(), QStringLiteral("Split Cells"));
+
+    CTDocumentView *view = m_window->documentView();
+    view->slotRepaintViewport();
+    view->viewport()->repaint();
+    const QImage drawn = view->backBuffer();
+    for (const QString &text : texts) {
+        const QString word = text.section(u' ', 2);
+        int row = -1;
+        int column = -1;
+        for (int r = 0; r < part->rows(); ++r) {
+            for (int c = 0; c < part->columns(); ++c) {
+                if (part->cell(r, c)->textContainer()->plainText().startsWith(word)) {
+                    row = r;
+                    column = c;
+                }
+            }
+        }
+        QVERIFY2(row >= 0, qPrintable(word));
+        const CTCell *cell = part->cell(row, column);
+        QVERIFY2(cell->isVisible(), qPrintable(word));
+        const CTCellRange area = part->mergedArea(row, column);
+        QVERIFY2(area.topRow() == row && area.leftColumn() == column, qPrintable(word));
+        // Some of the text's ink inside the cell's borders.
+        const QRect inside = cell->documentRect().adjusted(2, 2, -2, -2);
+        const double zoom = view->zoom();
+        const QRect onScreen(view->contentsToViewport(QPoint(int(inside.left() * zoom),
+                                                             int(inside.top() * zoom))),
+                             inside.size() * zoom);
+        // The text starts at the cell's left, in the view even where the cell reaches past it.
+        const QRect seen = onScreen & view->viewport()->rect();
+        QVERIFY(seen.width() > 20 && seen.height() > 10);
+        bool ink = false;
+        for (int y = seen.top(); y <= seen.bottom() && !ink; ++y) {
+            for (int x = seen.left(); x <= seen.right() && !ink; ++x)
+                ink = qGray(drawn.pixel(x, y)) < 128;
+        }
+        QVERIFY2(ink, qPrintable(word));
+    }
+    // The split cell's text stays in the first of its parts.
+    const QString first = texts.at(1).section(u' ', 2);
+    QVERIFY(part->cell(range.topRow(), range.leftColumn())
+                    ->textContainer()
+                    ->plainText()
+                    .startsWith(first));
+}
+
+void tst_TableCommands::cellsSetsTheSelectedSizes_data()
+{
+    QTest::addColumn<bool>("exact"); // "Exact" chosen, else the behaviour left as shown
+    QTest::addColumn<int>("behaviour"); // the rows' height behaviour after
+    QTest::newRow("exact") << true << 0;
+    // The page starts At Least the rows' 40: the rows are at least the height typed.
+    QTest::newRow("at least, as the page starts") << false << 70;
+}
+
 void tst_TableCommands::cellsSetsTheSelectedSizes()
 {
+    QFETCH(bool, exact);
+    QFETCH(int, behaviour);
     CTTable *part = insertTable(5, 4);
     QVERIFY(part);
     const int width = part->columnsWidth(1, 2, true, true);
     const int height = part->rowsHeight(1, 2, true, true);
+    const int behaviourBefore = part->rowHeightBehaviour(1);
     const int otherWidth = part->columnWidth(3);
     const int otherHeight = part->rowHeight(3);
     select(part, CTCellRange(1, 1, 3, 3));
@@ -574,17 +689,26 @@ void tst_TableCommands::cellsSetsTheSelectedSizes()
             startHeight = d->rowHeight();
             rowsChecked = d->rowsChecked();
             QVERIFY(d->columnsChecked());
-            d->setRowHeight(70);
-            d->setRowBehaviour(0);
-            d->setColumnWidth(60);
+            typeInto(d->rowsPage()->heightBox(), 70);
+            if (exact) {
+                d->rowsPage()->behaviourBox()->setCurrentIndex(0);
+                emit d->rowsPage()->behaviourBox()->activated(0);
+            }
+            typeInto(d->columnsPage()->widthBox(), 60);
         }));
     QCOMPARE(startWidth, width);
     QCOMPARE(startHeight, height);
     QVERIFY(rowsChecked);
     QCOMPARE(frameNames(stack()).last(), QStringLiteral("Cells Properties"));
+    // Laid out again, as a reopened file is, the rows keep their heights.
+    for (int r = 1; r < 3; ++r) {
+        for (int c = 0; c < part->columns(); ++c)
+            part->cell(r, c)->rewrap(0, 0);
+    }
     QCOMPARE(part->rowsHeight(1, 2, true, true), 70);
     QCOMPARE(part->rowsHeight(2, 3, true, true), 70);
-    QCOMPARE(part->rowHeightBehaviour(1), 0);
+    QCOMPARE(part->rowHeightBehaviour(1), behaviour);
+    QCOMPARE(part->rowHeightBehaviour(2), behaviour);
     QCOMPARE(part->columnsWidth(1, 2, true, true), 60);
     QCOMPARE(part->columnsWidth(2, 3, true, true), 60);
     QCOMPARE(part->rowHeight(3), otherHeight);
@@ -593,6 +717,8 @@ void tst_TableCommands::cellsSetsTheSelectedSizes()
     // One undo step takes every size back.
     stack()->undo(0);
     QCOMPARE(part->rowsHeight(1, 2, true, true), startHeight);
+    QCOMPARE(part->rowsHeight(2, 3, true, true), startHeight);
+    QCOMPARE(part->rowHeightBehaviour(1), behaviourBefore);
     QCOMPARE(part->columnsWidth(1, 2, true, true), startWidth);
 }
 
@@ -1831,9 +1957,9 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     // on the text bar, "lineSpacing K [V]" (the kind's index and its value), "dropCap N" (inside,
     // N lines) and "margins T L R B" through their Format dialogs, "backspace N", "lineBreak" for
     // Shift+Return, "key K" for a key sequence ("Shift+End"), "cut" from the Edit menu,
-    // "exactHeight N" for Table > Cells... giving the selected rows N units, Exact, the other
-    // table commands on the selection the previous step left; "undo N" and "redo N" as from the
-    // list beside the button; "reopen" for File > Save As and File > Open of that file;
+    // "exactHeight N" for Table > Cells... giving the selected rows N units, Exact, "merge" and
+    // the other table commands on the selection the previous step left; "undo N" and "redo N" as
+    // from the list beside the button; "reopen" for File > Save As and File > Open of that file;
     // "cell R C" puts the caret into that cell of the active table, "text" at the end of the
     // page's text; "replaceAll F R" through Edit > Replace.
     QTest::addColumn<QStringList>("steps");
@@ -1874,6 +2000,18 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     QTest::newRow("cells split into rows and columns, undone and redone")
             << QStringList {"insertTable 3 4", "selectCells 1 1 2 2", "split 2 3", "undo 1",
                             "redo 1"};
+    // The new rows and columns go after the cells split; those beside span them.
+    QTest::newRow("cell beside a merged column split into rows, undone, redone, reopened")
+            << QStringList {"insertTable 3 4", "selectCells 0 0 2 1", "merge",
+                            "selectCells 0 1 1 2", "split 2 1",           "undo 1",
+                            "redo 1",          "reopen"};
+    QTest::newRow("cell below a merged row split into columns, undone, redone, reopened")
+            << QStringList {"insertTable 3 3", "selectCells 0 0 1 2", "merge",
+                            "selectCells 1 0 2 1", "split 1 3",           "undo 1",
+                            "redo 1",          "reopen"};
+    QTest::newRow("cells of the last row and column split, undone, redone, reopened")
+            << QStringList {"insertTable 3 3", "selectCells 2 1 3 3", "split 2 4",
+                            "undo 1",          "redo 1",              "reopen"};
     // The split rows are at least their new heights; undone, the row is exact again and stays
     // shorter than its text.
     QTest::newRow("cell of an exact row shorter than its text split into rows, undone and redone")
@@ -2010,6 +2148,8 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
             select(CTTable::activeTable(),
                    CTCellRange(n, words.value(2).toInt(), words.value(3).toInt(),
                                words.value(4).toInt()));
+        else if (op == QLatin1String("merge"))
+            m_window->slotMerge();
         else if (op == QLatin1String("split"))
             run([this] { m_window->slotSplit(); }, splitInto(n, words.value(2).toInt()));
         else if (op == QLatin1String("exactHeight"))

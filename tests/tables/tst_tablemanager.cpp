@@ -205,6 +205,7 @@ private slots:
     void deleteWholePartDeletesTable();
     void splitRefusals_data();
     void splitRefusals();
+    void mergeRemovesJoinedRow_data();
     void mergeRemovesJoinedRow();
     void mergedCellIsTheSelection();
     void rangeCuttingAMergedAreaIsRefused_data();
@@ -1417,18 +1418,58 @@ void tst_TableManager::splitRefusals()
         QCOMPARE(f.undoFrames().last(), QStringLiteral("Split Cells"));
 }
 
+void tst_TableManager::mergeRemovesJoinedRow_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<CTCellRange>("range");
+    QTest::newRow("two rows of two columns") << 2 << CTCellRange(0, 0, 2, 2);
+    QTest::newRow("two rows of three columns") << 3 << CTCellRange(0, 0, 2, 3);
+    QTest::newRow("the last two rows") << 3 << CTCellRange(1, 0, 3, 3);
+    QTest::newRow("two whole columns") << 3 << CTCellRange(0, 1, 3, 3);
+}
+
+// Whole rows (columns) merged are joined into one: the part keeps its size, the joined row
+// spans what the rows did, and undo gives back each row with its height and least height.
 void tst_TableManager::mergeRemovesJoinedRow()
 {
+    QFETCH(int, columns);
+    QFETCH(CTCellRange, range);
     ChainFixture f({tallFrame});
-    CTTableManager *m = f.insert(3, 2);
+    CTTableManager *m = f.insert(3, columns);
     QVERIFY(m);
     CTTable *part = m->part(0);
-    QVERIFY(m->mergeCells(part, CTCellRange(0, 0, 2, 2)));
-    QCOMPARE(part->rows(), 2);
+    const QSize size = part->boundingRect().size();
+    const QList<int> heights = rowHeights(part);
+    const QList<int> widths = columnWidths(part);
+    const QList<int> behaviours = part->cellsHeightBehaviour(0, 3);
+    const bool rows = range.columnCount() == columns;
+    QVERIFY(m->mergeCells(part, range));
     QCOMPARE(f.undoFrames().last(), QStringLiteral("Merge Cells"));
+    QCOMPARE(part->boundingRect().size(), size);
+    if (rows) {
+        QCOMPARE(part->rows(), 2);
+        QCOMPARE(part->rowHeight(range.topRow()),
+                 heights.at(range.topRow()) + heights.at(range.topRow() + 1) - 1);
+    } else {
+        QCOMPARE(part->columns(), columns - 1);
+        QCOMPARE(rowHeights(part), heights);
+    }
+    const QList<int> merged = rowHeights(part);
+
     f.document->undoStack()->slotUndo();
     QCOMPARE(part->rows(), 3);
-    QVERIFY(!part->cell(0, 0)->isJoined(CTCell::AnySide));
+    QCOMPARE(part->columns(), columns);
+    QVERIFY(!part->cell(range.topRow(), range.leftColumn())->isJoined(CTCell::AnySide));
+    QCOMPARE(rowHeights(part), heights);
+    QCOMPARE(columnWidths(part), widths);
+    QCOMPARE(part->cellsHeightBehaviour(0, 3), behaviours);
+    for (const CTCell *cell : gridCells(part))
+        QCOMPARE(cell->height(), cell->realHeight());
+    QCOMPARE(part->boundingRect().size(), size);
+
+    f.document->undoStack()->slotRedo();
+    QCOMPARE(rowHeights(part), merged);
+    QCOMPARE(part->boundingRect().size(), size);
 }
 
 // Merging the selection leaves the merged cell selected, and only it: the column that merging
