@@ -3,6 +3,8 @@
 #include "document/document.h"
 #include "document/undo/undostack.h"
 
+#include <algorithm>
+
 void UndoHistory::look(CTDocument &document)
 {
     const CTUndoStack *stack = document.undoStack();
@@ -10,6 +12,27 @@ void UndoHistory::look(CTDocument &document)
     m_frames = stack->frameCount();
     m_records = stack->recordCount();
     m_lastFrame = m_done > 0 ? stack->frame(m_done - 1) : nullptr;
+    m_doneFrames.clear();
+    for (int i = 0; i < m_done; ++i)
+        m_doneFrames.append(stack->frame(i));
+}
+
+int UndoHistory::droppedFrames(const CTDocument &document) const
+{
+    const CTUndoStack *stack = document.undoStack();
+    if (m_doneFrames.isEmpty())
+        return 0;
+    // The frames left keep their order at the bottom of the stack: the shift at which all of
+    // them are found again, a frame that was freed and whose memory a new one took being
+    // unlikely to line up with the rest.
+    for (qsizetype shift = 0; shift < m_doneFrames.size(); ++shift) {
+        bool same = true;
+        for (qsizetype i = shift; i < m_doneFrames.size() && same; ++i)
+            same = stack->frame(int(i - shift)) == m_doneFrames.at(i);
+        if (same)
+            return int(shift);
+    }
+    return -1;
 }
 
 void UndoHistory::reset(CTDocument &document, const DocumentChecker::View &now)
@@ -26,6 +49,8 @@ QString UndoHistory::followAction(CTDocument &document, const DocumentChecker::V
     const int done = stack->doneCount();
     const void *lastFrame = done > 0 ? stack->frame(done - 1) : nullptr;
     QString fault;
+    // Where the state of the last look stands now.
+    int last = m_done;
     if (done == m_done && lastFrame == m_lastFrame) {
         const bool changed
                 = m_states.value(done).has_value() && m_states.value(done)->bytes != now.bytes;
@@ -36,19 +61,24 @@ QString UndoHistory::followAction(CTDocument &document, const DocumentChecker::V
                     + DocumentChecker::firstDifference(m_states.value(done)->bytes, now.bytes);
         }
     } else if (done > 0 && lastFrame != m_lastFrame) {
-        // New frames: the states below done stay, the oldest may have fallen off a full stack.
-        const int added = done - m_done;
-        if (added <= 0) {
-            // The stack was full: its oldest frame is gone and the rest moved down by one.
-            m_states.removeFirst();
+        // New frames: the states below stay, but on a full stack as many of the oldest as the
+        // action added beyond its room fell off, and the rest moved down; an action may add
+        // several (a paste, a frame for each block).
+        const int dropped = droppedFrames(document);
+        if (dropped < 0) {
+            m_states.clear();
+            last = -1;
+        } else if (dropped > 0) {
+            m_states.remove(0, std::min<qsizetype>(dropped, m_states.size()));
             if (!m_states.isEmpty())
                 m_states.first().reset();
+            last = m_done - dropped;
         }
     }
+    // The states of undone frames went with them; those of several frames made at once are
+    // not known.
+    m_states.resize(std::clamp<qsizetype>(last + 1, 0, m_states.size()));
     m_states.resize(done + 1);
-    // Several frames at once: the states between are not known.
-    for (int d = m_done + 1; d < done; ++d)
-        m_states[d].reset();
     m_states[done] = now;
     look(document);
     return fault;

@@ -27,6 +27,9 @@ public:
 
 private:
     void look(CTDocument &document);
+    // How many of the frames done at the last look fell off the bottom of a full stack since;
+    // -1 when none of them is left.
+    int droppedFrames(const CTDocument &document) const;
 
     // Index d: the state with d frames done; empty where it is not known (a frame that fell
     // off the bottom of a full stack).
@@ -35,6 +38,7 @@ private:
     int m_frames = 0;
     int m_records = 0;
     const void *m_lastFrame = nullptr;
+    QList<const void *> m_doneFrames; // the done frames at the last look, oldest first
 };
 
 #endif

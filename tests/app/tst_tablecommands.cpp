@@ -143,6 +143,9 @@ private slots:
     void rowsAddedBeforeRemovedPagesRedone();
     void flowedPartKeepsTheTablesFlags();
     void rowsAddedToAFlowedPartUndoneOverRemovedPages();
+    void fileThroughLineEndToolsOpensAsSaved_data();
+    void fileThroughLineEndToolsOpensAsSaved();
+    void dropCapReadWithoutHeightShowsItsLetter();
     void wideTableDrawnWhole_data();
     void wideTableDrawnWhole();
     void typingIntoANarrowCell();
@@ -175,6 +178,7 @@ private:
     void select(CTTable *part, const CTCellRange &range);
     // Keys as the view gets them from the keyboard.
     void typeKeys(const QString &text);
+    void pressKey(int code);
     void dropCap(int position, int lines, int characters);
 
     MainWindowFixture m_fixture;
@@ -253,6 +257,14 @@ void tst_TableCommands::typeKeys(const QString &text)
         QKeyEvent release(QEvent::KeyRelease, code, modifiers, QString(c));
         QCoreApplication::sendEvent(m_window->documentView(), &release);
     }
+}
+
+void tst_TableCommands::pressKey(int code)
+{
+    QKeyEvent press(QEvent::KeyPress, code, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window->documentView(), &press);
+    QKeyEvent release(QEvent::KeyRelease, code, Qt::NoModifier);
+    QCoreApplication::sendEvent(m_window->documentView(), &release);
 }
 
 void tst_TableCommands::dropCap(int position, int lines, int characters)
@@ -2254,6 +2266,124 @@ void tst_TableCommands::rowsAddedToAFlowedPartUndoneOverRemovedPages()
     QCOMPARE(redone.texts, saved.texts);
     QCOMPARE(redone.lines, saved.lines);
 }
+void tst_TableCommands::fileThroughLineEndToolsOpensAsSaved_data()
+{
+    QTest::addColumn<bool>("olderForm"); // paragraph ends written as raw carriage returns
+    QTest::addColumn<QString>("tools");
+    QTest::newRow("line ends settled") << false << "settle";
+    QTest::newRow("trailing blanks trimmed") << false << "trim";
+    QTest::newRow("whole file CRLF") << false << "crlf";
+    QTest::newRow("older file as it was") << true << "";
+    QTest::newRow("older file, line ends settled") << true << "settle";
+    QTest::newRow("older file, trailing blanks trimmed") << true << "trim";
+    QTest::newRow("older file, whole file CRLF") << true << "crlf";
+    QTest::newRow("older file, CRLF settled again") << true << "crlf settle";
+}
+
+// A saved file that went through a tool that settles line ends or trims the ends of lines
+// opens as it was saved, saves the same bytes again and takes typing at the ends of lines.
+void tst_TableCommands::fileThroughLineEndToolsOpensAsSaved()
+{
+    QFETCH(bool, olderForm);
+    QFETCH(QString, tools);
+    typeKeys(QStringLiteral("hello\rworld\r"));
+    CTTable *part = insertTable(2, 2);
+    QVERIFY(part);
+    m_window->documentView()->setActiveBlock(part->cell(0, 0));
+    typeKeys(QStringLiteral("ab\rcd"));
+    const QString text = pageBlock()->textContainer()->plainText();
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("settled.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    const QByteArray saved = fileBytes(path);
+
+    QByteArray bytes = saved;
+    if (olderForm)
+        bytes.replace("&#13;", "\r");
+    for (const QString &tool : tools.split(u' ', Qt::SkipEmptyParts)) {
+        if (tool == QLatin1String("settle"))
+            bytes.replace("\r\n", "\n");
+        else if (tool == QLatin1String("crlf"))
+            bytes.replace("\n", "\r\n");
+        else
+            bytes = QString::fromLatin1(bytes)
+                            .replace(QRegularExpression(QStringLiteral("[ \t\r]+\n")),
+                                     QStringLiteral("\n"))
+                            .toLatin1();
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QVERIFY(m_window->openDocument(path));
+    QCOMPARE(pageBlock()->textContainer()->plainText(), text);
+    QVERIFY(m_window->saveDocument(path));
+    QCOMPARE(fileBytes(path), saved);
+    QFile::remove(path);
+
+    m_window->documentView()->setActiveBlock(pageBlock());
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    pressKey(Qt::Key_End);
+    typeKeys(QStringLiteral("x"));
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_End);
+    typeKeys(QStringLiteral("y"));
+    QCOMPARE(pageBlock()->textContainer()->plainText(),
+             QString(text)
+                     .replace(QStringLiteral("hello"), QStringLiteral("hellox"))
+                     .replace(QStringLiteral("world"), QStringLiteral("worldy")));
+    CTTableManager *manager = nullptr;
+    for (const Paragraph *p : pageBlock()->textContainer()->paragraphs()) {
+        if (p->tableManager())
+            manager = p->tableManager();
+    }
+    QVERIFY(manager);
+    CTCell *cell = manager->part(0)->cell(0, 0);
+    m_window->documentView()->setActiveBlock(cell);
+    QCOMPARE(wp->caret().block, cell);
+    pressKey(Qt::Key_Down);
+    pressKey(Qt::Key_End);
+    typeKeys(QStringLiteral("z"));
+    QCOMPARE(cell->textContainer()->plainText(), QStringLiteral("ab\rcdz\r"));
+}
+
+// A file written when a drop cap over no lines was given no height: its letter shows, one
+// line tall, as a new drop cap over no lines does.
+void tst_TableCommands::dropCapReadWithoutHeightShowsItsLetter()
+{
+    typeKeys(QStringLiteral("hello world"));
+    dropCap(1, 0, 1);
+    const Paragraph *made = pageBlock()->textContainer()->paragraphs().first();
+    QCOMPARE(made->dropCapText(), QByteArray("h"));
+    const QRect madeCap = made->placedDropCap();
+    QVERIFY(madeCap.height() > 1);
+    CTDocumentView *view = m_window->documentView();
+    // The block as drawn, the caret at the end of its text.
+    const auto drawn = [this, view] {
+        m_window->documentView()->setActiveBlock(pageBlock());
+        pressKey(Qt::Key_End);
+        view->slotRepaintViewport();
+        view->viewport()->repaint();
+        return view->backBuffer().copy(
+                pageBlock()->documentRect().translated(view->contentsToViewport(QPoint(0, 0))));
+    };
+    const QImage before = drawn();
+    const QString path = QDir(QDir::homePath()).filePath(QStringLiteral("dropcap.pvd"));
+    QVERIFY(m_window->saveDocument(path));
+    QByteArray bytes = fileBytes(path);
+    const QByteArray written = QByteArray::number(madeCap.height()) + ','
+            + QByteArray::number(madeCap.width()) + ",1,h";
+    QVERIFY(bytes.contains(written));
+    bytes.replace(written, "0," + QByteArray::number(madeCap.width()) + ",1,h");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+    file.close();
+    QVERIFY(m_window->openDocument(path));
+    QFile::remove(path);
+    QVERIFY(drawn() == before);
+    QCOMPARE(pageBlock()->textContainer()->paragraphs().first()->placedDropCap(), madeCap);
+}
+
 
 QTEST_MAIN(tst_TableCommands)
 #include "tst_tablecommands.moc"

@@ -218,6 +218,8 @@ void decodeCharacterEntities(QString &text)
             c = QLatin1Char('>');
         else if (tens == QLatin1Char('3') && units == QLatin1Char('4'))
             c = doubleQuote;
+        else if (tens == QLatin1Char('1') && units == QLatin1Char('3'))
+            c = QLatin1Char('\r');
         else
             continue;
         if (!out) {

@@ -52,8 +52,9 @@ inline qsizetype indexOfChar(QStringView text, QChar c, qsizetype from = 0)
 int findNth(const QString &text, QChar c, int n);
 int countChar(const QString &text, QChar c);
 
-// Replaces "&#38;", "&#60;", "&#62;" and "&#34;" by "&", "<", ">" and a double quote, left to
-// right in one pass, so that a decoded "&" never starts another reference.
+// Replaces "&#38;", "&#60;", "&#62;", "&#34;" and "&#13;" by "&", "<", ">", a double quote and a
+// carriage return, left to right in one pass, so that a decoded "&" never starts another
+// reference.
 void decodeCharacterEntities(QString &text);
 
 // Letters, digits, "-", ".", ":" and "_": the characters of an entity name.

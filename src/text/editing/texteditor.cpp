@@ -1790,41 +1790,5 @@ void CTTextEditor::dropCapSize(CTTextPosition *position)
     Paragraph *p = position->paragraph;
     if (!p || p->dropCapText().isEmpty())
         return;
-    const ParagraphStyle *style = p->style();
-    // From the capital's own font: wherever the caret stands, the drop cap keeps its size.
-    const qint64 h = CTRunMetrics(&p->dropCapFont()).height() - 1;
-    qint64 extra = 0;
-    switch (style->LineSpaceType) {
-    case ParagraphStyle::OneAndHalf:
-        extra = h / 2;
-        break;
-    case ParagraphStyle::Double:
-        extra = h;
-        break;
-    case ParagraphStyle::Multiple:
-        extra = h * style->LineSpace;
-        break;
-    case ParagraphStyle::Exact:
-        extra = style->LineSpace;
-        break;
-    default:
-        break;
-    }
-    const DropCapsStyle *caps = style->dropCaps();
-    // Many lines of wide spacing make a size that a saved file could not give back; a line
-    // held first keeps the product within 64 bits.
-    const qint64 line = Paragraph::heldDropCapSize(h + extra);
-    // Over no lines the letter would not show at all: it spans one at least.
-    const int lines = caps ? std::max(caps->LineCount, 1) : 2;
-    const int height = Paragraph::heldDropCapSize(lines * line);
-    FontAttr capFont = p->dropCapFont();
-    capFont.family = caps ? caps->FontName : capFont.family;
-    capFont.pointSize = height;
-    capFont.weight = FontAttr::normalWeight;
-    capFont.italic = false;
-    const int width = Paragraph::heldDropCapSize(
-            CTRunMetrics(&capFont).charWidth(uchar(p->dropCapText().at(0))));
-    QRect &rect = p->dropCapRect();
-    rect.setWidth(width);
-    rect.setHeight(height);
+    p->dropCapRect().setSize(p->measuredDropCapSize());
 }

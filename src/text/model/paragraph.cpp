@@ -1,6 +1,7 @@
 #include "text/model/paragraph.h"
 
 #include "tables/tablemanager.h"
+#include "text/model/dropcapsstyle.h"
 #include "text/model/inlineblock.h"
 #include "text/model/paragraphstyle.h"
 #include "text/model/runmetrics.h"
@@ -124,6 +125,46 @@ void Paragraph::rebuildWords()
         }
     }
     finish();
+}
+
+QSize Paragraph::measuredDropCapSize() const
+{
+    if (m_dropCapText.isEmpty())
+        return m_dropCapRect.size();
+    const ParagraphStyle *style = m_style.get();
+    // From the capital's own font: wherever the caret stands, the drop cap keeps its size.
+    const qint64 h = CTRunMetrics(&m_dropCapFont).height() - 1;
+    qint64 extra = 0;
+    switch (style->LineSpaceType) {
+    case ParagraphStyle::OneAndHalf:
+        extra = h / 2;
+        break;
+    case ParagraphStyle::Double:
+        extra = h;
+        break;
+    case ParagraphStyle::Multiple:
+        extra = h * style->LineSpace;
+        break;
+    case ParagraphStyle::Exact:
+        extra = style->LineSpace;
+        break;
+    default:
+        break;
+    }
+    const DropCapsStyle *caps = style->dropCaps();
+    // Many lines of wide spacing make a size that a saved file could not give back; a line
+    // held first keeps the product within 64 bits.
+    const qint64 line = heldDropCapSize(h + extra);
+    // Over no lines the letter would not show at all: it spans one at least.
+    const int lines = caps ? std::max(caps->LineCount, 1) : 2;
+    const int height = heldDropCapSize(lines * line);
+    FontAttr capFont = m_dropCapFont;
+    capFont.family = caps ? caps->FontName : capFont.family;
+    capFont.pointSize = height;
+    capFont.weight = FontAttr::normalWeight;
+    capFont.italic = false;
+    const int width = heldDropCapSize(CTRunMetrics(&capFont).charWidth(uchar(m_dropCapText.at(0))));
+    return QSize(width, height);
 }
 
 QRect Paragraph::placedDropCap() const

@@ -110,6 +110,9 @@ public:
     FontAttr &dropCapFont() { return m_dropCapFont; }
     const FontAttr &dropCapFont() const { return m_dropCapFont; }
     int dropCapBottom() const { return m_dropCapBottom; }
+    // The drop cap's size as its letter, font, line count and line spacing make it; the
+    // rectangle's own size without a drop cap text.
+    QSize measuredDropCapSize() const;
     // The drop cap as line layout placed it: its rectangle, or the smaller one the bottom shows
     // where the chain's last block had no room for all of it.
     QRect placedDropCap() const;

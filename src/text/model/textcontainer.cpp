@@ -57,6 +57,9 @@ QByteArray textOf(const QStringList &lines)
         if (text.endsWith('\n'))
             text.chop(1);
     }
+    // A text never holds a paragraph end before a line break: such a pair is a line end of a
+    // file whose line ends were made two characters.
+    text.replace("\r\n", "\n");
     return text;
 }
 
@@ -114,6 +117,41 @@ struct WordSums
         descent = std::max(descent, metrics.descent());
     }
 };
+
+// A paragraph end belongs at the end of the text and nowhere else. One that went missing (tools
+// that settle line ends took the carriage return a file held at the end of a line) is put back
+// when the paragraph must have one; stray ones inside the text are dropped.
+void repairParagraphEnd(Paragraph *paragraph, bool needsEnd)
+{
+    Titbit *endRun = nullptr; // the run of the text's last character
+    for (Titbit *run : paragraph->titbits()) {
+        if (!run->text.isEmpty())
+            endRun = run;
+    }
+    const bool hadEnd = endRun && endRun->text.endsWith(paragraphEnd);
+    for (Titbit *run : paragraph->titbits()) {
+        const bool endsIt = hadEnd && run == endRun;
+        const qsizetype inside = run->text.size() - (endsIt ? 1 : 0);
+        const qsizetype stray = run->text.indexOf(paragraphEnd);
+        if (stray < 0 || stray >= inside)
+            continue;
+        run->text.truncate(inside);
+        run->text.replace(QByteArray(1, paragraphEnd), QByteArray());
+        if (endsIt)
+            run->text += paragraphEnd;
+        run->count = int(run->text.size());
+    }
+    if (hadEnd || !needsEnd)
+        return;
+    Titbit *last = paragraph->titbits().last();
+    if (!last) {
+        auto run = std::make_unique<Titbit>();
+        run->attributes = std::make_unique<FontAttr>();
+        last = paragraph->titbits().append(std::move(run));
+    }
+    last->text += paragraphEnd;
+    last->count = int(last->text.size());
+}
 
 // A drop cap with no placement is drawn nowhere: its letters go back to the front of the text,
 // where a file written after the drop cap was switched off still holds them.
@@ -605,9 +643,13 @@ void CTTextContainer::writeTitbit(CTXmlWriter *writer, const Titbit *run)
         attributes->writeXml(writer);
     else
         FontAttr().writeXml(writer);
+    // The paragraph end is written as a reference: a raw carriage return ends its line, and
+    // tools that settle line ends or trim the ends of lines take it away.
     auto text = std::make_unique<CTXmlElement>();
-    for (const QByteArray &line : run->text.split('\n'))
-        text->addText(CTXmlWriter::escape(QString::fromLatin1(line)));
+    for (const QByteArray &line : run->text.split('\n')) {
+        text->addText(CTXmlWriter::escape(QString::fromLatin1(line))
+                              .replace(QLatin1Char(paragraphEnd), QLatin1String("&#13;")));
+    }
     writer->writeStartTag(writer->addElement(std::move(text)));
     writer->up();
     writer->writeEndTag();
@@ -631,17 +673,35 @@ void CTTextContainer::readXml(CTOpen *reader, bool takeIds)
 {
     if (!reader)
         return;
+    const auto isParagraph = [](const CTParserTreeItem *item) {
+        return isChildElement(item) && !CTOpen::name(item).startsWith(QLatin1Char('\n'));
+    };
+    // Every paragraph of a document's text is complete, and on the clipboard all but the last.
+    const CTParserTreeItem *lastParagraph = nullptr;
+    const CTParserTreeItem *element = reader->current();
+    if (const CTParserTreeItemList *children = element ? element->children() : nullptr) {
+        for (const auto &item : *children) {
+            if (isParagraph(item.get()))
+                lastParagraph = item.get();
+        }
+    }
     readChildren(reader, [&](const CTParserTreeItem *item) {
-        if (!isChildElement(item) || CTOpen::name(item).startsWith(QLatin1Char('\n')))
+        if (!isParagraph(item))
             return;
         Paragraph *paragraph = m_paragraphs.append(std::make_unique<Paragraph>(false));
         readParagraph(reader, paragraph, takeIds);
         trimRunTexts(paragraph);
+        repairParagraphEnd(paragraph, m_firstBlock || item != lastParagraph);
         restoreUnplacedDropCap(paragraph);
         // A file keeps no font for the capital: it was taken from the text it heads.
         if (!paragraph->dropCapText().isEmpty() && paragraph->titbits().first()
             && paragraph->titbits().first()->fontAttr())
             paragraph->dropCapFont() = *paragraph->titbits().first()->fontAttr();
+        // A drop cap stored with no size (a line count of 0 once made one) would hide its
+        // letter: it is sized as a new one is.
+        const QRect &dropCap = paragraph->dropCapRect();
+        if (!paragraph->dropCapText().isEmpty() && (dropCap.height() < 1 || dropCap.width() < 1))
+            paragraph->dropCapRect().setSize(paragraph->measuredDropCapSize());
         // Words that do not cut the text as the editor would are made anew from it.
         if (!wordsMatchText(paragraph))
             paragraph->rebuildWords();

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 // Kind and count of every word, paragraph by paragraph: "0:3 -3:1 | ..."
@@ -81,6 +83,32 @@ std::unique_ptr<CTTextContainer> variedText()
     return text;
 }
 
+// The container written to a file, the file's bytes changed by the tool, and read back into a
+// container of a block, as a document reads it.
+bool readThroughFile(const CTTextContainer &source, const std::function<void(QByteArray &)> &tool,
+                     CTTextContainer &target)
+{
+    CTXmlWriter writer;
+    source.writeXml(&writer, true);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.xml"));
+    if (!dir.isValid() || !writer.writeFile(path))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    tool(bytes);
+    if (!file.resize(0) || !file.seek(0) || file.write(bytes) != bytes.size())
+        return false;
+    file.close();
+    CTOpen reader;
+    if (!reader.open(path, PARVANE_SHIPPED_DTD))
+        return false;
+    target.readXml(&reader, true);
+    return true;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(TestElement)
@@ -108,6 +136,12 @@ private slots:
     void runCountAgainstText();
     void repairsWrittenParagraph_data();
     void repairsWrittenParagraph();
+    void readThroughLineEndTools_data();
+    void readThroughLineEndTools();
+    void paragraphEndsRepaired_data();
+    void paragraphEndsRepaired();
+    void dropCapWithoutSizeMeasured_data();
+    void dropCapWithoutSizeMeasured();
     void importMeasures();
     void measureParagraph();
     void takeRange_data();
@@ -203,7 +237,7 @@ void tst_TextContainer::writesElements()
                                      "DShift=\"0\" Compress=\"0\" Script=\"0\" Cap=\"0\" "
                                      "FontFamily=\"helvetica\" Font=\"12,0,0,0,0\" "
                                      "Color=\"0,0,0\" BKColor=\"0,0,0,33554431\" />"),
-                      QStringLiteral("\r"), QStringLiteral("\t\t</Titbit>"),
+                      QStringLiteral("&#13;"), QStringLiteral("\t\t</Titbit>"),
                       QStringLiteral("\t\t<Word WordData=\"-3,1,-3\" />"),
                       QStringLiteral("\t</Paragraph>"), QStringLiteral("</TextContainer>")}));
 }
@@ -415,8 +449,10 @@ void tst_TextContainer::runCountAgainstText_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("words"); // the text's end leaves an empty paragraph
     QTest::newRow("as written") << 3 << QStringLiteral("ab\r") << QStringLiteral("0:2 -3:1 | ");
-    // The count cuts the text, and words that no longer fit are made anew.
-    QTest::newRow("shorter count cuts") << 1 << QStringLiteral("a") << QStringLiteral("0:1 | ");
+    // The count cuts the text, and words that no longer fit are made anew; a paragraph before
+    // another gets its end back.
+    QTest::newRow("shorter count cuts")
+            << 1 << QStringLiteral("a\r") << QStringLiteral("0:1 -3:1 | ");
     // Nothing beyond the text is taken: not the end tag's indentation, not a count past it.
     QTest::newRow("longer count keeps the text")
             << 9 << QStringLiteral("ab\r") << QStringLiteral("0:2 -3:1 | ");
@@ -472,6 +508,131 @@ void tst_TextContainer::repairsWrittenParagraph()
     QCOMPARE(r->titbits().first()->width, 10 + 10 + 5 + 10);
     QCOMPARE(r->words().first()->next->next->width, 10);
     QCOMPARE(r->words().first()->next->next->space, 5);
+}
+
+void tst_TextContainer::readThroughLineEndTools_data()
+{
+    QTest::addColumn<bool>("olderForm"); // paragraph ends written as raw carriage returns
+    QTest::addColumn<QString>("tools");
+    QTest::newRow("as written") << false << "";
+    QTest::newRow("line ends settled") << false << "settle";
+    QTest::newRow("whole file CRLF") << false << "crlf";
+    QTest::newRow("CRLF settled again") << false << "crlf settle";
+    QTest::newRow("older form") << true << "";
+    QTest::newRow("older form, line ends settled") << true << "settle";
+    QTest::newRow("older form, whole file CRLF") << true << "crlf";
+    QTest::newRow("older form, CRLF settled again") << true << "crlf settle";
+}
+
+// Tools that settle line ends leave a text as it was written, the paragraph ends of files written
+// before they were references included, and line breaks inside runs too.
+void tst_TextContainer::readThroughLineEndTools()
+{
+    QFETCH(bool, olderForm);
+    QFETCH(QString, tools);
+    auto text = variedText();
+    CTTextBlock host(0);
+    CTTextContainer expected(&host, false);
+    QVERIFY(readThroughFile(
+            *text, [](QByteArray &) {}, expected));
+    const auto tool = [&](QByteArray &bytes) {
+        if (olderForm)
+            bytes.replace("&#13;", "\r");
+        for (const QString &name : tools.split(u' ', Qt::SkipEmptyParts))
+            bytes.replace(name == QLatin1String("crlf") ? "\n" : "\r\n",
+                          name == QLatin1String("crlf") ? "\r\n" : "\n");
+    };
+    CTTextContainer read(&host, false);
+    QVERIFY(readThroughFile(*text, tool, read));
+    QCOMPARE(read.plainText(), expected.plainText());
+    QCOMPARE(wordLayout(read), wordLayout(expected));
+    QCOMPARE(written(read), written(expected));
+}
+
+void tst_TextContainer::paragraphEndsRepaired_data()
+{
+    QTest::addColumn<QStringList>("runs"); // one text per run; an empty list has no run
+    QTest::addColumn<bool>("inBlock");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("complete") << QStringList {"ab", "c\r"} << true << "abc\r"
+                              << "0:3 -3:1";
+    QTest::newRow("end lost") << QStringList {"ab", "c"} << true << "abc\r"
+                              << "0:3 -3:1";
+    QTest::newRow("end lost with an empty run's text") << QStringList {"ab", ""} << true << "ab\r"
+                                                       << "0:2 -3:1";
+    QTest::newRow("no run") << QStringList {} << true << "\r"
+                            << "-3:1";
+    QTest::newRow("ends inside the text") << QStringList {"a\rb", "\rc\r"} << true << "abc\r"
+                                          << "0:3 -3:1";
+    QTest::newRow("an end inside, none at the end") << QStringList {"a\rb"} << true << "ab\r"
+                                                    << "0:2 -3:1";
+    // On the clipboard the last paragraph may end anywhere.
+    QTest::newRow("clipboard's last paragraph open") << QStringList {"ab", "c"} << false << "abc"
+                                                     << "0:3";
+    QTest::newRow("clipboard's last paragraph with an end inside")
+            << QStringList {"a\rb"} << false << "ab"
+            << "0:2";
+}
+
+// Every paragraph of a document's text ends with one paragraph end, and has none elsewhere.
+void tst_TextContainer::paragraphEndsRepaired()
+{
+    QFETCH(QStringList, runs);
+    QFETCH(bool, inBlock);
+    // Written and read through a file, so that the runs carry their texts.
+    CTTextContainer made(nullptr, false);
+    auto *p = made.paragraphs().append(std::make_unique<Paragraph>(false));
+    for (const QString &run : runs) {
+        auto titbit = std::make_unique<Titbit>();
+        titbit->attributes = std::make_unique<FontAttr>();
+        titbit->text = run.toLatin1();
+        titbit->count = int(run.size());
+        p->titbits().append(std::move(titbit));
+    }
+    CTTextBlock host(0);
+    CTTextContainer read(inBlock ? &host : nullptr, false);
+    QVERIFY(readThroughFile(
+            made, [](QByteArray &) {}, read));
+    QCOMPARE(read.paragraphs().count(), 1);
+    QTEST(read.plainText(), "text");
+    QTEST(wordLayout(read), "words");
+    for (const Titbit *run : read.paragraphs().first()->titbits())
+        QCOMPARE(run->count, int(run->text.size()));
+}
+
+void tst_TextContainer::dropCapWithoutSizeMeasured_data()
+{
+    QTest::addColumn<QSize>("written");
+    QTest::addColumn<bool>("measured");
+    QTest::newRow("as written") << QSize(20, 30) << false;
+    QTest::newRow("no height") << QSize(20, 0) << true;
+    QTest::newRow("negative height") << QSize(20, -5) << true;
+    QTest::newRow("no width") << QSize(0, 30) << true;
+}
+
+// A drop cap read without a size, as a line count of 0 once saved it, is sized as a new one
+// over no lines is, one line tall, so that its letter shows.
+void tst_TextContainer::dropCapWithoutSizeMeasured()
+{
+    QFETCH(QSize, written);
+    QFETCH(bool, measured);
+    CTTextContainer source(nullptr, false);
+    source.appendPlainText(QStringLiteral("he quick\r"));
+    Paragraph *p = source.paragraphs().first();
+    p->style()->dropCaps()->setPosition(DropCapsStyle::Inside, false);
+    p->style()->dropCaps()->setCharacterCount(1, false);
+    p->style()->dropCaps()->setLineCount(0, false);
+    p->setHasDropCap(true);
+    p->setDropCapText("T");
+    p->dropCapRect().setSize(written);
+    CTTextContainer read(nullptr, false);
+    QVERIFY(readBack(source, read));
+    const Paragraph *r = read.paragraphs().first();
+    QCOMPARE(r->dropCapText(), QByteArray("T"));
+    const QSize oneLine = r->measuredDropCapSize();
+    QVERIFY(oneLine.height() > 1 && oneLine.width() > 1);
+    QCOMPARE(r->dropCapRect().size(), measured ? oneLine : written);
 }
 
 void tst_TextContainer::importMeasures()
