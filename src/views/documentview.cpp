@@ -665,10 +665,13 @@ void CTDocumentView::repaintChangedBlocks()
     fitContents();
 }
 
+namespace {
+// The views lay the pages out this far from the origin whatever the zoom.
+constexpr int marginPixels = 50;
+} // namespace
+
 QRect CTDocumentView::reachableArea() const
 {
-    // The views lay the pages out 50 pixels from the origin whatever the zoom.
-    constexpr int marginPixels = 50;
     QPoint origin(0, 0);
     bool first = true;
     if (m_document) {
@@ -691,9 +694,11 @@ void CTDocumentView::fitContents()
 {
     // Blocks are held right of and below reachableArea()'s corner; past the pages' right and
     // bottom edges the contents grow to take them in.
+    // With the grey margin the pages have, so that handles round a block there show whole.
     const QRect reach = m_shownBlocks.reach();
-    const int width = std::max(m_layoutWidth, reach.isValid() ? reach.right() + 1 : 0);
-    const int height = std::max(m_layoutHeight, reach.isValid() ? reach.bottom() + 1 : 0);
+    const int margin = int(marginPixels / m_zoom);
+    const int width = std::max(m_layoutWidth, reach.isValid() ? reach.right() + 1 + margin : 0);
+    const int height = std::max(m_layoutHeight, reach.isValid() ? reach.bottom() + 1 + margin : 0);
     const QSize size(int(m_zoom * width), int(m_zoom * height));
     if (size != QSize(contentsWidth(), contentsHeight()))
         resizeContents(size.width(), size.height());
