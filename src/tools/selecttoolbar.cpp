@@ -368,9 +368,12 @@ void CTSelect::moveSelection(int dx, int dy)
         dx = kept.x();
         dy = kept.y();
     }
-    // A value that rounds to where the selection stands is no change and no undo step.
-    if (dx == 0 && dy == 0)
+    // A value that rounds to where the selection stands, or that is held there, is no change
+    // and no undo step; the fields show where it stands.
+    if (dx == 0 && dy == 0) {
+        updateToolBar();
         return;
+    }
     const QRect oldArea = selectionBounds();
     for (CTBlock *block : std::as_const(m_selection))
         block->moveBy(dx, dy);
@@ -409,15 +412,11 @@ void CTSelect::nudge(bool horizontal, int sign)
     const QPoint corner = shownCorner() - pageOrigin();
     const int step = sign * nudgeStep(horizontal);
     const double value = toUnit(horizontal ? corner.x() + step : corner.y() + step);
-    if (horizontal) {
+    // The move shows where the selection went, which is short of the value where it is held.
+    if (horizontal)
         slotSetX(value);
-        if (m_xField)
-            m_xField->setValue(value);
-    } else {
+    else
         slotSetY(value);
-        if (m_yField)
-            m_yField->setValue(value);
-    }
 }
 
 void CTSelect::slotXUp() { nudge(true, 1); }

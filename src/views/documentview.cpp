@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -187,6 +188,7 @@ void CTDocumentView::setDocument(CTDocument *document)
         m_blockToUpdate = nullptr;
         m_linkSource = nullptr;
     }
+    m_shownBlocks.clear();
     m_document = document;
     if (!document)
         return;
@@ -200,6 +202,10 @@ void CTDocumentView::setDocument(CTDocument *document)
     connect(document, &CTDocument::signalLinkBlock, this, &CTDocumentView::slotPrepareLinkBlock);
     connect(document, &CTDocument::signalBlockWrapped, this, &CTDocumentView::slotSetBlockToUpdate);
     connect(document, &CTDocument::signalEndWrape, this, &CTDocumentView::slotUpdateView);
+    // Whatever a command changed, its notice brings the picture up to date.
+    connect(document, &CTDocument::signalDocumentChanged, this,
+            &CTDocumentView::scheduleBlockCheck);
+    connect(document, &CTDocument::signalEndWrape, this, &CTDocumentView::scheduleBlockCheck);
     if (CTWordProcessor *wp = CTWordProcessor::of(document))
         connect(wp, &CTWordProcessor::CarretePosChanged, this,
                 &CTDocumentView::slotCarettePosChanged, Qt::DirectConnection);
@@ -640,6 +646,64 @@ void CTDocumentView::scrollContentsBy(int, int)
     invalidate(viewport()->rect());
 }
 
+void CTDocumentView::scheduleBlockCheck()
+{
+    if (m_blockCheckPending)
+        return;
+    m_blockCheckPending = true;
+    QMetaObject::invokeMethod(this, &CTDocumentView::repaintChangedBlocks, Qt::QueuedConnection);
+}
+
+void CTDocumentView::repaintChangedBlocks()
+{
+    m_blockCheckPending = false;
+    if (!m_document)
+        return;
+    const QPoint origin = contentsToViewport(QPoint(0, 0));
+    for (const QRect &area : m_shownBlocks.takeChanges(*m_document))
+        invalidate(toContentsPixels(area).translated(origin));
+    fitContents();
+}
+
+namespace {
+// The views lay the pages out this far from the origin whatever the zoom.
+constexpr int marginPixels = 50;
+} // namespace
+
+QRect CTDocumentView::reachableArea() const
+{
+    QPoint origin(0, 0);
+    bool first = true;
+    if (m_document) {
+        for (const CTSection *section : m_document->sections()) {
+            for (const CTPage *page : section->pages()) {
+                const QPoint corner = page->rect().topLeft();
+                origin = first ? corner
+                               : QPoint(std::min(origin.x(), corner.x()),
+                                        std::min(origin.y(), corner.y()));
+                first = false;
+            }
+        }
+    }
+    const int margin = int(marginPixels * 100.0 / m_maxZoom);
+    const int far = std::numeric_limits<int>::max() / 4;
+    return QRect(origin - QPoint(margin, margin), QPoint(far, far));
+}
+
+void CTDocumentView::fitContents()
+{
+    // Blocks are held right of and below reachableArea()'s corner; past the pages' right and
+    // bottom edges the contents grow to take them in.
+    // With the grey margin the pages have, so that handles round a block there show whole.
+    const QRect reach = m_shownBlocks.reach();
+    const int margin = int(marginPixels / m_zoom);
+    const int width = std::max(m_layoutWidth, reach.isValid() ? reach.right() + 1 + margin : 0);
+    const int height = std::max(m_layoutHeight, reach.isValid() ? reach.bottom() + 1 + margin : 0);
+    const QSize size(int(m_zoom * width), int(m_zoom * height));
+    if (size != QSize(contentsWidth(), contentsHeight()))
+        resizeContents(size.width(), size.height());
+}
+
 void CTDocumentView::paintEvent(QPaintEvent *event)
 {
     if (m_document && m_paintingEnabled) {
@@ -762,7 +826,7 @@ void CTDocumentView::slotDocumentChanged(int code)
     if (code > 2)
         return;
     viewport()->setUpdatesEnabled(false);
-    resizeContents(int(m_zoom * m_layoutWidth), int(m_zoom * m_layoutHeight));
+    fitContents();
     if (m_activeBlock && !viewport()->hasFocus())
         viewport()->setFocus();
     viewport()->setUpdatesEnabled(true);

@@ -4,6 +4,7 @@
 #include "document/viewhost.h"
 #include "views/backbuffer.h"
 #include "views/scrollview.h"
+#include "views/shownblocks.h"
 
 #include <QCursor>
 #include <QImage>
@@ -123,6 +124,14 @@ public:
     int layoutWidth() const { return m_layoutWidth; }
     int layoutHeight() const { return m_layoutHeight; }
     QRect layoutRect() const { return QRect(0, 0, m_layoutWidth, m_layoutHeight); }
+    // Where blocks may lie and stay in reach at every zoom (document units): right of and below
+    // the pages' top left corner less the grey margin the closest zoom leaves. Further right and
+    // down the contents grow to take blocks in.
+    QRect reachableArea() const;
+    // Repaints whatever blocks moved, changed, came or went since the picture was last brought
+    // up to date, where they were and where they are, and widens the contents to every block.
+    // Every change notice asks for it once control is back in the event loop.
+    void repaintChangedBlocks();
 
     virtual bool paintsDesktopBlock(CTBlock *block);
 
@@ -198,6 +207,9 @@ private:
     void setViewportCursor(const QCursor &cursor);
     void placeRulers();
     void stopAutoScroll();
+    void scheduleBlockCheck();
+    // The contents take in the pages and every block, however far past the pages it lies.
+    void fitContents();
 
     int m_mode = NoTool;
     int m_minZoom = 25;
@@ -228,6 +240,8 @@ private:
     QCursor m_savedCursor;
     QImage m_paintBuffer;
     BackBuffer m_buffer;
+    ShownBlocks m_shownBlocks;
+    bool m_blockCheckPending = false;
     QRegion m_dirty; // viewport area whose picture is out of date
 };
 

@@ -71,6 +71,8 @@ private slots:
     void sameFrameShowsSameNumbers();
     void typedFieldValueApplies_data();
     void typedFieldValueApplies();
+    void typedPositionStaysInReach_data();
+    void typedPositionStaysInReach();
     void objectBarPlaceholder();
     void objectBarFitsTheWindow();
     void nodeToolButtons();
@@ -497,6 +499,61 @@ void tst_ParvaneTools::typedFieldValueApplies()
     QFETCH(bool, recorded);
     QCOMPARE(m_window->document()->undoStack()->frameCount() > frames, recorded);
     QTEST(field->text(), "shown");
+}
+
+void tst_ParvaneTools::typedPositionStaysInReach_data()
+{
+    QTest::addColumn<int>("fieldX"); // the field's place in the Object Bar's group
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("X far right") << 15 << "999";
+    QTest::newRow("Y far down") << 100 << "999";
+    QTest::newRow("X far left") << 15 << "-999";
+    QTest::newRow("Y far up") << 100 << "-999";
+}
+
+// A position typed on the Object Bar is taken where the view can scroll to the block, or held
+// where it can: the block lies within the view's contents, and the fields show where it stands,
+// as selecting it anew shows, also when the same value is typed again.
+void tst_ParvaneTools::typedPositionStaysInReach()
+{
+    QFETCH(int, fieldX);
+    QFETCH(QString, typed);
+    CTPage *page = m_window->document()->page(1);
+    auto made = std::make_unique<CTObjectBlock>(
+            std::make_unique<CTShape>(QPoint(271, 100), QPoint(421, 200), true), page, 0);
+    page->insertBlock(made.get(), false);
+    CTBlock *block = made.release();
+    m_window->slotControlSel();
+    QVERIFY(selectTool());
+    selectTool()->selectBlock(block, true);
+    CTSpinBox *field = nullptr;
+    for (CTSpinBox *f : m_window->objectBar()->contentWidget()->findChildren<CTSpinBox *>())
+        if (f->geometry().topLeft() == QPoint(fieldX, 0))
+            field = f;
+    QVERIFY(field);
+    CTDocumentView *view = m_window->documentView();
+    for (int round = 0; round < 2; ++round) {
+        field->editor()->setFocus();
+        field->editor()->selectAll();
+        QTest::keyClicks(field->editor(), typed);
+        QTest::keyClick(field->editor(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+        const QRect r = block->documentRect();
+        const QRect contents(0, 0, int(view->contentsWidth() / view->zoom()),
+                             int(view->contentsHeight() / view->zoom()));
+        QVERIFY2(contents.contains(r),
+                 qPrintable(QStringLiteral("block at %1,%2 to %3,%4, contents %5 x %6")
+                                    .arg(r.left())
+                                    .arg(r.top())
+                                    .arg(r.right())
+                                    .arg(r.bottom())
+                                    .arg(contents.width())
+                                    .arg(contents.height())));
+        const QStringList shown = frameFields();
+        selectTool()->clearSelection(true);
+        selectTool()->selectBlock(block, true);
+        QCOMPARE(shown, frameFields());
+    }
 }
 
 void tst_ParvaneTools::objectBarPlaceholder()

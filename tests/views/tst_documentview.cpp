@@ -1,6 +1,8 @@
 #include "views/documentview.h"
 
+#include "../document/blocks/testeditors.h"
 #include "../document/documentfixture.h"
+#include "calendar/mastercalendar.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
@@ -9,6 +11,7 @@
 #include "document/undo/undostack.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/shape.h"
+#include "pictures/pixmap.h"
 #include "text/editing/carette.h"
 #include "text/editing/wordprocessor.h"
 #include "text/layout/wrapper.h"
@@ -95,6 +98,10 @@ private slots:
     void picturesShrinkSmoothly_data();
     void picturesShrinkSmoothly();
     void layoutWithoutNoticeShows();
+    void removedObjectLeavesThePicture_data();
+    void removedObjectLeavesThePicture();
+    void changesTheViewWasNotToldOfShow_data();
+    void changesTheViewWasNotToldOfShow();
 
 private:
     // Lets the pending repaints happen, as the event loop would.
@@ -777,6 +784,119 @@ void tst_DocumentView::layoutWithoutNoticeShows()
         QVERIFY(shown.rect().contains(seen));
         QCOMPARE(shown.copy(seen), fresh.copy(seen));
     }
+}
+
+void tst_DocumentView::removedObjectLeavesThePicture_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Remove Chart") << int(CTObjectBlock::Chart);
+    QTest::newRow("Remove Image") << int(CTObjectBlock::Picture);
+    QTest::newRow("Remove ArtText") << int(CTObjectBlock::ArtText);
+    QTest::newRow("Remove Calendar") << int(CTObjectBlock::Calendar);
+}
+
+// Remove in the block's menu leaves the block drawn empty at once, as a repaint from scratch
+// draws it; undo brings the object's picture back and redo takes it away again.
+void tst_DocumentView::removedObjectLeavesThePicture()
+{
+    QFETCH(int, kind);
+    TestEditors editors;
+    editors.artText = [](CTObjectBlock *owner) {
+        auto art = std::make_unique<CTArtText>(owner);
+        art->fontName = QStringLiteral("DejaVu Sans");
+        art->fontFile = QStringLiteral(SYSTEM_TTF);
+        art->text = QStringLiteral("Art");
+        return art;
+    };
+    editors.calendar = [](CTMaster_Calendar *calendar) {
+        calendar->settings.Init = false; // as the wizard leaves it
+        return true;
+    };
+    CTPage *page = m_doc->page(1);
+    auto *block = new CTObjectBlock(
+            std::make_unique<CTShape>(QPoint(100, 100), QPoint(299, 249), true), page, 0);
+    page->insertBlock(block, true);
+    m_view->setContentsPos(0, 0);
+    settle();
+    const QImage empty = freshPicture();
+
+    switch (kind) {
+    case CTObjectBlock::Chart:
+        block->slotInsertChart();
+        break;
+    case CTObjectBlock::Picture: {
+        QImage red(60, 40, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        block->insertImage(CTPixmap::createFromImage(red), false);
+        block->repaint();
+        break;
+    }
+    case CTObjectBlock::ArtText:
+        block->slotInsertArtText();
+        break;
+    default:
+        block->slotInsertCalendar();
+        break;
+    }
+    QCOMPARE(block->heldKind(), kind);
+    settle();
+    const QImage held = m_view->backBuffer().copy();
+    QVERIFY(held != empty);
+    QCOMPARE(held, freshPicture());
+
+    block->slotClear();
+    settle();
+    QCOMPARE(m_view->backBuffer(), empty);
+    QCOMPARE(freshPicture(), empty);
+
+    CTUndoStack *stack = m_doc->undoStack();
+    stack->undo(0);
+    settle();
+    QCOMPARE(m_view->backBuffer(), held);
+    QCOMPARE(freshPicture(), held);
+    stack->redo(0);
+    settle();
+    QCOMPARE(m_view->backBuffer(), empty);
+    QCOMPARE(freshPicture(), empty);
+}
+
+void tst_DocumentView::changesTheViewWasNotToldOfShow_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("moved") << "move";
+    QTest::newRow("turned") << "rotate";
+    QTest::newRow("taken off its page") << "remove";
+    QTest::newRow("a second block added") << "add";
+}
+
+// Whatever changed a block, the change notice brings the picture up to date: the area the block
+// covered and the area it covers now are repainted, though nothing asked the view for it.
+void tst_DocumentView::changesTheViewWasNotToldOfShow()
+{
+    QFETCH(QString, change);
+    CTPage *page = m_doc->page(1);
+    CTObjectBlock *block = CTObjectBlock::createForImage(page, solid(Qt::red), QPoint(100, 100));
+    QVERIFY(block);
+    page->insertBlock(block, false);
+    m_view->setContentsPos(0, 0);
+    settle();
+    const QImage before = freshPicture();
+    if (change == QLatin1String("move")) {
+        block->moveBy(120, 60);
+    } else if (change == QLatin1String("rotate")) {
+        block->rotate(block->documentRect().center(), degToRad(30));
+    } else if (change == QLatin1String("remove")) {
+        QVERIFY(page->removeBlock(block, true)); // the undo record keeps it
+    } else {
+        CTObjectBlock *other
+                = CTObjectBlock::createForImage(page, solid(Qt::blue), QPoint(250, 300));
+        QVERIFY(page->insertBlockAt(other, page->blockCount()));
+    }
+    settle();
+    m_view->viewport()->repaint();
+    const QImage shown = m_view->backBuffer().copy();
+    QVERIFY(shown != before);
+    QCOMPARE(shown, freshPicture());
 }
 
 QTEST_MAIN(tst_DocumentView)

@@ -94,6 +94,7 @@ CTBlock::CTBlock(std::unique_ptr<CTGShape> outline, CTTextBlock *parent, int fla
 
 void CTBlock::init(std::unique_ptr<CTGShape> outline, CTDocObject *parent, int flags)
 {
+    markChanged();
     m_parent = parent;
     m_flags = flags | VisibleFlag;
     const bool withOutline = outline != nullptr;
@@ -391,6 +392,7 @@ void CTBlock::invalidate(bool emitChanged)
     // Table parts and cells live in their frame, however far a long table overhangs the page.
     if (kind() != KindTableCell && kind() != KindTable)
         updateDesktopState();
+    markChanged();
     dropFillPixmap();
     if (emitChanged)
         emit signalChanged(this);
@@ -414,8 +416,15 @@ bool CTBlock::assignOutline(const CTAutoShape &state)
     return shape && shape->assignState(state);
 }
 
+void CTBlock::markChanged()
+{
+    static quint64 lastStamp = 0;
+    m_changeStamp = ++lastStamp;
+}
+
 void CTBlock::appearanceChanged(bool emitChanged)
 {
+    markChanged();
     dropFillPixmap();
     if (emitChanged)
         emit signalChanged(this);

@@ -154,6 +154,10 @@ public:
     bool hasDesktopAncestor() const;
     void updateDesktopState();
     void appearanceChanged(bool emitChanged);
+    // Moves on whenever what the block draws may have changed and never comes back to a value
+    // any block had: whoever shows blocks compares it with the value it last drew.
+    quint64 changeStamp() const { return m_changeStamp; }
+    void markChanged();
 
     // Painting helpers.
     std::unique_ptr<QPainter> createPainter();
@@ -272,6 +276,7 @@ private:
     // reach a page that a later record has already freed.
     QPointer<CTDocObject> m_parent;
     int m_flags = 0;
+    quint64 m_changeStamp = 0;
 };
 
 #endif

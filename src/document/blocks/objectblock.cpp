@@ -216,6 +216,8 @@ void CTObjectBlock::hold(int kind, QObject *object)
 {
     m_heldKind = kind;
     m_heldObject = object;
+    // The picture drawn of what was held before is not this one's, nor is it nothing's.
+    dropCachedPicture();
 }
 
 void CTObjectBlock::insertImage(CTPixmap *picture, bool noUndo)

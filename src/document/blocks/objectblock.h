@@ -63,7 +63,11 @@ public:
     int pictureMode() const { return m_pictureMode; }
     QPoint pictureOffset() const { return m_pictureOffset; }
     QPixmap cachedPicture() const { return m_cachedPicture; }
-    void dropCachedPicture() { m_cachedPicture = QPixmap(); }
+    void dropCachedPicture()
+    {
+        m_cachedPicture = QPixmap();
+        markChanged();
+    }
     // The outline's bounding rectangle with the outline's rotation undone.
     QRect unrotatedRect() const;
     // "Remove " and the held kind's name.

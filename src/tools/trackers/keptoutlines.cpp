@@ -7,6 +7,7 @@
 #include "geometry/gshape.h"
 #include "geometry/node.h"
 #include "geometry/rectshape.h"
+#include "views/documentview.h"
 
 namespace {
 
@@ -43,7 +44,15 @@ std::optional<QRect> keptOutlineArea(const QList<CTBlock *> &blocks)
     const CTPage *page = blocks.isEmpty() ? nullptr : blocks.first()->page();
     if (!page)
         return std::nullopt;
-    return readableOutlineArea().translated(page->rect().topLeft());
+    QRect area = readableOutlineArea().translated(page->rect().topLeft());
+    // Blocks in the view's reach are held there, not taken where no scrolling finds them; blocks
+    // already out of it (a file's, drawn in the margin) only where a file keeps them.
+    if (const CTDocumentView *view = CTDocumentView::current()) {
+        const QRect reachable = area & view->reachableArea();
+        if (reachable.contains(keptReach(blocks)))
+            area = reachable;
+    }
+    return area;
 }
 
 QRect keptReach(const QList<CTBlock *> &blocks)

@@ -11,7 +11,8 @@ class CTBlock;
 class CTGShape;
 
 // Where a file keeps the outlines of blocks on their page, in document coordinates: a block
-// taken past it would read back cut off at its edge. None while the blocks are on no page.
+// taken past it would read back cut off at its edge. Shown in a view, only where the view can
+// scroll to (CTDocumentView::reachableArea). None while the blocks are on no page.
 std::optional<QRect> keptOutlineArea(const QList<CTBlock *> &blocks);
 
 // What a file stores of the blocks' outlines, in document coordinates: a turned rectangle's
