@@ -1,6 +1,8 @@
-// Reads the input as a document file, checked against the shipped DTD, into a new document, lays
-// out every chain it holds from its first block, paints the first page and saves the document
-// again; reads every table element it holds into a part of its own, edits it, undoes and redoes
+// Reads the input as a document file, checked against the shipped DTD, into a new document,
+// checks that no paragraph of its texts holds a paragraph end but at its end, lays out every chain
+// it holds from its first block, paints the first page and saves the document again; does the
+// same with the input's line ends settled (carriage returns before line feeds taken out, as tools
+// do); reads every table element it holds into a part of its own, edits it, undoes and redoes
 // the edits and writes it; then pastes the input as the payload of a copied text block.
 #include "document/blocks/textblock.h"
 #include "document/document.h"
@@ -12,6 +14,8 @@
 #include "document/xml/xmlwriter.h"
 #include "tables/table.h"
 #include "text/layout/wrapper.h"
+#include "text/model/paragraph.h"
+#include "text/model/textcontainer.h"
 
 #include "../common/guiapp.h"
 #include "../common/textblocks.h"
@@ -67,6 +71,47 @@ void layOutAll(CTDocument &document)
         QPainter painter(&image);
         first->paint(QRect(-1000, -1000, 4000, 4000), &painter);
     }
+}
+
+// The editor relies on it: no paragraph of a document's text holds the character 13 but as its
+// last, and each run holds as many characters as it counts.
+void checkParagraphEnds(CTDocument &document)
+{
+    QList<CTTextBlock *> blocks;
+    for (int n = 1; n <= document.pageCount(); ++n) {
+        if (CTPage *page = document.page(uint(n)))
+            collectTextBlocks(page->blocks(), &blocks);
+    }
+    for (const CTTextBlock *b : std::as_const(blocks)) {
+        const CTTextContainer *text = b->textContainer();
+        if (!text)
+            continue;
+        for (const Paragraph *p : text->paragraphs()) {
+            const QByteArray characters = p->text();
+            const qsizetype end = characters.indexOf(char(13));
+            if (end >= 0 && end != characters.size() - 1)
+                qFatal("fuzz_document: a paragraph read as \"%s\"",
+                       characters.toPercentEncoding().constData());
+            for (const Titbit *run : p->titbits()) {
+                if (run->count != run->text.size())
+                    qFatal("fuzz_document: a run counts %d of its %lld characters", run->count,
+                           qint64(run->text.size()));
+            }
+        }
+    }
+}
+
+// Reads the file as a document, checks and lays it out and saves it.
+void readDocument(const QString &path, const QString &savedPath)
+{
+    CTOpen reader;
+    if (!reader.open(path, Paths::dtdFile()))
+        return;
+    CTDocument document;
+    document.readXml(&reader);
+    checkParagraphEnds(document);
+    layOutAll(document);
+    document.save(savedPath);
 }
 
 void collectTables(const CTParserTreeItem *parent, QList<const CTXmlElement *> *tables)
@@ -132,14 +177,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     file.close();
 
-    {
-        CTOpen reader;
-        if (reader.open(documentPath, Paths::dtdFile())) {
-            CTDocument document;
-            document.readXml(&reader);
-            layOutAll(document);
-            document.save(savedPath);
-        }
+    readDocument(documentPath, savedPath);
+    if (input.contains("\r\n")) {
+        QByteArray settled = input;
+        settled.replace("\r\n", "\n");
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(settled) != settled.size())
+            return 0;
+        file.close();
+        readDocument(documentPath, savedPath);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || file.write(input) != input.size())
+            return 0;
+        file.close();
     }
     editTables(documentPath);
     {

@@ -1375,8 +1375,68 @@ EditingSession::Action EditingSession::treePageAction(ByteReader &in)
     return action;
 }
 
+// File > Open of a copy of a file of the document reader's corpus; where it opens, the session
+// goes on editing it.
+EditingSession::Action EditingSession::openCorpusDocumentAction(ByteReader &in)
+{
+    QDir corpus(QStringLiteral(PARVANE_DOCUMENT_CORPUS));
+    const QStringList names = corpus.entryList(QDir::Files, QDir::Name);
+    if (names.isEmpty())
+        return {QStringLiteral("(no document corpus)"), Kind::Look};
+    const QString name = names.at(in.below(int(names.size())));
+    const QString copy = m_root.filePath(QStringLiteral("corpus.pvd"));
+    QFile::remove(copy);
+    if (!QFile::copy(corpus.filePath(name), copy))
+        return {QStringLiteral("(the corpus file %1 could not be copied)").arg(name), Kind::Look};
+    const QString words = QStringLiteral("File > Open of %1 of the document corpus").arg(name);
+    if (!m_window->openDocument(copy))
+        return {words + QStringLiteral(" (not opened)"), Kind::Look};
+    if (CTDocument *doc = document())
+        doc->undoStack()->setUndoLevel(99, nullptr);
+    return {words, Kind::Opened};
+}
+
+// File > Save As, the file's line ends changed as tools that settle them do, File > Open of it:
+// the document opens as it was saved.
+EditingSession::Action EditingSession::settledLineEndsAction(ByteReader &in)
+{
+    const int how = in.below(4);
+    static const char *const tools[]
+            = {"carriage returns before line feeds taken out", "every line feed made CR LF",
+               "paragraph ends written raw, then line ends settled",
+               "paragraph ends written raw, CR LF, settled again"};
+    const QString words = QStringLiteral("File > Save As, %1, File > Open of that file")
+                                  .arg(QLatin1String(tools[how]));
+    if (!m_window->saveDocument(m_file))
+        return {words + QStringLiteral(" (not saved)"), Kind::Saved};
+    QFile file(m_file);
+    if (!file.open(QIODevice::ReadWrite))
+        return {words + QStringLiteral(" (not read)"), Kind::Saved};
+    QByteArray bytes = file.readAll();
+    // Files written before paragraph ends were references held them raw.
+    if (how >= 2)
+        bytes.replace("&#13;", "\r");
+    if (how == 1 || how == 3)
+        bytes.replace("\n", "\r\n");
+    if (how != 1)
+        bytes.replace("\r\n", "\n");
+    file.resize(0);
+    file.seek(0);
+    file.write(bytes);
+    file.close();
+    m_window->openDocument(m_file);
+    if (CTDocument *doc = document())
+        doc->undoStack()->setUndoLevel(99, nullptr);
+    return {words, Kind::Saved};
+}
+
 EditingSession::Action EditingSession::laterAction(ByteReader &in, int kind)
 {
+    // The last two bytes start again from a document read from a file.
+    if (kind == 30)
+        return openCorpusDocumentAction(in);
+    if (kind == 31)
+        return settledLineEndsAction(in);
     switch (kind % 5) {
     case 0:
         return textAboveTableAction(in);

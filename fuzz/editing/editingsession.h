@@ -40,6 +40,7 @@ public:
         Structure, // anything else that may change the document
         Replay, // undo or redo
         Saved, // a save: the modified flag is cleared
+        Opened, // another document opened: what went before is no guide
     };
 
     struct Action
@@ -163,6 +164,8 @@ private:
     Action tableTextPasteAction(ByteReader &in);
     Action keyAtTextEndAction(ByteReader &in);
     Action leadingTabDropCapAction(ByteReader &in);
+    Action openCorpusDocumentAction(ByteReader &in);
+    Action settledLineEndsAction(ByteReader &in);
 
     QTemporaryDir m_root;
     std::unique_ptr<CTParvane> m_window;

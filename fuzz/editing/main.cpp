@@ -1,6 +1,7 @@
 // Decodes the input into a sequence of up to 60 user actions on one document in a main window,
 // performs each through the window's commands, keys and tools, and checks after each that
-// undo and redo bring back what the user saw, that a save and reopen changes nothing, that no
+// undo and redo bring back what the user saw, that a save and reopen changes nothing (also where
+// the file's line ends were settled as tools do in between), that no
 // formatting, layout or typing loses text, that a typed character lands at the caret, that every
 // chain's layout is whole and no table part reaches past its block, that links and pastes keep
 // the order of blocks and text, that table parts flow through their chains' blocks in order and
@@ -95,7 +96,9 @@ public:
     {
         CTDocument &doc = document();
         DocumentChecker::View now = DocumentChecker::viewOf(doc);
-        if (&doc != documentBefore) {
+        if (action.kind == EditingSession::Kind::Opened) {
+            m_history.reset(doc, now);
+        } else if (&doc != documentBefore) {
             // Saved and opened again: the user sees what was saved.
             check(DocumentChecker::compareReread(before, now));
             m_history.reset(doc, now);
@@ -161,7 +164,8 @@ public:
         // is drawn at the end.
         m_session.paintChangedPages(now.bytes);
         check(DocumentChecker::modifiedFault(before, now, wasModified, doc.isModified(),
-                                             action.kind == EditingSession::Kind::Saved,
+                                             action.kind == EditingSession::Kind::Saved
+                                                     || action.kind == EditingSession::Kind::Opened,
                                              action.kind == EditingSession::Kind::Look));
         return now;
     }

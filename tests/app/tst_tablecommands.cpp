@@ -2266,6 +2266,7 @@ void tst_TableCommands::rowsAddedToAFlowedPartUndoneOverRemovedPages()
     QCOMPARE(redone.texts, saved.texts);
     QCOMPARE(redone.lines, saved.lines);
 }
+
 void tst_TableCommands::fileThroughLineEndToolsOpensAsSaved_data()
 {
     QTest::addColumn<bool>("olderForm"); // paragraph ends written as raw carriage returns

@@ -673,25 +673,20 @@ void CTTextContainer::readXml(CTOpen *reader, bool takeIds)
 {
     if (!reader)
         return;
-    const auto isParagraph = [](const CTParserTreeItem *item) {
-        return isChildElement(item) && !CTOpen::name(item).startsWith(QLatin1Char('\n'));
-    };
-    // Every paragraph of a document's text is complete, and on the clipboard all but the last.
-    const CTParserTreeItem *lastParagraph = nullptr;
-    const CTParserTreeItem *element = reader->current();
-    if (const CTParserTreeItemList *children = element ? element->children() : nullptr) {
-        for (const auto &item : *children) {
-            if (isParagraph(item.get()))
-                lastParagraph = item.get();
-        }
-    }
     readChildren(reader, [&](const CTParserTreeItem *item) {
-        if (!isParagraph(item))
+        if (!isChildElement(item) || CTOpen::name(item).startsWith(QLatin1Char('\n')))
             return;
         Paragraph *paragraph = m_paragraphs.append(std::make_unique<Paragraph>(false));
         readParagraph(reader, paragraph, takeIds);
+        // A paragraph end was written where the words have one, or where a run counts more
+        // characters than it holds: a tool that settles line ends took it.
+        bool ended = false;
+        for (const Titbit *run : paragraph->titbits())
+            ended = ended || run->count > run->text.size();
+        for (const Word *word : paragraph->words())
+            ended = ended || word->kind == Word::ParagraphEnd;
         trimRunTexts(paragraph);
-        repairParagraphEnd(paragraph, m_firstBlock || item != lastParagraph);
+        repairParagraphEnd(paragraph, ended);
         restoreUnplacedDropCap(paragraph);
         // A file keeps no font for the capital: it was taken from the text it heads.
         if (!paragraph->dropCapText().isEmpty() && paragraph->titbits().first()

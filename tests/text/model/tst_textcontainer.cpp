@@ -381,14 +381,15 @@ void tst_TextContainer::readerRepairs_data()
             << TestElement {QStringLiteral("TextContainer"),
                             {},
                             {paragraph(QStringLiteral("Para"), {word(QStringLiteral("-3,1,-3"))})}}
-            << QString() << QStringLiteral("");
+            << QStringLiteral("\r") << QStringLiteral("-3:1");
+    // The paragraph end the words and the count tell of is put back.
     QTest::newRow("runs without text: words that cover nothing are made anew")
             << TestElement {QStringLiteral("TextContainer"),
                             {},
                             {paragraph(QStringLiteral("Paragraph"),
                                        {run, word(QStringLiteral("0,3,0")),
                                         word(QStringLiteral("-3,1,-3"))})}}
-            << QString() << QStringLiteral("");
+            << QStringLiteral("\r") << QStringLiteral("-3:1");
     QTest::newRow("missing word data reads as 0")
             << TestElement {QStringLiteral("TextContainer"),
                             {},
@@ -551,35 +552,29 @@ void tst_TextContainer::readThroughLineEndTools()
 
 void tst_TextContainer::paragraphEndsRepaired_data()
 {
-    QTest::addColumn<QStringList>("runs"); // one text per run; an empty list has no run
-    QTest::addColumn<bool>("inBlock");
+    QTest::addColumn<QStringList>("runs"); // one text per run
+    // The last run counts one character more than it holds, as when a tool took it away.
+    QTest::addColumn<bool>("lost");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("words");
-    QTest::newRow("complete") << QStringList {"ab", "c\r"} << true << "abc\r"
-                              << "0:3 -3:1";
-    QTest::newRow("end lost") << QStringList {"ab", "c"} << true << "abc\r"
-                              << "0:3 -3:1";
-    QTest::newRow("end lost with an empty run's text") << QStringList {"ab", ""} << true << "ab\r"
-                                                       << "0:2 -3:1";
-    QTest::newRow("no run") << QStringList {} << true << "\r"
-                            << "-3:1";
-    QTest::newRow("ends inside the text") << QStringList {"a\rb", "\rc\r"} << true << "abc\r"
-                                          << "0:3 -3:1";
-    QTest::newRow("an end inside, none at the end") << QStringList {"a\rb"} << true << "ab\r"
-                                                    << "0:2 -3:1";
+    QTest::newRow("complete") << QStringList {"ab", "c\r"} << false << "abc\r" << "0:3 -3:1";
+    QTest::newRow("end lost") << QStringList {"ab", "c"} << true << "abc\r" << "0:3 -3:1";
+    QTest::newRow("end lost with all of a run's text")
+            << QStringList {"ab", ""} << true << "ab\r" << "0:2 -3:1";
     // On the clipboard the last paragraph may end anywhere.
-    QTest::newRow("clipboard's last paragraph open") << QStringList {"ab", "c"} << false << "abc"
-                                                     << "0:3";
-    QTest::newRow("clipboard's last paragraph with an end inside")
-            << QStringList {"a\rb"} << false << "ab"
-            << "0:2";
+    QTest::newRow("written without an end") << QStringList {"ab", "c"} << false << "abc" << "0:3";
+    QTest::newRow("ends inside the text")
+            << QStringList {"a\rb", "\rc\r"} << false << "abc\r" << "0:3 -3:1";
+    QTest::newRow("an end inside, none at the end")
+            << QStringList {"a\rb"} << false << "ab" << "0:2";
 }
 
-// Every paragraph of a document's text ends with one paragraph end, and has none elsewhere.
+// A paragraph end a file lost is put back, and one inside the text is dropped: a paragraph
+// holds one, at its end.
 void tst_TextContainer::paragraphEndsRepaired()
 {
     QFETCH(QStringList, runs);
-    QFETCH(bool, inBlock);
+    QFETCH(bool, lost);
     // Written and read through a file, so that the runs carry their texts.
     CTTextContainer made(nullptr, false);
     auto *p = made.paragraphs().append(std::make_unique<Paragraph>(false));
@@ -590,10 +585,11 @@ void tst_TextContainer::paragraphEndsRepaired()
         titbit->count = int(run.size());
         p->titbits().append(std::move(titbit));
     }
+    if (lost)
+        p->titbits().last()->count += 1;
     CTTextBlock host(0);
-    CTTextContainer read(inBlock ? &host : nullptr, false);
-    QVERIFY(readThroughFile(
-            made, [](QByteArray &) {}, read));
+    CTTextContainer read(&host, false);
+    QVERIFY(readThroughFile(made, [](QByteArray &) {}, read));
     QCOMPARE(read.paragraphs().count(), 1);
     QTEST(read.plainText(), "text");
     QTEST(wordLayout(read), "words");
