@@ -2,9 +2,11 @@
 
 #include "../common/textblocks.h"
 
+#include "app/documentprinter.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
+#include "document/paintcontext.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/xmlwriter.h"
 #include "geometry/gshape.h"
@@ -20,8 +22,11 @@
 #include "text/model/tabstyle.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textposition.h"
+#include "views/documentview.h"
 
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -233,8 +238,8 @@ double distanceToSegment(QPointF p, QPointF from, QPointF to)
 {
     const QPointF d = to - from;
     const double length2 = QPointF::dotProduct(d, d);
-    const double t = length2 > 0 ? std::clamp(QPointF::dotProduct(p - from, d) / length2, 0.0, 1.0)
-                                 : 0.0;
+    const double t
+            = length2 > 0 ? std::clamp(QPointF::dotProduct(p - from, d) / length2, 0.0, 1.0) : 0.0;
     const QPointF off = p - (from + t * d);
     return std::hypot(off.x(), off.y());
 }
@@ -254,8 +259,8 @@ bool tracedWithin(const QPolygon &a, const QPolygon &b, int tolerance)
     for (qsizetype i = 0; i < n; ++i) {
         const QPointF from = a.at(i);
         const QPointF to = a.at((i + 1) % n);
-        const int steps = std::max(1, int(std::ceil(std::hypot(to.x() - from.x(),
-                                                               to.y() - from.y()))));
+        const int steps
+                = std::max(1, int(std::ceil(std::hypot(to.x() - from.x(), to.y() - from.y()))));
         for (int k = 0; k < steps; ++k) {
             if (!nearB(from + (to - from) * (double(k) / steps)))
                 return false;
@@ -780,6 +785,38 @@ QString DocumentChecker::unlaidTextFault(CTDocument &document)
     return QString();
 }
 
+QString DocumentChecker::printedPageFault(CTDocumentView &view, CTPage &page)
+{
+    const QRect onScreen = view.pageScreenRect(&page);
+    if (onScreen.isEmpty() || !view.showsPage(&page))
+        return {};
+    QImage sheet(onScreen.size(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.setWindow(0, 0, page.width(), page.height());
+    painter.setViewport(sheet.rect());
+    printPage(page, &painter);
+    painter.end();
+    const PaintContext::Printing printing;
+    const QImage shown = view.picture(onScreen);
+    if (shown == sheet)
+        return {};
+    for (int y = 0; y < sheet.height(); ++y) {
+        for (int x = 0; x < sheet.width(); ++x) {
+            if (shown.pixel(x, y) != sheet.pixel(x, y)) {
+                const int n = page.document() ? page.document()->pageNumber(&page) : 0;
+                return QStringLiteral("page %1 prints otherwise than the view shows it without "
+                                      "its marks: first at pixel (%2, %3), printed %4, shown %5")
+                        .arg(n)
+                        .arg(x)
+                        .arg(y)
+                        .arg(QColor(sheet.pixel(x, y)).name(), QColor(shown.pixel(x, y)).name());
+            }
+        }
+    }
+    return QStringLiteral("page prints otherwise than the view shows it");
+}
+
 QString DocumentChecker::tableOverflowFault(CTDocument &document)
 {
     for (CTTextBlock *block : textBlocksOf(document)) {
@@ -1155,14 +1192,14 @@ QString DocumentChecker::deletingKeyFault(const KeyStart &start, Deletion direct
         return QString();
     const int cut = int(start.text.size() - now.size());
     const auto [front, back] = sharedEnds(start.text, now);
-    const QString where = QStringLiteral(" (caret at %1%2) of \"%3\", now \"%4\"")
-                                  .arg(start.caret)
-                                  .arg(start.selectionFrom < 0
-                                               ? QString()
-                                               : QStringLiteral(", selection %1 to %2")
-                                                         .arg(start.selectionFrom)
-                                                         .arg(start.selectionTo))
-                                  .arg(clip(start.text.left(300)), clip(now.left(300)));
+    const QString where
+            = QStringLiteral(" (caret at %1%2) of \"%3\", now \"%4\"")
+                      .arg(start.caret)
+                      .arg(start.selectionFrom < 0 ? QString()
+                                                   : QStringLiteral(", selection %1 to %2")
+                                                             .arg(start.selectionFrom)
+                                                             .arg(start.selectionTo))
+                      .arg(clip(start.text.left(300)), clip(now.left(300)));
     // One piece cut out: the texts share all but it, from the front and from the back.
     if (cut <= 0 || front + back < int(now.size()))
         return QStringLiteral("a key that deletes put text in") + where;
@@ -1205,8 +1242,8 @@ QString DocumentChecker::lineKeyFault(const KeyStart &start, const CTTextPositio
             .arg(clip(start.text.left(300)));
 }
 
-QList<std::pair<CTTextBlock *, CTTableManager *>>
-DocumentChecker::anchoredTables(CTDocument &document)
+QList<std::pair<CTTextBlock *, CTTableManager *>> DocumentChecker::anchoredTables(
+        CTDocument &document)
 {
     QList<CTTextBlock *> blocks;
     for (CTPage *page : pagesOf(document))

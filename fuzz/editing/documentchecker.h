@@ -13,6 +13,8 @@
 
 class CTBlock;
 class CTDocument;
+class CTDocumentView;
+class CTPage;
 class CTTableManager;
 class CTTextBlock;
 class CTTextPosition;
@@ -92,6 +94,8 @@ public:
     // No table part draws a row below its block's bottom or past its page; a part's first row
     // is drawn whatever its height.
     static QString tableOverflowFault(CTDocument &document);
+    // A page the view shows prints, pixel for pixel, as the view draws it without its marks.
+    static QString printedPageFault(CTDocumentView &view, CTPage &page);
     // Every table part of a table whose text is laid out lies in a block of its chain, later
     // in the chain than the part before it and below its block's top; a part draws all its rows
     // but in the chain's last block, which keeps those no block had room for; and no part draws

@@ -5,16 +5,16 @@
 
 #include "../common/textblocks.h"
 
+#include "app/clipboardclient.h"
 #include "app/dialogs/newfiledlg.h"
 #include "app/messagebox.h"
-#include "app/clipboardclient.h"
 #include "app/parvane.h"
 #include "app/widgets/spinbox.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
-#include "document/section.h"
 #include "document/paths.h"
+#include "document/section.h"
 #include "document/undo/undostack.h"
 #include "tables/dialogs/cellsdlg.h"
 #include "tables/dialogs/countdlg.h"
@@ -381,8 +381,8 @@ EditingSession::Action EditingSession::checkedKey(int code, Qt::KeyboardModifier
     Action action(words, kind);
     if (CTWordProcessor *wp = CTWordProcessor::of(document())) {
         const CTTextPosition anchor = wp->anchor();
-        action.keyStart = DocumentChecker::keyStart(wp->caret(),
-                                                    wp->hasSelection() ? &anchor : nullptr);
+        action.keyStart
+                = DocumentChecker::keyStart(wp->caret(), wp->hasSelection() ? &anchor : nullptr);
         action.keyCheck = check;
     }
     key(code, modifiers, text);
@@ -579,7 +579,8 @@ EditingSession::Action EditingSession::typingAction(ByteReader &in)
                            DocumentChecker::Deletion::ToLineStart);
     default: {
         const QChar c(QLatin1Char(char('0' + in.below(10))));
-        return typeCharacter(Qt::Key_0 + (c.unicode() - '0'), c, QStringLiteral("type '%1'").arg(c));
+        return typeCharacter(Qt::Key_0 + (c.unicode() - '0'), c,
+                             QStringLiteral("type '%1'").arg(c));
     }
     }
 }
@@ -1154,16 +1155,20 @@ void EditingSession::paintPage(CTPage *page)
     page->paint(page->rect().adjusted(-50, -50, 50, 50), &painter);
 }
 
-void EditingSession::paintAllPages()
+QList<CTPage *> EditingSession::paintAllPages()
 {
     m_window->setUpdatesEnabled(true);
     m_window->repaint();
     m_window->setUpdatesEnabled(false);
     CTDocument *doc = document();
+    QList<CTPage *> pages;
     for (int n = 1; n <= doc->pageCount(); ++n) {
-        if (CTPage *page = doc->page(uint(n)))
+        if (CTPage *page = doc->page(uint(n))) {
             paintPage(page);
+            pages.append(page);
+        }
     }
+    return pages;
 }
 
 namespace {
@@ -1192,7 +1197,7 @@ void addLayout(const QList<CTBlock *> &blocks, QHash<const void *, size_t> &text
 
 } // namespace
 
-void EditingSession::paintChangedPages(const QByteArray &savedBytes)
+QList<CTPage *> EditingSession::paintChangedPages(const QByteArray &savedBytes)
 {
     CTDocument *doc = document();
     // Each page's saved lines: from its start tag to the next page's.
@@ -1205,17 +1210,21 @@ void EditingSession::paintChangedPages(const QByteArray &savedBytes)
     }
     QHash<const void *, size_t> textHashes;
     QHash<CTPage *, QByteArray> painted;
+    QList<CTPage *> changed;
     for (int n = 1; n <= doc->pageCount(); ++n) {
         CTPage *page = doc->page(uint(n));
         if (!page)
             continue;
         QByteArray signature = saved.value(n - 1);
         addLayout(page->blocks(), textHashes, &signature);
-        if (m_painted.value(page) != signature)
+        if (m_painted.value(page) != signature) {
             paintPage(page);
+            changed.append(page);
+        }
         painted.insert(page, signature);
     }
     m_painted = painted;
+    return changed;
 }
 
 void EditingSession::insertPages(bool sections, int after, int count)
@@ -1556,8 +1565,7 @@ EditingSession::Action EditingSession::cellHeightsAction(ByteReader &in)
         return {QStringLiteral("(part %1 of the table took no click)").arg(index), Kind::Look};
     part->selection().setArea(first, 0, end, part->columns());
     part->setSelected(part->selection(), true);
-    withDialogs([this] { m_window->slotCells(); },
-                answer<CTCellsDlg>([=](CTCellsDlg *d) {
+    withDialogs([this] { m_window->slotCells(); }, answer<CTCellsDlg>([=](CTCellsDlg *d) {
                     CTRowsDlg *rows = d->rowsPage();
                     if (!rows->specifyHeightBox()->isChecked())
                         rows->specifyHeightBox()->click();
@@ -1618,9 +1626,9 @@ EditingSession::Action EditingSession::tableTextPasteAction(ByteReader &in)
         action.tablesBefore.append(DocumentChecker::cellTexts(*manager));
     action.pastedTables = true;
     m_window->slotEditPaste();
-    const qsizetype made = document() ? DocumentChecker::anchoredTables(*document()).size()
-                                            - action.tablesBefore.size()
-                                      : 0;
+    const qsizetype made = document()
+            ? DocumentChecker::anchoredTables(*document()).size() - action.tablesBefore.size()
+            : 0;
     action.words += QStringLiteral("Edit > Paste (%1 tables made)").arg(made);
     return action;
 }

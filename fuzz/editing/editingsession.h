@@ -90,18 +90,20 @@ public:
     Action perform(ByteReader &in);
     // Saves to the file and opens it again, through the window; false when either failed.
     bool saveAndReopen();
-    // Paints the window, and every page onto an image as the view would.
-    void paintAllPages();
+    // Paints the window, and every page onto an image as the view would; answers the pages.
+    QList<CTPage *> paintAllPages();
     // Paints the pages that look different since the last painting: their saved lines (cut from
-    // the document's saved bytes) or their layout changed.
-    void paintChangedPages(const QByteArray &savedBytes);
+    // the document's saved bytes) or their layout changed. Answers those pages.
+    QList<CTPage *> paintChangedPages(const QByteArray &savedBytes);
     // Ends the clipboard server, before the process ends on a finding.
     static void stopServer();
     // Drops whatever the window holds of the last sequence: tools, dialogs and hooks.
     void settle();
 
-private:
+    // The window's document view.
     CTDocumentView *view() const;
+
+private:
     QPoint toViewport(QPoint documentPoint);
     void mouse(int type, QPoint documentPoint, Qt::KeyboardModifiers modifiers = {});
     void click(QPoint documentPoint, Qt::KeyboardModifiers modifiers = {});

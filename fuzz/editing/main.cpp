@@ -7,9 +7,9 @@
 // the order of blocks and text, that table parts flow through their chains' blocks in order and
 // draw each row once, that a key that deletes takes out only text at the caret or selected, that
 // a key to a line's end keeps the caret in its paragraph, that pasted tables hold what was
-// copied, that the pages an action changed paint (every page at the end)
-// and that the modified flag follows the changes. A failed check prints the steps in
-// words and aborts. PARVANE_FUZZ_EXPLAIN=1 prints the steps of every input.
+// copied, that the pages an action changed paint (every page at the end) and print as the view
+// shows them without its marks, and that the modified flag follows the changes. A failed check
+// prints the steps in words and aborts. PARVANE_FUZZ_EXPLAIN=1 prints the steps of every input.
 #include "bytereader.h"
 #include "documentchecker.h"
 #include "editingsession.h"
@@ -17,6 +17,7 @@
 
 #include "document/blocks/textblock.h"
 #include "document/document.h"
+#include "document/page.h"
 #include "document/undo/undostack.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/textposition.h"
@@ -136,8 +137,7 @@ public:
             check(DocumentChecker::deletingKeyFault(action.keyStart, action.deletion));
         if (action.keyCheck == EditingSession::Action::KeyCheck::LineEnds) {
             check(DocumentChecker::lineKeyFault(action.keyStart,
-                                                processor ? processor->caret()
-                                                          : CTTextPosition()));
+                                                processor ? processor->caret() : CTTextPosition()));
         }
         // What the layout makes of a change: judged only where the document changed.
         if (now.bytes != before.bytes) {
@@ -162,7 +162,8 @@ public:
         check(DocumentChecker::tableOverflowFault(doc));
         // What did not change draws as before; the view draws the selection itself. Every page
         // is drawn at the end.
-        m_session.paintChangedPages(now.bytes);
+        for (CTPage *page : m_session.paintChangedPages(now.bytes))
+            check(DocumentChecker::printedPageFault(*m_session.view(), *page));
         check(DocumentChecker::modifiedFault(before, now, wasModified, doc.isModified(),
                                              action.kind == EditingSession::Kind::Saved
                                                      || action.kind == EditingSession::Kind::Opened,
@@ -197,7 +198,8 @@ public:
             fail(QStringLiteral("the document could not be saved and opened again"));
         m_session.settle();
         check(DocumentChecker::compareReread(before, DocumentChecker::viewOf(document())));
-        m_session.paintAllPages();
+        for (CTPage *page : m_session.paintAllPages())
+            check(DocumentChecker::printedPageFault(*m_session.view(), *page));
     }
 
     void start(const DocumentChecker::View &now) { m_history.reset(document(), now); }

@@ -1,11 +1,10 @@
 #include "app/documentprinter.h"
 
-#include "document/blocks/block.h"
 #include "document/document.h"
 #include "document/file/wholefile.h"
 #include "document/page.h"
+#include "document/paintcontext.h"
 #include "document/units.h"
-#include "text/layout/textpainter.h"
 
 #include <QPageLayout>
 #include <QPainter>
@@ -146,18 +145,10 @@ bool printDocument(const CTDocument &document, QPrinter &printer)
 
 void printPage(CTPage &page, QPainter *painter)
 {
-    // Marks and the selection are for the screen.
-    CTTextPainter *text = CTTextPainter::instance();
-    const bool wasPrinting = text->printing();
-    text->setPrinting(true);
-    page.drawBlocks(QRect(0, 0, page.width(), page.height()), painter);
-    // A block sticking out of its page is drawn with what it carries over the page, as the
-    // view's desktop draws it; the page's own drawing leaves the carried blocks to that.
-    for (CTBlock *block : page.desktopBlocks()) {
-        painter->save();
-        block->translatePainter(painter);
-        block->paint(painter);
-        painter->restore();
-    }
-    text->setPrinting(wasPrinting);
+    const PaintContext::Printing printing;
+    const QRect sheet(0, 0, page.width(), page.height());
+    painter->save();
+    painter->setClipRect(sheet, Qt::IntersectClip);
+    page.drawBlocks(sheet, painter);
+    painter->restore();
 }

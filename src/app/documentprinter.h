@@ -17,7 +17,8 @@ bool printDocument(const CTDocument &document, QPrinter &printer);
 bool printDocumentToFile(const CTDocument &document, QPrinter &printer, QString *why);
 
 // Draws what a printed sheet shows of the page through the painter, whose window the caller has
-// made the page (0, 0, width, height).
+// made the page (0, 0, width, height): what the page shows on screen, without the marks the
+// screen draws over it.
 void printPage(CTPage &page, QPainter *painter);
 
 #endif

@@ -8,6 +8,7 @@
 #include "document/docundo.h"
 #include "document/fills/fillxml.h"
 #include "document/numberedlist.h"
+#include "document/paintcontext.h"
 #include "document/section.h"
 #include "document/texteditinghost.h"
 #include "document/viewhost.h"
@@ -271,6 +272,19 @@ void CTPage::fitDefaultBlock()
     block->invalidate(true);
 }
 
+void CTPage::updateDesktopStates()
+{
+    QList<CTBlock *> pending = m_blocks;
+    while (!pending.isEmpty()) {
+        CTBlock *block = pending.takeFirst();
+        // Table parts and cells live in their frame, however far a long table overhangs.
+        if (block->kind() != KindTable && block->kind() != KindTableCell)
+            block->updateDesktopState();
+        if (block->isTextBlock())
+            pending += static_cast<CTTextBlock *>(block)->children();
+    }
+}
+
 void CTPage::mirrorMargins()
 {
     if (m_section && m_section->pageIndex(this) % 2 == 0)
@@ -403,9 +417,12 @@ void CTPage::paint(const QRect &rect, QPainter *painter)
     pen.setJoinStyle(Qt::MiterJoin);
     painter->setPen(pen);
     painter->setBrush(Qt::white);
-    drawPixelRect(painter, frame.x(), frame.y(), frame.width(), frame.height());
+    // Its lines lie wholly outside the page: the page's last column and row show what its
+    // sheet shows there.
+    painter->drawRect(frame);
     painter->restore();
-    if (CTBlock *first = defaultBlock()) {
+    CTBlock *first = defaultBlock();
+    if (first && !PaintContext::printing()) {
         if (CTDocument *doc = document())
             ViewHost::current()->drawGrid(painter, doc->gridSettings(), first->boundingRect());
     }
@@ -430,6 +447,13 @@ void CTPage::drawBlocks(const QRect &rect, QPainter *painter)
 {
     for (CTBlock *b : std::as_const(m_blocks))
         b->draw(painter, rect);
+    // Those sticking out go over the rest, with what they carry.
+    for (CTBlock *block : desktopBlocks()) {
+        painter->save();
+        block->translatePainter(painter);
+        block->paint(painter);
+        painter->restore();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -61,6 +61,9 @@ public:
     CTTextBlock *createFooter();
     void linkDefaultBlock();
     void fitDefaultBlock();
+    // Puts the blocks that stick out of the page onto the desktop and takes those that no longer
+    // do off it, after the page's size changed.
+    void updateDesktopStates();
     void mirrorMargins();
 
     // Each value -1 keeps the margin; true when anything changed.
@@ -107,7 +110,11 @@ public:
     // A point in document coordinates.
     CTBlock *blockAt(int x, int y) const;
     void blocksInRect(const QRect &rect, QList<CTBlock *> *blocks) const;
+    // The page through a painter whose window is the page: its frame, the grid and its blocks.
     void paint(const QRect &rect, QPainter *painter);
+    // The page's blocks in list order, then those sticking out of it with what they carry: what
+    // its printed sheet shows, and its part of the screen. Where a block reaches past the page
+    // the caller's clip decides: the sheet's edge, or on screen whatever no other page covers.
     void drawBlocks(const QRect &rect, QPainter *painter);
 
     void writeXml(CTXmlWriter &writer, bool flag) override;

@@ -258,8 +258,12 @@ bool CTSection::setDoubleSided(bool on)
 
 void CTSection::fitDefaultBlocks()
 {
-    for (CTPage *p : std::as_const(m_pages))
+    // A new size may leave blocks sticking out of their page, or bring them back in: they are
+    // judged as a move would judge them, so that the pages draw as they do when read again.
+    for (CTPage *p : std::as_const(m_pages)) {
         p->fitDefaultBlock();
+        p->updateDesktopStates();
+    }
 }
 
 void CTSection::mirrorPages()

@@ -2,6 +2,7 @@
 
 #include "document/blocks/border.h"
 #include "document/fills/fillxml.h"
+#include "document/paintcontext.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmltext.h"
@@ -203,7 +204,10 @@ bool CTCell::resizeBy(int, int dh)
 void CTCell::paint(QPainter *painter, const QRect &clip)
 {
     CTTextBlock::paint(painter, clip);
-    if (!isVisible() || !m_selected)
+    // A screen mark, shown by the part being edited alone: a cell left selected anywhere else
+    // (rows flowed on, a change replayed over every part) shows nothing, nor does a sheet.
+    if (!isVisible() || !m_selected || PaintContext::printing() || !table()
+        || table() != CTTable::activeTable())
         return;
     const QPainter::CompositionMode mode = painter->compositionMode();
     painter->setCompositionMode(QPainter::RasterOp_NotSourceXorDestination);

@@ -8,6 +8,7 @@
 #include "document/xml/xmltext.h"
 #include "document/xml/xmlwriter.h"
 #include "geometry/rectshape.h"
+#include "tables/tablemanager.h"
 #include "tables/tableundosubframe.h"
 
 #include <QCursor>
@@ -659,7 +660,31 @@ void CTTable::deactivate()
 {
     s_activeTable = nullptr;
     setSelected(m_selection, false);
+    // Rows that flowed on into other parts since they were selected, and changes replayed over
+    // every part, leave selected cells where the selection no longer reaches: leaving the table
+    // takes the highlight off all of them.
+    if (m_manager) {
+        for (int i = 0; i < m_manager->partCount(); ++i) {
+            if (CTTable *part = m_manager->part(i))
+                part->unselectAllCells();
+        }
+    } else {
+        unselectAllCells();
+    }
     setStatus(0);
+}
+
+void CTTable::unselectAllCells()
+{
+    for (CTBlock *child : children()) {
+        auto *x = qobject_cast<CTCell *>(child);
+        if (x && x->isSelected()) {
+            x->setSelected(false);
+            collect(x->boundingRect());
+        }
+    }
+    if (!m_dirty.isEmpty() && testAutoUpdateFlag(Repaint))
+        repaintDirty();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -79,7 +79,9 @@ public:
     {
     public:
         FlagsOff(CTTable *table, unsigned mask)
-            : m_table(table), m_saved(table->autoUpdateFlags() & mask), m_mask(mask),
+            : m_table(table),
+              m_saved(table->autoUpdateFlags() & mask),
+              m_mask(mask),
               m_newlyHeld(mask & ~table->m_heldOff)
         {
             table->m_heldOff |= m_newlyHeld;
@@ -182,6 +184,8 @@ public:
     void repaint(int left, int top, int right, int bottom);
     void repaintDirty();
     void setSelected(const CTCellRange &range, bool on);
+    // Takes the highlight off every cell of the part, in the selection or not.
+    void unselectAllCells();
 
     // Structure edits.
     CellGrid copyRowCells(int first, int count) const;
@@ -303,7 +307,8 @@ private:
     {
     public:
         explicit FitHeld(CTTable *table)
-            : m_table(table), m_saved(std::exchange(table->m_autoFit, 0)),
+            : m_table(table),
+              m_saved(std::exchange(table->m_autoFit, 0)),
               m_wasHeld(std::exchange(table->m_fitHeld, true))
         { }
         ~FitHeld()
@@ -429,7 +434,7 @@ private:
     CTTableManager *m_manager = nullptr;
     std::vector<CTCell *> m_grid;
     unsigned m_autoUpdateFlags = 0;
-    unsigned m_heldOff = 0;   // bits a FlagsOff scope holds cleared
+    unsigned m_heldOff = 0; // bits a FlagsOff scope holds cleared
     unsigned m_heldSaved = 0; // what those bits were before the outermost scope
     int m_status = 0;
     int m_rows = 0;

@@ -7,6 +7,7 @@
 #include "document/document.h"
 #include "document/guides.h"
 #include "document/page.h"
+#include "document/paintcontext.h"
 #include "document/section.h"
 #include "document/units.h"
 #include "tables/table.h"
@@ -542,12 +543,23 @@ void CTDocumentView::mapPainterToPage(QPainter *painter, const CTPage *page, int
 }
 
 bool CTDocumentView::paintPage(QPainter *painter, CTPage *page, const QRect &area, int bufferX,
-                               int bufferY) const
+                               int bufferY)
 {
     if (!page || !(page->rect().intersects(area) || page->paintedRect().intersects(area)))
         return false;
+    // What the page's blocks reach out to shows beside the pages, never over another page:
+    // over each page lies what its sheet shows.
+    const QRect buffer(QPoint(bufferX, bufferY),
+                       QSize(painter->device()->width(), painter->device()->height()));
+    painter->save();
+    painter->setViewTransformEnabled(false);
+    painter->setClipRegion(besidePages(buffer, page).translated(-buffer.topLeft()),
+                           Qt::IntersectClip);
+    painter->setViewTransformEnabled(true);
     mapPainterToPage(painter, page, bufferX, bufferY);
     page->paint(area.translated(-page->rect().topLeft()), painter);
+    painter->restore();
+    m_paintedPages.append(page);
     return true;
 }
 
@@ -617,7 +629,14 @@ void CTDocumentView::repaintContents(const QRect &documentRect)
 
 std::unique_ptr<QPainter> CTDocumentView::pagePainter(const CTPage *page)
 {
-    return getPagePainter(page);
+    // What a block draws straight onto the picture keeps off the other pages, as a repaint does.
+    std::unique_ptr<QPainter> painter = getPagePainter(page);
+    if (painter) {
+        painter->setViewTransformEnabled(false);
+        painter->setClipRegion(besidePages(viewport()->rect(), page));
+        painter->setViewTransformEnabled(true);
+    }
+    return painter;
 }
 
 void CTDocumentView::setRasterOp(QPainter *painter, RasterOp op) { ::setRasterOp(painter, op); }
@@ -748,34 +767,83 @@ void CTDocumentView::renderArea(const QRect &area, QPaintEvent *event)
         m_paintBuffer.setDevicePixelRatio(1);
     }
     m_paintBuffer.fill(desktopGrey);
-    m_bufferOrigin = r.topLeft();
-    const QRect d = scaleRect(QRect(viewportToContents(r.topLeft()), r.size()), m_zoom);
+    drawPicture(&m_paintBuffer, r, event);
 
-    QPainter painter(&m_paintBuffer);
+    auto out = m_buffer.paintEventPainter();
+    out->drawImage(r.topLeft(), m_paintBuffer);
+    redrawCaret(out.get(), r);
+}
+
+void CTDocumentView::drawPicture(QImage *image, const QRect &area, QPaintEvent *event)
+{
+    m_bufferOrigin = area.topLeft();
+    const QRect d = scaleRect(QRect(viewportToContents(area.topLeft()), area.size()), m_zoom);
+    QPainter painter(image);
+    m_paintedPages.clear();
     drawPages(&painter, d, m_bufferOrigin.x(), m_bufferOrigin.y());
-    if (m_desktop) {
-        for (CTBlock *block : m_desktop->blocks()) {
-            CTPage *page = block->page();
-            if (!page || !paintsDesktopBlock(block))
-                continue;
-            mapPainterToPage(&painter, page, m_bufferOrigin.x(), m_bufferOrigin.y());
-            painter.save();
-            block->translatePainter(&painter);
-            block->paint(&painter);
-            painter.restore();
-        }
-    }
+    drawDesktop(&painter, area);
+    m_paintedPages.clear();
+    // The document alone: the tool's feedback and the guides are for the screen.
+    if (PaintContext::printing())
+        return;
     painter.setWindow(0, 0, m_layoutWidth, m_layoutHeight);
     painter.setViewport(QRect(contentsToViewport(QPoint(0, 0)) - m_bufferOrigin,
                               QSize(int(m_layoutWidth * m_zoom), int(m_layoutHeight * m_zoom))));
     if (m_agent)
         m_agent->paint(event, d, &painter);
     GuideTool::draw(m_document->guides(), &painter, d);
-    painter.end();
+}
 
-    auto out = m_buffer.paintEventPainter();
-    out->drawImage(m_bufferOrigin, m_paintBuffer);
-    redrawCaret(out.get(), r);
+void CTDocumentView::drawDesktop(QPainter *painter, const QRect &area)
+{
+    if (!m_desktop)
+        return;
+    // A page drawn has drawn its own. Of a page out of the area only the part beside the pages
+    // reaches into it: over a page lies what that page's sheet shows.
+    painter->save();
+    painter->setViewTransformEnabled(false);
+    painter->setClipRegion(besidePages(area, nullptr).translated(-area.topLeft()));
+    painter->setViewTransformEnabled(true);
+    for (CTBlock *block : m_desktop->blocks()) {
+        CTPage *page = block->page();
+        if (!page || !paintsDesktopBlock(block) || m_paintedPages.contains(page))
+            continue;
+        mapPainterToPage(painter, page, area.x(), area.y());
+        painter->save();
+        block->translatePainter(painter);
+        block->paint(painter);
+        painter->restore();
+    }
+    painter->restore();
+}
+
+QRegion CTDocumentView::besidePages(const QRect &area, const CTPage *except) const
+{
+    QRegion beside(area);
+    if (!m_document)
+        return beside;
+    const QPoint origin = contentsToViewport(QPoint(0, 0));
+    for (const CTSection *section : m_document->sections()) {
+        for (const CTPage *page : section->pages()) {
+            if (page != except && showsPage(page))
+                beside -= pageScreenRect(page).translated(origin);
+        }
+    }
+    return beside;
+}
+
+QImage CTDocumentView::picture(const QRect &contentsRect)
+{
+    QImage image(contentsRect.size(), QImage::Format_RGB32);
+    image.fill(desktopGrey);
+    if (!m_document || image.isNull())
+        return image;
+    const QRect area = contentsRect.translated(contentsToViewport(QPoint(0, 0)));
+    const QPoint origin = m_bufferOrigin;
+    QPaintEvent event(area);
+    drawPicture(&image, area, &event);
+    m_bufferOrigin = origin;
+    return image;
 }
 
 void CTDocumentView::redrawCaret(QPainter *painter, const QRect &area)

@@ -92,6 +92,9 @@ public:
     std::unique_ptr<QPainter> getPainter();
     std::unique_ptr<QPainter> getPagePainter(const CTPage *page);
     QPixmap grabViewportRect(const QRect &contentsRect) const;
+    // The picture of an area (contents pixels) drawn afresh, as the viewport shows it once
+    // scrolled into sight, less the caret.
+    QImage picture(const QRect &contentsRect);
     const QImage &backBuffer() const { return m_buffer.image(); }
 
     // ViewHost.
@@ -172,8 +175,7 @@ protected:
     void mapPainterToPage(QPainter *painter, const CTPage *page, int bufferX, int bufferY) const;
     // Paints the page when the area meets it or what its blocks hold beyond its edges, so that
     // any area is drawn as the whole view would draw it; false when it did not.
-    bool paintPage(QPainter *painter, CTPage *page, const QRect &area, int bufferX,
-                   int bufferY) const;
+    bool paintPage(QPainter *painter, CTPage *page, const QRect &area, int bufferX, int bufferY);
 
     void setLayoutSize(int width, int height)
     {
@@ -197,6 +199,13 @@ private:
     // Renders the area (viewport pixels) into the picture: pages, desktop blocks, the tool's
     // overlay and the guides.
     void renderArea(const QRect &area, QPaintEvent *event);
+    // Draws the area (viewport pixels) into the image, which lies there.
+    void drawPicture(QImage *image, const QRect &area, QPaintEvent *event);
+    // The blocks sticking out of their pages, beside the pages.
+    void drawDesktop(QPainter *painter, const QRect &area);
+    // The part of the area (viewport pixels) that no page laid out by the view covers, but the
+    // one excepted.
+    QRegion besidePages(const QRect &area, const CTPage *except) const;
     void redrawGuides(const QRegion &region);
     void redrawCaret(QPainter *painter, const QRect &area);
     void invalidate(const QRect &viewportRect);
@@ -243,6 +252,7 @@ private:
     ShownBlocks m_shownBlocks;
     bool m_blockCheckPending = false;
     QRegion m_dirty; // viewport area whose picture is out of date
+    QList<const CTPage *> m_paintedPages; // by the render under way
 };
 
 #endif

@@ -77,6 +77,11 @@ void CTNewsPaperView::slotDocumentChanged(int code)
     CTDocumentView::slotDocumentChanged(code);
 }
 
+bool CTNewsPaperView::showsPage(const CTPage *page) const
+{
+    return page && document() && page->section() == document()->firstSection();
+}
+
 void CTNewsPaperView::drawPages(QPainter *painter, const QRect &area, int bufferX, int bufferY)
 {
     CTSection *section = document() ? document()->firstSection() : nullptr;

@@ -15,6 +15,8 @@ public:
 
     int columnCount() const;
     int rowCount() const;
+    // Only the first section's pages are laid out.
+    bool showsPage(const CTPage *page) const override;
 
 public slots:
     void slotDocumentChanged(int code) override;

@@ -22,6 +22,8 @@
 #include "document/units.h"
 #include "geometry/shape.h"
 #include "serverfolder.h"
+#include "tables/dialogs/insertdlg.h"
+#include "tables/table.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/paragraph.h"
 #include "text/model/textcontainer.h"
@@ -1255,29 +1257,50 @@ QImage printed(CTPage &page)
 
 void tst_DocLifeCycle::printedPageShowsNoScreenMarks_data()
 {
-    QTest::addColumn<bool>("showAll");
-    QTest::addColumn<bool>("selection");
-    QTest::newRow("formatting marks shown") << true << false;
-    QTest::newRow("text selected") << false << true;
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("formatting marks shown") << "marks";
+    QTest::newRow("text selected") << "text";
+    QTest::newRow("table cell selected") << "cell";
 }
 
 // Marks and the selection are for the screen: a sheet shows the text as it is.
 void tst_DocLifeCycle::printedPageShowsNoScreenMarks()
 {
-    QFETCH(bool, showAll);
-    QFETCH(bool, selection);
+    QFETCH(QString, mark);
     CTParvane window;
     CTWordProcessor *wp = editNewDocument(window);
     QVERIFY(wp);
     CTPage *page = window.document()->page(1);
     wp->pastePlainText(QStringLiteral("one\ttwo\rthree"));
+    CTTable *part = nullptr;
+    if (mark == "cell") {
+        MessageBox::setDialogHook([](QDialog *dialog) {
+            auto *insert = qobject_cast<CTInsertDlg *>(dialog);
+            if (!insert)
+                return int(QDialog::Rejected);
+            insert->columnsBox()->editor()->setText(QStringLiteral("1"));
+            insert->rowsBox()->editor()->setText(QStringLiteral("1"));
+            return int(QDialog::Accepted);
+        });
+        window.slotInsertTable();
+        MessageBox::setDialogHook({});
+        part = CTTable::activeTable();
+        QVERIFY(part);
+        for (char c : QByteArray("cell"))
+            wp->typeCharacter(c, true);
+    }
     const QImage plain = printed(*page);
-    if (showAll)
+    if (mark == "marks")
         window.slotViewShowAll();
-    if (selection)
+    if (mark == "text")
         wp->selectAll();
-    QVERIFY(wp->hideStatus() != showAll);
-    QCOMPARE(wp->hasSelection(), selection);
+    if (part) {
+        part->selection().setArea(0, 0, 1, 1);
+        part->setSelected(part->selection(), true);
+        QVERIFY(part->cell(0, 0)->isSelected());
+    }
+    QVERIFY(wp->hideStatus() != (mark == "marks"));
+    QCOMPARE(wp->hasSelection(), mark == "text");
     QCOMPARE(printed(*page), plain);
 }
 

@@ -148,6 +148,8 @@ private slots:
     void dropCapReadWithoutHeightShowsItsLetter();
     void wideTableDrawnWhole_data();
     void wideTableDrawnWhole();
+    void selectionShowsInThePartEditedOnly_data();
+    void selectionShowsInThePartEditedOnly();
     void typingIntoANarrowCell();
     void rowGrownByTextKeepsItsHeight();
     void pastedTableTakesFreeIds();
@@ -174,6 +176,8 @@ private:
     // Two pages; a 2 x 9 table fitted to the window given 4 rows three times, the last four
     // flowing on to page 2. Its first part, or null.
     CTTable *tableGrownOnToPage2();
+    // The pure blue pixels of the view's picture of page n: cells highlighted over white.
+    int highlightedPixels(int n) const;
     void run(const std::function<void()> &command, DialogWork work = {});
     void select(CTTable *part, const CTCellRange &range);
     // Keys as the view gets them from the keyboard.
@@ -491,7 +495,7 @@ void tst_TableCommands::commandsAreUndoneUnderTheirNames()
 void tst_TableCommands::mergeAsksBeforeDroppingText_data()
 {
     QTest::addColumn<QPoint>("typedCell"); // column, row; (-1, -1): nothing typed
-    QTest::addColumn<int>("answer");       // 0 Merge, 1 Cancel
+    QTest::addColumn<int>("answer"); // 0 Merge, 1 Cancel
     QTest::addColumn<bool>("asks");
     QTest::addColumn<bool>("merged");
     QTest::newRow("empty cells") << QPoint(-1, -1) << 1 << false << true;
@@ -1449,6 +1453,75 @@ void tst_TableCommands::wideTableDrawnWhole_data()
     QTest::newRow("rows lower than a cell can be") << 5 << 10;
 }
 
+int tst_TableCommands::highlightedPixels(int n) const
+{
+    CTDocumentView *view = m_window->documentView();
+    const QImage image = view->picture(view->pageScreenRect(m_window->document()->page(uint(n))));
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            count += line[x] == qRgb(0, 0, 255);
+    }
+    return count;
+}
+
+void tst_TableCommands::selectionShowsInThePartEditedOnly_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("selected rows flowed on to inserted pages") << "insert pages";
+    QTest::newRow("selected column deleted and undone over two parts") << "delete column";
+}
+
+// The highlight of selected cells shows in the part being edited alone, and leaving the table
+// takes it off every part: selected rows that flowed on to other parts, and a selection that
+// undo gave back to every part, are not left showing (nor printed) where no cell is edited.
+void tst_TableCommands::selectionShowsInThePartEditedOnly()
+{
+    QFETCH(QString, change);
+    CTTable *part = nullptr;
+    if (change == "insert pages") {
+        part = insertTable(1, 1);
+        QVERIFY(part);
+        select(part, CTCellRange(0, 0, 1, 1));
+        run([this] { m_window->slotAddRow(); }, countOf(40));
+        QVERIFY(part->cell(part->rows() - 1, 0)->isSelected());
+        QVERIFY(highlightedPixels(1) > 0);
+        run([this] { m_window->slotInsertPage(); },
+            answer<CTInsertPagesDlg>([](CTInsertPagesDlg *d) {
+                d->afterField()->setText(QStringLiteral("1"));
+                d->countField()->setText(QStringLiteral("2"));
+                d->accept(); // takes the fields' values
+            }));
+    } else {
+        part = tableGrownOnToPage2();
+        QVERIFY(part);
+        m_window->documentView()->setActiveBlock(part->cell(0, 1));
+        QCOMPARE(CTTable::activeTable(), part);
+        select(part, CTCellRange(0, 1, part->rows(), 2));
+        run([this] { m_window->slotDeleteColumn(); });
+        stack()->undo(0);
+        QCOMPARE(part->columns(), 2);
+        QCOMPARE(CTTable::activeTable(), part);
+    }
+    CTTableManager *manager = part->manager();
+    QVERIFY(manager->partCount() > 1);
+    for (int n = 2; n <= int(m_window->document()->pageCount()); ++n)
+        QCOMPARE(highlightedPixels(n), 0);
+
+    m_window->documentView()->setActiveBlock(pageBlock());
+    QVERIFY(!CTTable::activeTable());
+    for (int i = 0; i < manager->partCount(); ++i) {
+        const CTTable *p = manager->part(i);
+        for (int r = 0; r < p->rows(); ++r) {
+            for (int c = 0; c < p->columns(); ++c)
+                QVERIFY(!p->cell(r, c)->isSelected());
+        }
+    }
+    for (int n = 1; n <= int(m_window->document()->pageCount()); ++n)
+        QCOMPARE(highlightedPixels(n), 0);
+}
+
 // A table whose cells need more room than the frame offered is drawn whole as soon as it is
 // inserted: the same as after the whole view is painted afresh.
 void tst_TableCommands::wideTableDrawnWhole()
@@ -1708,7 +1781,8 @@ void tst_TableCommands::pastedTableOfTwoPartsIntoANewDocument()
     QCoreApplication::sendEvent(m_window->documentView(), &selectAll);
     m_window->slotEditCopy();
 
-    MessageBox::setMessageHook([](const MessageBox::Request &) { return 1; }); // the save prompt: No
+    MessageBox::setMessageHook(
+            [](const MessageBox::Request &) { return 1; }); // the save prompt: No
     QVERIFY(m_fixture.newDocument(1, 6));
     typeLines(linesThere);
     m_window->slotEditPaste();
@@ -2044,16 +2118,16 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     // The cell keeps the height of the line gone below while its spacing or margin reaches
     // there; the row's other cells, laid out anew, must not shrink it.
     QTest::newRow("double-spaced line left alone in a cell, reopened")
-            << QStringList {"insertTable 2 3", "fontSize 72",  "lineSpacing 2", "type f",
-                            "return",          "type g",       "backspace 2",   "reopen"};
+            << QStringList {"insertTable 2 3", "fontSize 72", "lineSpacing 2", "type f",
+                            "return",          "type g",      "backspace 2",   "reopen"};
     QTest::newRow("line with a bottom margin left alone in a cell, reopened")
-            << QStringList {"insertTable 2 3", "fontSize 24",  "margins 0 0 0 40", "type f",
-                            "return",          "type g",       "backspace 2",      "reopen"};
+            << QStringList {"insertTable 2 3", "fontSize 24", "margins 0 0 0 40", "type f",
+                            "return",          "type g",      "backspace 2",      "reopen"};
     // Opened, the row's cells are laid out one by one: one not laid out yet has not measured
     // its text, and must not let an earlier one shrink the row.
     QTest::newRow("double-spaced line left alone in a cell, column inserted before, reopened")
-            << QStringList {"insertTable 2 3", "fontSize 72",    "lineSpacing 2", "type f",
-                            "return",          "type g",         "backspace 2",   "selectColumn 0",
+            << QStringList {"insertTable 2 3", "fontSize 72", "lineSpacing 2", "type f",
+                            "return",          "type g",      "backspace 2",   "selectColumn 0",
                             "insertColumn",    "reopen"};
     // The drop cap takes the paragraph's only letter, and the row shrinks to what is left;
     // undone, the letter's widely spaced line grows the row again.

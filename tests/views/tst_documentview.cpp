@@ -2,11 +2,13 @@
 
 #include "../document/blocks/testeditors.h"
 #include "../document/documentfixture.h"
+#include "app/documentprinter.h"
 #include "calendar/mastercalendar.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
+#include "document/paintcontext.h"
 #include "document/section.h"
 #include "document/undo/undostack.h"
 #include "geometry/geometryhelpers.h"
@@ -26,6 +28,7 @@
 #include "views/textdocview.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -518,29 +521,43 @@ void tst_DocumentView::paintingOrderShowsAtOnce()
 
 void tst_DocumentView::blockReachingIntoTheNextPage_data()
 {
+    QTest::addColumn<bool>("pageShortened");
     QTest::addColumn<bool>("reopened");
     QTest::addColumn<bool>("newView");
-    QTest::newRow("as made") << false << false;
-    QTest::newRow("opened again in the same view") << true << false;
-    QTest::newRow("opened again in a new view") << true << true;
+    QTest::newRow("as made") << false << false << false;
+    QTest::newRow("opened again in the same view") << false << true << false;
+    QTest::newRow("opened again in a new view") << false << true << true;
+    QTest::newRow("page made shorter under it") << true << false << false;
+    QTest::newRow("page made shorter, then opened again") << true << true << false;
 }
 
-// A block sticking out of its page lies on the desktop, drawn over whatever is beside the page,
-// the next page included; a saved document shows it so again when it is opened, and the view
-// that showed the closed document keeps none of its blocks.
+// A block sticking out of its page lies on the desktop and is drawn over the page's other blocks
+// and beside the pages, but each page shows what its printed sheet shows: the next page shows
+// nothing of it. A document shows one picture however it came to be: made so, its page made
+// shorter, or opened again; and the view that showed a closed document keeps none of its blocks.
 void tst_DocumentView::blockReachingIntoTheNextPage()
 {
+    QFETCH(bool, pageShortened);
     QFETCH(bool, reopened);
     QFETCH(bool, newView);
     CTPage *page = m_doc->page(1);
-    const QRect next = m_doc->page(2)->rect();
-    CTObjectBlock *block
-            = CTObjectBlock::createForImage(page, solid(Qt::red), QPoint(100, page->height() - 40));
-    QVERIFY(block);
-    page->insertBlock(block, false);
-    QVERIFY(block->isDesktopBlock());
-    const QPoint inNextPage(page->rect().left() + 150, next.top() + 20);
-    QVERIFY(block->documentRect().contains(inNextPage));
+    const int cut = pageShortened ? 100 : 0;
+    CTObjectBlock *red = CTObjectBlock::createForImage(page, solid(Qt::red),
+                                                       QPoint(100, page->height() - cut - 40));
+    QVERIFY(red);
+    page->insertBlock(red, false);
+    // A later block of the page, under the one sticking out.
+    CTObjectBlock *blue = CTObjectBlock::createForImage(page, solid(Qt::blue),
+                                                        QPoint(50, page->height() - cut - 110));
+    QVERIFY(blue);
+    page->insertBlock(blue, false);
+    QVERIFY(!blue->isDesktopBlock());
+    if (pageShortened) {
+        QVERIFY(!red->isDesktopBlock());
+        QVERIFY(m_doc->section(1)->setHeight(page->height() - cut));
+        settle();
+    }
+    QVERIFY(red->isDesktopBlock());
     if (reopened) {
         // As the main window closes a document.
         m_view->setActiveBlock(nullptr);
@@ -554,11 +571,28 @@ void tst_DocumentView::blockReachingIntoTheNextPage()
         m_doc = reopen(std::move(m_doc), m_environment.path(QStringLiteral("reaching.bxd")));
         QVERIFY(m_doc);
         m_view->setDocument(m_doc.get());
+        page = m_doc->page(1);
     }
+    const QRect next = m_doc->page(2)->rect();
+    const QPoint inNextPage(page->rect().left() + 150, next.top() + 20);
+    const QPoint betweenPages(page->rect().left() + 150, page->rect().bottom() + 5);
+    const QPoint overBlue(page->rect().left() + 110, page->rect().bottom() - 30);
     m_view->center(inNextPage.x(), inNextPage.y());
-    freshPicture();
-    const QPoint at = m_view->contentsToViewport(inNextPage * m_view->zoom());
-    QCOMPARE(m_view->backBuffer().pixelColor(at), QColor(Qt::red));
+    const QImage shown = freshPicture();
+    const auto at = [&](QPoint p) {
+        return shown.pixelColor(m_view->contentsToViewport(p * m_view->zoom()));
+    };
+    QCOMPARE(at(inNextPage), QColor(Qt::white));
+    QCOMPARE(at(betweenPages), QColor(Qt::red));
+    QCOMPARE(at(overBlue), QColor(Qt::red));
+
+    QImage sheet(page->width(), page->height(), QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    printPage(*page, &painter);
+    painter.end();
+    const PaintContext::Printing printing;
+    QCOMPARE(m_view->picture(m_view->pageScreenRect(page)), sheet);
 }
 
 void tst_DocumentView::paragraphChangeShowsAtOnce_data()

@@ -169,8 +169,9 @@ void CTBlock::paint(QPainter *painter, const QRect &clip)
         return;
     const QPen pen = painter->pen();
     const QBrush brush = painter->brush();
-    // The view paints a desktop block with its children on its own.
-    if (!hasDesktopAncestor()) {
+    // A block sticking out of its page is drawn over the page's other blocks, with what it
+    // carries (CTPage::drawBlocks): not here as well.
+    if (!isDesktopBlock() && !hasDesktopAncestor()) {
         const QRect bounds = boundingRect();
         if (bounds.intersects(clip)) {
             if (!isDefBlock())
@@ -455,8 +456,8 @@ void CTBlock::insertMenuItems(const QPoint &, QMenu *menu)
             &CTBlock::slotGradient);
     if (isParametric()) {
         menu->addSeparator();
-        connect(addMenuItem(menu, QStringLiteral("Convert to curve"), n + 8), &QAction::triggered, this,
-                &CTBlock::slotConvertToCurve);
+        connect(addMenuItem(menu, QStringLiteral("Convert to curve"), n + 8), &QAction::triggered,
+                this, &CTBlock::slotConvertToCurve);
     }
 }
 

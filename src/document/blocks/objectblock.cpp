@@ -14,6 +14,7 @@
 #include "document/fills/gradient.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/page.h"
+#include "document/paintcontext.h"
 #include "document/paths.h"
 #include "document/viewhost.h"
 #include "document/xml/dtd.h"
@@ -27,7 +28,6 @@
 #include "geometry/shape.h"
 #include "pictures/pixmap.h"
 #include "pictures/stretch.h"
-#include "text/layout/textpainter.h"
 
 #include <QMenu>
 #include <QMouseEvent>
@@ -403,8 +403,7 @@ void CTObjectBlock::drawContents(QPainter *painter, const QRect &rect)
     // The cached picture carries an active art text's handle, which is for the screen: a sheet
     // gets a picture of its own without it.
     CTArtText *art = artText();
-    const CTTextPainter *text = CTTextPainter::instance();
-    if (art && art->active && text && text->printing()) {
+    if (art && art->active && PaintContext::printing()) {
         QScopedValueRollback inactive(art->active, false);
         const QPixmap printed = art->renderPixmap(painter, outline());
         if (!printed.isNull())
@@ -421,7 +420,7 @@ void CTObjectBlock::drawContents(QPainter *painter, const QRect &rect)
         }
         if (m_cachedPicture.isNull())
             return;
-        if (text && text->printing())
+        if (PaintContext::printing())
             painter->drawPixmap(0, 0, m_cachedPicture);
         else
             m_shrunkPicture.draw(painter, QRectF(QPointF(0, 0), m_cachedPicture.size()),

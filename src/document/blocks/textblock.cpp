@@ -11,6 +11,7 @@
 #include "document/itemlist.h"
 #include "document/layouthost.h"
 #include "document/page.h"
+#include "document/paintcontext.h"
 #include "document/paths.h"
 #include "document/texteditinghost.h"
 #include "document/xml/dtd.h"
@@ -263,9 +264,8 @@ bool CTTextBlock::canLinkTo(CTBlock *target) const
         return false;
     // A table's parts and cells flow by their table: a link into them left a chain that no
     // layout could end.
-    const auto inTable = [](const CTBlock *b) {
-        return b->kind() == KindTable || b->kind() == KindTableCell;
-    };
+    const auto inTable
+            = [](const CTBlock *b) { return b->kind() == KindTable || b->kind() == KindTableCell; };
     if (inTable(target) || inTable(this))
         return false;
     const auto *text = static_cast<const CTTextBlock *>(target);
@@ -527,8 +527,7 @@ void drawOverflowMark(QPainter *painter, const QRect &block)
 // the chain's end reach down to the block's bottom, where the mark stands.
 void drawOverflow(QPainter *painter, CTTextBlock *block)
 {
-    const CTTextPainter *textPainter = CTTextPainter::instance();
-    if (textPainter && textPainter->printing())
+    if (PaintContext::printing())
         return;
     const CTTextContainer *chain = block->textContainer();
     if (chain && chain->lastBlock() == block && chain->overflows())
@@ -544,7 +543,7 @@ void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
         textPainter->setBlock(this, m_wrapState);
         textPainter->paintBlock(painter, this, m_wrapState, 0);
     }
-    if (textPainter && textPainter->printing())
+    if (PaintContext::printing())
         return;
     const QRect bounds = boundingRect();
     drawOverflow(painter, this);

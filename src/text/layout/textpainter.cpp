@@ -2,6 +2,7 @@
 
 #include "document/blocks/textblock.h"
 #include "document/colorvalue.h"
+#include "document/paintcontext.h"
 #include "text/model/dropcapsstyle.h"
 #include "text/model/inlineblock.h"
 #include "text/model/paragraph.h"
@@ -70,6 +71,8 @@ struct CTTextPainter::LineState
 };
 
 CTTextPainter::CTTextPainter(QObject *parent) : QObject(parent) { }
+
+bool CTTextPainter::showsMarks() const { return !m_hideMarks && !PaintContext::printing(); }
 
 CTTextPainter *CTTextPainter::instance() { return runInstance<CTTextPainter>(); }
 
@@ -209,8 +212,8 @@ void CTTextPainter::drawChunk(QPainter *painter, const CTTextLine &line, const T
     const bool endMark = last == TextChar::paragraphEnd || last == TextChar::lineBreak;
     // Glyphs are placed one by one at the layout's widths, so that caret, hit testing and
     // selection meet the drawn characters exactly.
-    const bool outlines
-            = !m_printing && painter->deviceTransform().type() > QTransform::TxTranslate;
+    const bool outlines = !PaintContext::printing()
+            && painter->deviceTransform().type() > QTransform::TxTranslate;
     int advance = 0;
     int blankWidth = 0;
     const auto xAt = [&] {

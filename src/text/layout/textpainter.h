@@ -33,10 +33,6 @@ public:
     // Tab arrows, line break and paragraph end symbols are not drawn while marks are hidden.
     bool hideMarks() const { return m_hideMarks; }
     void setHideMarks(bool hide) { m_hideMarks = hide; }
-    // While a page is printed nothing that is there for the screen alone is drawn: no marks,
-    // whatever hideMarks says, and no selection (the text block asks).
-    bool printing() const { return m_printing; }
-    void setPrinting(bool printing) { m_printing = printing; }
 
 private:
     template<typename T>
@@ -54,14 +50,13 @@ private:
     void drawTabLeader(QPainter *painter, const CTTextLine &line, const Paragraph *paragraph);
     void drawTabArrow(QPainter *painter, int x, int gap, int y);
     void drawMark(QPainter *painter, char c, int x, int y);
-    bool showsMarks() const { return !m_hideMarks && !m_printing; }
+    bool showsMarks() const;
 
     CTTextBlock *m_block = nullptr;
     const CTTextFlowState *m_flow = nullptr;
     CTLinkedList<Paragraph> *m_paragraphs = nullptr;
     QList<CTTextLine> *m_lines = nullptr;
     bool m_hideMarks = true;
-    bool m_printing = false;
     int m_baselineShift = 0;
     QByteArray m_capitals; // upper-case copy of the current run's text
     bool m_useCapitals = false;

@@ -3,10 +3,10 @@
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
+#include "document/paintcontext.h"
 #include "document/undo/undostack.h"
 #include "geometry/prlgramm.h"
 #include "text/editing/carette.h"
-#include "text/layout/textpainter.h"
 #include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
 #include "text/model/textline.h"
@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 // Text that runs on past the chain's last block is not laid out; what the user sees of it and
 // does to it.
@@ -83,14 +85,14 @@ QString textOfLines(int lines)
 // The block's painted contents, on screen or printed.
 QImage painted(CTTextBlock *block, bool printing = false)
 {
-    CTTextPainter *text = CTTextPainter::instance();
-    text->setPrinting(printing);
+    std::optional<PaintContext::Printing> printed;
+    if (printing)
+        printed.emplace();
     QImage image(block->boundingRect().size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
     block->drawContents(&painter, block->boundingRect());
     painter.end();
-    text->setPrinting(false);
     return image;
 }
 
@@ -334,13 +336,15 @@ void tst_OverflowingText::lineKeysKeepToTheCaretsLinePastTheLastBlock_data()
     // Caret and text were laid out, then a layout that no key started (the block made
     // smaller) pushed them past the last block: the caret keeps no row of that block.
     QTest::newRow("F2 after a layout pushed the caret's line out")
-            << int(Qt::Key_F2) << none << 7 << "" << "one\n three\r" << true;
+            << int(Qt::Key_F2) << none << 7 << ""
+            << "one\n three\r" << true;
     QTest::newRow("F1 after a layout pushed the caret's line out")
-            << int(Qt::Key_F1) << none << 2 << "" << "on\ntwo three\r" << true;
+            << int(Qt::Key_F1) << none << 2 << ""
+            << "on\ntwo three\r" << true;
     // The caret on the first character the smaller block leaves out, "line 85": its offset
     // in the block is the block's length, one past its last character.
-    QTest::newRow("F2 on the first character pushed out")
-            << int(Qt::Key_F2) << none << -40 << "" << "one\ntwo three\r" << true;
+    QTest::newRow("F2 on the first character pushed out") << int(Qt::Key_F2) << none << -40 << ""
+                                                          << "one\ntwo three\r" << true;
 }
 
 // The keys act on the caret's own line of the text, never on the last line shown.
@@ -390,11 +394,16 @@ void tst_OverflowingText::lineKeysFollowTheCaretsLineIntoTheNextBlock_data()
     // The caret stands after "li" of "line 30".
     const int shift = int(Qt::ShiftModifier);
     const int none = int(Qt::NoModifier);
-    QTest::newRow("F1") << int(Qt::Key_F1) << none << "" << "li\r";
-    QTest::newRow("F2") << int(Qt::Key_F2) << none << "" << "ne 30\r";
-    QTest::newRow("Home, then typing") << int(Qt::Key_Home) << none << "Z" << "Zline 30\r";
-    QTest::newRow("End, then typing") << int(Qt::Key_End) << none << "Z" << "line 30Z\r";
-    QTest::newRow("Shift+Home, then typing") << int(Qt::Key_Home) << shift << "Z" << "Zne 30\r";
+    QTest::newRow("F1") << int(Qt::Key_F1) << none << ""
+                        << "li\r";
+    QTest::newRow("F2") << int(Qt::Key_F2) << none << ""
+                        << "ne 30\r";
+    QTest::newRow("Home, then typing") << int(Qt::Key_Home) << none << "Z"
+                                       << "Zline 30\r";
+    QTest::newRow("End, then typing") << int(Qt::Key_End) << none << "Z"
+                                      << "line 30Z\r";
+    QTest::newRow("Shift+Home, then typing") << int(Qt::Key_Home) << shift << "Z"
+                                             << "Zne 30\r";
 }
 
 // A layout that no key started (the first block made smaller) moved the caret's line on into
