@@ -754,11 +754,20 @@ bool fitsNowhereIn(const CTTextContainer &container, int offset, const CTTextBlo
     return at.word && (wordOutgrows(at, block, outline) || keptLinesOutgrow(at, block, outline));
 }
 
-// A lone band taller than its whole block is cut at the block's bottom: a row, or rows that
-// cells merged across them hold together.
+// A lone band that no block of the chain from its own on has the height for is cut at the
+// block's bottom: a row, or rows that cells merged across them hold together. Taller than its
+// whole block, it may have passed on an empty block.
 bool isCutBand(const CTTable *part, const CTTextBlock *frame, int shown)
 {
-    return part->rowBands() == 1 && part->height() > frame->documentRect().height() && shown > 0;
+    if (part->rowBands() != 1 || shown <= 0)
+        return false;
+    if (part->height() > frame->documentRect().height())
+        return true;
+    for (const CTTextBlock *b = frame->nextLinked(false); b; b = b->nextLinked(false)) {
+        if (part->height() <= b->documentRect().height())
+            return false;
+    }
+    return true;
 }
 
 } // namespace

@@ -1439,13 +1439,26 @@ EditingSession::Action EditingSession::settledLineEndsAction(ByteReader &in)
     return {words, Kind::Saved};
 }
 
+EditingSession::Action EditingSession::newestAction(ByteReader &in)
+{
+    switch (in.byte() % 4) {
+    case 0:
+        return openCorpusDocumentAction(in);
+    case 1:
+        return settledLineEndsAction(in);
+    case 2:
+        return mergeSplitAction(in);
+    default:
+        return rowBehaviourAction(in);
+    }
+}
+
 EditingSession::Action EditingSession::laterAction(ByteReader &in, int kind)
 {
-    // The last two bytes start again from a document read from a file.
-    if (kind == 30)
-        return openCorpusDocumentAction(in);
-    if (kind == 31)
-        return settledLineEndsAction(in);
+    // The last two bytes pick the newest kinds by the byte after them; the others read as
+    // they always did.
+    if (kind >= 30)
+        return newestAction(in);
     switch (kind % 5) {
     case 0:
         return textAboveTableAction(in);
@@ -1581,6 +1594,185 @@ EditingSession::Action EditingSession::cellHeightsAction(ByteReader &in)
                     .arg(end - 1)
                     .arg(height)
                     .arg(exact ? QStringLiteral("Exact") : QStringLiteral("At Least")),
+            Kind::Structure};
+}
+
+bool EditingSession::selectCells(CTTable *part, const CTCellRange &range)
+{
+    const CTCellRange area = part->mergedArea(range.topRow(), range.leftColumn());
+    CTCell *cell = part->cell(area.topRow(), area.leftColumn());
+    if (m_window->toolMode() == selectToolMode)
+        m_window->slotControlSel();
+    if (cell)
+        click(cell->documentRect().center());
+    if (CTTable::activeTable() != part)
+        return false;
+    part->selection().setArea(range.topRow(), range.leftColumn(), range.bottomRow(),
+                              range.rightColumn());
+    part->setSelected(part->selection(), true);
+    return true;
+}
+
+// Table > Merge or Table > Split over whole rows, whole columns, or the cells along one side of
+// a merged area. Merge is answered Merge when it asks before dropping text.
+EditingSession::Action EditingSession::mergeSplitAction(ByteReader &in)
+{
+    CTTextBlock *head = nullptr;
+    CTTableManager *table = tableAt(in, &head);
+    const int partIndex = in.byte();
+    const int shape = in.below(3);
+    const int at = in.byte();
+    const int more = in.below(4);
+    const bool split = in.flag();
+    const int rowsPick = in.below(4);
+    const int columnsPick = in.below(4);
+    if (!table || table->partCount() == 0)
+        return {QStringLiteral("(no table in text)"), Kind::Look};
+    const int index = partIndex % table->partCount();
+    CTTable *part = table->part(index);
+    if (!part || part->rows() == 0 || part->columns() == 0 || !part->cell(0, 0))
+        return {QStringLiteral("(no rows in part %1)").arg(index), Kind::Look};
+    CTCellRange range;
+    QString where;
+    if (shape == 0) {
+        const int top = at % part->rows();
+        range = CTCellRange(top, 0, std::min(top + 1 + more, part->rows()), part->columns());
+        where = QStringLiteral("rows %1 to %2").arg(top).arg(range.bottomRow() - 1);
+    } else if (shape == 1) {
+        const int left = at % part->columns();
+        range = CTCellRange(0, left, part->rows(), std::min(left + 1 + more, part->columns()));
+        where = QStringLiteral("columns %1 to %2").arg(left).arg(range.rightColumn() - 1);
+    } else {
+        QList<CTCellRange> areas;
+        part->collectMergedAreas(CTCellRange(0, 0, part->rows(), part->columns()), &areas);
+        if (areas.isEmpty())
+            return {QStringLiteral("(no merged area in part %1)").arg(index), Kind::Look};
+        const CTCellRange a = areas.at(at % areas.size());
+        static const char *const sides[] = {"left of", "above", "right of", "below"};
+        switch (more) {
+        case 0:
+            range = CTCellRange(a.topRow(), a.leftColumn() - 1, a.bottomRow(), a.leftColumn());
+            break;
+        case 1:
+            range = CTCellRange(a.topRow() - 1, a.leftColumn(), a.topRow(), a.rightColumn());
+            break;
+        case 2:
+            range = CTCellRange(a.topRow(), a.rightColumn(), a.bottomRow(), a.rightColumn() + 1);
+            break;
+        default:
+            range = CTCellRange(a.bottomRow(), a.leftColumn(), a.bottomRow() + 1, a.rightColumn());
+            break;
+        }
+        if (!part->validRowRange(range.topRow(), range.bottomRow())
+            || !part->validColumnRange(range.leftColumn(), range.rightColumn()))
+            return {QStringLiteral("(no cells %1 the merged area)").arg(QLatin1String(sides[more])),
+                    Kind::Look};
+        range = part->expandToMergedAreas(range);
+        where = QStringLiteral("the cells %1 the merged area %2,%3 to %4,%5 (rows %6 to %7, "
+                               "columns %8 to %9)")
+                        .arg(QLatin1String(sides[more]))
+                        .arg(a.topRow())
+                        .arg(a.leftColumn())
+                        .arg(a.bottomRow() - 1)
+                        .arg(a.rightColumn() - 1)
+                        .arg(range.topRow())
+                        .arg(range.bottomRow() - 1)
+                        .arg(range.leftColumn())
+                        .arg(range.rightColumn() - 1);
+    }
+    // Split into the range's rows (columns) times 1, 2 or 3, or half of them.
+    const auto count
+            = [](int n, int pick) { return pick < 3 ? n * (pick + 1) : std::max(1, n / 2); };
+    const int rows = count(range.rowCount(), rowsPick);
+    const int columns = count(range.columnCount(), columnsPick);
+    if (split) {
+        int tableRows = 0;
+        for (int i = 0; i < table->partCount(); ++i)
+            tableRows += table->part(i)->rows();
+        const int added = std::max(0, rows - range.rowCount()) * part->columns()
+                + std::max(0, columns - range.columnCount()) * tableRows;
+        if (m_tableCells + added > maxTableCells)
+            return {QStringLiteral("(no split into %1 x %2: the session has its cells)")
+                            .arg(rows)
+                            .arg(columns),
+                    Kind::Look};
+        m_tableCells += added;
+    }
+    if (!selectCells(part, range))
+        return {QStringLiteral("(part %1 of the table took no click)").arg(index), Kind::Look};
+    const QString words = QStringLiteral("click a cell of part %1 (of %2) of a table, select %3, ")
+                                  .arg(index)
+                                  .arg(table->partCount())
+                                  .arg(where);
+    if (!split) {
+        MessageBox::setMessageHook([this](const MessageBox::Request &) {
+            ++m_messages;
+            return 0;
+        });
+        m_window->slotMerge();
+        MessageBox::setMessageHook([this](const MessageBox::Request &) {
+            ++m_messages;
+            return 1;
+        });
+        return {words + QStringLiteral("Table > Merge (Merge if asked)"), Kind::Structure};
+    }
+    withDialogs([this] { m_window->slotSplit(); }, answer<CTSplitDlg>([=](CTSplitDlg *d) {
+                    typeInto(d->rowsBox(), rows);
+                    typeInto(d->columnsBox(), columns);
+                    return int(QDialog::Accepted);
+                }));
+    return {words + QStringLiteral("Table > Split into %1 rows, %2 columns").arg(rows).arg(columns),
+            Kind::Structure};
+}
+
+// Table > Cells... on rows of a part: Specify Height typed and left, with Row Behavior Exact,
+// At Least, as the page shows it, or At Least with its own value typed.
+EditingSession::Action EditingSession::rowBehaviourAction(ByteReader &in)
+{
+    CTTextBlock *head = nullptr;
+    CTTableManager *table = tableAt(in, &head);
+    const int partIndex = in.byte();
+    const int row = in.byte();
+    const int more = in.below(3);
+    static const int heights[] = {0, 20, 30, 40, 60, 150, 400, 999};
+    const int height = heights[in.below(8)];
+    const int behaviour = in.below(4);
+    const int value = heights[in.below(8)];
+    if (!table || table->partCount() == 0)
+        return {QStringLiteral("(no table in text)"), Kind::Look};
+    const int index = partIndex % table->partCount();
+    CTTable *part = table->part(index);
+    if (!part || part->rows() == 0 || part->columns() == 0 || !part->cell(0, 0))
+        return {QStringLiteral("(no rows in part %1)").arg(index), Kind::Look};
+    const int first = row % part->rows();
+    const CTCellRange range(first, 0, std::min(first + 1 + more, part->rows()), part->columns());
+    if (!selectCells(part, range))
+        return {QStringLiteral("(part %1 of the table took no click)").arg(index), Kind::Look};
+    withDialogs([this] { m_window->slotCells(); }, answer<CTCellsDlg>([=](CTCellsDlg *d) {
+                    CTRowsDlg *rows = d->rowsPage();
+                    if (!rows->specifyHeightBox()->isChecked())
+                        rows->specifyHeightBox()->click();
+                    typeInto(rows->heightBox(), height);
+                    // Tab out of the field: a height below the least height takes it down.
+                    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+                    QCoreApplication::sendEvent(rows->heightBox()->editor(), &out);
+                    if (behaviour < 2)
+                        choose(rows->behaviourBox(), behaviour);
+                    if (behaviour == 3 && rows->behaviourValueBox()->isEnabled())
+                        typeInto(rows->behaviourValueBox(), value);
+                    return int(QDialog::Accepted);
+                }));
+    static const char *const behaviours[]
+            = {"Exact", "At Least", "Row Behavior as shown", "Row Behavior value"};
+    return {QStringLiteral("click a cell of row %1 of part %2 (of %3) of a table, select rows %1 "
+                           "to %4, Table > Cells...: Specify Height %5, %6%7")
+                    .arg(first)
+                    .arg(index)
+                    .arg(table->partCount())
+                    .arg(range.bottomRow() - 1)
+                    .arg(height)
+                    .arg(QLatin1String(behaviours[behaviour]))
+                    .arg(behaviour == 3 ? QStringLiteral(" %1").arg(value) : QString()),
             Kind::Structure};
 }
 

@@ -21,6 +21,8 @@ class CTDocumentView;
 class CTPage;
 class CTSelect;
 class CTParvane;
+class CTTable;
+class CTCellRange;
 class CTTableManager;
 class CTTextBlock;
 class QDialog;
@@ -161,8 +163,14 @@ private:
     Action treePageAction(ByteReader &in);
     // The kinds picked by the bytes from 224 on.
     Action laterAction(ByteReader &in, int kind);
+    Action newestAction(ByteReader &in);
     Action textAboveTableAction(ByteReader &in);
     Action cellHeightsAction(ByteReader &in);
+    Action mergeSplitAction(ByteReader &in);
+    Action rowBehaviourAction(ByteReader &in);
+    // Clicks into the part's cell and selects the range, as a drag over the cells would. False
+    // when the part took no click.
+    bool selectCells(CTTable *part, const CTCellRange &range);
     Action tableTextPasteAction(ByteReader &in);
     Action keyAtTextEndAction(ByteReader &in);
     Action leadingTabDropCapAction(ByteReader &in);

@@ -150,6 +150,21 @@ Bytes leadingTabDropCap(int block, bool tab, int position, int lines, int after)
     return bytes({228, block, tab, position, lines, after});
 }
 
+// Table > Merge, or Table > Split into the range's rows (columns) times 1, 2, 3 for picks 0 to 2
+// or half of them for 3, of a part's cells: shape 0 whole rows from a row on and more, 1 whole
+// columns, 2 the cells along one side (more: 0 left, 1 above, 2 right, 3 below) of a merged area.
+Bytes mergeSplit(int table, int part, int shape, int at, int more, bool split, int rows = 0,
+                 int columns = 0)
+{
+    return bytes({254, 2, table, part, shape, at, more, split, rows, columns});
+}
+// Table > Cells... on a row of a part and more after it: height 0..7 for 0, 20, 30, 40, 60, 150,
+// 400, 999; behaviour 0 Exact, 1 At Least, 2 as the page shows it, 3 At Least with the value.
+Bytes rowBehaviour(int table, int part, int row, int more, int height, int behaviour, int value = 0)
+{
+    return bytes({254, 3, table, part, row, more, height, behaviour, value});
+}
+
 // A click in the page's own text block.
 Bytes intoText() { return clickAt(0, 60, 40); }
 
@@ -271,5 +286,14 @@ int main()
         newDocument(1, 1) + intoText() + typeText("tabbed\rnext") + leadingTabDropCap(0, true, 1, 2, 1)
                 + leadingTabDropCap(0, true, 2, 3, 2) + leadingTabDropCap(0, false, 1, 4, 3)
                 + undo(3) + redo(1));
+    put("merge-and-split-of-whole-rows-columns-and-beside-merged-areas",
+        newDocument(1, 1) + intoText() + insertTable(4, 5) + typeText("ab")
+                + mergeSplit(0, 0, 0, 1, 1, false) + undo(1) + redo(1)
+                + mergeSplit(0, 0, 1, 1, 0, false) + mergeSplit(0, 0, 2, 0, 3, true, 1, 0)
+                + mergeSplit(0, 0, 2, 0, 0, true, 0, 1) + undo(2) + redo(2) + save(true));
+    put("row-heights-at-least-and-exact",
+        newDocument(1, 1) + intoText() + insertTable(3, 4) + typeText("a")
+                + rowBehaviour(0, 0, 0, 1, 4, 2) + rowBehaviour(0, 0, 1, 0, 2, 0)
+                + rowBehaviour(0, 0, 2, 2, 6, 3, 4) + undo(2) + redo(1) + save(true));
     return 0;
 }

@@ -485,9 +485,9 @@ void tst_TableManager::rowTallerThanAFrameTakesOne_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<QList<int>>("grownRows"); // shown in each frame
     QTest::addColumn<int>("frame"); // that the row takes
-    // Below the empty line the first frame has no room: the row takes the second frame, and
-    // the first part, emptied, goes while its own cells record is still at work.
-    QTest::newRow("first row of the table") << 0 << 0 << QList<int> {0, 1, 5, 6} << 1;
+    // Below the empty line the first frame has less room than the row needs, but no frame has
+    // more: the row starts there, under the line, and is not pushed on to leave it blank.
+    QTest::newRow("first row of the table") << 0 << 0 << QList<int> {1, 5, 5, 1} << 0;
     QTest::newRow("row inside a later part") << 1 << 1 << QList<int> {4, 1, 1, 6} << 2;
 }
 
@@ -555,9 +555,9 @@ void tst_TableManager::columnsUndoneAfterAPartWasMadeAnew_data()
     QTest::newRow("inserted columns") << false;
 }
 
-// A row grown past its frame empties the first part, which goes; undone, the rows flow back
-// over the parts that lived on and one made anew at the end. The records of the column change
-// before must still reach every row once.
+// A row grown past its frame's room empties the first part, which goes; undone, the rows flow
+// back over the parts that lived on and one made anew at the end. The records of the column
+// change before must still reach every row once.
 void tst_TableManager::columnsUndoneAfterAPartWasMadeAnew()
 {
     QFETCH(bool, append);
@@ -568,8 +568,9 @@ void tst_TableManager::columnsUndoneAfterAPartWasMadeAnew()
     QCOMPARE(f.partRows(m), before);
     const QPointer<CTTable> first = m->part(0);
     QVERIFY(append ? m->addColumns(m->part(0), 2) : m->insertColumns(m->part(0), 1, 2));
-    const QList<int> heights {300};
-    const QList<int> behaviours {300};
+    // Taller than the room under the first frame's empty line, not than a frame.
+    const QList<int> heights {190};
+    const QList<int> behaviours {190};
     QVERIFY(m->setCellsProperties(m->part(0), nullptr, &heights, &behaviours,
                                   CTCellRange(0, 0, 1, 1)));
     QVERIFY(!first);
@@ -879,7 +880,8 @@ void tst_TableManager::typedLinesMoveBandsOn_data()
     QTest::newRow("last frame") << 10 << 6 << QList<int> {4, 5, 3};
     // No frame holds the row: it takes one of its own, and the rows after it go on.
     QTest::newRow("row taller than a frame") << 1 << 16 << QList<int> {1, 1, 10};
-    QTest::newRow("first row taller than a frame") << 0 << 16 << QList<int> {0, 1, 11};
+    // The first row, taller than any frame, starts under the first frame's empty line.
+    QTest::newRow("first row taller than a frame") << 0 << 16 << QList<int> {1, 5, 6};
 }
 
 // Lines typed into a cell make its row taller at once: the bands that no longer fit move on into

@@ -432,15 +432,25 @@ bool CTWrapper::placeTableRows(Paragraph *paragraph)
     const int below = first ? first->space() : 0;
     int left = 0;
     const int firstHere = m_tableRow;
+    // Whether a later block of the chain, empty, has the height for a band.
+    const auto laterBlockHolds = [this](int height) {
+        for (CTTextBlock *b = m_block->nextLinked(false); b; b = b->nextLinked(false)) {
+            if (CTShapeOutline *o = b->shapeOutline(); o && o->height() >= height)
+                return true;
+        }
+        return false;
+    };
     for (int k = m_tableRow; k < count && size_t(k) < layout.bands.size(); ++k) {
         CTRowBand &band = layout.bands[size_t(k)];
         Span span;
-        if (askSpan(m_y, clampLength(qint64(band.height) + below), 2, &span)) {
+        const int needed = clampLength(qint64(band.height) + below);
+        if (askSpan(m_y, needed, 2, &span)) {
             left = span.left;
-        } else if (k == firstHere && m_block->lines().isEmpty()) {
-            // Not even an empty frame has room for the band: it takes this one, cut at its
-            // bottom, and the bands after it go on into the next frames. Passed on, it would
-            // push the rest of the table out of every frame.
+        } else if (k == firstHere && (m_block->lines().isEmpty() || !laterBlockHolds(needed))) {
+            // Not even an empty frame has room for the band: it takes this one, below what the
+            // frame holds already, cut at its bottom, and the bands after it go on into the next
+            // frames. Passed on, it would leave this frame without it, or push the rest of the
+            // table out of every frame.
             left = askSpan(m_y, std::max(m_outline->height() - m_y, 1), 2, &span) ? span.left : 0;
         } else if (!lastBlock) {
             m_tableRow = k;
