@@ -149,6 +149,26 @@ Bytes leadingTabDropCap(int block, bool tab, int position, int lines, int after)
 {
     return bytes({228, block, tab, position, lines, after});
 }
+// Two bytes, 254 then 254 or 255, pick the two last kinds.
+// Replace All in the text of a table's chain: find 0 "^r", 1 "^t", 2 "^n", 3 "^r", 4 "e", 5 " ";
+// replacement 0 " ", 1 "", 2 "^r", 3 "^t", 4 "^n", 5 "x", 6 "^r^r", 7 "ab".
+Bytes replaceCodes(int table, int find, int replace, bool linkedBlocks = false)
+{
+    return bytes({254, 254, table, find, replace, linkedBlocks});
+}
+// Presses in one Find and Replace dialog, the caret first left (0), at the start (1) or at the
+// end (2) of the chain: 0 All, 1 Up, 2 Down, 3..5 Find Next, 6, 7 Replace; find 0 "a", 1 "e",
+// 2 "^r", 3 "ab", 4 " ", 5 "^t", 6 "t", 7 "^n"; replacement 0 "x", 1 "", 2 "^r", 3 "zz", 4 "E",
+// 5 "^t". The messages are answered Yes where yesMask has the bit of their turn.
+Bytes findDirections(int block, int start, int find, int replace, int yesMask,
+                     std::initializer_list<int> presses)
+{
+    Bytes b = bytes(
+            {254, 255, 0, block, start, find, replace, 0, yesMask, int(presses.size()) - 1});
+    for (int p : presses)
+        b += bytes({p});
+    return b;
+}
 
 // A click in the page's own text block.
 Bytes intoText() { return clickAt(0, 60, 40); }
@@ -271,5 +291,12 @@ int main()
         newDocument(1, 1) + intoText() + typeText("tabbed\rnext") + leadingTabDropCap(0, true, 1, 2, 1)
                 + leadingTabDropCap(0, true, 2, 3, 2) + leadingTabDropCap(0, false, 1, 4, 3)
                 + undo(3) + redo(1));
+    put("paragraph-ends-replaced-around-a-table",
+        newDocument(1, 1) + intoText() + typeText("one\rtwo\r") + insertTable(3, 3) + typeText("a")
+                + intoText() + caretKey(8) + typeText("three") + replaceCodes(0, 0, 0) + undo(1)
+                + redo(1) + undo(1));
+    put("find-and-replace-changing-direction",
+        newDocument(1, 1) + intoText() + typeText("one dog\rtwo dog\rtail words here")
+                + findDirections(0, 1, 1, 0, 1, {2, 3, 3, 3, 3, 3, 1, 3, 6, 0, 3, 6}) + undo(1));
     return 0;
 }
