@@ -13,6 +13,8 @@ public:
 
     bool atEnd() const { return m_pos >= m_size; }
     uint8_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    // The next byte, left to be read.
+    uint8_t peek() const { return m_pos < m_size ? m_data[m_pos] : 0; }
     // A value in 0 .. count - 1.
     int below(int count) { return count > 0 ? int(byte() % unsigned(count)) : 0; }
     // A value in low .. high.

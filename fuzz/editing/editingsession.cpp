@@ -158,10 +158,7 @@ EditingSession::EditingSession()
     startClipboardServer(Paths::pastehubProgram(), Paths::clipboardFolder());
 
     // Every question is answered No; a dialog with no answer of the action is cancelled.
-    MessageBox::setMessageHook([this](const MessageBox::Request &) {
-        ++m_messages;
-        return 1;
-    });
+    answerMessages(0);
     MessageBox::setDialogHook([](QDialog *) { return int(QDialog::Rejected); });
     // Eight processes starting at once on a loaded machine can keep a server from answering
     // in time; the window then stops half built, as the program does before it quits. That is
@@ -192,6 +189,17 @@ EditingSession::~EditingSession()
     MessageBox::setMessageHook({});
     MessageBox::setDialogHook({});
     stopServer();
+}
+
+void EditingSession::answerMessages(unsigned yesMask)
+{
+    m_yesMask = yesMask;
+    m_answered = 0;
+    MessageBox::setMessageHook([this](const MessageBox::Request &) {
+        const bool yes = (m_yesMask >> (m_answered++ % 8)) & 1;
+        ++m_messages;
+        return yes ? 0 : 1;
+    });
 }
 
 void EditingSession::stopServer()
@@ -1439,14 +1447,17 @@ EditingSession::Action EditingSession::settledLineEndsAction(ByteReader &in)
     return {words, Kind::Saved};
 }
 
+// The kinds added last, picked by the byte after the two that lead to them.
 EditingSession::Action EditingSession::newestAction(ByteReader &in)
 {
-    switch (in.byte() % 4) {
+    switch (in.byte() % 5) {
     case 0:
-        return openCorpusDocumentAction(in);
+        return findDirectionsAction(in);
     case 1:
-        return settledLineEndsAction(in);
+        return openCorpusDocumentAction(in);
     case 2:
+        return settledLineEndsAction(in);
+    case 3:
         return mergeSplitAction(in);
     default:
         return rowBehaviourAction(in);
@@ -1455,10 +1466,10 @@ EditingSession::Action EditingSession::newestAction(ByteReader &in)
 
 EditingSession::Action EditingSession::laterAction(ByteReader &in, int kind)
 {
-    // The last two bytes pick the newest kinds by the byte after them; the others read as
-    // they always did.
-    if (kind >= 30)
-        return newestAction(in);
+    // The byte before last followed by one of the last two picks a kind of its own; any other
+    // sequence picks what it always picked.
+    if (kind == 30 && in.peek() >= 254)
+        return in.byte() == 254 ? replaceCodesAction(in) : newestAction(in);
     switch (kind % 5) {
     case 0:
         return textAboveTableAction(in);
@@ -1928,4 +1939,152 @@ EditingSession::Action EditingSession::leadingTabDropCapAction(ByteReader &in)
     default:
         return {words, Kind::Structure};
     }
+}
+
+namespace {
+
+// Fills Find What and Replace With of the dialog's Replace page, and the scope.
+void fillReplacePage(CTFindReplaceDlg *d, const QString &find, const QString &replace,
+                     bool linkedBlocks)
+{
+    const QList<QComboBox *> finds = d->findChildren<QComboBox *>(QStringLiteral("ComboFind"));
+    if (finds.size() > 1)
+        finds.at(1)->setEditText(find);
+    if (auto *r = d->findChild<QComboBox *>(QStringLiteral("ComboReplace")))
+        r->setEditText(replace);
+    for (QRadioButton *radio : d->findChildren<QRadioButton *>()) {
+        if (radio->text()
+            == (linkedBlocks ? QStringLiteral("Linked Blocks") : QStringLiteral("Whole Document")))
+            radio->click();
+    }
+}
+
+void press(CTFindReplaceDlg *d, const QString &text)
+{
+    for (QPushButton *button : d->findChildren<QPushButton *>()) {
+        if (button->text() == text) {
+            button->click();
+            return;
+        }
+    }
+}
+
+// What a search selected, when it is not the search text (case aside); empty when it is, or
+// when nothing is selected.
+QString selectionFault(CTWordProcessor *wp, const QByteArray &search)
+{
+    if (!wp || !wp->hasSelection() || wp->caret() == wp->anchor() || !wp->caret().block)
+        return QString();
+    const CTTextContainer *text = wp->caret().block->textContainer();
+    // A drop cap letter stands outside the runs the offsets count.
+    for (const Paragraph *p : text->paragraphs()) {
+        if (p->hasDropCap())
+            return QString();
+    }
+    const int a = wp->anchor().textOffset();
+    const int c = wp->caret().textOffset();
+    QByteArray selected;
+    for (const Paragraph *p : text->paragraphs())
+        selected += p->text();
+    selected = selected.mid(std::min(a, c), std::abs(c - a));
+    if (selected.toLower() == search.toLower() || selected.contains(char(31)))
+        return QString();
+    return QStringLiteral("the search for \"%1\" selected \"%2\"")
+            .arg(QString::fromLatin1(search.toPercentEncoding()),
+                 QString::fromLatin1(selected.toPercentEncoding()));
+}
+
+} // namespace
+
+// Replace All with the dialog's codes for a paragraph end, a tab and a line break, in text
+// holding a table or over the whole document.
+EditingSession::Action EditingSession::replaceCodesAction(ByteReader &in)
+{
+    CTTextBlock *head = nullptr;
+    CTTableManager *table = tableAt(in, &head);
+    static const char *const finds[] = {"^r", "^t", "^n", "^r", "e", " "};
+    static const char *const replaces[] = {" ", "", "^r", "^t", "^n", "x", "^r^r", "ab"};
+    const QString find = QLatin1String(finds[in.below(6)]);
+    const QString replace = QLatin1String(replaces[in.below(8)]);
+    const bool linkedBlocks = in.flag();
+    if (!table || !placeCaretIn(head))
+        return {QStringLiteral("(no table in text)"), Kind::Look};
+    withDialogs([this] { m_window->slotEditReplace(); },
+                answer<CTFindReplaceDlg>([&](CTFindReplaceDlg *d) {
+                    fillReplacePage(d, find, replace, linkedBlocks);
+                    press(d, QStringLiteral("Replace All"));
+                    return int(QDialog::Rejected);
+                }));
+    return {QStringLiteral("click %1 with the text tool (a table of %2 parts in its text), Edit > "
+                           "Replace: %3, Replace All \"%4\" by \"%5\"")
+                    .arg(blockName(head))
+                    .arg(table ? table->partCount() : 0)
+                    .arg(linkedBlocks ? QStringLiteral("Linked Blocks")
+                                      : QStringLiteral("Whole Document"))
+                    .arg(find, replace),
+            Kind::Structure};
+}
+
+// Find Next and Replace in one dialog, the direction changed between them, the questions at the
+// end of the text answered Yes or No.
+EditingSession::Action EditingSession::findDirectionsAction(ByteReader &in)
+{
+    const bool inTable = in.flag();
+    CTTextBlock *head = nullptr;
+    if (!inTable || !tableAt(in, &head))
+        head = textBlockAt(in);
+    const int start = in.below(3);
+    static const char *const finds[] = {"a", "e", "^r", "ab", " ", "^t", "t", "^n"};
+    static const char *const replaces[] = {"x", "", "^r", "zz", "E", "^t"};
+    const QString find = QLatin1String(finds[in.below(8)]);
+    const QString replace = QLatin1String(replaces[in.below(6)]);
+    const bool linkedBlocks = in.flag();
+    const unsigned yesMask = in.byte();
+    const int count = in.between(1, 12);
+    QList<int> presses;
+    for (int i = 0; i < count; ++i)
+        presses.append(in.below(8));
+    if (!placeCaretIn(head))
+        return {QStringLiteral("(no text block)"), Kind::Look};
+    static const int keys[] = {0, Qt::Key_Home, Qt::Key_End};
+    static const char *const keyNames[] = {"", ", Ctrl+Home", ", Ctrl+End"};
+    if (start > 0)
+        key(keys[start], Qt::ControlModifier);
+    Action action(QStringLiteral("click %1 with the text tool%2, Edit > Replace: %3, \"%4\" by "
+                                 "\"%5\", Yes to the messages of mask %6:")
+                          .arg(blockName(head), QLatin1String(keyNames[start]),
+                               linkedBlocks ? QStringLiteral("Linked Blocks")
+                                            : QStringLiteral("Whole Document"),
+                               find, replace)
+                          .arg(yesMask),
+                  Kind::Structure);
+    const QByteArray search = CTFindReplaceDlg::unescaped(find);
+    answerMessages(yesMask);
+    withDialogs(
+            [this] { m_window->slotEditReplace(); },
+            answer<CTFindReplaceDlg>([&](CTFindReplaceDlg *d) {
+                fillReplacePage(d, find, replace, linkedBlocks);
+                static const char *const directions[] = {"All", "Up", "Down"};
+                for (int p : std::as_const(presses)) {
+                    if (p < 3) {
+                        for (QComboBox *combo : d->findChildren<QComboBox *>()) {
+                            if (combo->count() == 3 && combo->itemText(1) == QLatin1String("Up"))
+                                choose(combo, p);
+                        }
+                        action.words += QStringLiteral(" %1,").arg(QLatin1String(directions[p]));
+                        continue;
+                    }
+                    const bool replacing = p >= 6;
+                    press(d, replacing ? QStringLiteral("Replace") : QStringLiteral("Find Next"));
+                    action.words += replacing ? QStringLiteral(" Replace,")
+                                              : QStringLiteral(" Find Next,");
+                    const QString fault = selectionFault(CTWordProcessor::of(document()), search);
+                    if (!fault.isEmpty() && action.findFault.isEmpty())
+                        action.findFault = fault;
+                }
+                return int(QDialog::Rejected);
+            }));
+    answerMessages(0);
+    action.words.chop(1);
+    return action;
 }

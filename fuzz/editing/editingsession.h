@@ -76,6 +76,8 @@ public:
         bool pastedTables = false;
         QList<QStringList> copiedTables;
         QList<QStringList> tablesBefore;
+        // A search selected text that is not what it searched for.
+        QString findFault;
     };
 
     EditingSession();
@@ -176,11 +178,18 @@ private:
     Action leadingTabDropCapAction(ByteReader &in);
     Action openCorpusDocumentAction(ByteReader &in);
     Action settledLineEndsAction(ByteReader &in);
+    Action replaceCodesAction(ByteReader &in);
+    Action findDirectionsAction(ByteReader &in);
+    // From now on messages are answered with their first button (Yes) where the mask has the
+    // bit of their turn, else with their second.
+    void answerMessages(unsigned yesMask);
 
     QTemporaryDir m_root;
     std::unique_ptr<CTParvane> m_window;
     QString m_file;
     int m_messages = 0; // messages the program showed
+    unsigned m_yesMask = 0;
+    int m_answered = 0; // messages answered since the mask was set
     QHash<CTPage *, QByteArray> m_painted; // what each page looked like when last painted
     static constexpr int maxTableCells = 600;
     int m_tableCells = 0; // cells the session's Insert Table made

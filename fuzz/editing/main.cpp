@@ -153,6 +153,7 @@ public:
             check(DocumentChecker::pastedTablesFault(action.tablesBefore, action.copiedTables,
                                                      after));
         }
+        check(action.findFault);
         if (action.linked)
             check(DocumentChecker::linkOrderFault(before, doc));
         check(DocumentChecker::pastedOrderFault(action.copied, action.pasted));

@@ -149,6 +149,26 @@ Bytes leadingTabDropCap(int block, bool tab, int position, int lines, int after)
 {
     return bytes({228, block, tab, position, lines, after});
 }
+// 254 then 254 picks Replace All of codes; 254, 255 and a further byte pick the newest kinds.
+// Replace All in the text of a table's chain: find 0 "^r", 1 "^t", 2 "^n", 3 "^r", 4 "e", 5 " ";
+// replacement 0 " ", 1 "", 2 "^r", 3 "^t", 4 "^n", 5 "x", 6 "^r^r", 7 "ab".
+Bytes replaceCodes(int table, int find, int replace, bool linkedBlocks = false)
+{
+    return bytes({254, 254, table, find, replace, linkedBlocks});
+}
+// Presses in one Find and Replace dialog, the caret first left (0), at the start (1) or at the
+// end (2) of the chain: 0 All, 1 Up, 2 Down, 3..5 Find Next, 6, 7 Replace; find 0 "a", 1 "e",
+// 2 "^r", 3 "ab", 4 " ", 5 "^t", 6 "t", 7 "^n"; replacement 0 "x", 1 "", 2 "^r", 3 "zz", 4 "E",
+// 5 "^t". The messages are answered Yes where yesMask has the bit of their turn.
+Bytes findDirections(int block, int start, int find, int replace, int yesMask,
+                     std::initializer_list<int> presses)
+{
+    Bytes b = bytes(
+            {254, 255, 0, 0, block, start, find, replace, 0, yesMask, int(presses.size()) - 1});
+    for (int p : presses)
+        b += bytes({p});
+    return b;
+}
 
 // Table > Merge, or Table > Split into the range's rows (columns) times 1, 2, 3 for picks 0 to 2
 // or half of them for 3, of a part's cells: shape 0 whole rows from a row on and more, 1 whole
@@ -156,13 +176,13 @@ Bytes leadingTabDropCap(int block, bool tab, int position, int lines, int after)
 Bytes mergeSplit(int table, int part, int shape, int at, int more, bool split, int rows = 0,
                  int columns = 0)
 {
-    return bytes({254, 2, table, part, shape, at, more, split, rows, columns});
+    return bytes({254, 255, 3, table, part, shape, at, more, split, rows, columns});
 }
 // Table > Cells... on a row of a part and more after it: height 0..7 for 0, 20, 30, 40, 60, 150,
 // 400, 999; behaviour 0 Exact, 1 At Least, 2 as the page shows it, 3 At Least with the value.
 Bytes rowBehaviour(int table, int part, int row, int more, int height, int behaviour, int value = 0)
 {
-    return bytes({254, 3, table, part, row, more, height, behaviour, value});
+    return bytes({254, 255, 4, table, part, row, more, height, behaviour, value});
 }
 
 // A click in the page's own text block.
@@ -295,5 +315,12 @@ int main()
         newDocument(1, 1) + intoText() + insertTable(3, 4) + typeText("a")
                 + rowBehaviour(0, 0, 0, 1, 4, 2) + rowBehaviour(0, 0, 1, 0, 2, 0)
                 + rowBehaviour(0, 0, 2, 2, 6, 3, 4) + undo(2) + redo(1) + save(true));
+    put("paragraph-ends-replaced-around-a-table",
+        newDocument(1, 1) + intoText() + typeText("one\rtwo\r") + insertTable(3, 3) + typeText("a")
+                + intoText() + caretKey(8) + typeText("three") + replaceCodes(0, 0, 0) + undo(1)
+                + redo(1) + undo(1));
+    put("find-and-replace-changing-direction",
+        newDocument(1, 1) + intoText() + typeText("one dog\rtwo dog\rtail words here")
+                + findDirections(0, 1, 1, 0, 1, {2, 3, 3, 3, 3, 3, 1, 3, 6, 0, 3, 6}) + undo(1));
     return 0;
 }

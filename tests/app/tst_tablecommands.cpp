@@ -2047,7 +2047,8 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
     // the other table commands on the selection the previous step left; "undo N" and "redo N" as
     // from the list beside the button; "reopen" for File > Save As and File > Open of that file;
     // "cell R C" puts the caret into that cell of the active table, "text" at the end of the
-    // page's text; "replaceAll F R" through Edit > Replace.
+    // page's text; "replaceAll F R" through Edit > Replace; "unchanged" for the saved state the
+    // same as before the last step.
     QTest::addColumn<QStringList>("steps");
     QTest::newRow("typed on after Table Properties, undone and redone")
             << QStringList {"type before", "return", "insertTable 3 4", "type cell",
@@ -2162,6 +2163,10 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved_data()
             "type lineone",    "return",   "type linetwo", "return", "insertTable 3 3",
             "type a",          "cell 1 1", "type b",       "text",   "type linethree",
             "replaceAll ^r x", "undo 1",   "redo 1",       "undo 1", "reopen"};
+    // Each paragraph end comes back where it was: the table stays with its paragraph.
+    QTest::newRow("paragraph ends replaced by paragraph ends around a table") << QStringList {
+            "type lineone",     "return",    "insertTable 3 2", "type a", "text",  "type linetwo",
+            "replaceAll ^r ^r", "unchanged", "undo 1",          "redo 1", "reopen"};
 }
 
 // Undo and redo bring back the document as it was saved after the step they return to; a saved
@@ -2287,7 +2292,14 @@ void tst_TableCommands::undoAndRedoGiveBackWhatWasSaved()
             m_window->slotDeleteRow();
         else if (op == QLatin1String("deleteColumn"))
             m_window->slotDeleteColumn();
-        else if (op == QLatin1String("undo"))
+        else if (op == QLatin1String("unchanged")) {
+            const SavedState now = savedState(m_window->document(), pageBlock());
+            QVERIFY(states.size() > 1 && states.at(states.size() - 2));
+            QCOMPARE(now.texts, states.at(states.size() - 2)->texts);
+            QCOMPARE(now.lines, states.at(states.size() - 2)->lines);
+            QCOMPARE(now.places, states.at(states.size() - 2)->places);
+            continue;
+        } else if (op == QLatin1String("undo"))
             stack()->undo(n - 1);
         else if (op == QLatin1String("redo"))
             stack()->redo(n - 1);

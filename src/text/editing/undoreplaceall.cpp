@@ -14,14 +14,16 @@
 
 namespace {
 
-// The table of the paragraph after the position's leaves the text with the join to come.
-void takeNextTable(const CTTextPosition &position, const FoundText &found)
+// The table of the paragraph after the position's leaves the text with the join to come; false
+// when that paragraph does not anchor it.
+bool takeNextTable(const CTTextPosition &position, const FoundText &found)
 {
     Paragraph *next = position.paragraph ? position.paragraph->next : nullptr;
     if (!found.table || !next || next->tableManager() != found.table.get())
-        return;
+        return false;
     found.table->leaveText();
     next->setTableManager(nullptr);
+    return true;
 }
 
 // The paragraph at the offset anchors the table again, which goes back into the chain.
@@ -120,8 +122,14 @@ CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searc
         // A later replacement in the paragraph may have made or given back its drop cap,
         // which moves this match by a place.
         settleFoundDropCap(position, record.container.get(), offset, found);
-        takeNextTable(position, found);
+        const bool tableTaken = takeNextTable(position, found);
         wp->editor()->replaceText(&position, length, text, found.attributes.mid(0, 1));
+        // A paragraph end put in for the one taken out ends the paragraph there again: the
+        // paragraph after it keeps its table.
+        if (tableTaken && text.endsWith(char(13))) {
+            putTableBack(record.container.get(), offset + int(text.size()), found);
+            position = positionAt(record.container.get(), offset + int(text.size()));
+        }
         // Where the replacement left the caret, not where its length says: emptying a
         // paragraph gives its drop cap back to the text, which moves the rest of it.
         at = position.textOffset();
@@ -129,8 +137,9 @@ CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searc
     return position;
 }
 
-CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, int replacedLength)
+CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, const QByteArray &replacement)
 {
+    const int replacedLength = int(replacement.size());
     CTWordProcessor *wp = CTWordProcessor::current();
     if (!wp || record.offsets.isEmpty())
         return CTTextPosition();
@@ -145,6 +154,9 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, int replac
         // Taking its last letters gave the drop cap back to the text, taking a leading tab
         // made its first letter one: the paragraph gets its drop cap back before its text.
         settleFoundDropCap(position, record.container.get(), offset, found);
+        // A replacement ending in a paragraph end left the table with the paragraph after it.
+        if (replacement.endsWith(char(13)))
+            takeNextTable(position, found);
         wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes);
         at = offset + int(found.text.size());
         // Taking the replacement out is a backspace, which makes a drop cap of a paragraph
@@ -181,7 +193,7 @@ void CTUndoReplaceAll::undo()
     for (auto it = m_records.crbegin(); it != m_records.crend(); ++it) {
         if (!isInDocument(it->container.get()))
             continue;
-        const CTTextPosition end = restoreAscending(*it, int(m_replacement.size()));
+        const CTTextPosition end = restoreAscending(*it, m_replacement);
         // The chain the caret returns to is laid out once, at the end.
         if (it->container != m_origin)
             wp->relayoutAndShowCaret(&end, 2);

@@ -62,7 +62,7 @@ public:
                                             const QByteArray &text);
     // The inverse: the found text put back at each offset with its own attributes, the
     // smallest offset first, each paragraph with the drop cap it had or had not when found.
-    static CTTextPosition restoreAscending(const SAll &record, int replacedLength);
+    static CTTextPosition restoreAscending(const SAll &record, const QByteArray &replacement);
     // The character at the offset of the container's text; never the drop-cap stop, which
     // shares its offset with the paragraph's first character.
     static CTTextPosition positionAt(CTTextContainer *container, int offset);
