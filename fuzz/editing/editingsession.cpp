@@ -5,6 +5,7 @@
 
 #include "../common/textblocks.h"
 
+#include "app/dialogexec.h"
 #include "app/dialogs/newfiledlg.h"
 #include "app/messagebox.h"
 #include "app/clipboardclient.h"
@@ -163,6 +164,12 @@ EditingSession::EditingSession()
         return 1;
     });
     MessageBox::setDialogHook([](QDialog *) { return int(QDialog::Rejected); });
+    // The editors a block opens run through the same hook.
+    setDialogExec([](QDialog *dialog) { return MessageBox::exec(dialog); });
+    // Art text is drawn from a font of the data root.
+    QDir().mkpath(Paths::sharedFontsFolder());
+    QFile::link(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                Paths::sharedFontsFolder() + QStringLiteral("DejaVuSans.ttf"));
     // Eight processes starting at once on a loaded machine can keep a server from answering
     // in time; the window then stops half built, as the program does before it quits. That is
     // no finding of an input: the window is made again, and a server that never comes is told.
@@ -1377,6 +1384,9 @@ EditingSession::Action EditingSession::treePageAction(ByteReader &in)
 
 EditingSession::Action EditingSession::laterAction(ByteReader &in, int kind)
 {
+    // The last two bytes pick the actions on objects and guides; the others what they picked.
+    if (kind >= 30)
+        return objectAction(in);
     switch (kind % 5) {
     case 0:
         return textAboveTableAction(in);
