@@ -1003,16 +1003,31 @@ QString DocumentChecker::modifiedFault(const View &before, const View &after, bo
     return QString();
 }
 
+QString DocumentChecker::recordedFault(bool recorded, bool isModified, bool saved)
+{
+    if (recorded && !isModified && !saved)
+        return QStringLiteral("the action recorded an undo step but left the document unmodified");
+    return QString();
+}
+
 QString DocumentChecker::firstDifference(const QByteArray &a, const QByteArray &b)
 {
     const QList<QByteArray> la = a.split('\n');
     const QList<QByteArray> lb = b.split('\n');
     for (qsizetype i = 0; i < std::max(la.size(), lb.size()); ++i) {
         if (la.value(i) != lb.value(i)) {
-            return QStringLiteral("line %1\n  expected: %2\n  found:    %3")
+            // Long lines are shown from a little before where they part.
+            const QByteArray &x = la.value(i);
+            const QByteArray &y = lb.value(i);
+            qsizetype at = 0;
+            while (at < x.size() && at < y.size() && x.at(at) == y.at(at))
+                ++at;
+            const qsizetype from = at > 200 ? at - 100 : 0;
+            return QStringLiteral("line %1%2\n  expected: %3\n  found:    %4")
                     .arg(i + 1)
-                    .arg(QString::fromLatin1(la.value(i).left(300)),
-                         QString::fromLatin1(lb.value(i).left(300)));
+                    .arg(from > 0 ? QStringLiteral(", from character %1").arg(from + 1) : QString(),
+                         QString::fromLatin1(x.mid(from, 300)),
+                         QString::fromLatin1(y.mid(from, 300)));
         }
     }
     return QStringLiteral("no line differs");

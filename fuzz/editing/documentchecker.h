@@ -152,6 +152,10 @@ public:
     static QString modifiedFault(const View &before, const View &after, bool wasModified,
                                  bool isModified, bool saved, bool changesNothing);
 
+    // An action that recorded an undo step, and an undo or a redo, changed the document: each
+    // leaves it modified, whatever it changed, unless the action ended in a save.
+    static QString recordedFault(bool recorded, bool isModified, bool saved);
+
     // Where two byte strings first differ, with the lines around it.
     static QString firstDifference(const QByteArray &a, const QByteArray &b);
 

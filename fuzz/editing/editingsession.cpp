@@ -6,6 +6,7 @@
 #include "../common/textblocks.h"
 
 #include "app/clipboardclient.h"
+#include "app/dialogexec.h"
 #include "app/dialogs/newfiledlg.h"
 #include "app/messagebox.h"
 #include "app/parvane.h"
@@ -160,6 +161,12 @@ EditingSession::EditingSession()
     // Every question is answered No; a dialog with no answer of the action is cancelled.
     answerMessages(0);
     MessageBox::setDialogHook([](QDialog *) { return int(QDialog::Rejected); });
+    // The editors a block opens run through the same hook.
+    setDialogExec([](QDialog *dialog) { return MessageBox::exec(dialog); });
+    // Art text is drawn from a font of the data root.
+    QDir().mkpath(Paths::sharedFontsFolder());
+    QFile::link(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                Paths::sharedFontsFolder() + QStringLiteral("DejaVuSans.ttf"));
     // Eight processes starting at once on a loaded machine can keep a server from answering
     // in time; the window then stops half built, as the program does before it quits. That is
     // no finding of an input: the window is made again, and a server that never comes is told.
@@ -1450,7 +1457,7 @@ EditingSession::Action EditingSession::settledLineEndsAction(ByteReader &in)
 // The kinds added last, picked by the byte after the two that lead to them.
 EditingSession::Action EditingSession::newestAction(ByteReader &in)
 {
-    switch (in.byte() % 5) {
+    switch (in.byte() % 6) {
     case 0:
         return findDirectionsAction(in);
     case 1:
@@ -1459,8 +1466,10 @@ EditingSession::Action EditingSession::newestAction(ByteReader &in)
         return settledLineEndsAction(in);
     case 3:
         return mergeSplitAction(in);
-    default:
+    case 4:
         return rowBehaviourAction(in);
+    default:
+        return objectAction(in);
     }
 }
 

@@ -18,6 +18,8 @@ class ByteReader;
 class CTBlock;
 class CTDocument;
 class CTDocumentView;
+class CTObjectBlock;
+struct CTGuideLine;
 class CTPage;
 class CTSelect;
 class CTParvane;
@@ -183,6 +185,21 @@ private:
     // From now on messages are answered with their first button (Yes) where the mask has the
     // bit of their turn, else with their second.
     void answerMessages(unsigned yesMask);
+    // Charts, calendars and art text in object blocks, and guide lines.
+    Action objectAction(ByteReader &in);
+    Action insertObjectAction(ByteReader &in);
+    Action chartFieldAction(ByteReader &in);
+    Action chartDialogAction(ByteReader &in);
+    Action calendarAction(ByteReader &in);
+    Action artTextAction(ByteReader &in);
+    Action newGuideAction(ByteReader &in);
+    Action dragGuideAction(ByteReader &in);
+    Action guideCommandAction(ByteReader &in);
+    // An object block holding that kind, chosen by the input, made the view's active block
+    // through Edit > Object; null when there is none or it did not become active.
+    CTObjectBlock *editObject(ByteReader &in, int heldKind);
+    // A point on the guide, across from page 1's corner along it.
+    QPoint guidePoint(const CTGuideLine &guide, int across) const;
 
     QTemporaryDir m_root;
     std::unique_ptr<CTParvane> m_window;

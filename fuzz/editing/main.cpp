@@ -8,7 +8,8 @@
 // draw each row once, that a key that deletes takes out only text at the caret or selected, that
 // a key to a line's end keeps the caret in its paragraph, that pasted tables hold what was
 // copied, that the pages an action changed paint (every page at the end) and print as the view
-// shows them without its marks, and that the modified flag follows the changes. A failed check
+// shows them without its marks, and that the modified flag follows the changes: every action
+// that records an undo step, and every undo and redo, leaves the document modified. A failed check
 // prints the steps in words and aborts. PARVANE_FUZZ_EXPLAIN=1 prints the steps of every input.
 #include "bytereader.h"
 #include "documentchecker.h"
@@ -93,7 +94,7 @@ public:
     // The checks that follow every action; answers the document as it is now.
     DocumentChecker::View afterAction(const EditingSession::Action &action,
                                       const DocumentChecker::View &before, bool wasModified,
-                                      CTDocument *documentBefore)
+                                      CTDocument *documentBefore, bool recorded)
     {
         CTDocument &doc = document();
         DocumentChecker::View now = DocumentChecker::viewOf(doc);
@@ -169,6 +170,10 @@ public:
                                              action.kind == EditingSession::Kind::Saved
                                                      || action.kind == EditingSession::Kind::Opened,
                                              action.kind == EditingSession::Kind::Look));
+        if (&doc == documentBefore) {
+            check(DocumentChecker::recordedFault(recorded, doc.isModified(),
+                                                 action.kind == EditingSession::Kind::Saved));
+        }
         return now;
     }
 
@@ -234,12 +239,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (int i = 0; i < maxActions && !in.atEnd(); ++i) {
         CTDocument *doc = session.document();
         const bool wasModified = doc->isModified();
+        const int records = doc->undoStack()->recordCount();
+        const int done = doc->undoStack()->doneCount();
         const EditingSession::Action action = session.perform(in);
         run.step(action.words);
         session.settle();
         if (!session.document())
             run.fail(QStringLiteral("the document is gone"));
-        before = run.afterAction(action, before, wasModified, doc);
+        // Undo and redo record nothing, but change the document as much as a record does.
+        const bool recorded = session.document() == doc
+                && (doc->undoStack()->recordCount() != records
+                    || doc->undoStack()->doneCount() != done);
+        before = run.afterAction(action, before, wasModified, doc, recorded);
     }
     run.atEnd(before);
     return 0;

@@ -241,6 +241,8 @@ void CTChartObject::slotDeactivate() { ChartToolBarHost::current()->clear(); }
 // The tool bar's changes reach the chart that built it, whichever chart was made since.
 void CTChartObject::slotWidth(int value)
 {
+    if (value == width)
+        return;
     ChartUndoValues before, after;
     before.percent = width;
     after.percent = value;
@@ -253,6 +255,8 @@ void CTChartObject::slotWidth(int value)
 
 void CTChartObject::slotDepth(int value)
 {
+    if (value == depth)
+        return;
     ChartUndoValues before, after;
     before.percent = depth;
     after.percent = value;
@@ -275,6 +279,8 @@ void CTChartObject::slotRotate(int)
     after.xAngle = radians(bar->value(ChartToolBarHost::XBox));
     after.yAngle = radians(bar->value(ChartToolBarHost::YBox));
     after.zAngle = radians(bar->value(ChartToolBarHost::ZBox));
+    if (after.xAngle == xAngle && after.yAngle == yAngle && after.zAngle == zAngle)
+        return;
     xAngle = after.xAngle;
     yAngle = after.yAngle;
     zAngle = after.zAngle;

@@ -83,6 +83,9 @@ QSpinBox *CTChartToolBar::addField(CTDockBar *bar, int id, int width, int maximu
     field->setSingleStep(1);
     field->setSuffix(QLatin1String(suffix));
     field->setFocusPolicy(Qt::ClickFocus);
+    // A typed value is one change, taken on Return or when the field is left; a Return that
+    // changes nothing is none.
+    field->setKeyboardTracking(false);
     bar->addWidget(field, width, 20, id);
     return field;
 }

@@ -70,6 +70,10 @@ CTDocument::CTDocument(const QString &name)
     m_itemList = std::make_unique<CTItemList>();
     CTItemList::setCurrent(m_itemList.get());
     m_undoStack = std::make_unique<CTUndoStack>(undoLevel);
+    // Whatever a command records, and every undo and redo, is a change of the document: the
+    // notice marks it modified and offers Save, without the command having to say so.
+    connect(m_undoStack.get(), &CTUndoStack::changed, this,
+            [this] { documentChanged(BlockChanged); });
     m_gridSettings = std::make_unique<CTGridSettings>();
     m_guides = std::make_unique<CTGuides>();
     m_images = std::make_unique<CTImageResourceList>();
@@ -455,8 +459,14 @@ QColor CTDocument::color(uint index) const { return index < 4 ? m_colors[index] 
 
 void CTDocument::slotDocColorChanged(int index, QColor color)
 {
-    if (index >= 0 && index < 4)
-        m_colors[index] = color;
+    if (index < 0 || index >= 4)
+        return;
+    const QColor previous = std::exchange(m_colors[index], color);
+    // The border and background colours are saved with the document; the text colours are not.
+    if ((index == 1 || index == 2)
+        && (colorToHexText(previous) != colorToHexText(color)
+            || colorToPixel(previous) != colorToPixel(color)))
+        documentChanged(BlockChanged);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -25,6 +25,8 @@ private slots:
     void activationFillsTheObjectBar();
     void boxesChangeTheChart();
     void undoTakesOnlyTheChartBarDown();
+    void typedValueIsOneStep_data();
+    void typedValueIsOneStep();
 
 private:
     QSpinBox *field(int id) const;
@@ -117,6 +119,71 @@ void tst_ChartToolBar::undoTakesOnlyTheChartBarDown()
     QVERIFY(count > 1);
     m_chart->slotDeactivate();
     QCOMPARE(m_window->objectBar()->count(), count);
+}
+
+void tst_ChartToolBar::typedValueIsOneStep_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<QString>("typed"); // keys into the field; empty: none
+    QTest::addColumn<int>("finish"); // Return or Up; 0: the field is left
+    QTest::addColumn<int>("value"); // the field's value afterwards
+    QTest::addColumn<int>("steps"); // undo steps recorded
+    QTest::newRow("X typed, Return")
+            << int(CTChartToolBar::XField) << "45" << int(Qt::Key_Return) << 45 << 1;
+    QTest::newRow("Width typed, field left")
+            << int(CTChartToolBar::WidthField) << "60" << 0 << 60 << 1;
+    QTest::newRow("Z stepped by an arrow")
+            << int(CTChartToolBar::ZField) << "" << int(Qt::Key_Up) << 1 << 1;
+    QTest::newRow("Return on an unchanged value")
+            << int(CTChartToolBar::DepthField) << "" << int(Qt::Key_Return) << 100 << 0;
+    QTest::newRow("the same value typed again")
+            << int(CTChartToolBar::YField) << "20" << int(Qt::Key_Return) << 20 << 0;
+}
+
+// A value typed into a field of the bar is one undo step, taken when the field is left, Return
+// is pressed or an arrow steps it; undoing it gives back the value from before the typing.
+void tst_ChartToolBar::typedValueIsOneStep()
+{
+    QFETCH(int, field);
+    QFETCH(QString, typed);
+    QFETCH(int, finish);
+    QFETCH(int, value);
+    QFETCH(int, steps);
+    m_block->activate();
+    QSpinBox *box = this->field(field);
+    QVERIFY(box);
+    const int before = box->value();
+    const auto shown = [this] {
+        const auto degrees = [](double radians) { return qRound(radians * 180 / 3.14); };
+        return QList<int> {m_chart->width, m_chart->depth, degrees(m_chart->xAngle),
+                           degrees(m_chart->yAngle), degrees(m_chart->zAngle)};
+    };
+    const QList<int> chartBefore = shown();
+    CTUndoStack *stack = m_window->document()->undoStack();
+    const int done = stack->doneCount();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+    if (!typed.isEmpty()) {
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+    }
+    if (finish)
+        QTest::keyClick(box, Qt::Key(finish));
+    else
+        box->clearFocus();
+    QCOMPARE(box->value(), value);
+    QCOMPARE(stack->doneCount() - done, steps);
+    if (steps == 0) {
+        QCOMPARE(shown(), chartBefore);
+        return;
+    }
+    QVERIFY(shown() != chartBefore);
+    stack->undo(0);
+    QCOMPARE(shown(), chartBefore);
+    m_block->activate();
+    QCOMPARE(this->field(field)->value(), before);
 }
 
 QTEST_MAIN(tst_ChartToolBar)

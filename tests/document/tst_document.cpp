@@ -4,6 +4,7 @@
 #include "document/page.h"
 #include "document/section.h"
 #include "document/undo/undostack.h"
+#include "document/undo/undosubframe.h"
 #include "geometry/rectshape.h"
 #include "text/layout/wrapper.h"
 
@@ -11,6 +12,19 @@
 
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+
+// A kind of record no command knows of: it changes nothing and says nothing to the document.
+class BareRecord : public CTUndoSubFrame
+{
+public:
+    explicit BareRecord(bool newFrame) : CTUndoSubFrame(newFrame, "Bare") { }
+    void undo() override { }
+    void redo() override { }
+};
+
+} // namespace
 
 class tst_Document : public QObject
 {
@@ -30,6 +44,10 @@ private slots:
     void insertSectionsIsOneFrame();
     void nameAndBaseName();
     void colours();
+    void anyRecordMarksModified_data();
+    void anyRecordMarksModified();
+    void savedColoursMarkModified_data();
+    void savedColoursMarkModified();
     void userBlocksLeaveOutFixedBlocks();
     void firstLayoutKeepsRealChange();
     void relaysToTheViews();
@@ -257,6 +275,80 @@ void tst_Document::colours()
     QCOMPARE(doc->color(3), QColor(Qt::white));
     QVERIFY(doc->setUnit(3));
     QVERIFY(!doc->setUnit(3));
+}
+
+void tst_Document::anyRecordMarksModified_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("step");
+    QTest::newRow("record opening a frame") << 10 << "open";
+    QTest::newRow("record joining the last frame") << 10 << "join";
+    QTest::newRow("record at undo level 0") << 0 << "open";
+    QTest::newRow("record inside a batch") << 10 << "batch";
+    QTest::newRow("undo") << 10 << "undo";
+    QTest::newRow("redo") << 10 << "redo";
+}
+
+// Whatever is recorded for undo, and every undo and redo, marks the document modified and
+// announces it (the Save button follows the notice), with no word from the command itself.
+void tst_Document::anyRecordMarksModified()
+{
+    QFETCH(int, level);
+    QFETCH(QString, step);
+    auto doc = newTextDocument(1);
+    CTUndoStack *stack = doc->undoStack();
+    stack->setUndoLevel(level, nullptr);
+    if (step != "open" && step != "batch")
+        new BareRecord(true);
+    if (step == "redo")
+        stack->undo(0);
+    doc->setModified(false);
+    QSignalSpy spy(doc.get(), &CTDocument::signalDocumentChanged);
+
+    if (step == "open") {
+        new BareRecord(true);
+    } else if (step == "join") {
+        new BareRecord(false);
+    } else if (step == "batch") {
+        doc->beginUpdate();
+        new BareRecord(true);
+        QCOMPARE(spy.count(), 0);
+        doc->endUpdate();
+    } else if (step == "undo") {
+        stack->undo(0);
+    } else {
+        stack->redo(0);
+    }
+    QVERIFY(doc->isModified());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toInt(), int(CTDocument::BlockChanged));
+}
+
+void tst_Document::savedColoursMarkModified_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<bool>("modifies");
+    QTest::newRow("border colour") << 1 << QColor(Qt::red) << true;
+    QTest::newRow("background colour") << 2 << QColor(Qt::blue) << true;
+    QTest::newRow("same border colour") << 1 << QColor(Qt::black) << false;
+    // Not saved with the document.
+    QTest::newRow("text colour") << 0 << QColor(Qt::red) << false;
+    QTest::newRow("text background colour") << 3 << QColor(Qt::red) << false;
+}
+
+// The border and background colours are saved: changing one is a change of the document.
+void tst_Document::savedColoursMarkModified()
+{
+    QFETCH(int, index);
+    QFETCH(QColor, color);
+    QFETCH(bool, modifies);
+    auto doc = newTextDocument(1);
+    QSignalSpy spy(doc.get(), &CTDocument::signalDocumentChanged);
+    doc->slotDocColorChanged(index, color);
+    QCOMPARE(doc->color(uint(index)), color);
+    QCOMPARE(doc->isModified(), modifies);
+    QCOMPARE(spy.count(), modifies ? 1 : 0);
 }
 
 void tst_Document::userBlocksLeaveOutFixedBlocks()

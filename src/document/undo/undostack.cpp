@@ -114,6 +114,12 @@ int CTUndoStack::append(CTUndoFrame *frame)
     return m_done;
 }
 
+void CTUndoStack::countRecord()
+{
+    ++m_recordCount;
+    emit changed();
+}
+
 void CTUndoStack::join(CTUndoSubFrame *record)
 {
     if (m_replaying)
@@ -149,6 +155,7 @@ void CTUndoStack::undo(int n)
         insertTopRow(m_redoList, m_frames.at(i)->name());
         removeRow(m_undoList, 0);
     }
+    emit changed();
     emit UndoRedoFinished(toolMode);
     m_done = first;
     if (m_done == 0)
@@ -170,6 +177,7 @@ void CTUndoStack::redo(int n)
         insertTopRow(m_undoList, m_frames.at(i)->name());
         removeRow(m_redoList, 0);
     }
+    emit changed();
     emit UndoRedoFinished(toolMode);
     m_done = last + 1;
     if (m_done == m_frames.size())

@@ -49,7 +49,8 @@ public:
 
     // Every record made while the stack lives, kept in a frame or not.
     int recordCount() const { return m_recordCount; }
-    void countRecord() { ++m_recordCount; }
+    // Every new record reports itself here, whatever it records.
+    void countRecord();
 
     int undoLevel() const { return m_level; }
     int frameCount() const { return int(m_frames.size()); }
@@ -73,6 +74,10 @@ signals:
     void frameOpened();
     // Frames were dropped to lower the undo level: records joining them are over too.
     void framesDropped();
+    // A change was recorded, or frames were undone or redone: the document is not what it was.
+    // Emitted for every record, of whatever kind, so that no command can change the document
+    // without it being seen; while undoing or redoing, before UndoRedoFinished().
+    void changed();
 
 private:
     void deleteFrameAt(int index);

@@ -702,7 +702,11 @@ void tst_WordProcessor::firstKeyModifiesTheDocument()
     QSignalSpy notices(m_document, &CTDocument::signalDocumentChanged);
     press(keys);
     QVERIFY(m_document->isModified());
-    QCOMPARE(notices.count(), 1); // the Save button follows the notice
+    // The Save button follows the notices: the key's record and the layout each send one, of
+    // a changed block and nothing wider.
+    QVERIFY(!notices.isEmpty());
+    for (const QList<QVariant> &notice : std::as_const(notices))
+        QCOMPARE(notice.first().toInt(), int(CTDocument::BlockChanged));
 }
 
 void tst_WordProcessor::undoLevelLoweredWhileTyping_data()
@@ -896,10 +900,10 @@ void tst_WordProcessor::onlyPageNoticesWaitForTheEventLoop()
     if (notice >= 0)
         m_document->documentChanged(notice);
     QCoreApplication::sendPostedEvents(m_wp, QEvent::MetaCall);
+
     m_wp->removeEventFilter(&counter);
     QCOMPARE(counter.calls, posted);
 }
-
 
 void tst_WordProcessor::rangeTakenAcrossBlocksLeavesNoLines_data()
 {
