@@ -6,8 +6,9 @@
 // the order of blocks and text, that table parts flow through their chains' blocks in order and
 // draw each row once, that a key that deletes takes out only text at the caret or selected, that
 // a key to a line's end keeps the caret in its paragraph, that pasted tables hold what was
-// copied, that the pages an action changed paint (every page at the end)
-// and that the modified flag follows the changes. A failed check prints the steps in
+// copied, that the pages an action changed paint (every page at the end), that the view's
+// picture is what drawing the document afresh shows, and that the modified flag follows the
+// changes. A failed check prints the steps in
 // words and aborts. PARVANE_FUZZ_EXPLAIN=1 prints the steps of every input.
 #include "bytereader.h"
 #include "documentchecker.h"
@@ -160,6 +161,7 @@ public:
         // What did not change draws as before; the view draws the selection itself. Every page
         // is drawn at the end.
         m_session.paintChangedPages(now.bytes);
+        check(m_session.stalePictureFault());
         check(DocumentChecker::modifiedFault(before, now, wasModified, doc.isModified(),
                                              action.kind == EditingSession::Kind::Saved,
                                              action.kind == EditingSession::Kind::Look));
