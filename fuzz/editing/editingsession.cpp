@@ -10,13 +10,21 @@
 #include "app/dialogs/newfiledlg.h"
 #include "app/messagebox.h"
 #include "app/parvane.h"
+#include "app/widgets/dockbar.h"
 #include "app/widgets/spinbox.h"
+#include "arttext/arttext.h"
+#include "calendar/mastercalendar.h"
+#include "charts/chartobject.h"
+#include "charts/chartwizardresult.h"
+#include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
+#include "document/editorhost.h"
 #include "document/page.h"
 #include "document/paths.h"
 #include "document/section.h"
 #include "document/undo/undostack.h"
+#include "pictures/pixmap.h"
 #include "tables/dialogs/cellsdlg.h"
 #include "tables/dialogs/countdlg.h"
 #include "tables/dialogs/insertdlg.h"
@@ -49,6 +57,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -1457,7 +1466,7 @@ EditingSession::Action EditingSession::settledLineEndsAction(ByteReader &in)
 // The kinds added last, picked by the byte after the two that lead to them.
 EditingSession::Action EditingSession::newestAction(ByteReader &in)
 {
-    switch (in.byte() % 6) {
+    switch (in.byte() % 8) {
     case 0:
         return findDirectionsAction(in);
     case 1:
@@ -1468,8 +1477,12 @@ EditingSession::Action EditingSession::newestAction(ByteReader &in)
         return mergeSplitAction(in);
     case 4:
         return rowBehaviourAction(in);
-    default:
+    case 5:
         return objectAction(in);
+    case 6:
+        return objectMenuAction(in);
+    default:
+        return objectBarAction(in);
     }
 }
 
@@ -2096,4 +2109,186 @@ EditingSession::Action EditingSession::findDirectionsAction(ByteReader &in)
     answerMessages(0);
     action.words.chop(1);
     return action;
+// The insert dialogs and wizards of object blocks, accepted as they open: a chart of the
+// wizard's first data, a calendar as its wizard leaves it, a word of art text.
+class AcceptingEditors : public EditorHost
+{
+public:
+    AcceptingEditors() : m_previous(EditorHost::current()) { setCurrent(this); }
+    ~AcceptingEditors() override { setCurrent(m_previous); }
+
+    bool newChart(CTObjectBlock *block, std::unique_ptr<CTChartObject> &chart) override
+    {
+        chart = CTChartObject::fromWizard(block, ChartWizardResult());
+        return chart != nullptr;
+    }
+    bool runCalendarWizard(CTMaster_Calendar *calendar) override
+    {
+        calendar->settings.Init = false;
+        return true;
+    }
+    bool newArtText(CTObjectBlock *block, std::unique_ptr<CTArtText> &art) override
+    {
+        art = std::make_unique<CTArtText>(block);
+        art->fontName = QStringLiteral("DejaVu Sans");
+        art->fontFile = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+        art->text = QStringLiteral("Art");
+        return true;
+    }
+
+private:
+    EditorHost *m_previous;
+};
+
+const char *const objectNames[] = {"Chart", "Image", "ArtText", "Calendar"};
+
+} // namespace
+
+EditingSession::Action EditingSession::objectMenuAction(ByteReader &in)
+{
+    QList<CTObjectBlock *> objects;
+    for (CTBlock *block : document()->userBlocks())
+        if (auto *object = qobject_cast<CTObjectBlock *>(block))
+            objects.append(object);
+    const int n = in.byte();
+    const int which = in.below(5);
+    if (objects.isEmpty())
+        return {QStringLiteral("(no object block)"), Kind::Look};
+    CTObjectBlock *block = objects.at(n % objects.size());
+    const QString name
+            = QStringLiteral("object block %1: ").arg(document()->userBlocks().indexOf(block));
+    if (which == 4) {
+        // As the block's menu offers it.
+        QMenu menu;
+        block->fillContextMenu(&menu);
+        for (QAction *item : menu.actions()) {
+            if (item->text().startsWith(QLatin1String("Remove ")) && item->isEnabled()) {
+                const QString words = name + item->text();
+                item->trigger();
+                return {words, Kind::Structure};
+            }
+        }
+        return {name + QStringLiteral("(nothing to remove)"), Kind::Look};
+    }
+    AcceptingEditors editors;
+    switch (which) {
+    case 0:
+        block->slotInsertChart();
+        break;
+    case 1: {
+        // The picture the library dialog would hand over.
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(QColor(200, 40, 40));
+        if (CTPixmap *picture = CTPixmap::createFromImage(image)) {
+            block->insertImage(picture, false);
+            block->repaint();
+        }
+        break;
+    }
+    case 2:
+        block->slotInsertArtText();
+        break;
+    default:
+        block->slotInsertCalendar();
+        break;
+    }
+    return {name + QStringLiteral("Insert %1").arg(QLatin1String(objectNames[which])),
+            Kind::Structure};
+}
+
+EditingSession::Action EditingSession::objectBarAction(ByteReader &in)
+{
+    CTBlock *block = blockAt(in);
+    const int which = in.below(5);
+    // Anywhere in the range, its ends and middle as often as not.
+    const int place = in.byte();
+    const int fine = in.byte();
+    if (!selectBlock(block))
+        return {QStringLiteral("(no block to select)"), Kind::Look};
+    static const int fieldPlaces[] = {15, 100, 205, 310, 415};
+    static const char *const fieldNames[] = {"X", "Y", "width", "height", "rotate"};
+    CTSpinBox *field = nullptr;
+    if (CTDockBar *bar = m_window->objectBar()) {
+        for (CTSpinBox *f : bar->contentWidget()->findChildren<CTSpinBox *>())
+            if (f->geometry().topLeft() == QPoint(fieldPlaces[which], 0))
+                field = f;
+    }
+    const QString name = QStringLiteral("select block %1 with the select tool, ")
+                                 .arg(document()->userBlocks().indexOf(block));
+    if (!field || !field->isEnabled())
+        return {name + QStringLiteral("(no %1 field)").arg(QLatin1String(fieldNames[which])),
+                Kind::Look};
+    const double low = field->minValue();
+    const double high = field->maxValue();
+    double value;
+    switch (place % 4) {
+    case 0:
+        value = place % 8 == 0 ? low : high;
+        break;
+    case 1:
+        value = (low + high) / 2;
+        break;
+    default:
+        value = low + (high - low) * ((place << 8) | fine) / 65535.0;
+        break;
+    }
+    const QString text = QString::number(value, 'f', 2);
+    field->editor()->setFocus();
+    field->editor()->setText(text);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(field->editor(), &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(field->editor(), &release);
+    return {name
+                    + QStringLiteral("type %1 into the Object Bar's %2 field, Return")
+                              .arg(text, QLatin1String(fieldNames[which])),
+            Kind::Layout};
+}
+
+QString EditingSession::stalePictureFault()
+{
+    CTDocumentView *v = view();
+    if (!v || !v->isVisible())
+        return {};
+    QWidget *viewport = v->viewport();
+    m_window->setUpdatesEnabled(true);
+    viewport->repaint();
+    const QImage shown = v->backBuffer().copy();
+    v->slotRepaintViewport();
+    viewport->repaint();
+    const QImage &fresh = v->backBuffer();
+    m_window->setUpdatesEnabled(false);
+    if (shown.size() != fresh.size() || shown == fresh)
+        return {};
+    // PARVANE_FUZZ_PICTURES=<folder> keeps both pictures for a look.
+    const QString folder = qEnvironmentVariable("PARVANE_FUZZ_PICTURES");
+    if (!folder.isEmpty()) {
+        shown.save(folder + QStringLiteral("/shown.png"));
+        fresh.save(folder + QStringLiteral("/fresh.png"));
+    }
+    QRect differs;
+    int count = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        const auto *a = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        const auto *b = reinterpret_cast<const QRgb *>(fresh.constScanLine(y));
+        for (int x = 0; x < shown.width(); ++x) {
+            if (a[x] != b[x]) {
+                differs |= QRect(x, y, 1, 1);
+                ++count;
+            }
+        }
+    }
+    // A line cut by the edge of a repainted area may have its end or join drawn a pixel
+    // differently from the line drawn whole; what was left standing covers more than a few
+    // pixels of one row or column.
+    if (count <= 32 && (differs.width() == 1 || differs.height() == 1))
+        return {};
+    const QPoint from = v->documentPoint(differs.topLeft());
+    const QPoint to = v->documentPoint(differs.bottomRight());
+    return QStringLiteral("the view shows a stale picture: from %1,%2 to %3,%4 (document units) "
+                          "it differs from the document drawn afresh")
+            .arg(from.x())
+            .arg(from.y())
+            .arg(to.x())
+            .arg(to.y());
 }

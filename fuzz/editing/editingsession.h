@@ -101,6 +101,10 @@ public:
     // Paints the pages that look different since the last painting: their saved lines (cut from
     // the document's saved bytes) or their layout changed. Answers those pages.
     QList<CTPage *> paintChangedPages(const QByteArray &savedBytes);
+    // The view's picture against one drawn afresh from the document: empty when they are the
+    // same, else where they differ. What the view shows of what it was asked to repaint is
+    // painted first.
+    QString stalePictureFault();
     // Ends the clipboard server, before the process ends on a finding.
     static void stopServer();
     // Drops whatever the window holds of the last sequence: tools, dialogs and hooks.
@@ -200,6 +204,12 @@ private:
     CTObjectBlock *editObject(ByteReader &in, int heldKind);
     // A point on the guide, across from page 1's corner along it.
     QPoint guidePoint(const CTGuideLine &guide, int across) const;
+    // An object put into an object block through its menu's Insert items, or taken out by its
+    // Remove item.
+    Action objectMenuAction(ByteReader &in);
+    // A value typed into the Object Bar's X, Y, width, height or rotate field, anywhere in the
+    // field's range, and Return.
+    Action objectBarAction(ByteReader &in);
 
     QTemporaryDir m_root;
     std::unique_ptr<CTParvane> m_window;

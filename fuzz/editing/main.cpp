@@ -8,9 +8,10 @@
 // draw each row once, that a key that deletes takes out only text at the caret or selected, that
 // a key to a line's end keeps the caret in its paragraph, that pasted tables hold what was
 // copied, that the pages an action changed paint (every page at the end) and print as the view
-// shows them without its marks, and that the modified flag follows the changes: every action
-// that records an undo step, and every undo and redo, leaves the document modified. A failed check
-// prints the steps in words and aborts. PARVANE_FUZZ_EXPLAIN=1 prints the steps of every input.
+// shows them without its marks, that the view's picture is what drawing the document afresh
+// shows, and that the modified flag follows the changes: every action that records an undo step,
+// and every undo and redo, leaves the document modified. A failed check prints the steps in
+// words and aborts. PARVANE_FUZZ_EXPLAIN=1 prints the steps of every input.
 #include "bytereader.h"
 #include "documentchecker.h"
 #include "editingsession.h"
@@ -166,6 +167,7 @@ public:
         // is drawn at the end.
         for (CTPage *page : m_session.paintChangedPages(now.bytes))
             check(DocumentChecker::printedPageFault(*m_session.view(), *page));
+        check(m_session.stalePictureFault());
         check(DocumentChecker::modifiedFault(before, now, wasModified, doc.isModified(),
                                              action.kind == EditingSession::Kind::Saved
                                                      || action.kind == EditingSession::Kind::Opened,

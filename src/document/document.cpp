@@ -22,12 +22,32 @@
 #include "pictures/pixmap.h"
 #include "text/findhistory.h"
 
+#include <QSet>
+
 #include <utility>
 
 namespace {
 
 constexpr int undoLevel = 10;
 constexpr char fileVersion[] = "1.05-00003";
+
+// The pictures the written lines refer to, by alias. A picture that only an undo record holds
+// (inserted and undone, or removed) is no part of the file.
+QSet<QString> referencedPictures(const QStringList &lines)
+{
+    static const QLatin1String key("ImageAliasName=\"");
+    QSet<QString> aliases;
+    for (const QString &line : lines) {
+        const qsizetype at = line.indexOf(key);
+        if (at < 0)
+            continue;
+        const qsizetype from = at + key.size();
+        const qsizetype to = line.indexOf(QLatin1Char('"'), from);
+        if (to > from)
+            aliases.insert(line.mid(from, to - from));
+    }
+    return aliases;
+}
 
 const char *actionName(int action)
 {
@@ -653,8 +673,9 @@ void CTDocument::writeElements(CTXmlWriter &writer)
     for (CTSection *s : std::as_const(m_sections))
         s->writeXml(writer, true);
     m_guides->writeXml(&writer, true);
+    const QSet<QString> referenced = referencedPictures(writer.lines());
     for (const auto &entry : m_images->entries()) {
-        if (entry->pixmap)
+        if (entry->pixmap && referenced.contains(entry->pixmap->aliasName()))
             entry->pixmap->writeXml(writer, true);
     }
     writer.writeEndTag();

@@ -36,6 +36,9 @@
 
 namespace {
 
+// The views lay the pages out this far from the origin whatever the zoom.
+constexpr int marginPixels = 50;
+
 CTDocumentView *s_currentView = nullptr;
 
 constexpr int rulerThickness = 25;
@@ -684,11 +687,6 @@ void CTDocumentView::repaintChangedBlocks()
     fitContents();
 }
 
-namespace {
-// The views lay the pages out this far from the origin whatever the zoom.
-constexpr int marginPixels = 50;
-} // namespace
-
 QRect CTDocumentView::reachableArea() const
 {
     QPoint origin(0, 0);
@@ -712,8 +710,8 @@ QRect CTDocumentView::reachableArea() const
 void CTDocumentView::fitContents()
 {
     // Blocks are held right of and below reachableArea()'s corner; past the pages' right and
-    // bottom edges the contents grow to take them in.
-    // With the grey margin the pages have, so that handles round a block there show whole.
+    // bottom edges the contents grow to take them in, with the grey margin the pages have, so
+    // that the handles round a block there show whole.
     const QRect reach = m_shownBlocks.reach();
     const int margin = int(marginPixels / m_zoom);
     const int width = std::max(m_layoutWidth, reach.isValid() ? reach.right() + 1 + margin : 0);

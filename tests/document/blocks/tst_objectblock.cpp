@@ -30,6 +30,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 QStringList written(CTObjectBlock *block)
@@ -76,6 +78,8 @@ private slots:
     void largeBlockDrawsWhatCanBeSeen_data();
     void largeBlockDrawsWhatCanBeSeen();
     void everyAutoShapeSurvivesTheFile();
+    void fileKeepsOnlyPicturesInUse_data();
+    void fileKeepsOnlyPicturesInUse();
 
 private:
     CTObjectBlock *newBlock();
@@ -597,6 +601,43 @@ void tst_ObjectBlock::everyAutoShapeSurvivesTheFile()
         read << writer.lines().join(QLatin1Char('\n'));
     }
     QCOMPARE(read, written);
+}
+
+void tst_ObjectBlock::fileKeepsOnlyPicturesInUse_data()
+{
+    QTest::addColumn<QString>("steps"); // i insert, r Remove, d remove the block, u undo
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("inserted") << "i" << true;
+    QTest::newRow("inserted, undone") << "iu" << false;
+    QTest::newRow("removed") << "ir" << false;
+    QTest::newRow("removed, undone") << "iru" << true;
+    QTest::newRow("block removed") << "id" << false;
+    QTest::newRow("block removed, undone") << "idu" << true;
+}
+
+// A file holds the pictures its blocks show, not those only an undo record keeps.
+void tst_ObjectBlock::fileKeepsOnlyPicturesInUse()
+{
+    QFETCH(QString, steps);
+    QFETCH(bool, saved);
+    CTObjectBlock *block = newBlock();
+    for (const QChar step : steps) {
+        if (step == QLatin1Char('i'))
+            block->insertImage(libraryPicture(), false);
+        else if (step == QLatin1Char('r'))
+            block->slotClear();
+        else if (step == QLatin1Char('d'))
+            QVERIFY(m_page->removeBlock(block, true));
+        else
+            m_doc->undoStack()->undo(0);
+    }
+    CTXmlWriter writer;
+    const QStringList *lines = m_doc->writeXml(&writer);
+    QVERIFY(lines);
+    const bool written = std::any_of(lines->begin(), lines->end(), [](const QString &line) {
+        return line.trimmed().startsWith(QLatin1String("<Resource "));
+    });
+    QCOMPARE(written, saved);
 }
 
 QTEST_MAIN(tst_ObjectBlock)
