@@ -23,6 +23,7 @@
 #include "views/ruler/ruler.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QScopedValueRollback>
@@ -101,6 +102,10 @@ CTDocumentView::CTDocumentView(QWidget *parent, const char *name)
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(this);
+    // Characters made of a dead key and a letter reach a widget only as input method events,
+    // and only when it says it takes them; the view or its viewport may hold the focus.
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setAttribute(Qt::WA_InputMethodEnabled);
 
     setMargins(rulerThickness, rulerThickness, 0, 0);
     m_horizontalRuler = new CTRuler(CTRuler::Horizontal, rulerThickness, viewport());
@@ -1105,11 +1110,29 @@ void CTDocumentView::keyReleaseEvent(QKeyEvent *event)
     CTScrollView::keyReleaseEvent(event);
 }
 
+void CTDocumentView::inputMethodEvent(QInputMethodEvent *event) { typeCommitted(event); }
+
+void CTDocumentView::typeCommitted(QInputMethodEvent *event)
+{
+    event->accept();
+    const QList<uint> characters = event->commitString().toUcs4();
+    for (const uint c : characters) {
+        const char32_t code = c;
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&code, 1));
+        keyPressEvent(&key);
+    }
+}
+
 bool CTDocumentView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == viewport()
         && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         m_buttonHeld = false;
+    // The viewport leaves input method events unanswered; they do not travel on to the view.
+    if (watched == viewport() && event->type() == QEvent::InputMethod) {
+        typeCommitted(static_cast<QInputMethodEvent *>(event));
+        return true;
+    }
     return CTScrollView::eventFilter(watched, event);
 }
 

@@ -176,6 +176,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -198,6 +199,8 @@ private:
     void setViewportCursor(const QCursor &cursor);
     void placeRulers();
     void stopAutoScroll();
+    // Types what an input method committed, each character as a key carrying it would.
+    void typeCommitted(QInputMethodEvent *event);
 
     int m_mode = NoTool;
     int m_minZoom = 25;
