@@ -57,6 +57,8 @@ private slots:
     void barFollowsTheEditedBlock();
     void buttonsShowTheTypingAttributes();
     void sizeCombo();
+    void sizeBoxTakesWhatIsTyped_data();
+    void sizeBoxTakesWhatIsTyped();
     void scriptButtonsExcludeEachOther();
     void alignmentButtons_data();
     void alignmentButtons();
@@ -206,6 +208,31 @@ void tst_TextToolBar::sizeCombo()
     sizes->setCurrentIndex(entries.indexOf("72"));
     emit sizes->textActivated(QStringLiteral("72"));
     QCOMPARE(wp->fontAttr()->pointSize, 72);
+}
+
+void tst_TextToolBar::sizeBoxTakesWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("size");
+    // 2 is below the smallest size: Return applies nothing.
+    QTest::newRow("2, not 20") << "2" << 12;
+    QTest::newRow("7, not 72") << "7" << 7;
+    QTest::newRow("14 from the list") << "14" << 14;
+}
+
+// The size box takes what is typed: the list offers its sizes, none is typed in for the user.
+void tst_TextToolBar::sizeBoxTakesWhatIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, size);
+    CTWordProcessor *wp = editText(QStringLiteral("x"));
+    QVERIFY(wp);
+    QComboBox *sizes = combo(18050);
+    sizes->lineEdit()->clear();
+    QTest::keyClicks(sizes->lineEdit(), typed);
+    QCOMPARE(sizes->currentText(), typed);
+    QTest::keyClick(sizes->lineEdit(), Qt::Key_Return);
+    QCOMPARE(int(wp->fontAttr()->pointSize), size);
 }
 
 void tst_TextToolBar::scriptButtonsExcludeEachOther()
