@@ -153,6 +153,25 @@ CTDocumentView::~CTDocumentView()
 
 CTDocumentView *CTDocumentView::current() { return s_currentView; }
 
+bool CTDocumentView::takeKeysBack()
+{
+    CTDocumentView *view = current();
+    if (!view)
+        return false;
+    QWidget *window = view->window();
+    const QWidget *active = QApplication::activeWindow();
+    // A floating bar's window that took the keyboard, or one that went with it and left no
+    // window active. A menu or a dialog that is up keeps the keyboard until it closes, and then
+    // hands it to the focus set here.
+    const bool ownWindow
+            = active && active->parentWidget() && active->parentWidget()->window() == window;
+    if ((!active || ownWindow) && !QApplication::activePopupWidget()
+        && !QApplication::activeModalWidget() && window->isVisible())
+        window->activateWindow();
+    view->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
 CTDocument *CTDocumentView::currentDocument()
 {
     return s_currentView ? s_currentView->m_document : nullptr;

@@ -45,6 +45,10 @@ public:
     static CTDocumentView *current();
     static CTDocumentView *currentView() { return current(); }
     static CTDocument *currentDocument();
+    // Keys typed after a tool bar, a floating bar or a field outside the view was used go to the
+    // document: the current view takes the focus, and its window becomes active again when a
+    // tool window of its own had taken the keyboard. False when there is no view.
+    static bool takeKeysBack();
 
     // Contents pixels to document units with divisor zoom, document units to pixels with
     // 1 / zoom; right and bottom are pushed outward so the result covers the source.

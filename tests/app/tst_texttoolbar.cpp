@@ -16,6 +16,8 @@
 #include "text/model/textcontainer.h"
 #include "text/wpinterface.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -78,6 +80,8 @@ private slots:
     void contextMenu_data();
     void contextMenu();
     void commandsNeedAnEditedBlock();
+    void keysGoToTheTextAfterTheBar_data();
+    void keysGoToTheTextAfterTheBar();
 
 private:
     // The first page's text block edited, holding the text, the caret at its end.
@@ -90,6 +94,9 @@ private:
     CTDockBar *bar() const { return m_window->objectBar(); }
     // A key pressed in the edited block, as the view hands it on.
     void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A click on a control of the Object Bar. On a floating bar the press first makes the bar's
+    // window active, as the display does.
+    void clickOnBar(QWidget *control, QPoint at);
     CTWPInterface *bridge() const
     {
         return qobject_cast<CTWPInterface *>(m_window->document()->wpInterface());
@@ -675,6 +682,74 @@ void tst_TextToolBar::commandsNeedAnEditedBlock()
     QVERIFY(!opened);
     QVERIFY(*wp->fontAttr() == before);
     QVERIFY(!bold);
+}
+
+void tst_TextToolBar::clickOnBar(QWidget *control, QPoint at)
+{
+    QWidget *window = control->window();
+    if (window != m_window) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
+void tst_TextToolBar::keysGoToTheTextAfterTheBar_data()
+{
+    // h a click on the bar's handle, b on its Bold button, v View > Objectbar, s a size picked
+    // from the size box's list.
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("handle floats the bar") << "h";
+    QTest::newRow("button of the floating bar") << "hb";
+    QTest::newRow("handle docks the bar again") << "hh";
+    QTest::newRow("floating bar hidden and shown again") << "hvv";
+    QTest::newRow("docked bar hidden and shown again") << "vv";
+    QTest::newRow("size picked from the list") << "s";
+    QTest::newRow("button of the docked bar after a size") << "sb";
+}
+
+// After any use of the Object Bar, docked or floating, the keys go to the text being edited.
+void tst_TextToolBar::keysGoToTheTextAfterTheBar()
+{
+    QFETCH(QString, steps);
+    QVERIFY(editText(QStringLiteral("x")));
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window))
+        QSKIP("the platform does not activate windows");
+    m_window->documentView()->setFocus();
+    QWidget *handle = bar()->contentWidget()->handleButton();
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 'h':
+            clickOnBar(handle, QPoint(5, 5));
+            break;
+        case 'b':
+            clickOnBar(button(18110), QPoint(10, 10));
+            break;
+        case 'v':
+            m_window->slotViewObjectBar();
+            QCoreApplication::processEvents();
+            break;
+        case 's': {
+            QComboBox *sizes = combo(18050);
+            clickOnBar(sizes, QPoint(30, 10));
+            sizes->showPopup();
+            QAbstractItemView *list = sizes->view();
+            list->setCurrentIndex(list->model()->index(5, 0));
+            QTest::keyClick(list, Qt::Key_Return);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QCOMPARE(sizes->currentText(), QStringLiteral("14"));
+            break;
+        }
+        }
+    }
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(QApplication::activeWindow(), m_window);
+    QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : m_window;
+    QTest::keyClicks(keys, QStringLiteral("Q2"));
+    QTest::keyClick(keys, Qt::Key_Backspace);
+    QCOMPARE(m_window->activeTextBlock()->textContainer()->plainText(), QStringLiteral("xQ\r"));
 }
 
 QTEST_MAIN(tst_TextToolBar)
