@@ -174,6 +174,8 @@ void CTParvane::initEditorToolBar(bool fill)
     t.sizeCombo->setEditable(true);
     t.sizeCombo->setFocusPolicy(Qt::ClickFocus);
     t.sizeCombo->setInsertPolicy(QComboBox::NoInsert);
+    // The list offers the sizes; a typed "2" stays 2 and is not made 20.
+    t.sizeCombo->setCompleter(nullptr);
     t.sizeCombo->setFixedSize(40, 20);
     t.sizeCombo->setValidator(new QIntValidator(5, 80, t.sizeCombo));
     for (int size : textBarSizes)

@@ -24,6 +24,7 @@
 #include "views/ruler/ruler.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QScopedValueRollback>
@@ -106,6 +107,10 @@ CTDocumentView::CTDocumentView(QWidget *parent, const char *name)
     viewport()->setAttribute(Qt::WA_NoSystemBackground);
     viewport()->setMouseTracking(true);
     viewport()->installEventFilter(this);
+    // Characters made of a dead key and a letter reach a widget only as input method events,
+    // and only when it says it takes them; the view or its viewport may hold the focus.
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setAttribute(Qt::WA_InputMethodEnabled);
 
     setMargins(rulerThickness, rulerThickness, 0, 0);
     m_horizontalRuler = new CTRuler(CTRuler::Horizontal, rulerThickness, viewport());
@@ -152,6 +157,25 @@ CTDocumentView::~CTDocumentView()
 }
 
 CTDocumentView *CTDocumentView::current() { return s_currentView; }
+
+bool CTDocumentView::takeKeysBack()
+{
+    CTDocumentView *view = current();
+    if (!view)
+        return false;
+    QWidget *window = view->window();
+    const QWidget *active = QApplication::activeWindow();
+    // A floating bar's window that took the keyboard, or one that went with it and left no
+    // window active. A menu or a dialog that is up keeps the keyboard until it closes, and then
+    // hands it to the focus set here.
+    const bool ownWindow
+            = active && active->parentWidget() && active->parentWidget()->window() == window;
+    if ((!active || ownWindow) && !QApplication::activePopupWidget()
+        && !QApplication::activeModalWidget() && window->isVisible())
+        window->activateWindow();
+    view->setFocus(Qt::OtherFocusReason);
+    return true;
+}
 
 CTDocument *CTDocumentView::currentDocument()
 {
@@ -1235,11 +1259,29 @@ void CTDocumentView::keyReleaseEvent(QKeyEvent *event)
     CTScrollView::keyReleaseEvent(event);
 }
 
+void CTDocumentView::inputMethodEvent(QInputMethodEvent *event) { typeCommitted(event); }
+
+void CTDocumentView::typeCommitted(QInputMethodEvent *event)
+{
+    event->accept();
+    const QList<uint> characters = event->commitString().toUcs4();
+    for (const uint c : characters) {
+        const char32_t code = c;
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&code, 1));
+        keyPressEvent(&key);
+    }
+}
+
 bool CTDocumentView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == viewport()
         && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         m_buttonHeld = false;
+    // The viewport leaves input method events unanswered; they do not travel on to the view.
+    if (watched == viewport() && event->type() == QEvent::InputMethod) {
+        typeCommitted(static_cast<QInputMethodEvent *>(event));
+        return true;
+    }
     return CTScrollView::eventFilter(watched, event);
 }
 

@@ -46,6 +46,10 @@ public:
     static CTDocumentView *current();
     static CTDocumentView *currentView() { return current(); }
     static CTDocument *currentDocument();
+    // Keys typed after a tool bar, a floating bar or a field outside the view was used go to the
+    // document: the current view takes the focus, and its window becomes active again when a
+    // tool window of its own had taken the keyboard. False when there is no view.
+    static bool takeKeysBack();
 
     // Contents pixels to document units with divisor zoom, document units to pixels with
     // 1 / zoom; right and bottom are pushed outward so the result covers the source.
@@ -187,6 +191,7 @@ protected:
     void timerEvent(QTimerEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -219,6 +224,8 @@ private:
     void scheduleBlockCheck();
     // The contents take in the pages and every block, however far past the pages it lies.
     void fitContents();
+    // Types what an input method committed, each character as a key carrying it would.
+    void typeCommitted(QInputMethodEvent *event);
 
     int m_mode = NoTool;
     int m_minZoom = 25;

@@ -16,6 +16,8 @@
 #include "text/model/textcontainer.h"
 #include "text/wpinterface.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QKeyEvent>
@@ -57,6 +59,8 @@ private slots:
     void barFollowsTheEditedBlock();
     void buttonsShowTheTypingAttributes();
     void sizeCombo();
+    void sizeBoxTakesWhatIsTyped_data();
+    void sizeBoxTakesWhatIsTyped();
     void scriptButtonsExcludeEachOther();
     void alignmentButtons_data();
     void alignmentButtons();
@@ -76,6 +80,8 @@ private slots:
     void contextMenu_data();
     void contextMenu();
     void commandsNeedAnEditedBlock();
+    void keysGoToTheTextAfterTheBar_data();
+    void keysGoToTheTextAfterTheBar();
 
 private:
     // The first page's text block edited, holding the text, the caret at its end.
@@ -88,6 +94,9 @@ private:
     CTDockBar *bar() const { return m_window->objectBar(); }
     // A key pressed in the edited block, as the view hands it on.
     void key(int code, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A click on a control of the Object Bar. On a floating bar the press first makes the bar's
+    // window active, as the display does.
+    void clickOnBar(QWidget *control, QPoint at);
     CTWPInterface *bridge() const
     {
         return qobject_cast<CTWPInterface *>(m_window->document()->wpInterface());
@@ -206,6 +215,31 @@ void tst_TextToolBar::sizeCombo()
     sizes->setCurrentIndex(entries.indexOf("72"));
     emit sizes->textActivated(QStringLiteral("72"));
     QCOMPARE(wp->fontAttr()->pointSize, 72);
+}
+
+void tst_TextToolBar::sizeBoxTakesWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("size");
+    // 2 is below the smallest size: Return applies nothing.
+    QTest::newRow("2, not 20") << "2" << 12;
+    QTest::newRow("7, not 72") << "7" << 7;
+    QTest::newRow("14 from the list") << "14" << 14;
+}
+
+// The size box takes what is typed: the list offers its sizes, none is typed in for the user.
+void tst_TextToolBar::sizeBoxTakesWhatIsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, size);
+    CTWordProcessor *wp = editText(QStringLiteral("x"));
+    QVERIFY(wp);
+    QComboBox *sizes = combo(18050);
+    sizes->lineEdit()->clear();
+    QTest::keyClicks(sizes->lineEdit(), typed);
+    QCOMPARE(sizes->currentText(), typed);
+    QTest::keyClick(sizes->lineEdit(), Qt::Key_Return);
+    QCOMPARE(int(wp->fontAttr()->pointSize), size);
 }
 
 void tst_TextToolBar::scriptButtonsExcludeEachOther()
@@ -648,6 +682,74 @@ void tst_TextToolBar::commandsNeedAnEditedBlock()
     QVERIFY(!opened);
     QVERIFY(*wp->fontAttr() == before);
     QVERIFY(!bold);
+}
+
+void tst_TextToolBar::clickOnBar(QWidget *control, QPoint at)
+{
+    QWidget *window = control->window();
+    if (window != m_window) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+    }
+    QTest::mouseClick(control, Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
+void tst_TextToolBar::keysGoToTheTextAfterTheBar_data()
+{
+    // h a click on the bar's handle, b on its Bold button, v View > Objectbar, s a size picked
+    // from the size box's list.
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("handle floats the bar") << "h";
+    QTest::newRow("button of the floating bar") << "hb";
+    QTest::newRow("handle docks the bar again") << "hh";
+    QTest::newRow("floating bar hidden and shown again") << "hvv";
+    QTest::newRow("docked bar hidden and shown again") << "vv";
+    QTest::newRow("size picked from the list") << "s";
+    QTest::newRow("button of the docked bar after a size") << "sb";
+}
+
+// After any use of the Object Bar, docked or floating, the keys go to the text being edited.
+void tst_TextToolBar::keysGoToTheTextAfterTheBar()
+{
+    QFETCH(QString, steps);
+    QVERIFY(editText(QStringLiteral("x")));
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window))
+        QSKIP("the platform does not activate windows");
+    m_window->documentView()->setFocus();
+    QWidget *handle = bar()->contentWidget()->handleButton();
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 'h':
+            clickOnBar(handle, QPoint(5, 5));
+            break;
+        case 'b':
+            clickOnBar(button(18110), QPoint(10, 10));
+            break;
+        case 'v':
+            m_window->slotViewObjectBar();
+            QCoreApplication::processEvents();
+            break;
+        case 's': {
+            QComboBox *sizes = combo(18050);
+            clickOnBar(sizes, QPoint(30, 10));
+            sizes->showPopup();
+            QAbstractItemView *list = sizes->view();
+            list->setCurrentIndex(list->model()->index(5, 0));
+            QTest::keyClick(list, Qt::Key_Return);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            QCOMPARE(sizes->currentText(), QStringLiteral("14"));
+            break;
+        }
+        }
+    }
+    QCoreApplication::processEvents();
+    QTRY_COMPARE(QApplication::activeWindow(), m_window);
+    QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : m_window;
+    QTest::keyClicks(keys, QStringLiteral("Q2"));
+    QTest::keyClick(keys, Qt::Key_Backspace);
+    QCOMPARE(m_window->activeTextBlock()->textContainer()->plainText(), QStringLiteral("xQ\r"));
 }
 
 QTEST_MAIN(tst_TextToolBar)

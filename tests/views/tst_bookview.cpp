@@ -13,6 +13,9 @@
 #include "views/navigation/pagectrl.h"
 #include "views/ruler/ruler.h"
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 class tst_BookView : public QObject
@@ -34,6 +37,8 @@ private slots:
     void turnsToWhatIsShown();
     void savedBookShowsSameSpreads_data();
     void savedBookShowsSameSpreads();
+    void keysGoToTheViewAfterGoTo_data();
+    void keysGoToTheViewAfterGoTo();
 
 private:
     void open(std::unique_ptr<CTDocument> document);
@@ -343,6 +348,40 @@ void tst_BookView::savedBookShowsSameSpreads()
     QCOMPARE(m_view->facingPage(), m_doc->page(5));
     QCOMPARE(m_doc->page(4)->rect().left(), m_doc->page(2)->rect().left());
     QCOMPARE(m_doc->page(5)->rect().left(), m_doc->page(3)->rect().left());
+}
+
+void tst_BookView::keysGoToTheViewAfterGoTo_data()
+{
+    QTest::addColumn<bool>("byReturn");
+    QTest::addColumn<int>("current");
+    QTest::newRow("Return") << true << 2;
+    QTest::newRow("another button") << false << 1;
+}
+
+// The "Go to" field hides once it is done with, and the keys go to the view again: a hidden
+// field that kept the focus took the Edit keys and did nothing with them.
+void tst_BookView::keysGoToTheViewAfterGoTo()
+{
+    QFETCH(bool, byReturn);
+    QFETCH(int, current);
+    open(newBook(5));
+    m_view->show();
+    m_view->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_view.get()))
+        QSKIP("the platform does not activate windows");
+    m_view->setFocus();
+    CTNavButtonsCtrl *buttons = m_view->navButtons();
+    QLineEdit *field = buttons->numberField();
+    QTest::mouseClick(buttons->gotoButton(), Qt::LeftButton);
+    QVERIFY(field->hasFocus());
+    QTest::keyClicks(field, QStringLiteral("3"));
+    if (byReturn)
+        QTest::keyClick(field, Qt::Key_Return);
+    else
+        QTest::mouseClick(buttons->nextButton(), Qt::LeftButton);
+    QVERIFY(field->isHidden());
+    QCOMPARE(QApplication::focusWidget(), m_view.get());
+    QCOMPARE(m_view->currentPageNumber(), current);
 }
 
 QTEST_MAIN(tst_BookView)

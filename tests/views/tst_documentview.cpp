@@ -27,6 +27,7 @@
 #include "views/ruler/ruler.h"
 #include "views/textdocview.h"
 
+#include <QInputMethodEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSignalSpy>
@@ -101,10 +102,15 @@ private slots:
     void picturesShrinkSmoothly_data();
     void picturesShrinkSmoothly();
     void layoutWithoutNoticeShows();
+<<<<<<< HEAD
     void removedObjectLeavesThePicture_data();
     void removedObjectLeavesThePicture();
     void changesTheViewWasNotToldOfShow_data();
     void changesTheViewWasNotToldOfShow();
+=======
+    void composedCharactersAreTyped_data();
+    void composedCharactersAreTyped();
+>>>>>>> s67-keys
 
 private:
     // Lets the pending repaints happen, as the event loop would.
@@ -820,6 +826,7 @@ void tst_DocumentView::layoutWithoutNoticeShows()
     }
 }
 
+<<<<<<< HEAD
 void tst_DocumentView::removedObjectLeavesThePicture_data()
 {
     QTest::addColumn<int>("kind");
@@ -931,6 +938,52 @@ void tst_DocumentView::changesTheViewWasNotToldOfShow()
     const QImage shown = m_view->backBuffer().copy();
     QVERIFY(shown != before);
     QCOMPARE(shown, freshPicture());
+=======
+void tst_DocumentView::composedCharactersAreTyped_data()
+{
+    // The view holds the focus when the program gives it back, the viewport after a click.
+    QTest::addColumn<bool>("onViewport");
+    QTest::addColumn<QString>("committed");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("beyondLatin1");
+    QTest::newRow("acute e") << false << QStringLiteral("\u00e9") << QStringLiteral("ab\u00e9")
+                             << 0;
+    QTest::newRow("capital acute E, viewport")
+            << true << QStringLiteral("\u00c9") << QStringLiteral("ab\u00c9") << 0;
+    QTest::newRow("two at once, viewport")
+            << true << QStringLiteral("\u00e0\u00f4") << QStringLiteral("ab\u00e0\u00f4") << 0;
+    QTest::newRow("beyond Latin-1")
+            << false << QStringLiteral("\u0107") << QStringLiteral("ab") << 1;
+}
+
+// A dead key and a letter come from the input method as committed text, which the widget
+// holding the focus must say it takes; the text gets the composed character as if a key had
+// carried it, and one the text cannot hold is refused as a typed one is.
+void tst_DocumentView::composedCharactersAreTyped()
+{
+    QFETCH(bool, onViewport);
+    QFETCH(QString, committed);
+    QFETCH(QString, text);
+    QFETCH(int, beyondLatin1);
+    CTWordProcessor *wp = CTWordProcessor::install(m_doc.get());
+    CTTextBlock *block = defaultBlocks(*m_doc).value(0);
+    QVERIFY(block);
+    m_view->setActiveBlock(nullptr);
+    m_view->setActiveBlock(block);
+    QVERIFY(wp->isActive());
+    QTest::keyClicks(m_view.get(), QStringLiteral("ab"));
+    QSignalSpy refused(wp, &CTWordProcessor::typedBeyondLatin1);
+
+    QWidget *focus = onViewport ? m_view->viewport() : static_cast<QWidget *>(m_view.get());
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &query);
+    QVERIFY(query.value(Qt::ImEnabled).toBool());
+    QInputMethodEvent composed;
+    composed.setCommitString(committed);
+    QCoreApplication::sendEvent(focus, &composed);
+    QCOMPARE(block->textContainer()->plainText(), text + QChar(13));
+    QCOMPARE(refused.size(), beyondLatin1);
+>>>>>>> s67-keys
 }
 
 QTEST_MAIN(tst_DocumentView)

@@ -1,5 +1,7 @@
 #include "app/widgets/dockbar.h"
 
+#include "views/documentview.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QToolBar>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -232,6 +235,7 @@ void CTDockBar::addWidget(QWidget *widget, int width, int height, int id)
     if (m_customWidget)
         return;
     m_items.append({widget, width, height, id, false});
+    watchClicks(widget);
 }
 
 void CTDockBar::insertWidget(int index, QWidget *widget, int width, int height, int id)
@@ -239,6 +243,23 @@ void CTDockBar::insertWidget(int index, QWidget *widget, int width, int height, 
     if (m_customWidget)
         return;
     m_items.insert(qBound(0, index, int(m_items.size())), {widget, width, height, id, false});
+    watchClicks(widget);
+}
+
+void CTDockBar::watchClicks(QWidget *widget)
+{
+    if (widget)
+        widget->installEventFilter(this);
+}
+
+bool CTDockBar::isItemWidget(const QObject *object) const
+{
+    if (!object)
+        return false;
+    if (object == m_customWidget)
+        return true;
+    return std::any_of(m_items.cbegin(), m_items.cend(),
+                       [object](const DockItem &item) { return item.widget == object; });
 }
 
 void CTDockBar::addSeparator()
@@ -327,6 +348,7 @@ void CTDockBar::clear(bool deleteWidgets)
 void CTDockBar::setCustomWidget(QWidget *widget, int width, int height)
 {
     m_customWidget = widget;
+    watchClicks(widget);
     if (!m_content)
         return;
     m_content->setFixedSize(width, height);
@@ -361,6 +383,10 @@ void CTDockBar::MakeDock(bool dock)
     if (!m_content || !m_toolBar)
         return;
     if (dock) {
+        // The click on the floating window's handle asked the display to make that window
+        // active; once it is gone no window would be. The main window is asked after it.
+        if (m_content->isWindow() && m_mainWindow)
+            m_mainWindow->activateWindow();
         if (!m_toolBar->actions().contains(m_contentAction))
             m_toolBar->addAction(m_contentAction);
         m_content->move(0, 0);
@@ -374,6 +400,8 @@ void CTDockBar::MakeDock(bool dock)
         if (m_toolBar->actions().contains(m_contentAction))
             m_toolBar->removeAction(m_contentAction);
         m_content->setParent(m_mainWindow, Qt::Tool);
+        // Shown, the window leaves the keyboard where it is; only a click gives it the keys.
+        m_content->setAttribute(Qt::WA_ShowWithoutActivating);
         m_content->move(at);
         m_content->setWindowTitle(m_label);
         // The docked bar's fixed size is lifted.
@@ -391,6 +419,8 @@ void CTDockBar::MakeDock(bool dock)
         const QSignalBlocker blocker(m_content->handleButton());
         m_content->handleButton()->setChecked(m_docked);
     }
+    // The handle took the focus with its click, and a window that held the keys may be gone.
+    QTimer::singleShot(0, this, &CTDockBar::giveKeysBack);
     emit signalToolbarWasDocked(m_docked);
 }
 
@@ -406,21 +436,28 @@ void CTDockBar::slotToolBarPosiotionChanged(QToolBar *toolBar)
 
 void CTDockBar::giveKeysBack()
 {
-    if (m_docked || !m_content || !m_mainWindow || !m_content->isActiveWindow())
+    if (!m_content || !m_mainWindow)
         return;
-    // A field of the bar that took the focus is typed into; a button is not.
+    // A field of the bar that took the focus is typed into; a button is not, nor the handle.
     const QWidget *focus = QApplication::focusWidget();
-    if (focus && m_content->isAncestorOf(focus))
+    if (focus && focus != m_content->handleButton() && m_content->isAncestorOf(focus))
         return;
-    m_mainWindow->activateWindow();
+    if (CTDocumentView::takeKeysBack())
+        return;
+    if (!m_docked && m_content->isActiveWindow())
+        m_mainWindow->activateWindow();
 }
 
 bool CTDockBar::eventFilter(QObject *watched, QEvent *event)
 {
-    // A click on a floating bar's button made it the active window, which then took the keys
-    // meant for the document: they go back to the main window once the click is done.
-    if (event->type() == QEvent::MouseButtonRelease && !m_docked && m_content
-        && watched == m_content->windowHandle())
+    // The bar is a place to click, not to type: once a click on it is done, or a click made its
+    // floating window active, the keys go back to the document, unless a field of the bar took
+    // them. Later, so that the click and the window's activation have run their course. The
+    // type first: widgets and windows being destroyed still send other events.
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::MouseButtonRelease || type == QEvent::FocusIn) && m_content
+        && (watched == m_content->windowHandle()
+            || (type == QEvent::MouseButtonRelease && isItemWidget(watched))))
         QTimer::singleShot(0, this, &CTDockBar::giveKeysBack);
     const bool result = QObject::eventFilter(watched, event);
     // The type first: a main window being destroyed still sends events, but no resize.

@@ -108,8 +108,11 @@ private:
     friend class CTDockBarPrivate;
 
     void init();
-    // Hands the keyboard back to the main window after a click on a floating bar's button.
+    // Hands the keyboard back to the document, or without one to the main window, after the
+    // bar was used.
     void giveKeysBack();
+    void watchClicks(QWidget *widget);
+    bool isItemWidget(const QObject *object) const;
     void removeItem(int index, bool deleteWidget);
     void dropCustomWidget(bool deleteWidget);
 

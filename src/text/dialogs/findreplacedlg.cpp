@@ -10,7 +10,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCompleter>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,9 +55,9 @@ QComboBox *editableCombo(QWidget *parent, const char *name, const QRect &geometr
     c->setEditable(true);
     // The dialog alone decides what goes into the list.
     c->setInsertPolicy(QComboBox::NoInsert);
-    // A case-blind completion would swap what was typed for a history entry of other case
-    // when the field is left, and the search would then look for that entry.
-    c->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    // The history is offered in the list, never typed in: a completion would search for, and
+    // replace with, more than was typed.
+    c->setCompleter(nullptr);
     return c;
 }
 

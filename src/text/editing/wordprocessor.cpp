@@ -1355,16 +1355,14 @@ void CTWordProcessor::setFontFamily(const char *family)
 {
     m_editor->setFontFamily(QString::fromLatin1(family));
     // Back from the tool bar's family box, the keys go to the text again.
-    if (CTDocumentView *view = CTDocumentView::current())
-        view->setFocus();
+    CTDocumentView::takeKeysBack();
     typingAttributeChanged(BaseAttr::FamilyBit);
 }
 
 void CTWordProcessor::setFontSize(uchar size)
 {
     m_editor->setFontSize(size);
-    if (CTDocumentView *view = CTDocumentView::current())
-        view->setFocus();
+    CTDocumentView::takeKeysBack();
     typingAttributeChanged(BaseAttr::SizeBit);
 }
 

@@ -1,5 +1,7 @@
 #include "views/navigation/navbuttonsctrl.h"
 
+#include "views/documentview.h"
+
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
@@ -50,8 +52,12 @@ QString CTNavButtonsCtrl::gotoText() const { return m_goto->text(); }
 
 void CTNavButtonsCtrl::closeNumberField()
 {
-    if (!m_number->isHidden())
-        m_number->hide();
+    if (m_number->isHidden())
+        return;
+    // A hidden field would keep the keyboard, and the Edit keys would do nothing.
+    if (m_number->hasFocus())
+        CTDocumentView::takeKeysBack();
+    m_number->hide();
 }
 
 void CTNavButtonsCtrl::slotFirstClicked()
@@ -91,7 +97,7 @@ void CTNavButtonsCtrl::slotGotoClicked()
 void CTNavButtonsCtrl::slotWasPageChanged()
 {
     const int page = m_number->text().toInt();
-    m_number->hide();
+    closeNumberField();
     m_goto->setText(m_number->text());
     emit signalGoto(page);
 }

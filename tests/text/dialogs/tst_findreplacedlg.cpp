@@ -57,6 +57,8 @@ private slots:
     void linkedBlocksSearchOneChain();
     void everySearchSelectsAMatch_data();
     void everySearchSelectsAMatch();
+    void typedTextIsNotCompleted_data();
+    void typedTextIsNotCompleted();
 
 private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
@@ -644,6 +646,43 @@ void tst_FindReplaceDlg::everySearchSelectsAMatch()
             QCOMPARE(text().mid(from, to - from), QStringLiteral("dog"));
     }
     QCOMPARE(text(), replaced);
+}
+
+void tst_FindReplaceDlg::typedTextIsNotCompleted_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("replaceField");
+    QTest::newRow("find page") << 0 << false;
+    QTest::newRow("replace page, find what") << 1 << false;
+    QTest::newRow("replace page, replace with") << 1 << true;
+}
+
+// A field holds what was typed. A history entry that begins with it is offered in the list, not
+// put into the field, so the search and the replacement take the typed text alone.
+void tst_FindReplaceDlg::typedTextIsNotCompleted()
+{
+    QFETCH(int, page);
+    QFETCH(bool, replaceField);
+    const QString entry = QStringLiteral("Chapter 6. Accents");
+    setStoryText(block(), entry + QLatin1Char('\r'));
+    QVERIFY(editAt(m_wp, block(), 0));
+    m_document->findHistory()->addFindText(entry);
+    m_document->findHistory()->addReplaceText(entry);
+    auto dialog = open(page == 0 ? QStringLiteral("Find") : QStringLiteral("Replace"));
+    QComboBox *find = findCombo(dialog.get(), page);
+    QTest::keyClicks(find->lineEdit(), QStringLiteral("Chap"));
+    QCOMPARE(find->currentText(), QStringLiteral("Chap"));
+    QVERIFY(!find->lineEdit()->hasSelectedText());
+    if (!replaceField) {
+        button(dialog.get(), QStringLiteral("Find Next"))->click();
+        QCOMPARE(selection(), qMakePair(0, 4));
+        return;
+    }
+    QComboBox *replace = replaceCombo(dialog.get());
+    QTest::keyClicks(replace->lineEdit(), QStringLiteral("Ch"));
+    QCOMPARE(replace->currentText(), QStringLiteral("Ch"));
+    button(dialog.get(), QStringLiteral("Replace All"))->click();
+    QCOMPARE(text(), QStringLiteral("Chter 6. Accents\r"));
 }
 
 QTEST_MAIN(tst_FindReplaceDlg)
