@@ -4,6 +4,7 @@
 #include "app/parvane.h"
 #include "app/widgets/dockbar.h"
 #include "app/widgets/docktoolbutton.h"
+#include "app/widgets/numberentry.h"
 #include "text/dialogs/fontstyledlg.h"
 #include "text/editing/texteditor.h"
 #include "text/editing/wordprocessor.h"
@@ -12,7 +13,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QFontDatabase>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
@@ -177,7 +177,7 @@ void CTParvane::initEditorToolBar(bool fill)
     // The list offers the sizes; a typed "2" stays 2 and is not made 20.
     t.sizeCombo->setCompleter(nullptr);
     t.sizeCombo->setFixedSize(40, 20);
-    t.sizeCombo->setValidator(new QIntValidator(5, 80, t.sizeCombo));
+    NumberEntry::attach(t.sizeCombo->lineEdit(), 5, 80);
     for (int size : textBarSizes)
         t.sizeCombo->addItem(QString::number(size));
     connect(t.sizeCombo.data(), &QComboBox::textActivated, this, &CTParvane::setFontSize);

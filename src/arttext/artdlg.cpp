@@ -2,6 +2,7 @@
 
 #include "app/helplauncher.h"
 #include "app/parvane.h"
+#include "app/widgets/numberinput.h"
 #include "app/widgets/textfit.h"
 #include "arttext/arttext.h"
 #include "arttext/arttextpictures.h"
@@ -54,7 +55,7 @@ QPushButton *artDlgButton(QWidget *parent, const char *text, const QRect &geomet
 
 QSpinBox *artDlgSpin(QWidget *parent, const QRect &geometry)
 {
-    auto *spin = artDlgControl<QSpinBox>(parent, geometry);
+    auto *spin = artDlgControl<WholeSpinBox>(parent, geometry);
     spin->setRange(1, 9);
     return spin;
 }

@@ -5,6 +5,7 @@
 #include "app/parvane.h"
 #include "app/widgets/dockbar.h"
 #include "app/widgets/docktoolbutton.h"
+#include "app/widgets/numberinput.h"
 #include "arttext/artdlg.h"
 #include "arttext/arttext.h"
 #include "arttext/arttextpictures.h"
@@ -88,7 +89,7 @@ CTDockToolButton *CTArtTextToolBar::addButton(CTDockBar *bar, CTArtText *art, Bu
 
 QSpinBox *CTArtTextToolBar::addSpin(CTDockBar *bar, Spin spin, int value, int maximum, int id)
 {
-    auto *box = new QSpinBox(bar->contentWidget());
+    auto *box = new WholeSpinBox(bar->contentWidget());
     // The value first: one outside the range is shown at its limit and the art text keeps it.
     box->setValue(value);
     box->setRange(1, maximum);

@@ -1,6 +1,7 @@
 #include "calendar/calwizard.h"
 
 #include "app/helplauncher.h"
+#include "app/widgets/numberentry.h"
 #include "calendar/calendar.h"
 #include "calendar/calfontchoice.h"
 #include "calendar/calwindow.h"
@@ -66,7 +67,28 @@ QLineEdit *wizardField(QWidget *parent, const QRect &geometry, int value)
     field->setGeometry(geometry);
     field->setMaxLength(2);
     field->setText(wizardNumber(value));
+    NumberEntry::attach(field, 0, 99);
     return field;
+}
+
+// The whole number the field's text stands for as it is typed; false while the entry is no
+// number yet (empty, a sign alone). A minus, or text that is no number, is refused at once: the
+// field shows the value standing and says its range.
+bool wizardTyped(QLineEdit *field, const QString &text, int standing, int *value)
+{
+    NumberEntry *entry = NumberEntry::of(field);
+    const NumberEntry::Reading reading = entry->read(text);
+    const QString t = text.trimmed();
+    const bool signAlone = t == QLatin1String("-") || t == QLatin1String("+");
+    if (reading.verdict == NumberEntry::Verdict::RefusedSign
+        || (reading.verdict == NumberEntry::Verdict::NoNumber && !signAlone)) {
+        field->setText(wizardNumber(standing));
+        entry->tell(field);
+    }
+    if (reading.verdict != NumberEntry::Verdict::Taken)
+        return false;
+    *value = int(reading.value);
+    return true;
 }
 
 // The text read as a number of 0 or more; false when it is none, or negative: a refused sign
@@ -76,13 +98,6 @@ bool wizardParse(const QString &text, int *value)
     bool ok = false;
     *value = text.trimmed().toInt(&ok);
     return ok && *value >= 0;
-}
-
-// A sign alone is the start of an entry, which is judged once its digits follow.
-bool wizardSignAlone(const QString &text)
-{
-    const QString t = text.trimmed();
-    return t == QLatin1String("-") || t == QLatin1String("+");
 }
 
 } // namespace
@@ -501,15 +516,12 @@ void CTCal_Wizard::slotM_count_row(const QString &text)
 {
     const QSignalBlocker quiet(rows);
     int value = 0;
-    if (wizardSignAlone(text))
+    if (!wizardTyped(rows, text, int(preview.Row), &value))
         return;
-    if (!wizardParse(text, &value)) {
-        rows->setText(wizardNumber(int(preview.Row)));
-        return;
-    }
     // No rows at all means one.
     const unsigned count = unsigned(std::max(1, value));
-    rows->setText(wizardNumber(int(count)));
+    if (value < 1)
+        rows->setText(wizardNumber(int(count)));
     scaleTitles(true, preview.Row, count);
     preview.Row = count;
     slotM_oncheck_clm();
@@ -519,14 +531,11 @@ void CTCal_Wizard::slotCountCol(const QString &text)
 {
     const QSignalBlocker quiet(columns);
     int value = 0;
-    if (wizardSignAlone(text))
+    if (!wizardTyped(columns, text, int(preview.Column), &value))
         return;
-    if (!wizardParse(text, &value)) {
-        columns->setText(wizardNumber(int(preview.Column)));
-        return;
-    }
     const unsigned count = unsigned(std::max(1, value));
-    columns->setText(wizardNumber(int(count)));
+    if (value < 1)
+        columns->setText(wizardNumber(int(count)));
     scaleTitles(false, preview.Column, count);
     preview.Column = count;
     slotM_oncheck_clm();
@@ -542,12 +551,10 @@ void CTCal_Wizard::slotM_ChangeInterval(const QString &text)
 {
     const QSignalBlocker quiet(interval);
     int value = 0;
-    if (wizardSignAlone(text))
-        return;
     // A negative margin would turn every month cell inside out: it is refused.
-    const unsigned spacing = wizardParse(text, &value) ? unsigned(value) : preview.spacing;
-    interval->setText(wizardNumber(int(spacing)));
-    preview.spacing = spacing;
+    if (!wizardTyped(interval, text, int(preview.spacing), &value))
+        return;
+    preview.spacing = unsigned(value);
     slotM_oncheck_clm();
 }
 

@@ -14,10 +14,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -211,6 +214,35 @@ void inParallel(size_t count, const std::function<void(size_t)> &work)
 QString labelText(double value, bool twoDecimals)
 {
     return QString::number(value, 'f', twoDecimals ? 2 : 0) + QLatin1Char(' ');
+}
+
+// A label of an axis whose values add up past the largest double.
+QString wideLabelText(long double value)
+{
+    std::string text(5000, '\0');
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
+                                      std::chars_format::fixed, 0);
+    if (result.ec != std::errc())
+        return QString();
+    return QString::fromLatin1(text.data(), result.ptr - text.data()) + QLatin1Char(' ');
+}
+
+// The largest and smallest sums a stacked chart's rows make, in a type that holds any sum of
+// doubles.
+std::pair<long double, long double> wideStackExtents(const std::vector<double> &values,
+                                                     int rowCount, int columnCount)
+{
+    long double max = 0, min = 0;
+    for (int r = 0; r < rowCount; ++r) {
+        long double up = 0, down = 0;
+        for (int c = 0; c < columnCount; ++c) {
+            const long double v = values[size_t(r * columnCount + c)];
+            (v > 0 ? up : down) += v;
+        }
+        max = std::max(max, up);
+        min = std::min(min, down);
+    }
+    return {max, min};
 }
 
 // Draws a tick mark across the axis at height f: long is 8 for major, 3 for minor marks.
@@ -459,22 +491,35 @@ void CTChartObject::drawAxis(QPainter *painter)
         }
     }
     const int length = pixel(std::sqrt(dx * dx + dy * dy));
-    drawValueAxis(painter, Q.x(), Q.y(), length, angle, max, min, format);
+    if (std::isfinite(max - min)) {
+        drawValueAxis(painter, Q.x(), Q.y(), length, angle, max, min, format);
+        return;
+    }
+    // Only stacks add values up: a range past the largest double is labelled from wider sums.
+    const auto [wideMax, wideMin] = wideStackExtents(values, rowCount, columnCount);
+    drawValueAxis(painter, Q.x(), Q.y(), length, angle, wideMax, wideMin, format);
 }
 
 void CTChartObject::drawValueAxis(QPainter *painter, int x, int y, int length, double angle,
-                                  double max, double min, const ChartFormat &f)
+                                  long double max, long double min, const ChartFormat &f)
 {
     // 1. The labels, one per major division.
     const double perDivision = length / double(f.majorCount);
     double divisions = perDivision != 0 && std::isfinite(perDivision) ? length / perDivision : 0;
     if (divisions == 0)
         divisions = 0.0000001;
-    const double step = (max - min) / divisions;
-    const bool twoDecimals = max < 25 && min > -25;
     QStringList labels;
-    for (int i = 0; i <= divisions + 1e-9 && i <= 100000; ++i)
-        labels << labelText(min + step * i, twoDecimals);
+    const double narrowMax = double(max), narrowMin = double(min);
+    if (std::isfinite(narrowMax - narrowMin)) {
+        const double step = (narrowMax - narrowMin) / divisions;
+        const bool twoDecimals = narrowMax < 25 && narrowMin > -25;
+        for (int i = 0; i <= divisions + 1e-9 && i <= 100000; ++i)
+            labels << labelText(narrowMin + step * i, twoDecimals);
+    } else {
+        const long double step = (max - min) / divisions;
+        for (int i = 0; i <= divisions + 1e-9 && i <= 100000; ++i)
+            labels << wideLabelText(min + step * i);
+    }
 
     // 2. Spacing of the marks.
     double major = length / double(f.majorCount);

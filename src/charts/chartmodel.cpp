@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 namespace {
 
@@ -84,6 +85,7 @@ CTChartModel::CTChartModel(int rows, int columns, const double *values, int subt
         m_values.assign(values, values + m_boxCount);
     else
         m_values.assign(size_t(m_boxCount), 0.0);
+    holdRangeFinite();
     m_floorBox = CTChartBox(ChartPoint {F.x, 0, F.z, 1});
     m_axisBox = CTChartBox(F);
     m_boxes.assign(size_t(m_boxCount), CTChartBox());
@@ -95,6 +97,25 @@ CTChartModel::CTChartModel(int rows, int columns, const double *values, int subt
 
     const ChartPoint c = m_axisBox.centre();
     m_offset = {W / 2 - c.x + 7, H / 2 - c.y + 7, 0, 0};
+}
+
+void CTChartModel::holdRangeFinite()
+{
+    // A value that is no finite number takes no place.
+    for (double &v : m_values) {
+        if (!std::isfinite(v))
+            v = 0;
+    }
+    // Values near the largest double add up past it: the boxes would be placed by an infinite
+    // range, and none would be drawn. A common power of two makes the same picture of smaller
+    // numbers; every sum of a model stays below the sum of all the values' sizes.
+    long double total = 0;
+    for (double v : m_values)
+        total += std::fabs(static_cast<long double>(v));
+    if (total > static_cast<long double>(std::numeric_limits<double>::max()) / 4) {
+        for (double &v : m_values)
+            v = std::ldexp(v, -64);
+    }
 }
 
 double CTChartModel::positiveExtent() const

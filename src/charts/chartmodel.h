@@ -55,6 +55,9 @@ public:
     const ChartPoint &valueUnit() const { return m_valueUnit; }
 
 private:
+    // Values that are no finite number, or whose sums go past the largest double, are held
+    // to what can be drawn.
+    void holdRangeFinite();
     bool isKnownSubtype() const { return m_subtype >= 1 && m_subtype <= 7; }
     double value(int row, int column) const
     {

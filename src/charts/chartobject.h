@@ -71,8 +71,9 @@ public:
     void clearPicture();
     void repaintBlock();
 
-    void drawValueAxis(QPainter *painter, int x, int y, int length, double angle, double max,
-                       double min, const ChartFormat &format);
+    // max and min are wide enough for the sums of any values.
+    void drawValueAxis(QPainter *painter, int x, int y, int length, double angle, long double max,
+                       long double min, const ChartFormat &format);
 
     // Angles in radians; width and depth factors in per cent.
     double xAngle = 0;

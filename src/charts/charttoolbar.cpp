@@ -3,6 +3,7 @@
 #include "app/parvane.h"
 #include "app/widgets/dockbar.h"
 #include "app/widgets/docktoolbutton.h"
+#include "app/widgets/numberinput.h"
 #include "charts/chartobject.h"
 
 #include <QLabel>
@@ -78,7 +79,7 @@ bool CTChartToolBar::objectBarEmpty() const
 QSpinBox *CTChartToolBar::addField(CTDockBar *bar, int id, int width, int maximum,
                                    const char *suffix)
 {
-    auto *field = new QSpinBox(bar->contentWidget());
+    auto *field = new WholeSpinBox(bar->contentWidget());
     field->setRange(id == WidthField || id == DepthField ? 30 : 0, maximum);
     field->setSingleStep(1);
     field->setSuffix(QLatin1String(suffix));

@@ -27,6 +27,8 @@ private slots:
     void boxPastThePictureIsFilledWhereSeen();
     void drawingStays_data();
     void drawingStays();
+    void stacksPastTheLargestDoubleAreDrawn_data();
+    void stacksPastTheLargestDoubleAreDrawn();
 
 private:
     CTChartObject *chartIn(QRect outline, int subtype, int type, const QStringList &values);
@@ -97,6 +99,40 @@ void tst_ChartDraw::zeroValueBoxDoesNotAppear()
     QVERIFY(picture.pixelColor(317, 250) != background);
     // A pyramid's point is at the top middle of its slot: beside it, near the top, nothing.
     QCOMPARE(picture.pixelColor(260, 80) == background, type == 2);
+}
+
+void tst_ChartDraw::stacksPastTheLargestDoubleAreDrawn_data()
+{
+    QTest::addColumn<int>("subtype");
+    QTest::newRow("stacked") << 2;
+    QTest::newRow("stacked, 3-D") << 5;
+    QTest::newRow("side by side") << 1;
+}
+
+// Rows (1e308, 1e308) and (1e308, 1e308) in a 500 x 400 block, as a file may bring them: the
+// stacks add up past the largest double. Each row's stack, or bar, still stands in its slot.
+void tst_ChartDraw::stacksPastTheLargestDoubleAreDrawn()
+{
+    QFETCH(int, subtype);
+    CTPage *page = m_doc->page(1);
+    auto *block = new CTObjectBlock(std::make_unique<CTShape>(QPoint(0, 0), QPoint(500, 400), true),
+                                    page, 0);
+    page->insertBlock(block, true);
+    ChartWizardResult wizard;
+    wizard.subtype = subtype;
+    wizard.type = 1;
+    wizard.grid = ChartDataTexts(2, 2);
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 2; ++c)
+            wizard.grid.setCellText(r, c, QStringLiteral("1e308"));
+    }
+    block->insertChart(CTChartObject::fromWizard(block, wizard).release(), true);
+    const QImage picture = block->chart()->draw();
+    const QColor background = picture.pixelColor(2, 2);
+    int drawn = 0;
+    for (int x = 60; x < 440; x += 4)
+        drawn += picture.pixelColor(x, 250) != background ? 1 : 0;
+    QVERIFY2(drawn > 40, qPrintable(QString::number(drawn)));
 }
 
 void tst_ChartDraw::wallsOnlyInThreeDimensions_data()

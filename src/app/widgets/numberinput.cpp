@@ -1,31 +1,10 @@
 #include "app/widgets/numberinput.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 
 #include <algorithm>
-
-namespace {
-
-bool isDecimalSeparator(QChar c) { return c == QLatin1Char('.') || c == QLatin1Char(','); }
-
-bool isDecimalDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// The text without its fraction (the first point or comma and the digits after it); false when
-// a second separator follows.
-bool takeOutFraction(const QString &text, QString *whole)
-{
-    const auto point = std::find_if(text.begin(), text.end(), isDecimalSeparator);
-    if (point == text.end()) {
-        *whole = text;
-        return true;
-    }
-    const auto end = std::find_if_not(point + 1, text.end(), isDecimalDigit);
-    *whole = QStringView(text.begin(), point).toString();
-    whole->append(QStringView(end, text.end()));
-    return std::none_of(end, text.end(), isDecimalSeparator);
-}
-
-} // namespace
 
 DecimalValidator::DecimalValidator(QObject *parent) : QDoubleValidator(parent)
 {
@@ -34,65 +13,78 @@ DecimalValidator::DecimalValidator(QObject *parent) : QDoubleValidator(parent)
     setLocale(c);
 }
 
-DecimalValidator::DecimalValidator(double minimum, double maximum, int decimals, QObject *parent)
-    : DecimalValidator(parent)
-{
-    setRange(minimum, maximum, decimals);
-}
-
 QValidator::State DecimalValidator::validate(QString &input, int &pos) const
 {
     input.replace(QLatin1Char(','), QLatin1Char('.'));
-    // A minus in a range without negatives stays in the text, which then never stands: the
-    // entry is refused whole, instead of its digits standing alone for another number.
-    if (bottom() >= 0 && input.startsWith(QLatin1Char('-'))) {
-        QString rest = input.sliced(1);
-        int restPos = int(std::max<qsizetype>(0, pos - 1));
-        if (rest.isEmpty())
-            return Intermediate;
-        return validateUnsigned(rest, restPos) == Invalid ? Invalid : Intermediate;
-    }
-    return validateUnsigned(input, pos);
+    return QDoubleValidator::validate(input, pos);
 }
 
-QValidator::State DecimalValidator::validateUnsigned(QString &input, int &pos) const
+QString WholeSpinBox::typedNumber(const QString &text) const
 {
-    if (decimals() > 0 || !input.contains(QLatin1Char('.')))
-        return QDoubleValidator::validate(input, pos);
-    QString whole;
-    if (!takeOutFraction(input, &whole))
-        return Invalid;
-    int wholePos = int(std::min<qsizetype>(pos, whole.size()));
-    const State state = QDoubleValidator::validate(whole, wholePos);
-    return whole.isEmpty() ? Intermediate : state;
+    QString number = text;
+    if (!prefix().isEmpty() && number.startsWith(prefix()))
+        number.remove(0, prefix().size());
+    if (!suffix().isEmpty() && number.endsWith(suffix()))
+        number.chop(suffix().size());
+    return number.trimmed();
+}
+
+NumberEntry::Reading WholeSpinBox::reading(const QString &text) const
+{
+    return NumberEntry(minimum(), maximum(), 0, nullptr).read(typedNumber(text));
 }
 
 QValidator::State WholeSpinBox::validate(QString &input, int &pos) const
 {
-    // As in the number field: a minus without room for negatives keeps the entry from standing,
-    // so that leaving the box gives back the value from before.
-    const qsizetype sign = prefix().size();
-    if (minimum() >= 0 && input.startsWith(prefix()) && input.indexOf(QLatin1Char('-')) == sign) {
-        QString rest = input;
-        rest.remove(sign, 1);
-        int restPos = int(std::max<qsizetype>(0, pos - 1));
-        if (rest == prefix() + suffix())
-            return QValidator::Intermediate;
-        return validate(rest, restPos) == QValidator::Invalid ? QValidator::Invalid
-                                                                : QValidator::Intermediate;
-    }
-    QString whole;
-    if (!takeOutFraction(input, &whole))
-        return QValidator::Invalid;
-    if (whole.size() == input.size())
-        return QSpinBox::validate(input, pos);
-    int wholePos = int(std::min<qsizetype>(pos, whole.size()));
-    return QSpinBox::validate(whole, wholePos);
+    QString number = typedNumber(input);
+    int numberPos = int(std::min<qsizetype>(pos, number.size()));
+    const QValidator::State state
+            = NumberEntry(minimum(), maximum(), 0, nullptr).validate(number, numberPos);
+    if (state != QValidator::Invalid)
+        input = prefix() + number + suffix();
+    return state;
 }
 
 int WholeSpinBox::valueFromText(const QString &text) const
 {
-    QString whole;
-    takeOutFraction(text, &whole);
-    return QSpinBox::valueFromText(whole);
+    const NumberEntry::Reading r = reading(text);
+    return r.verdict == NumberEntry::Verdict::Taken || r.verdict == NumberEntry::Verdict::OutOfRange
+            ? int(r.value)
+            : value();
+}
+
+bool WholeSpinBox::confirm()
+{
+    const NumberEntry::Reading r = reading(lineEdit()->text());
+    switch (r.verdict) {
+    case NumberEntry::Verdict::Taken:
+    case NumberEntry::Verdict::Empty:
+        return true;
+    case NumberEntry::Verdict::OutOfRange:
+        setValue(int(r.value));
+        break;
+    case NumberEntry::Verdict::NoNumber:
+    case NumberEntry::Verdict::RefusedSign:
+        setValue(value());
+        break;
+    }
+    NumberEntry(minimum(), maximum(), 0, nullptr).tell(this);
+    return false;
+}
+
+void WholeSpinBox::keyPressEvent(QKeyEvent *event)
+{
+    const bool confirming = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (confirming && !confirm()) {
+        // The corrected value is shown first; a dialog's default button waits for the next key.
+        event->accept();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
+}
+
+void WholeSpinBox::focusOutEvent(QFocusEvent *event)
+{
+    confirm();
+    QSpinBox::focusOutEvent(event);
 }

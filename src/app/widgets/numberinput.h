@@ -4,25 +4,20 @@
 #include <QDoubleValidator>
 #include <QSpinBox>
 
-// A number typed with a decimal comma is the number the user means, whatever the keyboard or
-// locale: "3,9" is 3.9, never 39 with the comma dropped or taken for a thousands separator. A
-// field of whole numbers takes a typed fraction and keeps its whole part: "7.5" is 7, never 75.
+#include "app/widgets/numberentry.h"
 
-// A decimal number in the C locale's notation; a typed comma becomes the point. With no
-// decimals a fraction may be typed, for the reader to take the whole part of.
+// A decimal number in the C locale's notation, exponent allowed, for the chart data cells; a
+// typed comma becomes the point: "3,9" is 3.9, never 39.
 class DecimalValidator : public QDoubleValidator
 {
 public:
     explicit DecimalValidator(QObject *parent);
-    DecimalValidator(double minimum, double maximum, int decimals, QObject *parent);
 
     State validate(QString &input, int &pos) const override;
-
-private:
-    State validateUnsigned(QString &input, int &pos) const;
 };
 
-// An integer spin box that takes a typed fraction's whole part.
+// The toolkit's integer spin box, reading what is typed by the program's number rule
+// (NumberEntry): Return, Enter or leaving the box confirms the entry.
 class WholeSpinBox : public QSpinBox
 {
 public:
@@ -31,6 +26,15 @@ public:
 protected:
     QValidator::State validate(QString &input, int &pos) const override;
     int valueFromText(const QString &text) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    QString typedNumber(const QString &text) const;
+    NumberEntry::Reading reading(const QString &text) const;
+    // False when the entry was refused or held to the range: the box then shows the value
+    // standing and says its range.
+    bool confirm();
 };
 
 #endif

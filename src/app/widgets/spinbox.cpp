@@ -1,10 +1,9 @@
 #include "app/widgets/spinbox.h"
 
-#include "app/widgets/numberinput.h"
+#include "app/widgets/numberentry.h"
 
 #include <QBitmap>
 #include <QDialog>
-#include <QDoubleValidator>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -209,8 +208,7 @@ void CTSpinBox::init()
         button->setAutoRepeat(true);
     }
 
-    m_validator = new DecimalValidator(m_minimum, m_maximum, m_decimals, this);
-    m_validator->setObjectName(QStringLiteral("validator"));
+    m_validator = new NumberEntry(m_minimum, m_maximum, m_decimals, this);
     m_editor = new QLineEdit(this);
     m_editor->setObjectName(QStringLiteral("editor"));
     m_editor->setFrame(false);
@@ -350,6 +348,7 @@ void CTSpinBox::setValue(double value)
     m_valueText = formatValue(value, m_decimals);
     m_changed = true;
     updateDisplay();
+    m_tookBack = false;
 }
 
 void CTSpinBox::setTextValue(const QString &text)
@@ -359,6 +358,7 @@ void CTSpinBox::setTextValue(const QString &text)
     m_enteredValue = m_value;
     m_changed = true;
     updateDisplay();
+    m_tookBack = false;
 }
 
 void CTSpinBox::setPrefix(const QString &prefix)
@@ -491,6 +491,7 @@ void CTSpinBox::takeBackImpossibleInput()
     if ((m_maximum < 0 && number > 0) || (m_maximum > 0 && number > m_maximum)
         || (m_minimum < 0 && number < m_minimum)) {
         m_changed = false;
+        m_tookBack = true;
         // Runs textChanged() again on the shorter text.
         m_editor->backspace();
     }
@@ -520,20 +521,52 @@ void CTSpinBox::emitLeaveValue()
 
 void CTSpinBox::leaveField()
 {
-    if (m_checkInput) {
-        // Prefix and suffix are left out, so that "$12" is tested as 12, not as no number.
-        const double number = readNumber(strippedText(m_editor->text()));
-        if (refusedSign())
-            m_value = m_enteredValue;
-        else if (number > m_maximum)
-            m_value = m_maximum;
-        else if (number < m_minimum)
-            m_value = m_minimum;
-    }
+    if (m_checkInput && !showsSpecialValue())
+        takeEntry();
+    m_tookBack = false;
     m_valueText = formatValue(m_value, m_decimals);
     m_enteredValue = m_value;
     updateDisplay();
     emitLeaveValue();
+}
+
+void CTSpinBox::takeEntry()
+{
+    // Prefix and suffix are left out, so that "$12" is tested as 12, not as no number.
+    const QString typed = strippedText(m_editor->text());
+    const NumberEntry::Reading reading = m_validator->read(typed);
+    bool refused = m_tookBack;
+    if (refusedSign()) {
+        // A minus alone too: the entry it starts is refused whole.
+        m_value = m_enteredValue;
+        m_validator->tell(this);
+        return;
+    }
+    switch (reading.verdict) {
+    case NumberEntry::Verdict::RefusedSign:
+        m_value = m_enteredValue;
+        refused = true;
+        break;
+    case NumberEntry::Verdict::OutOfRange:
+        m_value = reading.value;
+        refused = true;
+        break;
+    case NumberEntry::Verdict::Taken:
+        break;
+    case NumberEntry::Verdict::Empty:
+    case NumberEntry::Verdict::NoNumber:
+        // Read as 0, which the range holds to its nearer bound.
+        m_value = qBound(m_minimum, 0.0, m_maximum);
+        break;
+    }
+    if (refused)
+        m_validator->tell(this);
+}
+
+bool CTSpinBox::showsSpecialValue() const
+{
+    return !m_specialValueText.isEmpty()
+            && m_editor->text().trimmed() == m_specialValueText.trimmed();
 }
 
 bool CTSpinBox::refusedSign() const
@@ -679,8 +712,10 @@ bool CTSpinBox::eventFilter(QObject *watched, QEvent *event)
                 return false;
             return editorKey(key->key());
         }
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn) {
             m_enteredValue = m_value;
+            m_tookBack = false;
+        }
         if (event->type() == QEvent::FocusOut)
             leaveField();
         return false;

@@ -4,10 +4,10 @@
 #include <QFrame>
 #include <QPoint>
 
-class QDoubleValidator;
 class QLineEdit;
 class QPushButton;
 class QValidator;
+class NumberEntry;
 
 // The application's number field: a value between a minimum and a maximum with a fixed number
 // of decimals, changed by typing, by the up and down buttons or keys, or by dragging the spin
@@ -110,6 +110,9 @@ private:
     QString strippedText(const QString &text) const;
     void takeBackImpossibleInput();
     void leaveField();
+    // With input checking: holds the entry to the number rule, saying so when it was refused.
+    void takeEntry();
+    bool showsSpecialValue() const;
     // An entry that starts with a minus the range has no room for.
     bool refusedSign() const;
     void leaveByKey();
@@ -129,6 +132,8 @@ private:
     double m_value;
     // The value an entry started from: a refused entry gives it back.
     double m_enteredValue;
+    // A key of the entry was taken back for going past the range, which leaving then says.
+    bool m_tookBack = false;
     quint8 m_decimals;
     QString m_valueText;
     QString m_prefix;
@@ -147,7 +152,7 @@ private:
     QPushButton *m_upButton = nullptr;
     QPushButton *m_downButton = nullptr;
     QPushButton *m_spinHandle = nullptr;
-    QDoubleValidator *m_validator = nullptr;
+    NumberEntry *m_validator = nullptr;
 };
 
 #endif

@@ -189,6 +189,9 @@ protected:
 private:
     int cellIndex(int row, int col) const { return row * numCols() + col; }
     bool isInside(int row, int col) const;
+    // Whether the text may stand in the cell: a number must be finite, and so must the sum of
+    // the sizes of every number of the grid with it.
+    bool canHold(int row, int col, const QString &text) const;
     bool hasCells() const { return numRows() > 0 && numCols() > 0; }
 
     void paintCell(QPainter *painter, int row, int col, int w, int h);

@@ -1,4 +1,5 @@
 // The grid's keys, mouse and in-place cell editor.
+#include "app/messagebox.h"
 #include "app/widgets/numberinput.h"
 #include "charts/grid/gccombobox.h"
 #include "charts/grid/gridcontrol.h"
@@ -7,6 +8,11 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <charconv>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -25,6 +31,22 @@ bool gridContinuesNumber(QChar c) { return gridIsDigit(c) || c == u'e' || c == u
 bool gridIsCursorKey(int key)
 {
     return key == Qt::Key_Left || key == Qt::Key_Up || key == Qt::Key_Right || key == Qt::Key_Down;
+}
+
+// The number a cell's text stands for; false for text that is no number, which counts as 0. A
+// number too large for a double is one, read as infinite.
+bool gridNumber(const QString &text, double *value)
+{
+    const QByteArray bytes = text.trimmed().toLatin1();
+    const char *end = bytes.constData() + bytes.size();
+    const auto [past, error] = std::from_chars(bytes.constData(), end, *value);
+    if (past != end || bytes.isEmpty())
+        return false;
+    if (error == std::errc::result_out_of_range && !bytes.contains("e-") && !bytes.contains("E-"))
+        *value = std::numeric_limits<double>::infinity();
+    else if (error != std::errc())
+        *value = 0;
+    return true;
 }
 
 constexpr Qt::KeyboardModifiers gridModifierMask
@@ -206,8 +228,37 @@ void CTGridControl::editorOk()
     if (!m_editor)
         return;
     const QString text = m_editor->text();
-    setCellText(m_currentRow, m_currentColumn, text);
+    // A number the chart could not draw from is refused: the cell keeps what it held.
+    if (canHold(m_currentRow, m_currentColumn, text)) {
+        setCellText(m_currentRow, m_currentColumn, text);
+    } else {
+        const QString word
+                = QStringLiteral("The number %1 is too large for the chart.").arg(text.trimmed());
+        QTimer::singleShot(0, this, [this, word] {
+            MessageBox::warning(this, QStringLiteral("Warning"), word);
+        });
+    }
     editorCancel();
+}
+
+bool CTGridControl::canHold(int row, int col, const QString &text) const
+{
+    double typed = 0;
+    if (!gridNumber(text, &typed))
+        return true;
+    if (!std::isfinite(typed))
+        return false;
+    // Every sum a chart makes of the values (a stack, the span of its axis) stays within the
+    // sum of their sizes.
+    long double total = std::fabs(static_cast<long double>(typed));
+    for (int r = 0; r < numRows(); ++r) {
+        for (int c = 0; c < numCols(); ++c) {
+            double v = 0;
+            if ((r != row || c != col) && gridNumber(cellText(r, c), &v))
+                total += std::fabs(static_cast<long double>(v));
+        }
+    }
+    return total <= static_cast<long double>(std::numeric_limits<double>::max());
 }
 
 void CTGridControl::editorCancel()

@@ -1,13 +1,13 @@
 #include "text/dialogs/tabdlg.h"
 
 #include "app/helplauncher.h"
+#include "app/widgets/numberentry.h"
 #include "text/dialogs/formwidgets.h"
 #include "text/model/tabstyle.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,26 +19,11 @@ namespace {
 constexpr int tabFieldLength = 4;
 constexpr int tabLeaderCount = 4;
 
-// The integer validator lets a 0 stand as a start of a number; here no typed text can grow
-// from a zero or a sign into 1 to 999, so they are refused as they are typed.
-class TabNumberValidator : public QIntValidator
-{
-public:
-    explicit TabNumberValidator(QObject *parent) : QIntValidator(1, 999, parent) { }
-
-    State validate(QString &input, int &pos) const override
-    {
-        if (!input.isEmpty() && (input.front() < QLatin1Char('1') || input.front() > QLatin1Char('9')))
-            return Invalid;
-        return QIntValidator::validate(input, pos);
-    }
-};
-
 QLineEdit *tabNumberField(QWidget *parent, const QRect &geometry)
 {
     auto *field = FormWidgets::placed(new QLineEdit(parent), geometry);
     field->setMaxLength(tabFieldLength);
-    field->setValidator(new TabNumberValidator(field));
+    NumberEntry::attach(field, 1, 999);
     return field;
 }
 
@@ -162,9 +147,8 @@ void CTTabDlg::slotTabPsition(const QString &text) { enableEditing(!text.isEmpty
 void CTTabDlg::slotSetButton()
 {
     // 1.
-    bool ok = false;
-    const int position = m_position->text().toInt(&ok);
-    if (!ok || position < 1)
+    int position = 0;
+    if (!NumberEntry::of(m_position)->takeWhole(m_position, &position))
         return;
     // 2.
     const QString fill = m_fill->text();
@@ -184,9 +168,10 @@ void CTTabDlg::slotSetButton()
 
 void CTTabDlg::slotDeleteButton()
 {
-    if (m_position->text().isEmpty())
+    int position = 0;
+    if (!NumberEntry::of(m_position)->takeWhole(m_position, &position))
         return;
-    const int index = m_working->removeTab(m_position->text().toInt());
+    const int index = m_working->removeTab(position);
     if (index < 0)
         return;
     delete m_list->takeItem(index);
@@ -204,10 +189,17 @@ void CTTabDlg::slotListBox(QListWidgetItem *item)
 
 void CTTabDlg::slotOKButton()
 {
-    // 1., 2.
-    bool ok = false;
-    const int interval = m_default->text().toInt(&ok);
-    m_working->DefaultSize = ok && interval >= 1 ? interval : TabStyle::defaultInterval;
+    // 1., 2. A refused sign, or a number past the top, keeps the dialog open, the field
+    // saying why; below 1 is the default interval.
+    NumberEntry *entry = NumberEntry::of(m_default);
+    const NumberEntry::Reading typed = entry->read(m_default->text());
+    int interval = TabStyle::defaultInterval;
+    const bool below = typed.verdict == NumberEntry::Verdict::Empty
+            || (typed.verdict == NumberEntry::Verdict::OutOfRange
+                && typed.value == entry->minimum());
+    if (!below && !entry->takeWhole(m_default, &interval))
+        return;
+    m_working->DefaultSize = interval;
     // 3., 4.
     if (m_target)
         *m_target = *m_working;

@@ -112,15 +112,15 @@ CTGridSettings CTGridOptDlg::gridSettings() const
 {
     CTGridSettings s;
     s.snap = m_snap->isChecked();
-    s.horizontalSpacing = m_horizontalSpacing->text().toInt();
-    s.verticalSpacing = m_verticalSpacing->text().toInt();
+    s.horizontalSpacing = m_horizontalSpacing->value();
+    s.verticalSpacing = m_verticalSpacing->value();
     s.useMargins = m_useMargins->isChecked();
-    s.horizontalOrigin = m_horizontalOrigin->text().toInt();
-    s.verticalOrigin = m_verticalOrigin->text().toInt();
+    s.horizontalOrigin = m_horizontalOrigin->value();
+    s.verticalOrigin = m_verticalOrigin->value();
     s.display = m_display->isChecked();
     s.verticalLines = m_verticalLines->isChecked();
-    s.verticalEvery = m_verticalEvery->text().toInt();
-    s.horizontalEvery = m_horizontalEvery->text().toInt();
+    s.verticalEvery = m_verticalEvery->value();
+    s.horizontalEvery = m_horizontalEvery->value();
     return s;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/guides/guidelinesopt.h"
 
 #include "app/helplauncher.h"
+#include "app/widgets/numberinput.h"
 #include "app/widgets/textfit.h"
 #include "colour/pickers/colordialog.h"
 #include "tools/guides/fixedform.h"
@@ -24,7 +25,7 @@ CTGuideLinesOpt::CTGuideLinesOpt(QWidget *parent, const char *name) : QDialog(pa
     m_snap->setChecked(true);
     m_label = placeOnForm<QLabel>(this, QRect(55, 55, 100, 20),
                                   QStringLiteral("Snapping Distance"));
-    m_distance = placeOnForm<QSpinBox>(this, QRect(165, 55, 50, 20));
+    m_distance = placeOnForm<WholeSpinBox>(this, QRect(165, 55, 50, 20));
     m_distance->setRange(1, 99);
     m_distance->setValue(15);
     auto *colorButton = placeOnForm<QPushButton>(this, QRect(20, 95, 205, 30),
@@ -50,7 +51,7 @@ void CTGuideLinesOpt::setOptions(bool snap, int distance, const QColor &color)
     setColor(color);
 }
 
-int CTGuideLinesOpt::snappingDistance() const { return m_distance->text().toInt(); }
+int CTGuideLinesOpt::snappingDistance() const { return m_distance->value(); }
 
 bool CTGuideLinesOpt::isSnap() const { return m_snap->isChecked(); }
 

@@ -1,45 +1,13 @@
 #include "views/navigation/insertpagesdlg.h"
 
 #include "app/helplauncher.h"
-#include "app/widgets/numberinput.h"
-#include "app/widgets/spinbox.h"
+#include "app/widgets/numberentry.h"
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
-
-namespace {
-
-// A whole number from 0 to the top, in the number fields' notation: a typed point or comma
-// starts a fraction whose whole part counts, never a thousands separator ("1,5" is 1, not 15).
-// The toolkit lets a number above its top stand while it has no more digits than the top, as if
-// it could still come into range; from 0 up, more digits only make it larger.
-class InsertPagesValidator : public DecimalValidator
-{
-public:
-    InsertPagesValidator(int top, QObject *parent) : DecimalValidator(0, top, 0, parent) { }
-
-    State validate(QString &input, int &position) const override
-    {
-        const State state = DecimalValidator::validate(input, position);
-        bool number = false;
-        const double value = CTSpinBox::readNumber(input, &number);
-        return state == Intermediate && number && value > top() ? Invalid : state;
-    }
-};
-
-// The field's whole number; an empty field is 0, and a minus, even one alone, makes it negative:
-// the entry is refused, not read as the digits after the sign.
-int wholeNumber(const QLineEdit *field)
-{
-    const QString text = field->text().trimmed();
-    const int number = CTSpinBox::truncated(CTSpinBox::readNumber(text));
-    return text.startsWith(QLatin1Char('-')) ? std::min(number, -1) : number;
-}
-
-} // namespace
+#include <utility>
 
 CTInsertPagesDlg::CTInsertPagesDlg(int maximum, int after, int count, bool insertMode,
                                    QWidget *parent, const char *name)
@@ -55,10 +23,10 @@ CTInsertPagesDlg::CTInsertPagesDlg(int maximum, int after, int count, bool inser
     (new QLabel(QStringLiteral("Count :"), this))->setGeometry(10, 40, 50, 20);
     m_afterField = new QLineEdit(QString::number(after), this);
     m_afterField->setGeometry(70, 10, 140, 20);
-    m_afterField->setValidator(new InsertPagesValidator(maximum, m_afterField));
+    NumberEntry::attach(m_afterField, 0, maximum);
     m_countField = new QLineEdit(QString::number(count), this);
     m_countField->setGeometry(70, 40, 140, 20);
-    m_countField->setValidator(new InsertPagesValidator(100, m_countField));
+    NumberEntry::attach(m_countField, 0, 100);
 
     const int shift = insertMode ? 0 : 65;
     auto *ok = new QPushButton(QStringLiteral("OK"), this);
@@ -79,12 +47,22 @@ CTInsertPagesDlg::CTInsertPagesDlg(int maximum, int after, int count, bool inser
 
 void CTInsertPagesDlg::done(int result)
 {
+    // An entry refused or held to its range keeps the dialog open, the field showing the
+    // number standing and saying why; an empty field is 0.
     if (result == QDialog::Accepted) {
-        m_after = wholeNumber(m_afterField);
-        if (m_after < 0 || m_after > m_maximum)
-            return;
-        m_count = wholeNumber(m_countField);
-        if (m_count < 0)
+        bool refused = false;
+        const std::pair<QLineEdit *, int *> fields[]
+                = {{m_afterField, &m_after}, {m_countField, &m_count}};
+        for (auto [field, value] : fields) {
+            NumberEntry *entry = NumberEntry::of(field);
+            if (field->text().trimmed().isEmpty())
+                *value = 0;
+            else if (!entry->takeWhole(field, value)) {
+                refused = true;
+                *value = int(entry->read(field->text()).value);
+            }
+        }
+        if (refused)
             return;
     }
     QDialog::done(result);

@@ -1,10 +1,11 @@
 #include "views/navigation/navbuttonsctrl.h"
 
+#include "app/widgets/numberentry.h"
 #include "views/documentview.h"
-
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <limits>
 
 namespace {
 constexpr int buttonTop = -2;
@@ -31,7 +32,7 @@ CTNavButtonsCtrl::CTNavButtonsCtrl(QWidget *parent, const char *name, Qt::Window
     m_number->setFrame(false);
     m_number->setFont(m_goto->font());
     m_number->setAlignment(Qt::AlignCenter);
-    m_number->setValidator(new QIntValidator(m_number));
+    NumberEntry::attach(m_number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
     connect(m_number, &QLineEdit::returnPressed, this, &CTNavButtonsCtrl::slotWasPageChanged);
 }
 

@@ -1,3 +1,4 @@
+#include "app/messagebox.h"
 #include "charts/grid/gridcontrol.h"
 
 #include <QHeaderView>
@@ -61,6 +62,8 @@ private slots:
     void numberCheckOnAnyChange_data();
     void numberCheckOnAnyChange();
     void escapeKeepsReturnStores();
+    void refusesNumbersAChartCannotHold_data();
+    void refusesNumbersAChartCannotHold();
     void tabStaysInEditor();
     void cursorKeys_data();
     void cursorKeys();
@@ -346,6 +349,51 @@ void tst_GridControl::escapeKeepsReturnStores()
     QCOMPARE(grid.cellText(0, 1), QStringLiteral("34"));
     grid.editorOk(); // nothing open: nothing happens
     QCOMPARE(grid.cellText(0, 1), QStringLiteral("34"));
+}
+
+void tst_GridControl::refusesNumbersAChartCannotHold_data()
+{
+    QTest::addColumn<QString>("standing"); // in the cell beside
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("ordinary") << "5"
+                              << "1e3" << true;
+    QTest::newRow("largest double") << "0"
+                                    << "1.7e308" << true;
+    QTest::newRow("past any double") << "0"
+                                     << "1e999" << false;
+    QTest::newRow("sum past any double") << "1e308"
+                                         << "1e308" << false;
+    QTest::newRow("sum of sizes past any double") << "-1e308"
+                                                  << "1e308" << false;
+    QTest::newRow("tiny") << "1e308"
+                          << "1e-999" << true;
+}
+
+// A cell keeps what it held, and the grid says why, when the typed number is too large for a
+// double or makes the sums a chart draws from too large.
+void tst_GridControl::refusesNumbersAChartCannotHold()
+{
+    QFETCH(QString, standing);
+    QFETCH(QString, typed);
+    QFETCH(bool, held);
+    QStringList words;
+    MessageBox::setMessageHook([&words](const MessageBox::Request &request) {
+        words << request.text;
+        return 0;
+    });
+    CTGridControl grid(2, 2);
+    grid.setCellText(0, 1, standing);
+    grid.setCellText(0, 0, QStringLiteral("7"));
+    QTest::keyClick(grid.viewport(), Qt::Key_1);
+    QVERIFY(grid.cellEditor());
+    grid.cellEditor()->setText(typed);
+    QTest::keyClick(grid.cellEditor(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    MessageBox::setMessageHook({});
+    QCOMPARE(grid.cellEditor(), nullptr);
+    QCOMPARE(grid.cellText(0, 0), held ? typed : QStringLiteral("7"));
+    QCOMPARE(words.size(), held ? 0 : 1);
 }
 
 void tst_GridControl::tabStaysInEditor()

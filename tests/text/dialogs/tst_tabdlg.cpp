@@ -264,7 +264,8 @@ void tst_TabDlg::numberFieldsTakeOneTo999_data()
     QTest::newRow("zero") << "0" << "";
     QTest::newRow("leading zero") << "012" << "12";
     QTest::newRow("sign") << "+5" << "5";
-    QTest::newRow("above") << "1000" << "100";
+    // A number past the top stands until it is confirmed, which holds it to 999 and says so.
+    QTest::newRow("above") << "1000" << "1000";
     QTest::newRow("inside") << "999" << "999";
 }
 

@@ -36,12 +36,14 @@ void tst_PageDialogs::insertDialogCloses_data()
                                       << "1" << true << 0 << 1;
     QTest::newRow("after the last page") << "5"
                                          << "1" << true << 5 << 1;
+    // A refused entry keeps the dialog open; the field shows the number standing: the top, or
+    // the value from before a refused sign.
     QTest::newRow("after past the maximum") << "6"
-                                            << "1" << false << 6 << 1;
+                                            << "1" << false << 5 << 1;
     QTest::newRow("negative after") << "-1"
-                                    << "1" << false << -1 << 1;
+                                    << "1" << false << 1 << 1;
     QTest::newRow("negative count") << "1"
-                                    << "-2" << false << 1 << -2;
+                                    << "-2" << false << 1 << 1;
     QTest::newRow("empty count is 0") << "1"
                                       << "" << true << 1 << 0;
 }
@@ -77,18 +79,19 @@ void tst_PageDialogs::typingHoldsTheRange_data()
     QTest::newRow("count at its top") << true << "100"
                                       << "100";
     QTest::newRow("count of three nines") << true << "999"
-                                          << "99";
+                                          << "100";
     QTest::newRow("count past its top") << true << "150"
-                                        << "15";
+                                        << "100";
     QTest::newRow("after at the maximum") << false << "5"
                                           << "5";
     QTest::newRow("after past the maximum") << false << "69"
-                                            << "";
-    // The sign stays, and the dialog then refuses the entry instead of reading 3.
+                                            << "5";
+    // The sign stays while typing, and Return then refuses the entry instead of reading 3: the
+    // field goes back to what it held before the entry, here emptied.
     QTest::newRow("negative after") << false << "-3"
-                                    << "-3";
+                                    << "";
     QTest::newRow("count with a comma") << true << "1,5"
-                                        << "1.5";
+                                        << "1";
 }
 
 void tst_PageDialogs::typingHoldsTheRange()
@@ -100,6 +103,7 @@ void tst_PageDialogs::typingHoldsTheRange()
     QLineEdit *field = countField ? dialog.countField() : dialog.afterField();
     field->clear();
     QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(field->text(), shown);
 }
 
