@@ -102,15 +102,12 @@ private slots:
     void picturesShrinkSmoothly_data();
     void picturesShrinkSmoothly();
     void layoutWithoutNoticeShows();
-<<<<<<< HEAD
     void removedObjectLeavesThePicture_data();
     void removedObjectLeavesThePicture();
     void changesTheViewWasNotToldOfShow_data();
     void changesTheViewWasNotToldOfShow();
-=======
     void composedCharactersAreTyped_data();
     void composedCharactersAreTyped();
->>>>>>> s67-keys
 
 private:
     // Lets the pending repaints happen, as the event loop would.
@@ -826,7 +823,6 @@ void tst_DocumentView::layoutWithoutNoticeShows()
     }
 }
 
-<<<<<<< HEAD
 void tst_DocumentView::removedObjectLeavesThePicture_data()
 {
     QTest::addColumn<int>("kind");
@@ -938,7 +934,8 @@ void tst_DocumentView::changesTheViewWasNotToldOfShow()
     const QImage shown = m_view->backBuffer().copy();
     QVERIFY(shown != before);
     QCOMPARE(shown, freshPicture());
-=======
+}
+
 void tst_DocumentView::composedCharactersAreTyped_data()
 {
     // The view holds the focus when the program gives it back, the viewport after a click.
@@ -983,7 +980,6 @@ void tst_DocumentView::composedCharactersAreTyped()
     QCoreApplication::sendEvent(focus, &composed);
     QCOMPARE(block->textContainer()->plainText(), text + QChar(13));
     QCOMPARE(refused.size(), beyondLatin1);
->>>>>>> s67-keys
 }
 
 QTEST_MAIN(tst_DocumentView)
