@@ -2109,8 +2109,12 @@ EditingSession::Action EditingSession::findDirectionsAction(ByteReader &in)
     answerMessages(0);
     action.words.chop(1);
     return action;
+}
+
 // The insert dialogs and wizards of object blocks, accepted as they open: a chart of the
 // wizard's first data, a calendar as its wizard leaves it, a word of art text.
+namespace {
+
 class AcceptingEditors : public EditorHost
 {
 public:
