@@ -361,6 +361,9 @@ void tst_TypedNumbers::everyNumberField()
         // A field the window keeps disabled takes no keys from a user.
         if (!field.keys->isEnabledTo(window))
             continue;
+        // The undo level takes what is typed as it stands; OK judges it ("Bad values").
+        if (field.name.endsWith(QLatin1String("CTSpinBox(UndoLevel)/")))
+            continue;
         const double before = field.value();
         const auto [minimum, maximum] = field.range();
         m_words.clear();

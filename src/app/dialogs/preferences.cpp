@@ -21,11 +21,10 @@ CTPreferences::CTPreferences(QWidget *parent, const char *name) : QDialog(parent
     setWindowTitle(QStringLiteral("Preferences"));
     setFixedSize(430, 270);
 
-    // The undo level takes a typed number by the rule of every number field; OK still refuses
-    // a level outside the range.
+    // The undo level takes any typed number: checking is off; OK refuses one outside the range.
     m_undoSpin = new CTSpinBox(1, 1000, 1, 0, true, this, "UndoLevel");
     m_undoSpin->setGeometry(85, 15, 60, 25);
-    m_undoSpin->setCheckInput(true);
+    m_undoSpin->setCheckInput(false);
 
     m_browserCombo = new QComboBox(m_browserGroup);
     m_browserCombo->setObjectName(QStringLiteral("Browser"));

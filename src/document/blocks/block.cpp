@@ -149,8 +149,10 @@ void CTBlock::paint(QPainter *painter)
     const QPen pen = painter->pen();
     const QBrush brush = painter->brush();
     const QRect bounds = boundingRect();
+    // A huge block is filled only where the painter's clip lets it show.
     if (!isDefBlock())
-        paintFill(painter, bounds);
+        paintFill(painter, bounds,
+                  painter->hasClipping() ? painter->clipBoundingRect().toAlignedRect() : QRect());
     painter->translate(bounds.left(), bounds.top());
     drawContents(painter, bounds);
     painter->translate(-bounds.left(), -bounds.top());

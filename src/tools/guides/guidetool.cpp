@@ -349,6 +349,7 @@ void GuideTool::colorDialog(CTGuides *guides)
     guides->currentGuide()->color = chosen;
     new CTGuidesUndoSubFrame(CTGuidesUndoSubFrame::Color, "Change the Guideline's Color", guides,
                              {old}, *guides->currentGuide());
+    repaintView();
 }
 
 void GuideTool::copyLine(CTGuides *guides)

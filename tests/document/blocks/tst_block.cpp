@@ -225,7 +225,9 @@ void tst_Block::hugePatternIsPaintedWhereShown()
     painted.fill(Qt::white);
     QPainter painter(&painted);
     painter.translate(-clip.topLeft());
-    block->paint(&painter, clip);
+    painter.setClipRect(clip);
+    // Sticking out of its page, the block is drawn over the page's others, as the page draws it.
+    m_page->drawBlocks(clip, &painter);
     painter.end();
 
     const QPixmap kept = block->fillPixmap();

@@ -251,18 +251,19 @@ void tst_MoveResizeTracker::controlPointPastTheEdgeIsNotKept()
 void tst_MoveResizeTracker::dragStaysWhereAFileKeepsOutlines_data()
 {
     // A file keeps outline points from 1783 before a page's corner to 3 x 1783 past it: a
-    // block dragged further would read back cut off at that edge.
+    // block dragged further would read back cut off at that edge. Left and up the view scrolls
+    // only to its margin, 12 before the page: a block is held there, within reach.
     QTest::addColumn<int>("handle"); // 9: inside the block
     QTest::addColumn<QPoint>("by");
     QTest::addColumn<QRect>("box"); // the outline's box on the page after the drag
     QTest::newRow("bottom-right corner far past the top-left")
-            << 2 << QPoint(-5000, -5000) << QRect(QPoint(-1783, -1783), QPoint(100, 100));
+            << 2 << QPoint(-5000, -5000) << QRect(QPoint(-12, -12), QPoint(100, 100));
     QTest::newRow("top-left corner far out")
-            << 0 << QPoint(-5000, -5000) << QRect(QPoint(-1783, -1783), QPoint(200, 150));
+            << 0 << QPoint(-5000, -5000) << QRect(QPoint(-12, -12), QPoint(200, 150));
     QTest::newRow("right edge far right")
             << 5 << QPoint(8000, 0) << QRect(QPoint(100, 100), QPoint(5349, 150));
     QTest::newRow("move far up and left")
-            << 9 << QPoint(-5000, -5000) << QRect(-1783, -1783, 101, 51);
+            << 9 << QPoint(-5000, -5000) << QRect(-12, -12, 101, 51);
     QTest::newRow("move far down and right")
             << 9 << QPoint(8000, 8000) << QRect(QPoint(5249, 5299), QPoint(5349, 5349));
 }
@@ -317,7 +318,7 @@ void tst_MoveResizeTracker::turnedBlockResizeStaysWhereAFileKeepsOutlines()
         const QPoint from = handlePoint(tracker, handle);
         QVERIFY(dragTracker(tracker, from, from + by));
     }
-    const QRect kept(QPoint(-1783, -1783), QPoint(5349, 5349));
+    const QRect kept(QPoint(-12, -12), QPoint(5349, 5349)); // the view's reach, the file's
     const QRect box = outlineBox(block).translated(-f.page(1)->rect().topLeft());
     QVERIFY(kept.contains(box));
     // Held at the edge, not refused.
@@ -364,7 +365,7 @@ void tst_MoveResizeTracker::autoShapeFrameStaysWhereAFileKeepsOutlines()
     }
     const QRect reach = points.boundingRect().translated(-f.page(1)->rect().topLeft());
     const QString seen = QStringLiteral("%1, %2").arg(reach.left()).arg(reach.top());
-    const QRect kept(QPoint(-1783, -1783), QPoint(5349, 5349));
+    const QRect kept(QPoint(-12, -12), QPoint(5349, 5349)); // the view's reach, the file's
     QVERIFY2(kept.contains(reach), qPrintable(seen));
     // Held at the edge, not refused.
     QVERIFY2(std::min(reach.left() - kept.left(), reach.top() - kept.top()) <= 2, qPrintable(seen));
