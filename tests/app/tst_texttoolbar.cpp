@@ -203,8 +203,9 @@ void tst_TextToolBar::sizeCombo()
     QCOMPARE(entries, QString("8 9 10 11 12 14 16 18 20 22 24 28 32 36 48 60 72").split(' '));
 
     sizes->lineEdit()->clear();
+    // A size past the range stays as typed until it is confirmed, which holds it with a word.
     QTest::keyClicks(sizes->lineEdit(), QStringLiteral("100"));
-    QCOMPARE(sizes->lineEdit()->text(), QStringLiteral("10"));
+    QCOMPARE(sizes->lineEdit()->text(), QStringLiteral("100"));
     // A size of its own, typed and confirmed.
     sizes->lineEdit()->clear();
     QTest::keyClicks(sizes->lineEdit(), QStringLiteral("13"));
