@@ -89,6 +89,8 @@ private slots:
     void blocksDragThroughTheView();
     void caretLeavesNoImageBehind_data();
     void caretLeavesNoImageBehind();
+    void endedSelectionLeavesNoMark_data();
+    void endedSelectionLeavesNoMark();
     void pressEntersTextWhereItIsPressed_data();
     void pressEntersTextWhereItIsPressed();
     void paintingOrderShowsAtOnce_data();
@@ -439,6 +441,41 @@ void tst_DocumentView::caretLeavesNoImageBehind()
     const QImage hidden = m_view->backBuffer().copy();
     QVERIFY(shown != hidden);
     QCOMPARE(hidden, freshPicture());
+}
+
+void tst_DocumentView::endedSelectionLeavesNoMark_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier);
+    QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier);
+    QTest::newRow("Ctrl+BackSpace") << int(Qt::Key_Backspace) << int(Qt::ControlModifier);
+}
+
+// The keys that delete from the caret end the selection first: its mark goes from the screen
+// with it.
+void tst_DocumentView::endedSelectionLeavesNoMark()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    CTWordProcessor *wp = CTWordProcessor::install(m_doc.get());
+    CTTextBlock *block = defaultBlocks(*m_doc).value(0);
+    QVERIFY(block);
+    m_view->setContentsPos(0, 0);
+    m_view->setActiveBlock(nullptr);
+    m_view->setActiveBlock(block);
+    QTest::keyClicks(m_view.get(), QStringLiteral("abc def"));
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QTest::keyClicks(m_view.get(), QStringLiteral("ghi jkl"));
+    QTest::keyClick(m_view.get(), Qt::Key_A, Qt::ControlModifier);
+    settle();
+    QVERIFY(wp->hasSelection());
+    QTest::keyClick(m_view.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    settle();
+    QVERIFY(!wp->hasSelection());
+    wp->carette()->hide();
+    const QImage shown = m_view->backBuffer().copy();
+    QCOMPARE(shown, freshPicture());
 }
 
 void tst_DocumentView::pressEntersTextWhereItIsPressed_data()

@@ -134,11 +134,7 @@ int CTWordProcessor::activateBlock(CTTextBlock *block, QPoint point, bool relayo
 
 void CTWordProcessor::deactivateBlock()
 {
-    if (m_selection && m_caret != m_anchor) {
-        m_selection = false;
-        toggleSelection(&m_anchor, &m_caret);
-    }
-    m_selection = false;
+    endSelection();
     emit activate(false);
     m_carette->hide();
     if (m_inHiddenText) {
@@ -375,7 +371,8 @@ void CTWordProcessor::relayoutAfterUndo(const CTTextPosition *position, int mode
     // The blocks of the paragraph before this one are laid out again too: the start each kept may
     // name a word the undone or redone change freed.
     CTTextBlock *from = block;
-    if (CTTextBlock *start = position ? layoutStartOfParagraph(block, position->paragraph) : nullptr) {
+    if (CTTextBlock *start
+        = position ? layoutStartOfParagraph(block, position->paragraph) : nullptr) {
         CTTextBlock *b = start;
         while (b && b != block)
             b = b->nextLinked(false);
@@ -626,8 +623,7 @@ void CTWordProcessor::deleteBackward(bool record, bool relayout, const char *fra
             // record and the join find the caret in the frame that shows it now.
             m_caret.locate();
         }
-        setParagraphStyle(m_caret.paragraph->prev->style(), !tableStep, false, 0, nullptr, -1,
-                          -1);
+        setParagraphStyle(m_caret.paragraph->prev->style(), !tableStep, false, 0, nullptr, -1, -1);
         closeTypingRun();
     }
     // 4.
@@ -683,6 +679,7 @@ void CTWordProcessor::deleteWordBackward()
 {
     if (!m_caret.block || m_caret.isAtTextStart())
         return;
+    endSelection();
     m_anchor = m_caret;
     if (m_caret.charInWord > 0) {
         m_caret.stepBack(m_caret.charInWord);
@@ -722,6 +719,7 @@ void CTWordProcessor::deleteWordForward()
 {
     if (!m_caret.block || m_caret.isAtTextEnd())
         return;
+    endSelection();
     m_anchor = m_caret;
     // From a drop cap the word goes with its letter: the first step only leaves the drop cap.
     const int stop
@@ -736,6 +734,7 @@ void CTWordProcessor::deleteToLineStart()
 {
     if (!m_caret.block)
         return;
+    endSelection();
     m_anchor = m_caret;
     m_editor->lineStart();
     cutRangeFromAnchor();
@@ -745,6 +744,7 @@ void CTWordProcessor::deleteToLineEnd()
 {
     if (!m_caret.block)
         return;
+    endSelection();
     m_anchor = m_caret;
     m_editor->lineEnd(false);
     // From past the row's end mark (after Shift+End) the line end lies behind the caret: the
@@ -766,10 +766,7 @@ CTTextPosition CTWordProcessor::insertTable(CTTableManager *manager)
     closeTypingRun();
     // The table goes in at the caret, and the selection ends: the split can take the first
     // letter into a drop cap and free the word the selection's other end stands in.
-    if (hasSelection()) {
-        m_selection = false;
-        toggleSelection(&m_anchor, &m_caret);
-    }
+    endSelection();
     openTypingRecord(true, "Insert Table");
     m_editor->splitParagraph();
     recordCharacter(TextChar::paragraphEnd, true, 2);
@@ -802,10 +799,7 @@ void CTWordProcessor::replaceCharacters(const CTTextPosition *position, int coun
 void CTWordProcessor::beginMove(bool keepDropCapStop)
 {
     m_carette->hide();
-    if (hasSelection()) {
-        m_selection = false;
-        toggleSelection(&m_anchor, &m_caret);
-    }
+    endSelection();
     if (!keepDropCapStop)
         m_caret.beforeDropCap = false;
 }
@@ -917,10 +911,7 @@ void CTWordProcessor::selectAll()
         return;
     // The caret leaves the run: a key that deletes without a selection must not join it.
     closeTypingRun();
-    if (hasSelection()) {
-        m_selection = false;
-        toggleSelection(&m_anchor, &m_caret);
-    }
+    endSelection();
     m_editor->textStart();
     if (m_caret.paragraph && m_caret.paragraph->hasDropCap())
         m_caret.beforeDropCap = true;
@@ -943,6 +934,17 @@ void CTWordProcessor::selectRange(const CTTextPosition *start, int count)
     toggleSelection(&m_anchor, &m_caret);
     showCaret(true);
     m_selection = true;
+}
+
+// The marked text is repainted as it loses its mark: every command that ends a selection comes
+// here, so none leaves it drawn.
+void CTWordProcessor::endSelection()
+{
+    if (m_selection && m_caret != m_anchor) {
+        m_selection = false;
+        toggleSelection(&m_anchor, &m_caret);
+    }
+    m_selection = false;
 }
 
 void CTWordProcessor::toggleSelection(const CTTextPosition *a, const CTTextPosition *b)
@@ -973,10 +975,7 @@ void CTWordProcessor::blockMousePress(QMouseEvent *event, int x, int y, CTTextBl
         return;
     }
     m_carette->hide();
-    if (hasSelection()) {
-        m_selection = false;
-        toggleSelection(&m_anchor, &m_caret);
-    }
+    endSelection();
     m_caret.beforeDropCap = false;
     placeCaret(block, QPoint(x, y));
     showCaret(false);
@@ -1008,10 +1007,7 @@ void CTWordProcessor::blockMouseDoubleClick(QMouseEvent *, int x, int y, CTTextB
     if (!editable(block))
         return;
     m_carette->hide();
-    if (hasSelection()) {
-        m_selection = false;
-        toggleSelection(&m_anchor, &m_caret);
-    }
+    endSelection();
     m_caret.beforeDropCap = false;
     placeCaret(block, QPoint(x, y));
     m_editor->selectWord();
@@ -1562,8 +1558,8 @@ void CTWordProcessor::setSelectionParagraphStyle(const ParagraphStyle *style, co
         m_anchor = m_caret;
         m_anchor.paragraph = m_caret.paragraphList->at(anchorParagraph);
         m_anchor.toParagraphOffset(anchorOffset);
-        m_anchor.beforeDropCap = anchorStop && m_anchor.paragraph->hasDropCap()
-                && m_anchor.paragraphOffset() == 0;
+        m_anchor.beforeDropCap
+                = anchorStop && m_anchor.paragraph->hasDropCap() && m_anchor.paragraphOffset() == 0;
         m_anchor.updateIndexes();
     };
     if (first != last) {
@@ -1625,8 +1621,7 @@ void CTWordProcessor::syncDropCap(const CTTextPosition *position)
     closeTypingRun();
 }
 
-void CTWordProcessor::keepingAnchor(const Paragraph *paragraph,
-                                    const std::function<void()> &change)
+void CTWordProcessor::keepingAnchor(const Paragraph *paragraph, const std::function<void()> &change)
 {
     // Only an anchor a selection shows is sure to stand on live runs.
     if (!m_selection || !paragraph || m_anchor.paragraph != paragraph

@@ -138,6 +138,7 @@ public:
 
     // Asks the blocks to repaint the text between the two positions, in either order.
     void toggleSelection(const CTTextPosition *a, const CTTextPosition *b);
+    void endSelection();
 
     // The text clipboard. cut and copy add the selection as a "Text" entry to the entry list
     // of the Cut or Copy in progress, set kind to "Text" and answer the selection's plain text;
