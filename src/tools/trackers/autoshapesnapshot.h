@@ -12,11 +12,14 @@
 class CTAutoShape;
 class CTRectShape;
 class CTBlock;
+struct CTCalendarSettings;
 
-// Exact copies of the outlines of some blocks and of the blocks they carry.
+// Exact copies of the outlines of some blocks and of the blocks they carry, and of the settings
+// of the calendars they hold.
 // An auto-shape lays itself out again after each transform, bringing its handles back into range
-// and rounding its nodes, and any outline is rounded to whole units by a scaling or a turn; the
-// inverse transform cannot rebuild what that dropped, a copy can.
+// and rounding its nodes, any outline is rounded to whole units by a scaling or a turn, and a
+// calendar places its titles in whole pixels of its new size; the inverse transform cannot
+// rebuild what that dropped, a copy can.
 class AutoShapeSnapshot
 {
 public:
@@ -38,8 +41,10 @@ private:
         std::unique_ptr<CTRectShape> rect; // or a rectangle's
         QList<CTNode> nodes; // else a node outline's nodes and centre
         QPoint center;
+        std::shared_ptr<const CTCalendarSettings> calendar; // holds a use of its pictures
     };
     void add(CTBlock *block);
+    static void restoreOutline(const Entry &entry);
 
     std::vector<Entry> m_entries;
 };

@@ -1,6 +1,7 @@
 #include "tools/trackers/blocktransformundo.h"
 
 #include "../toolfixture.h"
+#include "calendar/mastercalendar.h"
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
@@ -14,15 +15,17 @@
 #include "geometry/node.h"
 #include "geometry/rectshape.h"
 #include "geometry/shape.h"
+#include "text/layout/wrapper.h"
+#include "text/model/textcontainer.h"
 #include "tools/select.h"
 #include "tools/trackers/moveresizetracker.h"
 #include "tools/trackers/rotateskewtracker.h"
 #include "trackerevents.h"
-#include "text/layout/wrapper.h"
-#include "text/model/textcontainer.h"
 #include "views/textdocview.h"
 
 #include <QTest>
+
+#include <array>
 
 #include <climits>
 #include <cmath>
@@ -46,6 +49,8 @@ private slots:
     void transformedAutoShapeSurvivesReopening();
     void nodeOutlineComesBackExactly_data();
     void nodeOutlineComesBackExactly();
+    void calendarComesBackExactly_data();
+    void calendarComesBackExactly();
 };
 
 namespace {
@@ -487,6 +492,69 @@ void tst_BlockTransformUndo::nodeOutlineComesBackExactly()
     QVERIFY(stateOfOutline() == before);
     stack->redo(0);
     QVERIFY(stateOfOutline() == after);
+}
+
+namespace {
+
+// What a calendar works out from its block's size.
+struct CalendarPlaces
+{
+    QRect month;
+    QRect year;
+    std::array<int, 4> area;
+    double stretch;
+
+    bool operator==(const CalendarPlaces &) const = default;
+};
+
+CalendarPlaces placesOf(const CTObjectBlock *block)
+{
+    const CTCalendarSettings &s = block->calendar()->settings;
+    return {s.monthTitleRect, s.yearTitleRect, s.LURD, s.dWizStretch};
+}
+
+} // namespace
+
+void tst_BlockTransformUndo::calendarComesBackExactly_data()
+{
+    QTest::addColumn<QList<Change>>("changes");
+    QTest::newRow("half size") << QList<Change> {Change::HalfSize};
+    QTest::newRow("sliver") << QList<Change> {Change::Sliver};
+    QTest::newRow("turned, skewed, half size")
+            << QList<Change> {Change::Turn, Change::Skew, Change::HalfSize};
+    QTest::newRow("half size, flipped")
+            << QList<Change> {Change::HalfSize, Change::FlipLeftRight, Change::FlipUpDown};
+}
+
+// A calendar places its titles in whole pixels of each new size. Undo and redo give back the
+// places of before and after, not the inverse scaling of rounded ones.
+void tst_BlockTransformUndo::calendarComesBackExactly()
+{
+    QFETCH(QList<Change>, changes);
+    ToolFixture f;
+    CTObjectBlock *block = f.objectBlock(QRect(60, 50, 301, 201));
+    auto *calendar = new CTMaster_Calendar(block);
+    CTCalendarSettings &s = calendar->settings;
+    s.LURD = {61, 51, 360, 250};
+    s.monthTitleRect = QRect(67, 57, 40, 20);
+    s.yearTitleRect = QRect(171, 57, 100, 20);
+    s.dWizStretch = 0.7;
+    block->insertCalendar(calendar, true);
+    const CalendarPlaces before = placesOf(block);
+    for (Change c : changes)
+        change(f, block, c);
+    if (QTest::currentTestFailed())
+        return;
+    const CalendarPlaces after = placesOf(block);
+    QVERIFY(after != before);
+    CTUndoStack *stack = f.document()->undoStack();
+    const int steps = int(changes.size()) - 1;
+    for (int round = 0; round < 2; ++round) {
+        stack->undo(steps);
+        QVERIFY(placesOf(block) == before);
+        stack->redo(steps);
+        QVERIFY(placesOf(block) == after);
+    }
 }
 
 QTEST_MAIN(tst_BlockTransformUndo)
