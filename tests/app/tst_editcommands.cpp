@@ -760,8 +760,9 @@ void tst_EditCommands::newestCopyWinsAfterARestart()
     QVERIFY(!QTest::currentTestFailed());
     QTEST(CTParvane::clipboardClient()->clipboardContentKind(), "kind");
     QVERIFY(editText(QStringLiteral("x")));
-    m_window->slotEditPaste();
-    QTEST(m_window->activeTextBlock()->textContainer()->plainText(), "pasted");
+    CTTextBlock *text = m_window->activeTextBlock();
+    m_window->slotEditPaste(); // blocks go onto the page, with the select tool
+    QTEST(text->textContainer()->plainText(), "pasted");
 }
 
 void tst_EditCommands::nothingToTakeKeepsTheClipboard_data()
@@ -786,11 +787,12 @@ void tst_EditCommands::nothingToTakeKeepsTheClipboard()
     const QStringList held {"ObjectBlock", "Resource"};
     QCOMPARE(serverKinds(CTParvane::clipboardClient()), held);
 
+    dynamic_cast<CTSelect *>(m_window->documentView()->getAgent())->clearSelection(true);
     if (inText) {
+        m_window->slotControlSel(); // the select tool off
+        QVERIFY(m_window->toolMode() != 4);
         QVERIFY(editText(QStringLiteral("words")));
         QVERIFY(!CTWordProcessor::of(m_window->document())->hasSelection());
-    } else {
-        dynamic_cast<CTSelect *>(m_window->documentView()->getAgent())->clearSelection(true);
     }
     const int frames = m_window->document()->undoStack()->frameCount();
     if (cut)
