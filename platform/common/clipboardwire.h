@@ -67,7 +67,7 @@ enum Type : long {
     Unregister = 2, // value: the client's process id, 0 for one stale registration
     AskKind = 3,
     Kind = 4, // value: the held list's kind code
-    Put = 5, // value: length in bytes, second value: kind code
+    Put = 5, // value: length in bytes, second value: kind code, stamp: see Body
     PutReady = 6, // value: id of the segment to write into
     PutRefused = 7,
     Get = 8,
@@ -75,7 +75,7 @@ enum Type : long {
     GetRefused = 10,
     Changed = 11, // the system clipboard changed
     AskLength = 12,
-    Length = 13, // value: length of the held list in bytes
+    Length = 13, // value: length of the held list in bytes, second value: its stamp
     AskClientCount = 14,
     ClientCount = 15, // value: number of registered clients
 };
@@ -91,7 +91,10 @@ struct Body
     char text[textSize]; // zero-terminated: "OK", "Ok" or empty
     int32_t replyQueue; // the sender's own queue, where it awaits the reply
     int32_t secondValue;
-    int32_t reserved;
+    // A put: what the system clipboard held when the list was made, so that an instance that
+    // starts later can tell whether another program copied since; 0 when the putting instance
+    // took the system clipboard itself or it held nothing. Zero in every other message.
+    int32_t stamp;
 };
 static_assert(sizeof(Body) == 1040, "the body has a fixed size on the wire");
 constexpr std::size_t bodySize = sizeof(Body);
@@ -109,7 +112,7 @@ constexpr int transferMillis = 2000; // server, for a client to finish its copy 
 constexpr int32_t maxListBytes = 16 * 1024 * 1024; // larger puts are refused
 
 inline Message makeMessage(long type, int32_t value, const char *text, int32_t replyQueue,
-                           int32_t secondValue)
+                           int32_t secondValue, int32_t stamp = 0)
 {
     Message m;
     std::memset(&m, 0, sizeof m);
@@ -119,6 +122,7 @@ inline Message makeMessage(long type, int32_t value, const char *text, int32_t r
         std::strncpy(m.body.text, text, textSize - 1);
     m.body.replyQueue = replyQueue;
     m.body.secondValue = secondValue;
+    m.body.stamp = stamp;
     return m;
 }
 

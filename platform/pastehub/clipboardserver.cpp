@@ -186,7 +186,7 @@ void ClipboardServer::serve(const Message &request)
         clipboardChanged();
         break;
     case AskLength:
-        reply(request, Length, int32_t(m_list.size()));
+        reply(request, Length, int32_t(m_list.size()), m_list.empty() ? 0 : m_stamp);
         break;
     case AskClientCount:
         forgetVanishedClients();
@@ -197,10 +197,10 @@ void ClipboardServer::serve(const Message &request)
     }
 }
 
-bool ClipboardServer::reply(const Message &request, long type, int32_t value)
+bool ClipboardServer::reply(const Message &request, long type, int32_t value, int32_t secondValue)
 {
     // A reply to a full or vanished queue is dropped: the server never waits for a client.
-    return send(request.body.replyQueue, makeMessage(type, value, nullptr, m_queue, 0));
+    return send(request.body.replyQueue, makeMessage(type, value, nullptr, m_queue, secondValue));
 }
 
 void ClipboardServer::put(const Message &request)
@@ -223,6 +223,7 @@ void ClipboardServer::put(const Message &request)
             const char *bytes = static_cast<const char *>(data);
             m_list.assign(bytes, bytes + length);
             m_kind = request.body.secondValue == TextHeld ? TextHeld : BlocksHeld;
+            m_stamp = request.body.stamp;
             shmdt(data);
         }
     }
@@ -257,6 +258,7 @@ void ClipboardServer::clipboardChanged()
     // never announces its own copy): paste takes it from there now.
     m_list.clear();
     m_kind = NothingHeld;
+    m_stamp = 0;
 }
 
 void ClipboardServer::unregister(pid_t pid)

@@ -27,7 +27,8 @@ public:
 
 private:
     void serve(const ClipboardWire::Message &request);
-    bool reply(const ClipboardWire::Message &request, long type, int32_t value);
+    bool reply(const ClipboardWire::Message &request, long type, int32_t value,
+               int32_t secondValue = 0);
     void put(const ClipboardWire::Message &request);
     void get(const ClipboardWire::Message &request);
     void clipboardChanged();
@@ -47,6 +48,7 @@ private:
     int m_semaphores = -1;
     std::vector<char> m_list;
     int32_t m_kind = ClipboardWire::NothingHeld;
+    int32_t m_stamp = 0; // the put's stamp of the held list
     std::vector<pid_t> m_clients;
 };
 

@@ -401,11 +401,11 @@ void CTClipboardClient::drainOwnQueue()
     while (receive(m_ownQueue, stale) == 1) { }
 }
 
-bool CTClipboardClient::putEntries(const char *data, int length)
+bool CTClipboardClient::putEntries(const char *data, int length, int32_t stamp)
 {
     if (length < 1)
         return true;
-    if (!request(Put, "Ok", length, entriesKind(data, length), PutReady, PutRefused)) {
+    if (!request(Put, "Ok", length, entriesKind(data, length), PutReady, PutRefused, stamp)) {
         showError(QStringLiteral(
                 "Can not put the data on the clipboard: \n\n the daemon pastehub does not answer"));
         return false;
@@ -478,6 +478,14 @@ int CTClipboardClient::getEntries(char *buffer, int size)
 int CTClipboardClient::contentLength()
 {
     return request(AskLength, "OK", 0, 0, Length) ? m_received.body.value : -1;
+}
+
+int32_t CTClipboardClient::heldListStamp()
+{
+    // A server that keeps no stamps answers 0 here, which counts as no stamp.
+    if (!request(AskLength, "OK", 0, 0, Length) || m_received.body.value <= 0)
+        return 0;
+    return m_received.body.secondValue;
 }
 
 int CTClipboardClient::serverContentKind()
@@ -619,13 +627,13 @@ void CTClipboardClient::setWaitLimit(int millis) { waitMillis = millis; }
 int CTClipboardClient::waitLimit() { return waitMillis; }
 
 bool CTClipboardClient::request(long type, const char *text, int value, int secondValue,
-                                long answer, long refusal)
+                                long answer, long refusal, int32_t stamp)
 {
     // A server that once failed to answer counts as gone: no further waits on it.
     if (!ready)
         return false;
     drainOwnQueue();
-    if (!sendMessage(type, m_serverQueue, m_ownQueue, text, value, secondValue)
+    if (!send(m_serverQueue, makeMessage(type, value, text, m_ownQueue, secondValue, stamp))
         || !awaitReply(answer, refusal)) {
         ready = false;
         return false;

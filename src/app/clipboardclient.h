@@ -29,7 +29,8 @@ public:
     bool isServerRunning();
 
     // Hands length bytes of an encoded entry list to the server; nothing for a length below 1.
-    bool putEntries(const char *data, int length);
+    // The stamp tells what the system clipboard held meanwhile (ClipboardWire::Body).
+    bool putEntries(const char *data, int length, int32_t stamp = 0);
     // Copies the held list into buffer, never more than size bytes, and adds no terminator.
     // Returns the number of bytes copied, 0 when nothing is held, -1 when the transfer failed.
     int getEntries(char *buffer, int size);
@@ -38,6 +39,8 @@ public:
     int contentLength();
     int serverContentKind();
     int clientCount();
+    // The stamp the held list was put with; 0 without one or when nothing is held.
+    int32_t heldListStamp();
 
     // What Paste would insert: the server's kind code (1 blocks, 2 text) when it holds
     // something, else 3 for text or 4 for a picture on the system clipboard, else 0.
@@ -90,7 +93,7 @@ private:
     void registerWithServer();
     void drainOwnQueue();
     bool request(long type, const char *text, int value, int secondValue, long answer,
-                 long refusal = 0);
+                 long refusal = 0, int32_t stamp = 0);
     bool awaitReply(long answer, long refusal);
     bool endTransfer();
 

@@ -304,6 +304,7 @@ CTParvane::CTParvane() : QMainWindow(nullptr, Qt::Window), m_folders(this)
     m_imageLibrary = std::make_unique<ImageLibraryHost>();
     PictureLibraryHost::setCurrent(m_imageLibrary.get());
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CTParvane::slotClrClp);
+    catchUpWithSystemClipboard();
 }
 
 CTParvane::~CTParvane()

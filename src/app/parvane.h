@@ -346,9 +346,13 @@ private:
     // False, after telling the user that the action cannot be done, when the server is gone.
     bool clipboardServerRuns(const char *action);
     void copyOrCut(bool cut);
+    // At start: tells the server of another program's copy made while no instance ran.
+    void catchUpWithSystemClipboard();
     void pasteBlocks(const CTClipboardReader &reader, CTPage *target);
     void pastePicture(const QImage &image, CTPage *target);
     void findOrReplace(bool replace);
+    // "Ready." in place of the command's progress text, unless something else was shown since.
+    void showReadyAfter(const QString &progress);
     // The check of a View item: View > Grid, the bars, the rulers, Show All.
     void setViewChecked(int id, bool on);
     // Shows or hides a dock bar the way isDockBarShown() reads it; false without a bar.

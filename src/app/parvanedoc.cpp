@@ -296,11 +296,6 @@ void CTParvane::createDocument()
         else if (statusBar()->currentMessage() == message)
             statusBar()->clearMessage();
     });
-    connect(processor, &CTWordProcessor::typedBeyondLatin1, this, [this] {
-        statusBar()->showMessage(
-                QStringLiteral("Characters outside ISO 8859-1 cannot be typed: a document holds "
-                               "only ISO 8859-1"));
-    });
     connect(document, &CTDocument::signalProgressStarted, this, &CTParvane::slotProgressStarted);
     connect(document, &CTDocument::signalProgress, this, &CTParvane::slotSetProgress);
 }

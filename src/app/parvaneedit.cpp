@@ -16,18 +16,19 @@
 #include "text/dialogs/findreplacedlg.h"
 #include "text/editing/textclipboard.h"
 #include "text/editing/wordprocessor.h"
-#include "text/model/paragraph.h"
 #include "tools/select.h"
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"
 
 #include <QClipboard>
+#include <QCryptographicHash>
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
 #include <QStatusBar>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -46,6 +47,31 @@ const QString ownerFormat = QStringLiteral("application/x-parvane-owner");
 const QString documentFormat = QStringLiteral("application/x-parvane-document");
 
 QByteArray ownMark() { return QByteArray::number(qint64(getpid())); }
+
+// Content of another program: neither empty nor marked by an instance.
+bool isForeign(const QMimeData *data)
+{
+    return data && !data->formats().isEmpty() && !data->hasFormat(ownerFormat);
+}
+
+// What identifies another program's content across processes and runs: its formats, its text
+// and its picture's bytes. Never 0, which stands for no foreign content.
+int32_t stampOf(const QMimeData *data)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    const QStringList formats = data->formats();
+    hash.addData(formats.join(QLatin1Char('\n')).toUtf8());
+    if (data->hasText())
+        hash.addData(data->text().toUtf8());
+    const auto image = std::find_if(formats.cbegin(), formats.cend(), [](const QString &format) {
+        return format.startsWith(QLatin1String("image/"));
+    });
+    if (image != formats.cend())
+        hash.addData(data->data(*image));
+    int32_t stamp = 0;
+    std::memcpy(&stamp, hash.result().constData(), sizeof stamp);
+    return stamp != 0 ? stamp : 1;
+}
 
 // The page pasted blocks go to: the first object selected in the layout tree, a section giving
 // its first page and a block the page it lies on.
@@ -180,7 +206,13 @@ void CTParvane::copyOrCut(bool cut)
         QString kind;
         text = cut ? processor->cut(kind) : processor->copy(kind);
     }
+    if (!blocksTaken && text.isEmpty()) {
+        // Nothing to take: the clipboards keep what they hold.
+        statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+        return;
+    }
 
+    int32_t stamp = 0;
     if (!picture.isNull() || !text.isEmpty()) {
         auto *data = new QMimeData; // the clipboard takes it
         if (!picture.isNull())
@@ -192,16 +224,19 @@ void CTParvane::copyOrCut(bool cut)
         QGuiApplication::clipboard()->setMimeData(data);
     } else {
         m_clipboard->notifyClipboardChanged();
+        // Another program's content stays on the system clipboard under the entries: a later
+        // instance must not take it for a newer copy.
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (isForeign(data))
+            stamp = stampOf(data);
     }
 
-    if (blocksTaken || !text.isEmpty()) {
-        const QByteArray bytes = encodeClipboardEntries().toLatin1();
-        // One byte longer, with the terminating zero the server's side expects.
-        std::vector<char> buffer(size_t(bytes.size()) + 1, '\0');
-        std::copy(bytes.cbegin(), bytes.cend(), buffer.begin());
-        m_clipboard->putEntries(buffer.data(), int(bytes.size()));
-        emit signalClipDataChanged();
-    }
+    const QByteArray bytes = encodeClipboardEntries().toLatin1();
+    // One byte longer, with the terminating zero the server's side expects.
+    std::vector<char> buffer(size_t(bytes.size()) + 1, '\0');
+    std::copy(bytes.cbegin(), bytes.cend(), buffer.begin());
+    m_clipboard->putEntries(buffer.data(), int(bytes.size()), stamp);
+    emit signalClipDataChanged();
     statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
 }
 
@@ -224,7 +259,6 @@ void CTParvane::slotEditPaste()
     const int got = length > 0 ? m_clipboard->getEntries(buffer.data(), length) : 0;
     const CTClipboardReader reader(QString::fromLatin1(buffer.data(), std::max(got, 0)));
 
-    bool replaced = false;
     switch (m_clipboard->clipboardContentKind()) {
     case 2:
         if (textBlock && processor)
@@ -235,10 +269,8 @@ void CTParvane::slotEditPaste()
             pasteBlocks(reader, target);
         break;
     case 3:
-        if (textBlock && processor) {
-            const QString text = QGuiApplication::clipboard()->text();
-            replaced = processor->pastePlainText(text) && TextChar::beyondLatin1(text);
-        }
+        if (textBlock && processor)
+            processor->pastePlainText(QGuiApplication::clipboard()->text());
         break;
     case 4:
         if (target)
@@ -247,13 +279,7 @@ void CTParvane::slotEditPaste()
     default:
         break;
     }
-    // Kept until the next message, so that the user learns it before saving.
-    if (replaced)
-        statusBar()->showMessage(
-                QStringLiteral("Characters outside ISO 8859-1 were pasted as \"?\": a document "
-                               "holds only ISO 8859-1"));
-    else
-        statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+    showReadyAfter(QStringLiteral("Pasting..."));
 }
 
 void CTParvane::pasteBlocks(const CTClipboardReader &reader, CTPage *target)
@@ -337,14 +363,23 @@ void CTParvane::findOrReplace(bool replace)
 {
     if (!activeTextBlock() || !m_document)
         return;
-    statusBar()->showMessage(replace ? QStringLiteral("Replacing text...")
-                                     : QStringLiteral("Searching text..."));
+    const QString progress
+            = replace ? QStringLiteral("Replacing text...") : QStringLiteral("Searching text...");
+    statusBar()->showMessage(progress);
     CTFindReplaceDlg dialog(this, "Find and Replace",
                             replace ? QStringLiteral("Replace") : QStringLiteral("Find"),
                             m_document->findHistory());
     dialog.setWindowTitle(QStringLiteral("Find and Replace"));
     MessageBox::exec(&dialog);
-    statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
+    showReadyAfter(progress);
+}
+
+void CTParvane::showReadyAfter(const QString &progress)
+{
+    // What the command had to tell meanwhile (characters left out of entered text) stays until
+    // the next message, so that the user learns it before saving.
+    if (statusBar()->currentMessage() == progress)
+        statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
 }
 
 void CTParvane::slotEditFind() { findOrReplace(false); }
@@ -368,8 +403,20 @@ void CTParvane::slotClrClp()
     // Only another program's content is newer than the entries the server holds. What an
     // instance put there (this one included) came with its entries; an empty clipboard is one
     // whose owner ended, and the entries it handed the server stay pasteable.
-    const bool foreign = data && !data->formats().isEmpty() && !data->hasFormat(ownerFormat);
-    if (m_clipboard && foreign)
+    if (m_clipboard && isForeign(data))
         m_clipboard->notifyClipboardChanged();
     emit signalClipDataChanged();
+}
+
+void CTParvane::catchUpWithSystemClipboard()
+{
+    // The server hears of the system clipboard only while an instance runs. Another program's
+    // content found now is newer than the held entries unless they were put over that very
+    // content (a block copy leaves the system clipboard as it was).
+    const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+    if (!m_clipboard || !isForeign(data))
+        return;
+    const int32_t held = m_clipboard->heldListStamp();
+    if (held == 0 || held != stampOf(data))
+        m_clipboard->notifyClipboardChanged();
 }

@@ -11,6 +11,7 @@
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 #include "pictures/pixmap.h"
+#include "text/editing/textentryvalidator.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -181,6 +182,7 @@ CTArtDlg::CTArtDlg(QWidget *parent, const char *name)
     // The old weight 30 lies nearest to light.
     textEdit->setFont(QFont(QStringLiteral("arial"), 16, QFont::Light));
     textEdit->setMaxLength(CTArtText::maxCharacters);
+    TextEntryValidator::install(textEdit);
     connect(textEdit, &QLineEdit::textChanged, this, &CTArtDlg::slotW_string);
 
     preview = new ArtDlgPreview(this);

@@ -9,6 +9,7 @@
 #include "arttext/artdlg.h"
 #include "arttext/arttext.h"
 #include "arttext/arttextpictures.h"
+#include "text/editing/textentryvalidator.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -247,6 +248,7 @@ std::optional<QString> CTArtTextToolBar::editText(const QString &text)
     edit->setGeometry(10, 50, 380, 50);
     edit->setFont(QFont(QStringLiteral("arial"), 16, QFont::Normal, false));
     edit->setMaxLength(CTArtText::maxCharacters);
+    TextEntryValidator::install(edit);
     edit->setText(text);
     const char *const labels[] = {"OK", "Cancel", "Help"};
     QPushButton *buttons[3];

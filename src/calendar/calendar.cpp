@@ -7,6 +7,7 @@
 #include "document/rounding.h"
 #include "pictures/pixmap.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -26,6 +27,12 @@ constexpr int calendarMaxPictureSide = 1 << 20;
 int scaledSide(double factor, int side)
 {
     return std::clamp(truncateToInt(factor * side), 0, calendarMaxPictureSide);
+}
+
+// The text's width as drawn: a last letter may reach past its advance.
+int inkWidth(const CalendarFont &font, const QString &text)
+{
+    return std::max(font.width(text), QFontMetrics(font.font()).boundingRect(text).right() + 1);
 }
 
 } // namespace
@@ -177,9 +184,13 @@ void CTCalendar::drawSheet()
     if (s.bBackPic && !s.backPixmap.isNull())
         drawBackPicture(O, P, std::max(0, W - O - R), std::max(0, H - P - B));
 
-    // Months, down the first column, then the next.
+    // Months, down the first column, then the next. A margin past half a cell would turn the
+    // month inside out: it stops at the cell's middle.
     int count = span + 1;
-    const int spacing = int(s.spacing);
+    const int spacing = std::min({int(std::min(s.spacing, 1u << 20)), cellW / 2, cellH / 2});
+    m_cellWidth = cellW;
+    m_cellHeight = cellH;
+    m_spacing = spacing;
     for (unsigned c = 0; c < s.Column && count > 0; ++c) {
         for (unsigned r = 0; r < s.Row && count > 0; ++r) {
             --count;
@@ -194,6 +205,15 @@ void CTCalendar::drawSheet()
     cursor = pageFirst;
 }
 
+QPointF CTCalendar::titleOffset(double x, double y, int width, int height) const
+{
+    // Before a sheet is laid out there is no cell to keep to.
+    if (m_cellWidth <= 0 || m_cellHeight <= 0)
+        return QPointF(x, y);
+    return QPointF(std::clamp(x, 0.0, std::max(0.0, double(m_cellWidth - width))),
+                   std::clamp(y, 0.0, std::max(0.0, double(m_cellHeight - height))));
+}
+
 void CTCalendar::drawMonth()
 {
     if (!m_painter || !m_painter->isActive() || !cursor.isValid())
@@ -206,8 +226,9 @@ void CTCalendar::drawMonth()
     p->setPen(s.PenText);
     const int h = s.dayFont.height();
     const int wd = s.dayFont.width(QStringLiteral("Mon"));
-    const int colW = (Rc - L) / 7;
-    const int rowH = (Bc - T - 2 * h) / 7;
+    // A cell shorter than its text lines gets a grid of no height rather than one upside down.
+    const int colW = std::max(0, (Rc - L) / 7);
+    const int rowH = std::max(0, (Bc - T - 2 * h) / 7);
     const int yPad = (rowH - h) / 2;
     const int xPad = (colW - wd) / 2;
 
@@ -237,26 +258,30 @@ void CTCalendar::drawMonth()
     p->setPen(s.PenText);
     const int xPad2 = (colW - wd / 3) / 2;
 
-    // Titles, at the same place in every cell.
-    const double X0 = L - int(s.spacing) - s.difMounthPos[0];
-    const double Y0 = T - int(s.spacing) - s.difMounthPos[1];
+    // Titles, at the same place in every cell, kept within the cell: placed for a sheet of
+    // fewer cells, a title would run over the month beside it or past the sheet's edge.
+    const double X0 = L - m_spacing - s.difMounthPos[0];
+    const double Y0 = T - m_spacing - s.difMounthPos[1];
     const double k = s.dWizStretch;
     p->setFont(s.monthFont.font());
     const int ma = s.monthFont.ascent();
     const int md = s.monthFont.descent();
     const QString title = monthTitle(cursor.month(), s.monthNameStyle);
-    p->drawText(truncateToInt(X0 + k * s.monthTitleRect.left() + 2),
-                truncateToInt(Y0 + ma - md + k * s.monthTitleRect.top()), title);
+    const QPointF month = titleOffset(k * s.monthTitleRect.left(), k * s.monthTitleRect.top(),
+                                      inkWidth(s.monthFont, title) + 2, ma + 1);
+    p->drawText(truncateToInt(X0 + month.x() + 2), truncateToInt(Y0 + ma - md + month.y()), title);
     p->setPen(s.PenMonth0);
-    p->drawText(truncateToInt(X0 + k * s.monthTitleRect.left() + 1),
-                truncateToInt(Y0 + 1 + ma - md + k * s.monthTitleRect.top()), title);
+    p->drawText(truncateToInt(X0 + month.x() + 1), truncateToInt(Y0 + 1 + ma - md + month.y()),
+                title);
     p->setFont(s.yearFont.font());
     p->setPen(s.PenYear);
     const int ya = s.yearFont.ascent();
     const int yd = s.yearFont.descent();
-    p->drawText(truncateToInt(X0 + k * s.yearTitleRect.left() + 1),
-                truncateToInt(Y0 + 1 + ya - yd + k * s.yearTitleRect.top()),
-                QString::number(cursor.year()));
+    const QString year = QString::number(cursor.year());
+    const QPointF yearAt = titleOffset(k * s.yearTitleRect.left(), k * s.yearTitleRect.top(),
+                                       inkWidth(s.yearFont, year) + 1, ya + 1);
+    p->drawText(truncateToInt(X0 + yearAt.x() + 1), truncateToInt(Y0 + 1 + ya - yd + yearAt.y()),
+                year);
 
     // Day numbers, from the first slot of the week that holds the 1st.
     p->setFont(s.dayFont.font());

@@ -2,6 +2,7 @@
 #define PARVANE_CALENDAR_H
 
 #include <QDate>
+#include <QPointF>
 
 #include <memory>
 
@@ -40,8 +41,15 @@ public:
 private:
     void drawGround();
     void drawBackPicture(int left, int top, int availW, int availH);
+    // A title's offset in its cell, moved as little as it takes to keep a title of the size
+    // within the cell; a title larger than the cell starts at its top-left corner.
+    QPointF titleOffset(double x, double y, int width, int height) const;
 
     CTCalendarSettings *m_settings;
+    // The month cell of the sheet being drawn, and the margin kept inside it.
+    int m_cellWidth = 0;
+    int m_cellHeight = 0;
+    int m_spacing = 0;
     std::unique_ptr<QPainter> m_painter;
 };
 

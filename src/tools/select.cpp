@@ -213,9 +213,21 @@ void CTSelect::mousePress(QMouseEvent *event, const QPoint &pos)
         emptySelection();
         m_selection.append(block);
         updateTrackers(true, true);
+        // An auto-shape's handles are off the screen while its menu runs: "Convert to curve"
+        // leaves a shape without handles, which could no longer erase those drawn.
+        const bool handles = m_shapeTracker != nullptr;
+        m_shapeTracker.reset();
         // The block fills the menu and shows it; the menu is of no use afterwards.
         QMenu menu;
         block->insertMenuItems(event->globalPosition().toPoint(), &menu);
+        if (handles && m_selection == QList<CTBlock *> {block} && block->outline()
+            && block->outline()->isParametric()) {
+            m_shapeTracker = std::make_unique<CTShapeTracker>(m_view, block, trackerHandleSize);
+            if (auto painter = m_view ? m_view->getPainter() : nullptr) {
+                setRasterOp(painter.get(), RasterOp::NotXor);
+                m_shapeTracker->draw(painter.get());
+            }
+        }
         return;
     }
     if (mouseStateBefore(event).is(Qt::ShiftModifier)) {

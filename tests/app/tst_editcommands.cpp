@@ -17,6 +17,7 @@
 #include "pictures/pixmap.h"
 #include "serverfolder.h"
 #include "text/editing/carette.h"
+#include "text/editing/textentry.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/textcontainer.h"
 #include "tools/guides/gridoptdlg.h"
@@ -29,17 +30,18 @@
 #include "views/navigation/navpagesctrl.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -110,6 +112,10 @@ private slots:
     void pastesPlainTextOfAnotherProgram();
     void newestCopyIsPasted_data();
     void newestCopyIsPasted();
+    void newestCopyWinsAfterARestart_data();
+    void newestCopyWinsAfterARestart();
+    void nothingToTakeKeepsTheClipboard_data();
+    void nothingToTakeKeepsTheClipboard();
     void typedCharacterBeyondLatin1IsTold_data();
     void typedCharacterBeyondLatin1IsTold();
     void pastedTextBlockShowsAndTakesText();
@@ -124,6 +130,8 @@ private:
     CTObjectBlock *copyThenOtherInstancesPicture(const QImage &image, const QByteArray &document);
     // The first text block of the page edited, holding the text, the caret at its end.
     CTWordProcessor *editText(const QString &text);
+    // Ends the instance, runs the step while none runs, then starts one as init() does.
+    void restart(const std::function<void()> &meanwhile);
 
     ServerFolder m_server;
     std::unique_ptr<CTParvane> m_window;
@@ -285,8 +293,8 @@ void tst_EditCommands::pastedBlocksKeepTheirStacking()
     QCOMPARE(page2->blocks().at(before + 1)->documentRect().size(), QSize(40, 25));
     const QPoint overlap = front->documentRect().topLeft() + QPoint(2, 2);
     QCOMPARE(m_page->blockAt(overlap.x(), overlap.y()), front);
-    const QPoint pastedOverlap = overlap + page2->rect().topLeft() - m_page->rect().topLeft()
-            + QPoint(10, 10);
+    const QPoint pastedOverlap
+            = overlap + page2->rect().topLeft() - m_page->rect().topLeft() + QPoint(10, 10);
     QCOMPARE(page2->blockAt(pastedOverlap.x(), pastedOverlap.y()), page2->blocks().last());
 }
 
@@ -641,11 +649,13 @@ void tst_EditCommands::pastesPlainTextOfAnotherProgram_data()
     QTest::newRow("ISO 8859-1") << QStringLiteral("alpha\r\nbet\u00e4")
                                 << QStringLiteral("xalpha\rbet\u00e4\r")
                                 << QStringLiteral("Ready.");
-    // The text holds only ISO 8859-1: the user learns what became of the others before saving.
+    // The text holds only ISO 8859-1: the others are left out as typing leaves them out, and
+    // the user learns of it before saving.
     QTest::newRow("beyond ISO 8859-1")
-            << QStringLiteral("\u0141\u00f3d\u017a\r\nbeta") << QStringLiteral("x?\u00f3d?\rbeta\r")
-            << QStringLiteral("Characters outside ISO 8859-1 were pasted as \"?\": a document "
-                              "holds only ISO 8859-1");
+            << QStringLiteral("\u0141\u00f3d\u017a\r\nbeta") << QStringLiteral("x\u00f3d\rbeta\r")
+            << TextEntry::leftOutMessage;
+    QTest::newRow("emoji") << QStringLiteral("sun \U0001F31E!") << QStringLiteral("xsun !\r")
+                           << TextEntry::leftOutMessage;
 }
 
 // Another program's text: one paragraph per line, its line ends not kept.
@@ -693,6 +703,107 @@ void tst_EditCommands::newestCopyIsPasted()
     QTEST(m_window->activeTextBlock()->textContainer()->plainText(), "pasted");
 }
 
+void tst_EditCommands::restart(const std::function<void()> &meanwhile)
+{
+    m_window.reset();
+    CTParvane::setInstance(nullptr);
+    meanwhile();
+    init();
+}
+
+void tst_EditCommands::newestCopyWinsAfterARestart_data()
+{
+    QTest::addColumn<QString>("before"); // another program's text when the copy is made
+    QTest::addColumn<bool>("blocks"); // two picture blocks copied, else text "STALE"
+    QTest::addColumn<QString>("meanwhile"); // another program's copy while no instance runs
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("pasted");
+    QTest::newRow("text, then another program's copy")
+            << QString() << false << QStringLiteral("FRESH") << 3 << QStringLiteral("xFRESH\r");
+    QTest::newRow("blocks, then another program's copy")
+            << QStringLiteral("older") << true << QStringLiteral("FRESH") << 3
+            << QStringLiteral("xFRESH\r");
+    // A block copy leaves the system clipboard as it was: what another program copied before
+    // is older than the blocks.
+    QTest::newRow("blocks over another program's copy")
+            << QStringLiteral("older") << true << QString() << 1 << QStringLiteral("x\r");
+    // The copying instance took its text off the system clipboard when it ended.
+    QTest::newRow("text, the system clipboard emptied")
+            << QString() << false << QString() << 2 << QStringLiteral("xSTALE\r");
+}
+
+// The server hears of the system clipboard only while an instance runs: one that starts
+// catches up with what another program copied meanwhile.
+void tst_EditCommands::newestCopyWinsAfterARestart()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, blocks);
+    QFETCH(QString, meanwhile);
+    if (!before.isEmpty())
+        QGuiApplication::clipboard()->setText(before);
+    if (blocks) {
+        selectWithTool({pictureBlock(QPoint(100, 100), QSize(30, 20)),
+                        pictureBlock(QPoint(200, 100), QSize(30, 20))});
+    } else {
+        QVERIFY(editText(QStringLiteral("STALE")));
+        CTWordProcessor::of(m_window->document())->selectAll();
+    }
+    m_window->slotEditCopy();
+    QCOMPARE(CTParvane::clipboardClient()->serverContentKind(), blocks ? 1 : 2);
+
+    restart([&] {
+        if (!meanwhile.isEmpty())
+            QGuiApplication::clipboard()->setText(meanwhile);
+        else if (!blocks)
+            QGuiApplication::clipboard()->clear();
+    });
+    QVERIFY(!QTest::currentTestFailed());
+    QTEST(CTParvane::clipboardClient()->clipboardContentKind(), "kind");
+    QVERIFY(editText(QStringLiteral("x")));
+    CTTextBlock *text = m_window->activeTextBlock();
+    m_window->slotEditPaste(); // blocks go onto the page, with the select tool
+    QTEST(text->textContainer()->plainText(), "pasted");
+}
+
+void tst_EditCommands::nothingToTakeKeepsTheClipboard_data()
+{
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<bool>("inText"); // a text block edited, else the select tool
+    QTest::newRow("cut, no block selected") << true << false;
+    QTest::newRow("cut, no text selected") << true << true;
+    QTest::newRow("copy, no block selected") << false << false;
+    QTest::newRow("copy, no text selected") << false << true;
+}
+
+// Cut or Copy with nothing to take leaves both clipboards as they are: the copied chart, or
+// picture, can still be pasted.
+void tst_EditCommands::nothingToTakeKeepsTheClipboard()
+{
+    QFETCH(bool, cut);
+    QFETCH(bool, inText);
+    CTObjectBlock *block = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    selectWithTool({block});
+    m_window->slotEditCopy();
+    const QStringList held {"ObjectBlock", "Resource"};
+    QCOMPARE(serverKinds(CTParvane::clipboardClient()), held);
+
+    dynamic_cast<CTSelect *>(m_window->documentView()->getAgent())->clearSelection(true);
+    if (inText) {
+        m_window->slotControlSel(); // the select tool off
+        QVERIFY(m_window->toolMode() != 4);
+        QVERIFY(editText(QStringLiteral("words")));
+        QVERIFY(!CTWordProcessor::of(m_window->document())->hasSelection());
+    }
+    const int frames = m_window->document()->undoStack()->frameCount();
+    if (cut)
+        m_window->slotEditCut();
+    else
+        m_window->slotEditCopy();
+    QCOMPARE(serverKinds(CTParvane::clipboardClient()), held);
+    QCOMPARE(QGuiApplication::clipboard()->image().size(), QSize(30, 20));
+    QCOMPARE(m_window->document()->undoStack()->frameCount(), frames);
+}
+
 void tst_EditCommands::typedCharacterBeyondLatin1IsTold_data()
 {
     QTest::addColumn<QString>("key");
@@ -701,9 +812,7 @@ void tst_EditCommands::typedCharacterBeyondLatin1IsTold_data()
     QTest::newRow("ISO 8859-1") << QStringLiteral("\u00e9") << QStringLiteral("x\u00e9\r")
                                 << QString();
     QTest::newRow("beyond ISO 8859-1")
-            << QStringLiteral("\u0141") << QStringLiteral("x\r")
-            << QStringLiteral("Characters outside ISO 8859-1 cannot be typed: a document holds "
-                              "only ISO 8859-1");
+            << QStringLiteral("\u0141") << QStringLiteral("x\r") << TextEntry::leftOutMessage;
 }
 
 void tst_EditCommands::typedCharacterBeyondLatin1IsTold()

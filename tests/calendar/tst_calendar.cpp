@@ -44,7 +44,8 @@ public:
 
 // A calendar of the months on a white sheet of the size, drawn at the page.
 QImage drawnSheet(QDate from, QDate to, unsigned rows, unsigned columns, QSize size,
-                  unsigned page = 1)
+                  unsigned page = 1,
+                  const std::function<void(CTCalendarSettings &)> &change = nullptr)
 {
     CTCalendarSettings s;
     QImage sheet(size, QImage::Format_RGB32);
@@ -60,6 +61,8 @@ QImage drawnSheet(QDate from, QDate to, unsigned rows, unsigned columns, QSize s
     s.dayFont.pointSize = s.monthFont.pointSize = s.yearFont.pointSize = 7;
     s.monthTitleRect = QRect(5, 2, 30, 8);
     s.yearTitleRect = QRect(50, 2, 20, 8);
+    if (change)
+        change(s);
     {
         CTCalendar renderer(&s);
         renderer.drawSheet();
@@ -104,6 +107,9 @@ private slots:
     void pages_data();
     void pages();
     void monthsRunDownTheColumns();
+    void titlesStayInTheirCells_data();
+    void titlesStayInTheirCells();
+    void wideIntervalKeepsTheMarginClear();
     void sidePictureTakesItsStrip();
     void roundTrip_data();
     void roundTrip();
@@ -255,6 +261,76 @@ void tst_Calendar::monthsRunDownTheColumns()
             QVERIFY2(sheet.copy(c * 120, r * 140, 120, 140) == alone, qPrintable(month.toString()));
         }
     }
+}
+
+void tst_Calendar::titlesStayInTheirCells_data()
+{
+    QTest::addColumn<QRect>("monthTitle");
+    QTest::addColumn<QRect>("yearTitle");
+    // Where the wizard leaves the titles of one month on the whole sheet after the columns
+    // and rows went up: the year at the right, a title at the bottom.
+    QTest::newRow("year at the cell's right edge") << QRect(5, 2, 30, 8) << QRect(110, 2, 20, 8);
+    QTest::newRow("month past the cell's bottom") << QRect(5, 150, 30, 8) << QRect(50, 2, 20, 8);
+    QTest::newRow("both at the far corner") << QRect(100, 130, 30, 8) << QRect(105, 135, 20, 8);
+}
+
+void tst_Calendar::titlesStayInTheirCells()
+{
+    QFETCH(QRect, monthTitle);
+    QFETCH(QRect, yearTitle);
+    const auto titles = [&](CTCalendarSettings &s) {
+        s.monthTitleRect = monthTitle;
+        s.yearTitleRect = yearTitle;
+    };
+    // Each month of a 3 x 4 sheet looks as it does alone in a cell of its size, and alone it
+    // draws nothing past that cell: no title of a neighbour runs into a month, and no title is
+    // cut at the sheet's edge.
+    const QImage sheet
+            = drawnSheet(QDate(2026, 1, 1), QDate(2026, 12, 1), 3, 4, QSize(480, 420), 1, titles);
+    for (int c = 0; c < 4; ++c) {
+        for (int r = 0; r < 3; ++r) {
+            const QDate month(2026, 3 * c + r + 1, 1);
+            const QImage alone = drawnSheet(month, month, 1, 1, QSize(200, 200), 1,
+                                            [&](CTCalendarSettings &s) {
+                                                titles(s);
+                                                s.LURD = {0, 0, 120, 140};
+                                            });
+            const QString name = month.toString(QStringLiteral("MMM"));
+            QVERIFY2(sheet.copy(c * 120, r * 140, 120, 140) == alone.copy(0, 0, 120, 140),
+                     qPrintable(name));
+            for (int y = 0; y < alone.height(); ++y) {
+                for (int x = y < 140 ? 120 : 0; x < alone.width(); ++x)
+                    QVERIFY2(alone.pixelColor(x, y) == Qt::white,
+                             qPrintable(QStringLiteral("%1 at %2, %3").arg(name).arg(x).arg(y)));
+            }
+        }
+    }
+}
+
+void tst_Calendar::wideIntervalKeepsTheMarginClear()
+{
+    // Interval 99 in cells of 120 x 140: the margin would pass the cell's middle.
+    const auto wide = [](bool grid) {
+        return [grid](CTCalendarSettings &s) {
+            s.spacing = 99;
+            s.bGridLine = grid;
+        };
+    };
+    const QDate month(2026, 8, 1);
+    const QImage withGrid = drawnSheet(month, month, 1, 1, QSize(120, 140), 1, wide(true));
+    const QImage without = drawnSheet(month, month, 1, 1, QSize(120, 140), 1, wide(false));
+    QRect grid;
+    for (int y = 0; y < withGrid.height(); ++y) {
+        for (int x = 0; x < withGrid.width(); ++x) {
+            if (withGrid.pixel(x, y) != without.pixel(x, y))
+                grid |= QRect(x, y, 1, 1);
+        }
+    }
+    // The grid keeps right side out, in the middle of the cell: none of it in the margin
+    // left of and above the middle.
+    QVERIFY(!grid.isEmpty());
+    QVERIFY2(grid.left() >= 60 && grid.top() >= 60,
+             qPrintable(QStringLiteral("grid at %1, %2").arg(grid.left()).arg(grid.top())));
 }
 
 void tst_Calendar::sidePictureTakesItsStrip()

@@ -547,6 +547,7 @@ void tst_Select::feedbackLeavesNothingBehind_data()
     QTest::addColumn<int>("gesture");
     QTest::newRow("auto-shape handle, Shift+click on a second block") << 0;
     QTest::newRow("rubber band released after the view scrolled") << 1;
+    QTest::newRow("auto-shape turned into a curve from its menu") << 2;
 }
 
 // Whatever the tool drew in XOR is gone once the gesture ends: the picture is the one the view
@@ -570,6 +571,33 @@ void tst_Select::feedbackLeavesNothingBehind()
         QCOMPARE(select->selectedBlocks().size(), 2);
         f->press(f->onPage(400, 400));
         f->release(f->onPage(400, 400));
+    } else if (gesture == 2) {
+        // A five-pointed star: its handles lie on its frame, past the points' reach.
+        auto owned = std::make_unique<CTObjectBlock>(
+                createAutoShape(2305, QRect(100, 100, 120, 80), true, nullptr), f->page(1), 0);
+        CTObjectBlock *shape = owned.get();
+        f->page(1)->insertBlock(owned.release(), false);
+        f->press(shape->documentRect().center());
+        f->release(shape->documentRect().center());
+        QVERIFY(select->shapeTracker());
+        f->picture();
+        // The curve has no handles left to erase the old ones by.
+        QTimer chooser;
+        chooser.setSingleShot(true);
+        connect(&chooser, &QTimer::timeout, [] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions()) {
+                if (action->text() == QStringLiteral("Convert to curve"))
+                    action->trigger();
+            }
+            menu->close();
+        });
+        chooser.start(0);
+        f->press(shape->documentRect().center(), Qt::RightButton);
+        f->release(shape->documentRect().center(), Qt::RightButton);
+        QVERIFY(!shape->outline()->isParametric());
     } else {
         // Dragged just below the viewport the view scrolls on by itself while the pointer
         // stays: the band's lower edge, drawn at the last move, comes into sight.

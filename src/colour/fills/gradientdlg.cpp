@@ -917,6 +917,9 @@ void CTGradientDlg::slotSave()
         m_presets->setCurrentIndex(m_presets->count() - 1);
         break;
     }
+    // The field on screen is the preset now current: it takes its name before OK can hand
+    // it out, so that the editor finds it again.
+    repaintField();
     writeCurrentLibrary();
 }
 

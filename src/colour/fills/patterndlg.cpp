@@ -22,10 +22,13 @@
 #include <QScrollBar>
 #include <QSlider>
 
+#include <algorithm>
+
 namespace {
 
 const QString defaultLibraryName = QStringLiteral("default");
 const QString patternFileSuffix = QStringLiteral(".bxptt");
+constexpr int patternStyleCount = 32;
 
 QString userPatternsFolder() { return Paths::userPath(QStringLiteral("patterns")); }
 
@@ -302,9 +305,7 @@ void CTPatternDlg::applyRepaintRules()
         return;
     const QScopedValueRollback applying(m_applyingRules, true);
     if (pattern.patternStyle() > 0) {
-        m_sliderWidth->setValue(pattern.patternWidth());
-        m_sliderPen1->setValue(pattern.thickF());
-        m_sliderPen2->setValue(pattern.thickS());
+        showOnSliders();
         setPenControlsEnabled(true);
         m_addToCustom->setEnabled(true);
         m_ok->setEnabled(true);
@@ -318,6 +319,20 @@ void CTPatternDlg::applyRepaintRules()
     }
     m_deleteLibrary->setEnabled(!shared);
     m_customFrame->setEnabled(!shared);
+}
+
+void CTPatternDlg::showOnSliders()
+{
+    // A file may hold any number: a style past the last is the last, and each slider holds
+    // its value to its range. The pattern takes what the sliders show, also when a slider had
+    // that bound already and so reports no change.
+    pattern.setPatternStyle(std::clamp(pattern.patternStyle(), 0, patternStyleCount - 1));
+    m_sliderWidth->setValue(pattern.patternWidth());
+    m_sliderPen1->setValue(pattern.thickF());
+    m_sliderPen2->setValue(pattern.thickS());
+    pattern.setPatternWidth(m_sliderWidth->value());
+    pattern.setThickF(m_sliderPen1->value());
+    pattern.setThickS(m_sliderPen2->value());
 }
 
 void CTPatternDlg::repaintArea(const QRect &area)
@@ -428,9 +443,7 @@ void CTPatternDlg::mousePressEvent(QMouseEvent *event)
                     m_deleteItem->setEnabled(!shared);
                     m_selected = int(index);
                     pattern = m_library.patterns.at(index);
-                    m_sliderWidth->setValue(pattern.patternWidth());
-                    m_sliderPen1->setValue(pattern.thickF());
-                    m_sliderPen2->setValue(pattern.thickS());
+                    showOnSliders();
                     m_selection = cell;
                     update();
                 }

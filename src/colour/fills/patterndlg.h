@@ -82,6 +82,8 @@ private:
     void forgetLibrarySelection();
     // What every repaint applies to the controls before drawing.
     void applyRepaintRules();
+    // Shows the pattern's widths on the sliders and holds its values to their ranges.
+    void showOnSliders();
     void repaintArea(const QRect &area);
     void setPenControlsEnabled(bool enabled);
     // Runs the colour dialog on one colour of the pattern; Cancel keeps it.

@@ -3,6 +3,7 @@
 #include "app/helplauncher.h"
 #include "app/messagebox.h"
 #include "text/dialogs/searchengine.h"
+#include "text/editing/textentryvalidator.h"
 #include "text/findhistory.h"
 #include "text/model/paragraph.h"
 #include "views/documentview.h"
@@ -146,6 +147,7 @@ void CTFindReplaceDlg::buildForm()
     m_replaceFindCombo = editableCombo(replace, "ComboFind", QRect(85, 6, 245, 20));
     label(replace, QStringLiteral("Replace With"), QRect(6, 60, 80, 20));
     m_replaceCombo = editableCombo(replace, "ComboReplace", QRect(85, 60, 245, 20));
+    m_replaceCombo->setValidator(new TextEntryValidator(m_replaceCombo));
     m_tabs->addTab(replace, replacePage);
 
     m_help = button(this, QStringLiteral("Help"), QRect(360, 11, 80, 23));

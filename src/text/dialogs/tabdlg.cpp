@@ -3,6 +3,7 @@
 #include "app/helplauncher.h"
 #include "app/widgets/numberentry.h"
 #include "text/dialogs/formwidgets.h"
+#include "text/editing/textentryvalidator.h"
 #include "text/model/tabstyle.h"
 
 #include <QButtonGroup>
@@ -68,6 +69,7 @@ void CTTabDlg::buildForm()
                                           QRect(170, 15, 75, 20), m_alignment);
     m_fill = FormWidgets::placed(new QLineEdit(this), QRect(250, 45, 30, 20));
     m_fill->setMaxLength(1);
+    TextEntryValidator::install(m_fill);
     m_fillLabel = FormWidgets::label(this, QStringLiteral("&Fill Char"), QRect(170, 45, 75, 20),
                                      m_fill);
 

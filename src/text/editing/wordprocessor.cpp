@@ -8,6 +8,7 @@
 #include "text/editing/carette.h"
 #include "text/editing/textclipboard.h"
 #include "text/editing/texteditor.h"
+#include "text/editing/textentry.h"
 #include "text/editing/undocutpaste.h"
 #include "text/editing/undoparagraphend.h"
 #include "text/editing/undoparagraphstyle.h"
@@ -1116,10 +1117,10 @@ void CTWordProcessor::blockKeyPress(QKeyEvent *event, CTTextBlock *)
             selectAll();
         return;
     }
-    const QString text = event->text();
-    if (TextChar::beyondLatin1(text))
+    const QString text = TextEntry::admitted(event->text());
+    if (text.size() != event->text().size())
         emit typedBeyondLatin1();
-    if (text.size() != 1 || text.at(0).unicode() > 0xff)
+    if (text.size() != 1)
         return;
     const uchar code = uchar(text.at(0).toLatin1());
     if (!isPrintable(code))
@@ -1235,8 +1236,11 @@ bool CTWordProcessor::pastePlainText(const QString &text)
 {
     if (!editable(m_caret.block) || text.isEmpty())
         return false;
+    const QString admitted = TextEntry::admitted(text);
+    if (admitted.isEmpty())
+        return false;
     const std::unique_ptr<CTTextContainer> container
-            = containerOf(TextClipboard::fromSystemText(text));
+            = containerOf(TextClipboard::fromSystemText(admitted));
     insertContainer(container.get());
     return true;
 }

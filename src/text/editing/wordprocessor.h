@@ -149,7 +149,7 @@ public:
     // that cannot be read pastes nothing.
     void paste(const QString &payload);
     // Text from the system clipboard, one paragraph per line, in the typing attributes;
-    // characters beyond ISO 8859-1 become "?". False when nothing could be pasted.
+    // characters beyond ISO 8859-1 are left out. False when nothing could be pasted.
     bool pastePlainText(const QString &text);
     // The selection taken out under the frame "Cut"; null without a selection. The undo
     // record owns it.

@@ -1,6 +1,7 @@
 #include "views/navigation/pagectrl.h"
 
 #include "app/messagebox.h"
+#include "text/editing/textentryvalidator.h"
 #include "views/navigation/insertpagesdlg.h"
 #include "views/navigation/pagerenamedlg.h"
 
@@ -43,6 +44,7 @@ CTPageCtrl::CTPageCtrl(QWidget *parent, int count, bool fixedWidth, bool inPlace
     m_editor->setFont(m_font);
     m_editor->setAlignment(Qt::AlignCenter);
     m_editor->setMaxLength(m_maxNameLength);
+    TextEntryValidator::install(m_editor);
     connect(m_editor, &QLineEdit::returnPressed, this, &CTPageCtrl::slotWasRenamed);
     connect(m_editor, &QLineEdit::textChanged, this, &CTPageCtrl::slotTextChanged);
     m_popup = new QMenu(this);

@@ -1,5 +1,7 @@
 #include "views/navigation/pagerenamedlg.h"
 
+#include "text/editing/textentryvalidator.h"
+
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,8 @@ CTPageRenameDlg::CTPageRenameDlg(const QString &before, const QString &after, QW
     placed(new QLabel(QStringLiteral("Before Number Text :"), this), 10, 20, 130, 20);
     m_afterField = placed(new QLineEdit(after, this), 140, 50, 100, 20);
     placed(new QLabel(QStringLiteral("After Number Text :"), this), 10, 50, 120, 20);
+    TextEntryValidator::install(m_beforeField);
+    TextEntryValidator::install(m_afterField);
     m_preview = placed(new QLabel(this), 140, 80, 160, 20);
     auto *ok = placed(new QPushButton(QStringLiteral("OK"), this), 70, 110, 80, 25);
     ok->setDefault(true);

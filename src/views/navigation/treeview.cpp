@@ -1,5 +1,7 @@
 #include "views/navigation/treeview.h"
 
+#include "text/editing/textentryvalidator.h"
+
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -171,6 +173,7 @@ void CTTreeView::setRenameEnabled(bool enabled, bool onClick)
     if (enabled && !m_lineEdit) {
         m_lineEdit = std::make_unique<CTLineEdit>(QString(), this);
         m_lineEdit->hide();
+        TextEntryValidator::install(m_lineEdit.get());
         connect(m_lineEdit.get(), &CTLineEdit::signalClose, this, &CTTreeView::slotCloseEdit);
     } else if (!enabled && m_lineEdit) {
         disconnect(m_lineEdit.get(), nullptr, this, nullptr);

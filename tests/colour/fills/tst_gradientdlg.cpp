@@ -120,6 +120,7 @@ private slots:
     void handedInFieldIsLookedFor_data();
     void handedInFieldIsLookedFor();
     void okGivesTheCallerTheEditedField();
+    void savedPresetIsTakenAndFoundAgain();
     void createFieldLaysOutEvenCells();
     void draggingInALinearCellTurnsIt_data();
     void draggingInALinearCellTurnsIt();
@@ -322,6 +323,37 @@ void tst_GradientDlg::okGivesTheCallerTheEditedField()
     QCOMPARE(edited->cell(0, 0)->Style, 2);
     QCOMPARE(edited->cell(0, 0)->Width, 33);
     QCOMPARE(edited->cell(0, 0)->Color_1, QColor(10, 20, 30));
+}
+
+void tst_GradientDlg::savedPresetIsTakenAndFoundAgain()
+{
+    QWidget parent;
+    BlockEditors editors(&parent);
+    CTGradientFieldEdit start;
+    setDialogExec([this](QDialog *dialog) {
+        auto *editor = qobject_cast<CTGradientDlg *>(dialog);
+        if (!editor)
+            return int(QDialog::Rejected);
+        editor->show();
+        choose(combo(*editor, "m_libraries"), QStringLiteral("Blue"));
+        mouse(editor, QEvent::MouseButtonPress, QPoint(250, 100));
+        mouse(editor, QEvent::MouseButtonRelease, QPoint(250, 100));
+        spin(*editor, "m_widthSpin")->setValue(33);
+        m_answers = {typeName(QStringLiteral("q1"))};
+        button(*editor, QStringLiteral("&Save"))->click();
+        button(*editor, QStringLiteral("&OK"))->click();
+        return editor->result();
+    });
+    std::unique_ptr<CTGradientFieldEdit> edited = editors.editGradient(&start);
+    setDialogExec({});
+    QVERIFY(edited);
+    // The block takes the preset as saved, under its new name ...
+    QCOMPARE(edited->name(), QStringLiteral("q1"));
+    QCOMPARE(edited->cell(0, 0)->Width, 33);
+    // ... and the editor opened on it again shows that library and preset.
+    CTGradientDlg again(nullptr, true, edited.get());
+    QCOMPARE(combo(again, "m_libraries")->currentText(), QStringLiteral("Blue"));
+    QCOMPARE(combo(again, "m_presets")->currentText(), QStringLiteral("q1"));
 }
 
 void tst_GradientDlg::createFieldLaysOutEvenCells()

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -121,6 +122,8 @@ private slots:
     void colourButtons_data();
     void colourButtons();
     void sliderShowsTheNearestBound();
+    void damagedLibraryValuesAreHeldToTheirBounds_data();
+    void damagedLibraryValuesAreHeldToTheirBounds();
     void addingScrollsToTheLastPage();
     void newLibraryRefusesNames_data();
     void newLibraryRefusesNames();
@@ -378,6 +381,60 @@ void tst_PatternDlg::sliderShowsTheNearestBound()
     QCOMPARE(dialog.pattern.patternWidth(), 12);
 }
 
+void tst_PatternDlg::damagedLibraryValuesAreHeldToTheirBounds_data()
+{
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("thickF");
+    QTest::addColumn<int>("thickS");
+    QTest::addColumn<QList<int>>("held"); // style, width, thickF, thickS
+    // Below a bound the slider already shows: it reports no change of its own.
+    QTest::newRow("widths below their sliders") << 7 << -5 << 0 << -3 << QList<int> {7, 4, 1, 1};
+    QTest::newRow("widths above their sliders") << 7 << 40 << 9 << 3 << QList<int> {7, 12, 3, 3};
+    QTest::newRow("no such style") << 999 << 6 << 2 << 2 << QList<int> {31, 6, 2, 2};
+    QTest::newRow("all at once") << 999 << -5 << 1 << -3 << QList<int> {31, 4, 1, 1};
+}
+
+void tst_PatternDlg::damagedLibraryValuesAreHeldToTheirBounds()
+{
+    QFETCH(int, style);
+    QFETCH(int, width);
+    QFETCH(int, thickF);
+    QFETCH(int, thickS);
+    QFETCH(QList<int>, held);
+    PatternLibrary damaged;
+    CTPatternEdit record = patternOfStyle(style);
+    record.setPatternWidth(width);
+    record.setThickF(thickF);
+    record.setThickS(thickS);
+    damaged.patterns.append(record);
+    QVERIFY(writeFile(m_patterns + QStringLiteral("/damaged.bxptt"), damaged.write()));
+
+    CTPatternDlg dialog(nullptr, true);
+    dialog.show();
+    chooseLibrary(dialog, QStringLiteral("damaged"));
+    click(dialog, CTPatternDlg::libraryCellRect(0, 0));
+    dialog.grab();
+    button(dialog, QStringLiteral("&OK"))->click();
+    const CTPatternEdit &taken = dialog.pattern;
+    QCOMPARE((QList<int> {taken.patternStyle(), taken.patternWidth(), taken.thickF(),
+                          taken.thickS()}),
+             held);
+    // What the block gets draws its hatch.
+    QImage filled(40, 40, QImage::Format_RGB32);
+    filled.fill(Qt::gray);
+    QPainter painter(&filled);
+    dialog.pattern.fillRect(&painter, 0, 0, 40, 40);
+    painter.end();
+    QVERIFY(filled.pixelColor(20, 20) != QColor(Qt::gray));
+    bool lines = false;
+    for (int y = 0; y < 40 && !lines; ++y) {
+        for (int x = 0; x < 40 && !lines; ++x)
+            lines = filled.pixelColor(x, y) == QColor(Qt::black);
+    }
+    QVERIFY(lines);
+}
+
 // 25 patterns need a fourth row: the view shows rows 1 to 3, and the file keeps maxTop 1.
 void tst_PatternDlg::addingScrollsToTheLastPage()
 {
@@ -469,7 +526,8 @@ void tst_PatternDlg::emptyLibraryNameIsNoAnswer()
     dialog.slotNewLib();
     QVERIFY(m_messages.isEmpty());
     QCOMPARE(seen.size(), 3);
-    QCOMPARE(comboEntries(dialog), (QStringList {QStringLiteral("default"), QStringLiteral("taken")}));
+    QCOMPARE(comboEntries(dialog),
+             (QStringList {QStringLiteral("default"), QStringLiteral("taken")}));
     QCOMPARE(QDir(m_patterns).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              QStringList {QStringLiteral("taken.bxptt")});
 }

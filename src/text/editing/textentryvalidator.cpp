@@ -1,0 +1,27 @@
+#include "text/editing/textentryvalidator.h"
+
+#include "text/editing/textentry.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+TextEntryValidator::TextEntryValidator(QObject *parent) : QValidator(parent) { }
+
+QValidator::State TextEntryValidator::validate(QString &input, int &pos) const
+{
+    const QString kept = TextEntry::admitted(input);
+    if (kept.size() != input.size()) {
+        // The cursor stays behind the characters kept before it.
+        const auto cursor = input.cbegin() + std::clamp(pos, 0, int(input.size()));
+        pos -= int(
+                std::count_if(input.cbegin(), cursor, [](QChar c) { return c.unicode() > 0xff; }));
+        input = kept;
+    }
+    return Acceptable;
+}
+
+void TextEntryValidator::install(QLineEdit *edit)
+{
+    edit->setValidator(new TextEntryValidator(edit));
+}
