@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -29,7 +30,8 @@ QSize frameExtent(const QMargins &frame)
 }
 
 // The controls go into a scroll area that fills the dialog; they keep their places and sizes.
-void scrollControls(QWidget *dialog, QSize size)
+// Answers the area.
+QScrollArea *scrollControls(QWidget *dialog, QSize size)
 {
     auto *controls = new QWidget;
     controls->setObjectName(QStringLiteral("NoName"));
@@ -54,6 +56,21 @@ void scrollControls(QWidget *dialog, QSize size)
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(area);
+    return area;
+}
+
+// The size that shows the controls of that size whole, with a scroll bar along each side that
+// the room cuts, at most the room.
+QSize withScrollBars(QSize size, QSize room, int bar)
+{
+    QSize wanted = size;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (wanted.width() > room.width())
+            wanted.setHeight(size.height() + bar);
+        if (wanted.height() > room.height())
+            wanted.setWidth(size.width() + bar);
+    }
+    return wanted.boundedTo(room);
 }
 
 } // namespace
@@ -112,12 +129,13 @@ bool ScreenFitter::fitDialog(QWidget *dialog)
     if (size.width() <= room.width() && size.height() <= room.height())
         return false;
     dialog->setProperty(fittedProperty, true);
-    scrollControls(dialog, size);
-    // As large as it was at most; the scroll bars take the room they need within that.
+    QScrollArea *scroll = scrollControls(dialog, size);
     dialog->setMinimumSize(0, 0);
     dialog->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scroll);
     // pos() and move() place the frame.
-    const QRect fitted = fitInto(QRect(dialog->pos(), size), frame, area);
+    const QRect fitted
+            = fitInto(QRect(dialog->pos(), withScrollBars(size, room, bar)), frame, area);
     dialog->resize(fitted.size());
     dialog->move(fitted.topLeft());
     return true;
