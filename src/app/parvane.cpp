@@ -7,6 +7,7 @@
 #include "app/messagebox.h"
 #include "app/parvaneview.h"
 #include "app/processtable.h"
+#include "app/screenfitter.h"
 #include "app/widgets/dockbar.h"
 #include "arttext/arttexttoolbar.h"
 #include "arttext/truetype/ttftables.h"
@@ -230,17 +231,20 @@ constexpr StatusHelp statusHelpTexts[] = {
 // clang-format on
 
 // A window placed where no screen shows it would stay unseen, and be stored so again at exit:
-// it is moved (and if need be made smaller) into the screen it overlaps most, else the first.
-QRect fitOnScreen(const QRect &wanted)
+// it is moved (and if need be made smaller) into the screen it overlaps most, else the first,
+// with the window manager's frame round it, so that its frame, menus and status bar all show.
+// x and y place the frame, width and height the inside, as pos() and size() give them.
+QRect fitOnScreen(const QRect &wanted, const QMargins &frame)
 {
+    const QRect outer(wanted.topLeft(), wanted.size().grownBy(frame));
     const QList<QScreen *> screens = QGuiApplication::screens();
     QRect best;
     qint64 bestArea = -1;
     for (const QScreen *screen : screens) {
         const QRect area = screen->availableGeometry();
-        if (area.contains(wanted))
+        if (area.contains(outer))
             return wanted;
-        const QRect common = area.intersected(wanted);
+        const QRect common = area.intersected(outer);
         const qint64 overlap = qint64(common.width()) * common.height();
         // The first screen is the primary one: it wins when none overlaps.
         if (overlap > bestArea) {
@@ -248,12 +252,7 @@ QRect fitOnScreen(const QRect &wanted)
             bestArea = overlap;
         }
     }
-    if (best.isEmpty())
-        return wanted;
-    QRect fitted(wanted.topLeft(), wanted.size().boundedTo(best.size()));
-    fitted.moveLeft(std::clamp(fitted.left(), best.left(), best.right() - fitted.width() + 1));
-    fitted.moveTop(std::clamp(fitted.top(), best.top(), best.bottom() - fitted.height() + 1));
-    return fitted;
+    return best.isEmpty() ? wanted : ScreenFitter::fitInto(wanted, frame, best);
 }
 
 int actionId(const QAction *action)
@@ -363,9 +362,27 @@ void CTParvane::readSettings()
     if (m_settings.readSettings() != Settings::ReadResult::Read || isVisible())
         return;
     // x and y place the frame, width and height the inside, as pos() and size() give them.
-    const QRect geometry = fitOnScreen(m_settings.geometry());
+    const QRect geometry = fitOnScreen(m_settings.geometry(), ScreenFitter::frameOf(this));
     move(geometry.topLeft());
     resize(geometry.size());
+    // The window manager's frame is known only once the window is shown.
+    m_fitOnceFramed = true;
+}
+
+void CTParvane::fitOnceFramed()
+{
+    if (!m_fitOnceFramed || !isVisible())
+        return;
+    const QMargins frame = ScreenFitter::frameOf(this);
+    if (frame.isNull())
+        return;
+    m_fitOnceFramed = false;
+    const QRect now(pos(), size());
+    const QRect fitted = fitOnScreen(now, frame);
+    if (fitted == now)
+        return;
+    move(fitted.topLeft());
+    resize(fitted.size());
 }
 
 void CTParvane::rememberGeometry() { m_settings.setGeometry(QRect(pos(), size())); }
@@ -637,7 +654,11 @@ bool CTParvane::event(QEvent *event)
     if (event->type() == QEvent::StatusTip
         && static_cast<QStatusTipEvent *>(event)->tip().isEmpty())
         return true;
-    return QMainWindow::event(event);
+    const bool handled = QMainWindow::event(event);
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize)
+        fitOnceFramed();
+    return handled;
 }
 
 void CTParvane::slotStatusHelpMsg(const QString &text)

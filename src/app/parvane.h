@@ -321,6 +321,9 @@ private:
     // Registrations left at the server by instances that no longer run.
     void withdrawStaleRegistrations();
     void readSettings();
+    // Fits a window placed from the settings onto its screen again once the window manager's
+    // frame round it is known; once only, so that the user may place it as he likes after.
+    void fitOnceFramed();
     void rememberGeometry();
     void writeSettings();
     // Deletes the document and the temporary folder; false when there was none. The view
@@ -460,6 +463,7 @@ private:
     int m_toolMode = 100;
     bool m_showAll = false;
     Settings m_settings;
+    bool m_fitOnceFramed = false;
     Folders m_folders;
     QList<CTFontFileEntry> m_fontTable;
     // Inch; handed to every new document, never changed.

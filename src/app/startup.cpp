@@ -3,6 +3,7 @@
 #include "app/clipboardclient.h"
 #include "app/crashhandler.h"
 #include "app/parvane.h"
+#include "app/screenfitter.h"
 #include "document/paths.h"
 #include "pictures/picturesize.h"
 
@@ -71,6 +72,8 @@ int runParvane(int argc, char **argv, const std::function<void()> &beforeEventLo
     QApplication app(argc, argv);
     PictureSize::raiseDecodingLimit();
     setProgramLook();
+    ScreenFitter fitter;
+    app.installEventFilter(&fitter);
 
     std::unique_ptr<QLabel> splash = showSplash();
 

@@ -4,6 +4,8 @@
 
 #include <QPaintEvent>
 
+#include <cmath>
+
 namespace {
 
 // Point sizes on the picture must come out as on the widget: give it the widget's DPI.
@@ -30,6 +32,12 @@ void startLikeWidgetPainter(QPainter *painter, const QWidget *widget)
     painter->setPen(QPen(foreground, 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
 }
 
+// Whole image pixels covering a widget area at the ratio.
+QSize imagePixels(QSize size, qreal ratio)
+{
+    return QSize(int(std::ceil(size.width() * ratio)), int(std::ceil(size.height() * ratio)));
+}
+
 bool mappable(const QRect &window, const QRect &viewport)
 {
     // An empty window would make the mapping divide by zero.
@@ -52,19 +60,29 @@ BufferPainter::~BufferPainter()
         m_widget->update();
 }
 
-BackBuffer::BackBuffer(QWidget *widget, QSize size)
-    : m_widget(widget), m_image(size.isValid() ? size : QSize(0, 0), QImage::Format_RGB32)
+BackBuffer::BackBuffer(QWidget *widget, QSize size, Resolution resolution)
+    : m_widget(widget),
+      m_resolution(resolution),
+      m_size(size.isValid() ? size : QSize(0, 0)),
+      m_image(imagePixels(m_size, wantedRatio()), QImage::Format_RGB32)
 {
-    m_image.setDevicePixelRatio(1);
+    m_image.setDevicePixelRatio(wantedRatio());
     matchResolution(m_image, widget);
+}
+
+qreal BackBuffer::wantedRatio() const
+{
+    return m_resolution == Resolution::Screen && m_widget ? m_widget->devicePixelRatioF() : 1.0;
 }
 
 void BackBuffer::resize(QSize size, const QColor &fill)
 {
-    if (size == m_image.size())
+    size = size.expandedTo(QSize(0, 0));
+    const qreal ratio = wantedRatio();
+    if (size == m_size && ratio == this->ratio())
         return;
-    QImage resized(size.expandedTo(QSize(0, 0)), QImage::Format_RGB32);
-    resized.setDevicePixelRatio(1);
+    QImage resized(imagePixels(size, ratio), QImage::Format_RGB32);
+    resized.setDevicePixelRatio(ratio);
     matchResolution(resized, m_widget);
     resized.fill(fill);
     if (!m_image.isNull() && !resized.isNull()) {
@@ -72,6 +90,7 @@ void BackBuffer::resize(QSize size, const QColor &fill)
         p.drawImage(0, 0, m_image);
     }
     m_image = std::move(resized);
+    m_size = size;
 }
 
 std::unique_ptr<BufferPainter> BackBuffer::painter()
@@ -119,6 +138,13 @@ void BackBuffer::paint(QPaintEvent *event) const
     if (!m_widget || m_image.isNull())
         return;
     QPainter p(m_widget);
-    const QRect exposed = event->rect() & m_image.rect();
-    p.drawImage(exposed.topLeft(), m_image, exposed);
+    const QRect exposed = event->rect() & QRect(QPoint(0, 0), m_size);
+    if (ratio() == 1.0) {
+        p.drawImage(exposed.topLeft(), m_image, exposed);
+        return;
+    }
+    // The whole picture at the widget's origin, pixel onto screen pixel; the clip keeps the copy
+    // to the exposed part.
+    p.setClipRect(exposed);
+    p.drawImage(QPoint(0, 0), m_image);
 }

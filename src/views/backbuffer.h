@@ -30,17 +30,29 @@ private:
 
 // The persistent picture of a widget that is drawn on outside paint events: rubber bands,
 // handles, the caret, a ruler's position line. All drawing goes into the image; the widget's
-// paintEvent only copies it to the screen. One image pixel is one widget pixel (device pixel
-// ratio 1), so XOR drawing stays exact and drawing twice erases.
+// paintEvent only copies it to the screen. Painters on it draw in widget pixels. By default one
+// image pixel is one widget pixel (device pixel ratio 1), for widgets whose code reads the
+// picture back by widget pixels; a buffer at the screen's resolution holds one image pixel per
+// pixel of the screen, so that what it shows is as sharp on a scaled screen as elsewhere. Either
+// way XOR drawing stays exact and drawing twice erases.
 class BackBuffer
 {
 public:
-    // widget may be null for a buffer that is only read back (tests, print previews).
-    explicit BackBuffer(QWidget *widget = nullptr, QSize size = QSize());
+    enum class Resolution { Widget, Screen };
 
-    // Keeps the picture where old and new size overlap; new area takes the fill colour.
+    // widget may be null for a buffer that is only read back (tests, print previews).
+    explicit BackBuffer(QWidget *widget = nullptr, QSize size = QSize(),
+                        Resolution resolution = Resolution::Widget);
+
+    // Keeps the picture where old and new size overlap; new area takes the fill colour. A
+    // buffer at the screen's resolution takes the screen's present ratio here too.
     void resize(QSize size, const QColor &fill);
-    QSize size() const { return m_image.size(); }
+    // In widget pixels.
+    QSize size() const { return m_size; }
+    // Image pixels per widget pixel.
+    qreal ratio() const { return m_image.devicePixelRatio(); }
+    // Whether the widget now lies on a screen of another ratio than the picture's.
+    bool ratioOutdated() const { return wantedRatio() != ratio(); }
 
     QImage &image() { return m_image; }
     const QImage &image() const { return m_image; }
@@ -60,7 +72,11 @@ public:
     void paint(QPaintEvent *event) const;
 
 private:
+    qreal wantedRatio() const;
+
     QPointer<QWidget> m_widget;
+    Resolution m_resolution;
+    QSize m_size;
     QImage m_image;
 };
 

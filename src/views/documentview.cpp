@@ -32,6 +32,7 @@
 #include <QStyleFactory>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -85,6 +86,24 @@ bool isHeaderOrFooter(const CTBlock *block)
     return block && (block->getFlags(0x80) || block->getFlags(0x100));
 }
 
+int floorTo(int value, int step) { return value - ((value % step) + step) % step; }
+
+// The rectangle grown to widget pixels that begin and end on whole screen pixels (every second
+// one at a scale of 1.5), so that pictures drawn of neighbouring areas meet without a seam. A
+// scale that no short run of widget pixels fits leaves the rectangle as it is.
+QRect alignedToScreenPixels(const QRect &rect, qreal ratio)
+{
+    constexpr int longestStep = 16;
+    int step = 1;
+    while (step <= longestStep && std::abs(step * ratio - std::round(step * ratio)) > 1e-6)
+        ++step;
+    if (rect.isEmpty() || step == 1 || step > longestStep)
+        return rect;
+    const QPoint topLeft(floorTo(rect.left(), step), floorTo(rect.top(), step));
+    const QPoint end(floorTo(rect.right() + step, step), floorTo(rect.bottom() + step, step));
+    return QRect(topLeft, end - QPoint(1, 1));
+}
+
 } // namespace
 
 CTDocumentView::CTDocumentView(QWidget *parent, const char *name)
@@ -92,7 +111,7 @@ CTDocumentView::CTDocumentView(QWidget *parent, const char *name)
             parent, std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Windows"))),
             std::unique_ptr<QStyle>(QStyleFactory::create(QStringLiteral("Windows"))), {}, name),
       m_pendingRect(0, 0, -1, -1),
-      m_buffer(viewport(), viewport()->size())
+      m_buffer(viewport(), viewport()->size(), BackBuffer::Resolution::Screen)
 {
     s_currentView = this;
     ViewHost::setCurrent(this);
@@ -557,8 +576,11 @@ std::unique_ptr<QPainter> CTDocumentView::mappedPainter(const QRect &window, con
 
 QPixmap CTDocumentView::grabViewportRect(const QRect &contentsRect) const
 {
-    return QPixmap::fromImage(
-            m_buffer.image().copy(contentsRect.translated(contentsToViewport(QPoint(0, 0)))));
+    const QRect r = contentsRect.translated(contentsToViewport(QPoint(0, 0)));
+    const qreal ratio = m_buffer.ratio();
+    return QPixmap::fromImage(m_buffer.image().copy(
+            QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio)
+                    .toAlignedRect()));
 }
 
 void CTDocumentView::mapPainterToPage(QPainter *painter, const CTPage *page, int bufferX,
@@ -576,8 +598,11 @@ bool CTDocumentView::paintPage(QPainter *painter, CTPage *page, const QRect &are
         return false;
     // What the page's blocks reach out to shows beside the pages, never over another page:
     // over each page lies what its sheet shows.
+    const QPaintDevice *device = painter->device();
+    const qreal ratio = device->devicePixelRatio();
     const QRect buffer(QPoint(bufferX, bufferY),
-                       QSize(painter->device()->width(), painter->device()->height()));
+                       QSize(int(std::ceil(device->width() / ratio)),
+                             int(std::ceil(device->height() / ratio))));
     painter->save();
     painter->setViewTransformEnabled(false);
     painter->setClipRegion(besidePages(buffer, page).translated(-buffer.topLeft()),
@@ -747,6 +772,11 @@ void CTDocumentView::fitContents()
 
 void CTDocumentView::paintEvent(QPaintEvent *event)
 {
+    if (m_buffer.ratioOutdated()) {
+        // On a screen of another scale: the whole picture is drawn again at its resolution.
+        m_buffer.resize(viewport()->size(), desktopGrey);
+        m_dirty = viewport()->rect();
+    }
     if (m_document && m_paintingEnabled) {
         const QRegion stale = m_dirty & event->region();
         for (const QRect &r : stale)
@@ -779,14 +809,16 @@ void CTDocumentView::redrawGuides(const QRegion &region)
 
 void CTDocumentView::renderArea(const QRect &area, QPaintEvent *event)
 {
-    const QRect r = area & viewport()->rect();
+    const QRect r = alignedToScreenPixels(area & viewport()->rect(), m_buffer.ratio());
     if (r.isEmpty())
         return;
     // Kept between paints: most repaints are of the whole viewport, and a new picture each time
     // costs an allocation of its size.
-    if (m_paintBuffer.size() != r.size()) {
-        m_paintBuffer = QImage(r.size(), QImage::Format_RGB32);
-        m_paintBuffer.setDevicePixelRatio(1);
+    const qreal ratio = m_buffer.ratio();
+    const QSize pixels(qRound(r.width() * ratio), qRound(r.height() * ratio));
+    if (m_paintBuffer.size() != pixels || m_paintBuffer.devicePixelRatio() != ratio) {
+        m_paintBuffer = QImage(pixels, QImage::Format_RGB32);
+        m_paintBuffer.setDevicePixelRatio(ratio);
     }
     m_paintBuffer.fill(desktopGrey);
     drawPicture(&m_paintBuffer, r, event);

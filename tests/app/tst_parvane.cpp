@@ -702,6 +702,17 @@ void tst_Parvane::settingsGeometryIsApplied()
     CTParvane window;
     QCOMPARE(QRect(window.pos(), window.size()), shown);
     QCOMPARE(window.undoLevel(), 7);
+    // Shown, with the frame round it: title, menus and status bar all on the screen.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect screen = window.screen()->availableGeometry();
+    QVERIFY2(window.frameGeometry() != window.geometry(), "the test wants a framed window");
+    QVERIFY2(screen.contains(window.frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(window.frameGeometry().x())
+                                .arg(window.frameGeometry().y())
+                                .arg(window.frameGeometry().width())
+                                .arg(window.frameGeometry().height())));
 }
 
 // Both run their dialog through the message-box layer.

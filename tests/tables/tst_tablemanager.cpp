@@ -3,6 +3,7 @@
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
+#include "document/paintcontext.h"
 #include "document/undo/undostack.h"
 #include "document/viewhost.h"
 #include "tablefixture.h"
@@ -214,6 +215,8 @@ private slots:
     void addingNothingRecordsNothing();
     void rowsPastTheChainAreOutOfSight_data();
     void rowsPastTheChainAreOutOfSight();
+    void tableTooWideForItsFrameIsMarked_data();
+    void tableTooWideForItsFrameIsMarked();
     void tableInTextPastTheChainIsOutOfSight_data();
     void tableInTextPastTheChainIsOutOfSight();
     void draggedBorders_data();
@@ -1617,6 +1620,59 @@ void tst_TableManager::rowsPastTheChainAreOutOfSight()
     const QRect box(block.right() - 11, block.bottom() - 11, 10, 10);
     QCOMPARE(image.pixelColor(box.left(), box.center().y()), QColor(Qt::red));
     QCOMPARE(image.pixelColor(box.center().x(), box.top()), QColor(Qt::red));
+}
+
+void tst_TableManager::tableTooWideForItsFrameIsMarked_data()
+{
+    QTest::addColumn<int>("width"); // given in the properties; 0 keeps the width
+    QTest::addColumn<int>("space");
+    QTest::addColumn<int>("addedColumns");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("as inserted") << 0 << 0 << 0 << false;
+    QTest::newRow("narrower") << 200 << 0 << 0 << false;
+    QTest::newRow("width 9999") << 9999 << 0 << 0 << true;
+    QTest::newRow("spacing 99") << 0 << 99 << 0 << true;
+    QTest::newRow("columns added") << 0 << 0 << 3 << true;
+}
+
+// A table that reaches out past its frame's right edge is cut off there on the sheet: the frame
+// shows the mark of text that runs on past the chain, over the table, on screen only.
+void tst_TableManager::tableTooWideForItsFrameIsMarked()
+{
+    QFETCH(int, width);
+    QFETCH(int, space);
+    QFETCH(int, addedColumns);
+    QFETCH(bool, marked);
+    ChainFixture f({QRect(0, 0, 400, 700)});
+    CTTableManager *m = f.insert(3, 4);
+    QVERIFY(m);
+    CTTable *part = m->part(0);
+    const CTCellRange whole(-1, -1, -1, -1);
+    if (width || space) {
+        QVERIFY(m->setTableProperties(part, width ? width : part->columnsWidth(-1, -1, true, true),
+                                      part->rowsHeight(-1, -1, true, true), space, whole));
+    }
+    if (addedColumns)
+        QVERIFY(m->addColumns(part, addedColumns));
+    CTTextBlock *frame = f.frames.first();
+    const QRect block = frame->boundingRect();
+    QCOMPARE(part->boundingRect().right() >= block.width(), marked);
+    QVERIFY(!frame->textContainer()->overflows());
+    const auto painted = [&] {
+        QImage image(part->boundingRect().right() + 50, block.bottom() + 50, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        QPainter painter(&image);
+        frame->paint(&painter, image.rect());
+        return image;
+    };
+    const QImage image = painted();
+    const QRect box(block.right() - 11, block.bottom() - 11, 10, 10);
+    QCOMPARE(image.pixelColor(box.left(), box.center().y()) == QColor(Qt::red), marked);
+    QCOMPARE(image.pixelColor(box.center().x(), box.top()) == QColor(Qt::red), marked);
+    // The sheet shows the table as far as the paper goes, without the mark.
+    PaintContext::Printing printing;
+    const QImage sheet = painted();
+    QVERIFY(sheet.pixelColor(box.left(), box.center().y()) != QColor(Qt::red));
 }
 
 void tst_TableManager::tableInTextPastTheChainIsOutOfSight_data()

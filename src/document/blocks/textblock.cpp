@@ -523,14 +523,28 @@ void drawOverflowMark(QPainter *painter, const QRect &block)
     painter->restore();
 }
 
+// A table part reaching out past the block's right edge: no frame takes its width in, and the
+// sheet cuts it off there.
+bool holdsTooWideTable(const CTTextBlock *block)
+{
+    const int width = block->boundingRect().width();
+    for (const CTBlock *child : block->children()) {
+        if (child->kind() == CTDocObject::KindTable && child->isVisible()
+            && child->boundingRect().right() >= width)
+            return true;
+    }
+    return false;
+}
+
 // With the contents, and again over the block's children: the rows of a table that runs on past
-// the chain's end reach down to the block's bottom, where the mark stands.
+// the chain's end reach down to the block's bottom, where the mark stands, and a table too wide
+// for the block covers its corner.
 void drawOverflow(QPainter *painter, CTTextBlock *block)
 {
     if (PaintContext::printing())
         return;
     const CTTextContainer *chain = block->textContainer();
-    if (chain && chain->lastBlock() == block && chain->overflows())
+    if ((chain && chain->lastBlock() == block && chain->overflows()) || holdsTooWideTable(block))
         drawOverflowMark(painter, QRect(QPoint(0, 0), block->boundingRect().size()));
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <type_traits>
 
 using TagText::View;
 
@@ -393,6 +394,10 @@ QString CTXmlParser::textLine(View<Char> item)
         if (shared.isNull())
             shared = TagText::toQString(item);
         return shared;
+    }
+    if constexpr (std::is_same_v<Char, char>) {
+        if (item.find('&') != View<char>::npos)
+            return decodedLatin1(item);
     }
     QString line = TagText::toQString(item);
     if (item.find(Char('&')) != View<Char>::npos)

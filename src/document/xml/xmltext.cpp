@@ -2,6 +2,8 @@
 
 #include "document/xml/tagtext.h"
 
+#include <cstring>
+#include <string_view>
 #include <type_traits>
 
 namespace {
@@ -194,31 +196,50 @@ int findNth(const QString &text, QChar c, int n)
 
 int countChar(const QString &text, QChar c) { return int(text.count(c)); }
 
-void decodeCharacterEntities(QString &text)
+namespace {
+
+char16_t unitOf(QChar c) { return c.unicode(); }
+char16_t unitOf(char c) { return static_cast<unsigned char>(c); }
+
+qsizetype findAmpersand(const QChar *text, qsizetype n, qsizetype from)
 {
-    const QChar *in = text.constData();
-    const qsizetype n = text.size();
-    QString decoded;
+    return indexOfChar(QStringView(text, n), QLatin1Char('&'), from);
+}
+
+qsizetype findAmpersand(const char *text, qsizetype n, qsizetype from)
+{
+    const void *found = std::memchr(text + from, '&', std::size_t(n - from));
+    return found ? static_cast<const char *>(found) - text : -1;
+}
+
+// The text with the references the writer makes ("&#38;" and the like) turned back into their
+// characters, written into decoded; false, with decoded untouched, when the text holds none.
+template<typename Char>
+bool decodeReferences(const Char *in, qsizetype n, QString &decoded)
+{
     QChar *out = nullptr;
     qsizetype copied = 0;
-    for (qsizetype next = indexOfChar(text, QLatin1Char('&')); next >= 0;
-         next = indexOfChar(text, QLatin1Char('&'), next + 1)) {
+    const auto copy = [&out, in](qsizetype from, qsizetype to) {
+        out = std::transform(in + from, in + to, out, [](Char c) { return QChar(unitOf(c)); });
+    };
+    for (qsizetype next = findAmpersand(in, n, 0); next >= 0;
+         next = findAmpersand(in, n, next + 1)) {
         if (next + 4 >= n)
             break;
-        if (in[next + 1] != QLatin1Char('#') || in[next + 4] != QLatin1Char(';'))
+        if (unitOf(in[next + 1]) != u'#' || unitOf(in[next + 4]) != u';')
             continue;
-        const QChar tens = in[next + 2];
-        const QChar units = in[next + 3];
+        const char16_t tens = unitOf(in[next + 2]);
+        const char16_t units = unitOf(in[next + 3]);
         QChar c;
-        if (tens == QLatin1Char('3') && units == QLatin1Char('8'))
+        if (tens == u'3' && units == u'8')
             c = QLatin1Char('&');
-        else if (tens == QLatin1Char('6') && units == QLatin1Char('0'))
+        else if (tens == u'6' && units == u'0')
             c = QLatin1Char('<');
-        else if (tens == QLatin1Char('6') && units == QLatin1Char('2'))
+        else if (tens == u'6' && units == u'2')
             c = QLatin1Char('>');
-        else if (tens == QLatin1Char('3') && units == QLatin1Char('4'))
+        else if (tens == u'3' && units == u'4')
             c = doubleQuote;
-        else if (tens == QLatin1Char('1') && units == QLatin1Char('3'))
+        else if (tens == u'1' && units == u'3')
             c = QLatin1Char('\r');
         else
             continue;
@@ -226,16 +247,34 @@ void decodeCharacterEntities(QString &text)
             decoded = QString(n, Qt::Uninitialized); // decoding only ever shortens
             out = decoded.data();
         }
-        out = std::copy(in + copied, in + next, out);
+        copy(copied, next);
         *out++ = c;
         copied = next + 5;
         next += 4; // a decoded "&" does not start another reference
     }
     if (!out)
-        return;
-    out = std::copy(in + copied, in + n, out);
+        return false;
+    copy(copied, n);
     decoded.truncate(out - decoded.constData());
-    text = std::move(decoded);
+    return true;
+}
+
+} // namespace
+
+void decodeCharacterEntities(QString &text)
+{
+    QString decoded;
+    if (decodeReferences(text.constData(), text.size(), decoded))
+        text = std::move(decoded);
+}
+
+QString decodedLatin1(std::string_view text)
+{
+    // Widened and decoded in one pass: one string made, not two.
+    QString decoded;
+    if (decodeReferences(text.data(), qsizetype(text.size()), decoded))
+        return decoded;
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 bool isXmlNameChar(QChar c)

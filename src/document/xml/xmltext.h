@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 
 // The separators both readers split on.
 constexpr QChar xmlBlank = QLatin1Char(' ');
@@ -56,6 +57,8 @@ int countChar(const QString &text, QChar c);
 // carriage return, left to right in one pass, so that a decoded "&" never starts another
 // reference.
 void decodeCharacterEntities(QString &text);
+// Latin-1 text as a string, its references decoded as decodeCharacterEntities() does.
+QString decodedLatin1(std::string_view text);
 
 // Letters, digits, "-", ".", ":" and "_": the characters of an entity name.
 bool isXmlNameChar(QChar c);

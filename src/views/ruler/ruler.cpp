@@ -42,7 +42,7 @@ CTRuler::CTRuler(int orientation, int thickness, QWidget *viewport, const char *
       m_orientation(orientation),
       m_thickness(qMax(thickness, minimumThickness)),
       m_viewport(viewport),
-      m_buffer(this)
+      m_buffer(this, QSize(), BackBuffer::Resolution::Screen)
 {
     if (name)
         setObjectName(QLatin1String(name));
@@ -331,7 +331,7 @@ void CTRuler::changed()
 
 void CTRuler::render()
 {
-    if (!m_dirty && m_buffer.size() == size())
+    if (!m_dirty && m_buffer.size() == size() && !m_buffer.ratioOutdated())
         return;
     const QColor background = palette().color(backgroundRole());
     m_buffer.resize(size(), background);

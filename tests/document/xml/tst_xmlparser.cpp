@@ -146,6 +146,16 @@ void tst_XmlParser::load_data()
             << "Document{Version=1}[Section[Page{ID=1,TopMargin=20,Kind=plain}[Titbit['a <b> "
                "&amp; &#60; \"q\"'] /Titbit] /Page] /Section] /Document"
             << QStringList();
+    QTest::newRow("Latin-1 text with references, whole and cut")
+            << QByteArray(doc
+                          + "<Section><Page ID=\"1\"><Titbit>\xe9&#34;\xfc &#62 &#6</Titbit>"
+                            "</Page></Section>"
+                          + end)
+            << true
+            << QString::fromLatin1("Document{Version=1}[Section[Page{ID=1,TopMargin=20,Kind=plain}"
+                                   "[Titbit['\xe9\"\xfc &#62 &#6'] /Titbit] /Page] /Section] "
+                                   "/Document")
+            << QStringList();
     QTest::newRow("text over lines keeps line feeds")
             << QByteArray(doc
                           + "<Section><Page ID=\"1\"><Titbit>\nline \xe9\n\t\t</Titbit>"
