@@ -79,7 +79,6 @@ QList<CTObjectBlock *> objectBlocks(const CTDocument &document, int heldKind)
 }
 
 const char *const heldNames[] = {"a chart", "a calendar", "an art text"};
-constexpr int heldKinds[] = {CTObjectBlock::Chart, CTObjectBlock::Calendar, CTObjectBlock::ArtText};
 
 } // namespace
 

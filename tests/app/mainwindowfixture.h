@@ -27,6 +27,20 @@ public:
     }
     bool tearDown() { return m_server.stopServer(); }
 
+    // The distribution fonts the art text tests draw with, linked into the shared fonts folder
+    // as the font list finds them.
+    static bool linkArtTextFonts()
+    {
+        const QString fonts = Paths::sharedFontsFolder();
+        return QDir().mkpath(fonts)
+                && QFile::link(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"),
+                               fonts + "DejaVuSans.ttf")
+                && QFile::link(
+                        QStringLiteral(
+                                "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"),
+                        fonts + "LiberationSans-Regular.ttf");
+    }
+
     CTParvane *openWindow()
     {
         MessageBox::setMessageHook([](const MessageBox::Request &) { return 1; });

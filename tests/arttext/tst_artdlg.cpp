@@ -76,11 +76,7 @@ private:
 void tst_ArtDlg::initTestCase()
 {
     QVERIFY(m_fixture.setUp());
-    const QString fonts = Paths::sharedFontsFolder();
-    QVERIFY(QDir().mkpath(fonts));
-    QVERIFY(QFile::link(QStringLiteral(SYSTEM_TTF), fonts + "DejaVuSans.ttf"));
-    QVERIFY(QFile::link(QStringLiteral(SYSTEM_TTF_LIBERATION),
-                        fonts + "LiberationSans-Regular.ttf"));
+    QVERIFY(MainWindowFixture::linkArtTextFonts());
 }
 
 void tst_ArtDlg::init()
