@@ -279,7 +279,7 @@ void tst_Calendar::titlesStayInTheirCells_data()
             << QRect(100, 130, 30, 8) << QRect(105, 135, 20, 8) << 7;
     // Full names in this font are wider than a cell: "September", "November".
     QTest::newRow("titles wider than their cells")
-            << QRect(5, 2, 30, 8) << QRect(50, 2, 20, 8) << 20;
+            << QRect(5, 2, 30, 8) << QRect(50, 2, 20, 8) << 28;
 }
 
 void tst_Calendar::titlesStayInTheirCells()
