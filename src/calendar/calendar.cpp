@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -185,9 +186,15 @@ void CTCalendar::drawSheet()
         drawBackPicture(O, P, std::max(0, W - O - R), std::max(0, H - P - B));
 
     // Months, down the first column, then the next. A margin past half a cell would turn the
-    // month inside out: it stops at the cell's middle.
+    // month inside out, and one that leaves the grid less room than its text needs piles the
+    // day numbers onto each other: the margin stops where the grid keeps seven weekday names
+    // across and nine text lines down (the titles' line, the weekdays, six weeks, one spare).
     int count = span + 1;
-    const int spacing = std::min({int(std::min(s.spacing, 1u << 20)), cellW / 2, cellH / 2});
+    const int gridW = 7 * s.dayFont.width(QStringLiteral("Mon"));
+    const int gridH = 9 * s.dayFont.height();
+    const int spacing
+            = std::min({int(std::min(s.spacing, 1u << 20)), cellW / 2, cellH / 2,
+                        std::max(0, (cellW - gridW) / 2), std::max(0, (cellH - gridH) / 2)});
     m_cellWidth = cellW;
     m_cellHeight = cellH;
     m_spacing = spacing;
@@ -212,6 +219,27 @@ QPointF CTCalendar::titleOffset(double x, double y, int width, int height) const
         return QPointF(x, y);
     return QPointF(std::clamp(x, 0.0, std::max(0.0, double(m_cellWidth - width))),
                    std::clamp(y, 0.0, std::max(0.0, double(m_cellHeight - height))));
+}
+
+double CTCalendar::titleScale(int width) const
+{
+    // One unit is kept spare for the smoothed edge of the last letter.
+    if (m_cellWidth <= 1 || width < m_cellWidth)
+        return 1.0;
+    return double(m_cellWidth - 1) / width;
+}
+
+void CTCalendar::drawTitle(double x, double y, double scale, int dx, int dy, const QString &text)
+{
+    if (scale == 1.0) {
+        m_painter->drawText(truncateToInt(x + dx), truncateToInt(y + dy), text);
+        return;
+    }
+    m_painter->save();
+    m_painter->translate(truncateToInt(x), truncateToInt(y));
+    m_painter->scale(scale, scale);
+    m_painter->drawText(dx, dy, text);
+    m_painter->restore();
 }
 
 void CTCalendar::drawMonth()
@@ -267,21 +295,27 @@ void CTCalendar::drawMonth()
     const int ma = s.monthFont.ascent();
     const int md = s.monthFont.descent();
     const QString title = monthTitle(cursor.month(), s.monthNameStyle);
+    // A title wider than its cell ("September" in a large font) is drawn smaller; the font
+    // kept for it stays as chosen.
+    const int monthWidth = inkWidth(s.monthFont, title) + 2;
+    const double monthScale = titleScale(monthWidth);
     const QPointF month = titleOffset(k * s.monthTitleRect.left(), k * s.monthTitleRect.top(),
-                                      inkWidth(s.monthFont, title) + 2, ma + 1);
-    p->drawText(truncateToInt(X0 + month.x() + 2), truncateToInt(Y0 + ma - md + month.y()), title);
+                                      int(std::ceil(monthWidth * monthScale)),
+                                      int(std::ceil((ma + 1) * monthScale)));
+    drawTitle(X0 + month.x(), Y0 + month.y(), monthScale, 2, ma - md, title);
     p->setPen(s.PenMonth0);
-    p->drawText(truncateToInt(X0 + month.x() + 1), truncateToInt(Y0 + 1 + ma - md + month.y()),
-                title);
+    drawTitle(X0 + month.x(), Y0 + month.y(), monthScale, 1, 1 + ma - md, title);
     p->setFont(s.yearFont.font());
     p->setPen(s.PenYear);
     const int ya = s.yearFont.ascent();
     const int yd = s.yearFont.descent();
     const QString year = QString::number(cursor.year());
+    const int yearWidth = inkWidth(s.yearFont, year) + 1;
+    const double yearScale = titleScale(yearWidth);
     const QPointF yearAt = titleOffset(k * s.yearTitleRect.left(), k * s.yearTitleRect.top(),
-                                       inkWidth(s.yearFont, year) + 1, ya + 1);
-    p->drawText(truncateToInt(X0 + yearAt.x() + 1), truncateToInt(Y0 + 1 + ya - yd + yearAt.y()),
-                year);
+                                       int(std::ceil(yearWidth * yearScale)),
+                                       int(std::ceil((ya + 1) * yearScale)));
+    drawTitle(X0 + yearAt.x(), Y0 + yearAt.y(), yearScale, 1, 1 + ya - yd, year);
 
     // Day numbers, from the first slot of the week that holds the 1st.
     p->setFont(s.dayFont.font());

@@ -45,3 +45,5 @@ void CTGShape::setOutline(std::unique_ptr<CTShapeOutline> outline)
 {
     m_outline = std::move(outline);
 }
+
+std::optional<QPoint> CTGShape::turnCentre() const { return std::nullopt; }

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class CTBlock;
 class CTOpen;
@@ -51,6 +52,8 @@ public:
     virtual QPoint firstPoint() const = 0;
     virtual QPoint secondPoint() const = 0;
     virtual double angle() const = 0;
+    // The centre the outline was last turned about, while it is still what that turn made it.
+    virtual std::optional<QPoint> turnCentre() const;
     virtual bool intersects(const QRect &r) const;
     // Adds the shape's element below the writer's current element.
     virtual void writeXml(CTXmlWriter *writer) const = 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <numbers>
 
 namespace {
 
@@ -30,6 +31,32 @@ QPointF bezierAt(const std::array<QPointF, 4> &p, double t)
 {
     const double m = 1 - t;
     return m * m * m * p[0] + 3 * t * m * m * p[1] + 3 * t * t * m * p[2] + t * t * t * p[3];
+}
+
+QPoint mappedPoint(const QTransform &t, QPoint p)
+{
+    const QPointF q = t.map(QPointF(p));
+    return roundedPoint(q.x(), q.y());
+}
+
+// The angle in the range vectorAngle gives, above -pi up to pi.
+double normalizedAngle(double a)
+{
+    constexpr double pi = std::numbers::pi;
+    while (a > pi)
+        a -= 2 * pi;
+    while (a <= -pi)
+        a += 2 * pi;
+    return a;
+}
+
+QList<CTNode> nodeValues(const QList<CTNode *> &nodes)
+{
+    QList<CTNode> values;
+    values.reserve(nodes.size());
+    for (const CTNode *node : nodes)
+        values.append(*node);
+    return values;
 }
 
 } // namespace
@@ -93,6 +120,7 @@ CTShape::CTShape(const CTShape &other, bool withOutline)
     for (const CTNode *node : other.m_nodes)
         m_nodes.append(new CTNode(*node));
     m_center = other.m_center;
+    m_turns = other.m_turns;
     if (withOutline)
         m_outline = std::make_unique<CTShapeOutline>(this);
 }
@@ -168,9 +196,22 @@ void CTShape::setSize(int w, int h) { scaleBoundingBox(w - 1, h - 1); }
 
 void CTShape::moveBy(int dx, int dy)
 {
+    // A move keeps the turns traced: they are moved along.
+    const bool turned = turnsHold();
     for (CTNode *node : std::as_const(m_nodes))
         node->moveBy(dx, dy);
     m_center += QPoint(dx, dy);
+    if (turned) {
+        const QPoint d(dx, dy);
+        for (CTNode &node : m_turns->before)
+            node.moveBy(d);
+        for (CTNode &node : m_turns->after)
+            node.moveBy(d);
+        m_turns->centreBefore += d;
+        m_turns->about += d;
+        m_turns->turns = QTransform::fromTranslate(-dx, -dy) * m_turns->turns
+                         * QTransform::fromTranslate(dx, dy);
+    }
 }
 
 void CTShape::moveTo(QPoint p)
@@ -203,9 +244,52 @@ void CTShape::skew(const CTPrlgramm &frame, double dx, double dy)
 
 void CTShape::rotate(QPoint center, double angle)
 {
-    for (CTNode *node : std::as_const(m_nodes))
-        node->rotate(center, angle);
-    m_center = rotatePoint(m_center, center, float(angle));
+    // An auto-shape lays its nodes out anew after every turn, from a frame of its own.
+    if (isParametric()) {
+        for (CTNode *node : std::as_const(m_nodes))
+            node->rotate(center, angle);
+        m_center = rotatePoint(m_center, center, float(angle));
+        return;
+    }
+    if (!m_turns || !turnsHold())
+        m_turns = TurnTrace {nodeValues(m_nodes), m_center, CTShape::angle(), {}, 0, center, {}};
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    m_turns->turns = m_turns->turns * QTransform::fromTranslate(-center.x(), -center.y())
+            * QTransform(c, s, -s, c, 0, 0) * QTransform::fromTranslate(center.x(), center.y());
+    m_turns->turned += angle;
+    m_turns->about = center;
+    const QTransform &t = m_turns->turns;
+    for (qsizetype i = 0; i < m_nodes.size(); ++i) {
+        CTNode *node = m_nodes.at(i);
+        const CTNode &from = m_turns->before.at(i);
+        const QPoint position = mappedPoint(t, from.position());
+        const QPoint alpha = mappedPoint(t, from.alpha());
+        node->setPosition(position);
+        node->setControlPoints(alpha,
+                               from.type() == CTNode::Symmetrical ? 2 * position - alpha
+                                                                  : mappedPoint(t, from.beta()));
+    }
+    m_center = mappedPoint(t, m_turns->centreBefore);
+    m_turns->after = nodeValues(m_nodes);
+}
+
+bool CTShape::turnsHold() const
+{
+    if (!m_turns || m_turns->after.size() != m_nodes.size())
+        return false;
+    for (qsizetype i = 0; i < m_nodes.size(); ++i) {
+        if (!(*m_nodes.at(i) == m_turns->after.at(i)))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QPoint> CTShape::turnCentre() const
+{
+    if (!turnsHold())
+        return std::nullopt;
+    return m_turns->about;
 }
 
 QPoint CTShape::firstPoint() const
@@ -222,7 +306,13 @@ QPoint CTShape::secondPoint() const
     return QPoint(0, 0);
 }
 
-double CTShape::angle() const { return vectorAngle(secondPoint(), firstPoint()); }
+double CTShape::angle() const
+{
+    // The angle turned to, rather than one measured back from nodes rounded to whole units.
+    if (turnsHold())
+        return normalizedAngle(m_turns->angleBefore + m_turns->turned);
+    return vectorAngle(secondPoint(), firstPoint());
+}
 
 int CTShape::nextNodeIndex(int i) const { return i + 1 == nodeCount() ? 0 : i + 1; }
 
@@ -552,6 +642,7 @@ void CTShape::readXml(CTOpen *reader, bool)
 {
     const CTXmlAttributeList *attributes = reader->openElement();
     m_center = QPoint(attributeInt(attributes, 0), attributeInt(attributes, 1));
+    m_turns.reset();
     const CTParserTreeItemList *children = reader->children();
     const int count = children ? int(children->size()) : 0;
     for (int k = 0; k < count; ++k) {

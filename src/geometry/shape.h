@@ -3,10 +3,14 @@
 
 #include "geometry/gshape.h"
 
+#include "geometry/node.h"
+
 #include <QList>
+#include <QTransform>
 
 #include <array>
 #include <functional>
+#include <optional>
 
 // A free closed outline of cubic Bezier segments: segment i runs from node i (its position and
 // alpha) to node i + 1 (its beta and position), the last one back to node 0. Nodes whose
@@ -38,6 +42,7 @@ public:
     QPoint firstPoint() const override;
     QPoint secondPoint() const override;
     double angle() const override;
+    std::optional<QPoint> turnCentre() const override;
     void writeXml(CTXmlWriter *writer) const override;
     void readXml(CTOpen *reader, bool flag) override;
 
@@ -80,6 +85,22 @@ protected:
     QList<CTNode *> m_nodes; // owned
 
 private:
+    // The turns made since the outline last changed otherwise: the nodes and centre before
+    // them, the turns as one exact transform with their angles added up, and the nodes they
+    // gave. Nodes are whole units; turning them again and again would pile up their rounding.
+    struct TurnTrace
+    {
+        QList<CTNode> before;
+        QPoint centreBefore;
+        double angleBefore = 0;
+        QTransform turns;
+        double turned = 0;
+        QPoint about; // the centre of the last turn
+        QList<CTNode> after;
+    };
+
+    // Whether the nodes are still those the traced turns gave.
+    bool turnsHold() const;
     void centerOnBoundingRect();
     void transformPoints(const std::function<QPoint(QPoint)> &f);
     // Scales the outline so that its bounding box grows to the given extent (right - left).
@@ -89,6 +110,8 @@ private:
     // The four points of segment i: start, its outgoing arm, the end's incoming arm, end.
     std::array<QPointF, 4> segmentControls(int i) const;
     static QPolygon segmentPoints(const CTNode &a, const CTNode &b);
+
+    std::optional<TurnTrace> m_turns;
 };
 
 #endif // PARVANE_SHAPE_H

@@ -492,8 +492,16 @@ void CTSelect::slotSetRotate(double degrees)
         return;
     const QRect oldArea = selectionBounds();
     const double target = degToRad(degrees);
-    const QPoint centre = m_tracker->center();
     const CTBlock *single = selectedBlock();
+    // The frame's centre is found again from the turned outline's rounded nodes, a unit or two
+    // off the centre the outline was turned about; that one is kept, so that turning back gives
+    // the block back. A turn about another point (the anchor of a drag) is not taken for it.
+    QPoint centre = m_tracker->center();
+    if (single && single->outline()) {
+        const std::optional<QPoint> last = single->documentShape()->turnCentre();
+        if (last && (*last - centre).manhattanLength() <= 2)
+            centre = *last;
+    }
     const double current
             = single && single->outline() ? single->outline()->angle() : m_tracker->frameRotation();
     const double d = target - current;

@@ -109,7 +109,8 @@ private slots:
     void monthsRunDownTheColumns();
     void titlesStayInTheirCells_data();
     void titlesStayInTheirCells();
-    void wideIntervalKeepsTheMarginClear();
+    void wideIntervalLeavesTheGridItsRoom_data();
+    void wideIntervalLeavesTheGridItsRoom();
     void sidePictureTakesItsStrip();
     void roundTrip_data();
     void roundTrip();
@@ -267,20 +268,30 @@ void tst_Calendar::titlesStayInTheirCells_data()
 {
     QTest::addColumn<QRect>("monthTitle");
     QTest::addColumn<QRect>("yearTitle");
+    QTest::addColumn<int>("monthPoints");
     // Where the wizard leaves the titles of one month on the whole sheet after the columns
     // and rows went up: the year at the right, a title at the bottom.
-    QTest::newRow("year at the cell's right edge") << QRect(5, 2, 30, 8) << QRect(110, 2, 20, 8);
-    QTest::newRow("month past the cell's bottom") << QRect(5, 150, 30, 8) << QRect(50, 2, 20, 8);
-    QTest::newRow("both at the far corner") << QRect(100, 130, 30, 8) << QRect(105, 135, 20, 8);
+    QTest::newRow("year at the cell's right edge")
+            << QRect(5, 2, 30, 8) << QRect(110, 2, 20, 8) << 7;
+    QTest::newRow("month past the cell's bottom")
+            << QRect(5, 150, 30, 8) << QRect(50, 2, 20, 8) << 7;
+    QTest::newRow("both at the far corner")
+            << QRect(100, 130, 30, 8) << QRect(105, 135, 20, 8) << 7;
+    // Full names in this font are wider than a cell: "September", "November".
+    QTest::newRow("titles wider than their cells")
+            << QRect(5, 2, 30, 8) << QRect(50, 2, 20, 8) << 28;
 }
 
 void tst_Calendar::titlesStayInTheirCells()
 {
     QFETCH(QRect, monthTitle);
     QFETCH(QRect, yearTitle);
+    QFETCH(int, monthPoints);
     const auto titles = [&](CTCalendarSettings &s) {
         s.monthTitleRect = monthTitle;
         s.yearTitleRect = yearTitle;
+        s.monthFont.pointSize = monthPoints;
+        s.monthNameStyle = 1;
     };
     // Each month of a 3 x 4 sheet looks as it does alone in a cell of its size, and alone it
     // draws nothing past that cell: no title of a neighbour runs into a month, and no title is
@@ -303,16 +314,35 @@ void tst_Calendar::titlesStayInTheirCells()
                     QVERIFY2(alone.pixelColor(x, y) == Qt::white,
                              qPrintable(QStringLiteral("%1 at %2, %3").arg(name).arg(x).arg(y)));
             }
+            // The month title made smaller is drawn still, at the cell's top-left.
+            bool titleInk = monthPoints == 7;
+            for (int y = 0; y < 30 && !titleInk; ++y) {
+                for (int x = 0; x < 45 && !titleInk; ++x)
+                    titleInk = alone.pixelColor(x, y) != Qt::white;
+            }
+            QVERIFY2(titleInk, qPrintable(name));
         }
     }
 }
 
-void tst_Calendar::wideIntervalKeepsTheMarginClear()
+void tst_Calendar::wideIntervalLeavesTheGridItsRoom_data()
 {
-    // Interval 99 in cells of 120 x 140: the margin would pass the cell's middle.
-    const auto wide = [](bool grid) {
-        return [grid](CTCalendarSettings &s) {
-            s.spacing = 99;
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("margin"); // the margin expected, -1 for one held by the grid's room
+    QTest::newRow("interval that fits") << 10 << 10;
+    QTest::newRow("interval past the grid's room") << 40 << -1;
+    QTest::newRow("interval past the cell's middle") << 99 << -1;
+}
+
+void tst_Calendar::wideIntervalLeavesTheGridItsRoom()
+{
+    QFETCH(int, interval);
+    QFETCH(int, margin);
+    // Cells of 120 x 140: a margin past half of one would turn the month inside out, and one
+    // short of that would still squeeze the day numbers onto each other.
+    const auto wide = [interval](bool grid) {
+        return [grid, interval](CTCalendarSettings &s) {
+            s.spacing = unsigned(interval);
             s.bGridLine = grid;
         };
     };
@@ -326,11 +356,19 @@ void tst_Calendar::wideIntervalKeepsTheMarginClear()
                 grid |= QRect(x, y, 1, 1);
         }
     }
-    // The grid keeps right side out, in the middle of the cell: none of it in the margin
-    // left of and above the middle.
+    CTCalendarSettings s;
+    s.dayFont.pointSize = 7;
+    const int dayWidth = s.dayFont.width(QStringLiteral("Mon"));
+    const int line = s.dayFont.height();
     QVERIFY(!grid.isEmpty());
-    QVERIFY2(grid.left() >= 60 && grid.top() >= 60,
-             qPrintable(QStringLiteral("grid at %1, %2").arg(grid.left()).arg(grid.top())));
+    if (margin >= 0)
+        QCOMPARE(grid.left(), margin);
+    // Room for a weekday name in each of the seven columns and a line in each of the seven rows;
+    // the margin on either side stays the same.
+    QVERIFY2(grid.width() >= 7 * dayWidth && grid.height() >= 7 * line,
+             qPrintable(QStringLiteral("grid %1 x %2").arg(grid.width()).arg(grid.height())));
+    QVERIFY(grid.left() <= 120 - grid.right());
+    QVERIFY(std::abs(grid.left() - (120 - 1 - grid.right())) <= 7);
 }
 
 void tst_Calendar::sidePictureTakesItsStrip()

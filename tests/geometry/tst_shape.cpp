@@ -66,6 +66,8 @@ private slots:
     void cloneOwnsItsOwnCopies();
     void intersects();
     void transforms();
+    void turnsKeepTheirAngle_data();
+    void turnsKeepTheirAngle();
     void degenerateBoxStaysUnchanged();
     void insertNodeSplitsSegment();
     void insertNodeOnLastSegment();
@@ -212,6 +214,52 @@ void tst_Shape::transforms()
 }
 
 // An outline on one line has no extent to scale: it stays as it was, nothing divides by zero.
+void tst_Shape::turnsKeepTheirAngle_data()
+{
+    QTest::addColumn<bool>("rectangle");
+    QTest::addColumn<double>("degrees");
+    QTest::addColumn<QPoint>("moveBetween");
+    QTest::newRow("ellipse, 99") << false << 99.0 << QPoint();
+    QTest::newRow("rectangle, 30") << true << 30.0 << QPoint();
+    QTest::newRow("rectangle, 30, moved between") << true << 30.0 << QPoint(7, -3);
+    QTest::newRow("ellipse, -170, moved between") << false << -170.0 << QPoint(-40, 12);
+}
+
+// Nodes are whole units: the angle a shape was turned to is what it tells, not one measured
+// back from its rounded nodes, and turning back gives the nodes it had, also after a move.
+// Once a node is changed otherwise, the angle is measured from the nodes again.
+void tst_Shape::turnsKeepTheirAngle()
+{
+    QFETCH(bool, rectangle);
+    QFETCH(double, degrees);
+    QFETCH(QPoint, moveBetween);
+    const auto values = [](CTShape &shape) {
+        QList<CTNode> result;
+        for (const CTNode *node : shape.nodes())
+            result.append(*node);
+        return result;
+    };
+    CTShape shape(QPoint(10, 20), QPoint(160, 121), rectangle);
+    const QPoint centre(85, 70);
+    const double angle = degrees * kPi / 180;
+    shape.rotate(centre, angle);
+    QVERIFY(std::abs(shape.angle() - angle) < 1e-9);
+    const auto copy = shape.clone(false);
+    QVERIFY(std::abs(copy->angle() - angle) < 1e-9);
+
+    CTShape reference(QPoint(10, 20), QPoint(160, 121), rectangle);
+    reference.moveBy(moveBetween.x(), moveBetween.y());
+    shape.moveBy(moveBetween.x(), moveBetween.y());
+    QVERIFY(std::abs(shape.angle() - angle) < 1e-9);
+    shape.rotate(centre + moveBetween, -angle);
+    QCOMPARE(values(shape), values(reference));
+    QCOMPARE(shape.angle(), reference.angle());
+
+    shape.rotate(centre, angle);
+    shape.moveNode(1, 0, 3);
+    QCOMPARE(shape.angle(), vectorAngle(shape.secondPoint(), shape.firstPoint()));
+}
+
 void tst_Shape::degenerateBoxStaysUnchanged()
 {
     auto line = polygonOf({QPoint(0, 10), QPoint(50, 10), QPoint(80, 10), QPoint(20, 10)});

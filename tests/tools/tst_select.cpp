@@ -66,6 +66,8 @@ private slots:
     void moveToWhereItIsChangesNothing();
     void distributeLeavesEqualGaps();
     void rotateFieldRotatesBack();
+    void rotateFieldTurnsToTheAngleTyped_data();
+    void rotateFieldTurnsToTheAngleTyped();
     void barStopsWhereAFileKeepsOutlines_data();
     void barStopsWhereAFileKeepsOutlines();
     void widthKeepsCentre();
@@ -328,6 +330,47 @@ void tst_Select::rotateFieldRotatesBack()
     f->document()->undoStack()->undo(0);
     // Nodes are whole units, so the angle read back from them is close, not exact.
     QVERIFY(std::abs(block->outline()->angle() - degToRad(30)) < 0.02);
+}
+
+void tst_Select::rotateFieldTurnsToTheAngleTyped_data()
+{
+    QTest::addColumn<bool>("ellipse");
+    QTest::addColumn<QRect>("rect"); // on the page
+    QTest::addColumn<double>("degrees");
+    QTest::newRow("ellipse, 99") << true << QRect(100, 100, 151, 101) << 99.0;
+    QTest::newRow("small ellipse, 99") << true << QRect(100, 100, 41, 23) << 99.0;
+    QTest::newRow("ellipse, 1") << true << QRect(100, 100, 151, 101) << 1.0;
+    QTest::newRow("rectangle, 30") << false << QRect(100, 100, 101, 51) << 30.0;
+    QTest::newRow("rectangle, 99") << false << QRect(100, 100, 101, 51) << 99.0;
+    QTest::newRow("rectangle, 170") << false << QRect(100, 100, 80, 31) << 170.0;
+}
+
+// The Rotate field shows the angle typed, not one measured back from the turned outline's
+// nodes, which are whole units; turning back to 0 gives the block back unit for unit, and so
+// does undoing both turns.
+void tst_Select::rotateFieldTurnsToTheAngleTyped()
+{
+    QFETCH(bool, ellipse);
+    QFETCH(QRect, rect);
+    QFETCH(double, degrees);
+    CTObjectBlock *block = f->objectBlock(QRect(0, 0, 1, 1));
+    block->setOutline(std::make_unique<CTShape>(rect.topLeft(), rect.bottomRight(), !ellipse));
+    CTSelect *select = installSelect();
+    select->selectBlock(block, true);
+    const QPolygon before = block->documentShape()->polygon();
+
+    select->slotSetRotate(degrees);
+    QCOMPARE(roundHalfAwayFromZero(radToDeg(block->outline()->angle())), int(degrees));
+    select->slotSetRotate(0);
+    QCOMPARE(block->outline()->angle(), 0.0);
+    QCOMPARE(block->documentShape()->polygon(), before);
+
+    select->slotSetRotate(degrees);
+    f->document()->undoStack()->undo(0);
+    QCOMPARE(block->documentShape()->polygon(), before);
+    f->document()->undoStack()->undo(0);
+    f->document()->undoStack()->undo(0);
+    QCOMPARE(block->documentShape()->polygon(), before);
 }
 
 void tst_Select::barStopsWhereAFileKeepsOutlines_data()
