@@ -5,6 +5,7 @@
 #include "app/parvane.h"
 #include "document/paths.h"
 #include "pictures/picturesize.h"
+#include "pictures/readers/picturereaders.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -70,6 +71,7 @@ int runParvane(int argc, char **argv, const std::function<void()> &beforeEventLo
     CTClipboardClient::blockServerSignals();
     QApplication app(argc, argv);
     PictureSize::raiseDecodingLimit();
+    PictureReaders::install();
     setProgramLook();
 
     std::unique_ptr<QLabel> splash = showSplash();
