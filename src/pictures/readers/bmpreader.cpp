@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <climits>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -338,6 +339,25 @@ void readRunLengths(const Bytes &file, const Header &header, const Painter &pain
 namespace BmpReader {
 
 bool hasSignature(const QByteArray &head) { return head.startsWith("BM"); }
+
+QSize statedSize(const QByteArray &head)
+{
+    const Bytes file(head);
+    if (!hasSignature(head) || !file.holds(0, fileHeaderSize + 12))
+        return {};
+    qint64 width;
+    qint64 height;
+    if (file.u32(fileHeaderSize) == coreHeaderSize) {
+        width = file.u16(fileHeaderSize + 4);
+        height = file.u16(fileHeaderSize + 6);
+    } else {
+        width = qint32(file.u32(fileHeaderSize + 4));
+        height = std::abs(qint64(qint32(file.u32(fileHeaderSize + 8))));
+    }
+    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
+        return {};
+    return QSize(int(width), int(height));
+}
 
 QImage read(const QByteArray &bytes)
 {

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 // Decodes BMP files, the device-independent bitmaps of metafiles among them, in place of the
 // toolkit's reader, which draws uncommon colour masks and short OS/2 headers wrongly and fills
@@ -15,6 +16,8 @@
 namespace BmpReader {
 
 bool hasSignature(const QByteArray &head);
+// The size the header states, from the file's first 26 bytes; invalid when they state none.
+QSize statedSize(const QByteArray &head);
 
 // Null for a header that is not sound, a kind of BMP the program does not draw (embedded JPEG
 // or PNG, OS/2 Huffman or 24-bit run lengths, 64 bits a pixel), or a picture that would pass

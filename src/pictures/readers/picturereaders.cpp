@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QImageIOHandler>
 #include <QImageIOPlugin>
+#include <QVariant>
 #include <QtPlugin>
 
 extern const QStaticPlugin qt_static_plugin_PictureReaderPlugin();
@@ -13,6 +14,7 @@ extern const QStaticPlugin qt_static_plugin_PictureReaderPlugin();
 namespace {
 
 constexpr qint64 signatureSize = 8;
+constexpr qint64 sizeFieldsEnd = 26; // enough of either header to hold the picture's size
 
 QByteArray formatOf(const QByteArray &head)
 {
@@ -34,6 +36,19 @@ public:
             return false;
         setFormat(format);
         return true;
+    }
+
+    // The size, so that a picture too large to decode is named before it is read.
+    bool supportsOption(ImageOption option) const override { return option == Size; }
+
+    QVariant option(ImageOption option) const override
+    {
+        if (option != Size || !canRead())
+            return {};
+        const QByteArray head = device()->peek(sizeFieldsEnd);
+        const QSize size
+                = format() == "png" ? PngReader::statedSize(head) : BmpReader::statedSize(head);
+        return size.isValid() ? QVariant(size) : QVariant();
     }
 
     bool read(QImage *image) override

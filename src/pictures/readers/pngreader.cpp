@@ -2,9 +2,11 @@
 
 #include <QImageIOHandler>
 #include <QSysInfo>
+#include <QtEndian>
 
 #include <png.h>
 
+#include <climits>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -89,6 +91,18 @@ namespace PngReader {
 bool hasSignature(const QByteArray &head)
 {
     return head.startsWith(QByteArray::fromRawData(pngSignature, signatureSize));
+}
+
+QSize statedSize(const QByteArray &head)
+{
+    if (!hasSignature(head) || head.size() < 24 || head.mid(12, 4) != "IHDR")
+        return {};
+    const auto *bytes = reinterpret_cast<const uchar *>(head.constData());
+    const quint32 width = qFromBigEndian<quint32>(bytes + 16);
+    const quint32 height = qFromBigEndian<quint32>(bytes + 20);
+    if (width == 0 || height == 0 || width > INT_MAX || height > INT_MAX)
+        return {};
+    return QSize(int(width), int(height));
 }
 
 QImage read(const QByteArray &bytes)

@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 
 // Decodes PNG files with libpng: the toolkit's own reader draws some valid files wrongly (16-bit
 // colour with a transparent colour key). Pixels keep their stored values: no gamma or colour
@@ -10,6 +11,8 @@
 namespace PngReader {
 
 bool hasSignature(const QByteArray &head);
+// The size the header states, from the file's first 24 bytes; invalid when they state none.
+QSize statedSize(const QByteArray &head);
 
 // Null for a damaged or cut-short file, or one whose picture would pass the decoding limit.
 QImage read(const QByteArray &bytes);
