@@ -104,13 +104,12 @@ bool kindIsDrawn(const Header &header, bool os2)
 {
     switch (header.compression) {
     case Uncompressed:
-        return header.bitCount != 64;
+        return true;
     case RunLength8:
         return header.bitCount == 8 && !header.topDown;
     case RunLength4:
         return header.bitCount == 4 && !header.topDown;
-    case BitFields: // Huffman-coded in an OS/2 header
-        return !os2 && (header.bitCount == 16 || header.bitCount == 32);
+    case BitFields: // in an OS/2 header: Huffman-coded
     case AlphaBitFields:
         return !os2 && (header.bitCount == 16 || header.bitCount == 32);
     default: // embedded JPEG or PNG, OS/2 24-bit run lengths
