@@ -1,12 +1,16 @@
 // Reads the input as the text of a "Resource" element: through the parser, the uudecoder
 // into the temporary folder and the metafile test, into a listed picture, which is then
 // rendered at a small size. None of it may crash, hang or write outside the temporary folder.
+// The input is also read as a picture file itself, through the program's PNG and BMP readers.
 #include "document/document.h"
 #include "document/fills/fillxml.h"
 #include "document/paths.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
 #include "pictures/pixmap.h"
+#include "pictures/readers/bmpreader.h"
+#include "pictures/readers/picturereaders.h"
+#include "pictures/readers/pngreader.h"
 
 #include "../common/guiapp.h"
 
@@ -26,6 +30,17 @@ void setUp()
     Paths::setDataRoot(QStringLiteral(PARVANE_SOURCE_DATA));
     Paths::setVarTmp(QDir::tempPath());
     makeRunFolder();
+    PictureReaders::install();
+}
+
+void readAsPictureFile(const QByteArray &bytes)
+{
+    for (const QImage &image : {PngReader::read(bytes), BmpReader::read(bytes)}) {
+        if (!image.isNull()) {
+            const QImage shown = image.scaled(40, 30).convertToFormat(QImage::Format_RGB32);
+            Q_UNUSED(shown);
+        }
+    }
 }
 
 } // namespace
@@ -34,6 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     static const bool ready = (setUp(), true);
     Q_UNUSED(ready);
+    readAsPictureFile(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+
     static const QString path = QDir::tempPath()
             + QStringLiteral("/fuzz_pictureresource_%1.xml").arg(qint64(getpid()));
     const QString text = QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size));

@@ -6,6 +6,7 @@
 #include "app/screenfitter.h"
 #include "document/paths.h"
 #include "pictures/picturesize.h"
+#include "pictures/readers/picturereaders.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -71,6 +72,7 @@ int runParvane(int argc, char **argv, const std::function<void()> &beforeEventLo
     CTClipboardClient::blockServerSignals();
     QApplication app(argc, argv);
     PictureSize::raiseDecodingLimit();
+    PictureReaders::install();
     setProgramLook();
     ScreenFitter fitter;
     app.installEventFilter(&fitter);

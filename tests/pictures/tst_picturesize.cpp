@@ -1,4 +1,5 @@
 #include "pictures/picturesize.h"
+#include "pictures/readers/picturereaders.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 namespace {
 
@@ -28,7 +30,11 @@ private slots:
     void pageSizedPictureLoads();
 };
 
-void tst_PictureSize::initTestCase() { PictureSize::raiseDecodingLimit(); }
+void tst_PictureSize::initTestCase()
+{
+    PictureSize::raiseDecodingLimit();
+    PictureReaders::install();
+}
 
 void tst_PictureSize::refusedSize_data()
 {
@@ -39,6 +45,16 @@ void tst_PictureSize::refusedSize_data()
     const QByteArray huge = fileBytes(QStringLiteral(HUGE_HEADER_PNG));
     QVERIFY(!huge.isEmpty());
     QTest::newRow("over the limit") << huge << QSize(20000, 20000);
+    // A BMP header stating the same, stored top down, with no pixels.
+    QByteArray bmp(54, '\0');
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    bmp[14] = 40;
+    qToLittleEndian<qint32>(20000, bmp.data() + 18);
+    qToLittleEndian<qint32>(-20000, bmp.data() + 22);
+    bmp[26] = 1;
+    bmp[28] = 32;
+    QTest::newRow("BMP over the limit") << bmp << QSize(20000, 20000);
     QTest::newRow("no picture") << QByteArray("not a picture") << QSize();
 }
 

@@ -1,6 +1,7 @@
 #include "pictures/metafile/vectorimage.h"
 
 #include "pictures/metafile/metafilewriter.h"
+#include "pictures/readers/picturereaders.h"
 
 #include <QFile>
 #include <QPainter>
@@ -126,7 +127,12 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
 
-void tst_VectorImage::init() { m_dir = std::make_unique<QTemporaryDir>(); }
+void tst_VectorImage::init()
+{
+    // The program reads the metafiles' bitmaps with its own BMP reader.
+    PictureReaders::install();
+    m_dir = std::make_unique<QTemporaryDir>();
+}
 
 QImage tst_VectorImage::render(const QByteArray &bytes, QRgb background)
 {
