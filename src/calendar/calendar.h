@@ -16,6 +16,9 @@ class CTCalendar
 {
 public:
     explicit CTCalendar(CTCalendarSettings *settings);
+    // Draws through the painter instead, in the sheet's coordinates, onto a device of any
+    // resolution (a printed sheet); the painter stays the caller's.
+    CTCalendar(CTCalendarSettings *settings, QPainter *painter);
     ~CTCalendar();
     CTCalendar(const CTCalendar &) = delete;
     CTCalendar &operator=(const CTCalendar &) = delete;
@@ -42,7 +45,8 @@ private:
     void drawBackPicture(int left, int top, int availW, int availH);
 
     CTCalendarSettings *m_settings;
-    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<QPainter> m_sheetPainter;
+    QPainter *m_painter = nullptr;
 };
 
 #endif

@@ -29,13 +29,13 @@
 #include "views/navigation/navpagesctrl.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QScrollBar>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTest>
@@ -99,6 +99,8 @@ private slots:
     void selectAll();
     void selectAllInABookTakesTheShownPages();
     void pastesForeignPicture();
+    void unreadablePictureIsNotPastedSilently_data();
+    void unreadablePictureIsNotPastedSilently();
     void pictureBlockFromAnotherDocumentKeepsItsPicture();
     void otherInstancesMarkIsNotAnnounced();
     void editObjectActivatesTheBlock();
@@ -285,8 +287,8 @@ void tst_EditCommands::pastedBlocksKeepTheirStacking()
     QCOMPARE(page2->blocks().at(before + 1)->documentRect().size(), QSize(40, 25));
     const QPoint overlap = front->documentRect().topLeft() + QPoint(2, 2);
     QCOMPARE(m_page->blockAt(overlap.x(), overlap.y()), front);
-    const QPoint pastedOverlap = overlap + page2->rect().topLeft() - m_page->rect().topLeft()
-            + QPoint(10, 10);
+    const QPoint pastedOverlap
+            = overlap + page2->rect().topLeft() - m_page->rect().topLeft() + QPoint(10, 10);
     QCOMPARE(page2->blockAt(pastedOverlap.x(), pastedOverlap.y()), page2->blocks().last());
 }
 
@@ -459,6 +461,44 @@ void tst_EditCommands::pastesForeignPicture()
     QVERIFY(pasted);
     QCOMPARE(pasted->documentRect(), QRect(m_page->rect().topLeft(), QSize(40, 25)));
     QCOMPARE(pasted->heldKind(), int(CTObjectBlock::Picture));
+}
+
+void tst_EditCommands::unreadablePictureIsNotPastedSilently_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("PNG signature, then noise")
+            << QStringLiteral("image/png") << QByteArray("\x89PNG\r\n\x1a\nnoise after it")
+            << QStringLiteral("its PNG data is damaged");
+    QTest::newRow("no picture format")
+            << QStringLiteral("image/x-unknown") << QByteArray("plain words")
+            << QStringLiteral("it is in no picture format the "
+                              "program reads");
+}
+
+// Another program offers a picture that cannot be decoded: nothing is pasted, and the user
+// learns why.
+void tst_EditCommands::unreadablePictureIsNotPastedSilently()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    auto *data = new QMimeData;
+    data->setData(format, bytes);
+    // What the window system's clipboard announces for any picture format it holds.
+    data->setData(QStringLiteral("application/x-qt-image"), bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+    m_window->slotClrClp();
+    CTDocLayout::getDocLayout()->selectBlock(m_page);
+    QCOMPARE(CTParvane::clipboardClient()->clipboardContentKind(), 4);
+    const int count = m_page->blockCount();
+    m_window->slotEditPaste();
+    QCOMPARE(m_page->blockCount(), count);
+    QCOMPARE(m_messages,
+             QStringList {QStringLiteral("Paste|The picture on the clipboard could not be read: "
+                                         "%1. Nothing was pasted.")
+                                  .arg(reason)});
 }
 
 CTObjectBlock *tst_EditCommands::copyThenOtherInstancesPicture(const QImage &image,
