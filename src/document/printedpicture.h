@@ -19,7 +19,8 @@ double factor(const QPainter *painter);
 // Whether the picture has at most 256 colours.
 bool hasFewColours(const QImage &picture);
 
-// Draws the picture into the target (painter coordinates).
+// Draws the picture into the target (painter coordinates); a picture of one colour, such as a
+// plain fill, is drawn as an area of that colour.
 void draw(QPainter *painter, const QRectF &target, const QImage &picture);
 
 } // namespace PrintedPicture
