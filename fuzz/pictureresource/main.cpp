@@ -1,7 +1,8 @@
 // Reads the input as the text of a "Resource" element: through the parser, the uudecoder
 // into the temporary folder and the metafile test, into a listed picture, which is then
-// rendered at a small size. None of it may crash, hang or write outside the temporary folder.
-// The input is also read as a picture file itself, through the program's PNG and BMP readers.
+// rendered at a small size; one that does not decode is told why. None of it may crash, hang
+// or write outside the temporary folder. The input is also read as a picture file itself,
+// through the program's PNG and BMP readers.
 #include "document/document.h"
 #include "document/fills/fillxml.h"
 #include "document/paths.h"
@@ -11,6 +12,7 @@
 #include "pictures/readers/bmpreader.h"
 #include "pictures/readers/picturereaders.h"
 #include "pictures/readers/pngreader.h"
+#include "pictures/unreadpicture.h"
 
 #include "../common/guiapp.h"
 
@@ -78,6 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CTPixmap *listed = picture.release(); // the document's picture list owns it now
     listed->scaledPixmap(40, 30, true);
     listed->scaledPixmap(40, 30, false);
+    // What opening a document says of a picture that does not decode.
+    if (!listed->isDecoded())
+        UnreadPicture::reason(*listed);
     listed->release();
     return 0;
 }

@@ -16,6 +16,7 @@
 #include "document/xml/xmlparser.h"
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
+#include "pictures/unreadpicture.h"
 #include "text/editing/wordprocessor.h"
 #include "views/bookview.h"
 #include "views/navigation/doclayout.h"
@@ -193,24 +194,39 @@ bool textLooksLikeUtf8(const QString &fileName)
 
 // What of a file that was read is not as the program writes it, one line each; none for a file
 // it wrote.
-QStringList readingNotes(const QString &fileName, const CTDocument &document)
+QStringList readingNotes(const QString &fileName)
 {
     QStringList notes;
     if (textLooksLikeUtf8(fileName))
         notes << QStringLiteral("Its text is in UTF-8, not in ISO 8859-1: each character beyond "
                                 "ASCII is shown as two or more others.");
-    const CTImageResourceList *images = document.images();
-    const auto unread = images
-            ? std::count_if(
-                    images->entries().cbegin(), images->entries().cend(),
-                    [](const auto &entry) { return entry->pixmap && !entry->pixmap->isDecoded(); })
-            : 0;
-    if (unread == 1)
-        notes << QStringLiteral("1 picture could not be read: its frame is shown empty.");
-    else if (unread > 1)
-        notes << QStringLiteral("%1 pictures could not be read: their frames are shown empty.")
-                         .arg(unread);
     return notes;
+}
+
+// The file is as written, but pictures in it could not be decoded: the user learns which, and
+// why, rather than that the file is damaged.
+QString unreadPicturesNote(const QString &fileName, const CTDocument &document)
+{
+    const CTImageResourceList *images = document.images();
+    QStringList lines;
+    if (!images)
+        return QString();
+    for (const auto &entry : images->entries()) {
+        if (entry->pixmap && !entry->pixmap->isDecoded())
+            lines << QStringLiteral("%1: %2.").arg(entry->alias,
+                                                   UnreadPicture::reason(*entry->pixmap));
+    }
+    if (lines.isEmpty())
+        return QString();
+    const QString head = lines.size() == 1
+            ? QStringLiteral("The file %1 holds a picture that could not be read; its frame "
+                             "stays empty:")
+                      .arg(fileName)
+            : QStringLiteral("The file %1 holds %2 pictures that could not be read; their "
+                             "frames stay empty:")
+                      .arg(fileName)
+                      .arg(lines.size());
+    return head + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -447,12 +463,15 @@ bool CTParvane::openDocument(const QString &fileName)
         m_document->setDocName(untitled);
         m_document->setModified(true);
     }
-    const QStringList notes = readingNotes(fileName, *m_document);
+    const QStringList notes = readingNotes(fileName);
+    const QString unreadPictures = unreadPicturesNote(fileName, *m_document);
     showDocument(treeWidth);
     if (!notes.isEmpty())
         MessageBox::warning(this, QStringLiteral("Warning"),
                             QStringLiteral("The file %1 is not as this program writes it.\n\n%2")
                                     .arg(fileName, notes.join(QLatin1Char('\n'))));
+    if (!unreadPictures.isEmpty())
+        MessageBox::warning(this, QStringLiteral("Warning"), unreadPictures);
     if (!complete) {
         m_saveButton->setEnabled(true);
         MessageBox::warning(this, QStringLiteral("Warning"),

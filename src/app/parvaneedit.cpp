@@ -13,6 +13,7 @@
 #include "document/section.h"
 #include "pictures/picturesize.h"
 #include "pictures/pixmap.h"
+#include "pictures/unreadpicture.h"
 #include "text/dialogs/findreplacedlg.h"
 #include "text/editing/textclipboard.h"
 #include "text/editing/wordprocessor.h"
@@ -313,15 +314,26 @@ void CTParvane::pasteBlocks(const CTClipboardReader &reader, CTPage *target)
 void CTParvane::pastePicture(const QImage &image, CTPage *target)
 {
     if (image.isNull()) {
-        // The toolkit refuses a picture too large to decode without a word: the user gets one.
-        if (const auto size = PictureSize::refusedSize(QGuiApplication::clipboard()->mimeData()))
+        // The toolkit refuses a picture it cannot decode without a word: the user gets one.
+        const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+        if (const auto size = PictureSize::refusedSize(data))
             MessageBox::information(this, QStringLiteral("Paste"),
                                     PictureSize::tooLargeMessage(*size));
+        else
+            MessageBox::information(this, QStringLiteral("Paste"),
+                                    QStringLiteral("The picture on the clipboard could not be "
+                                                   "read: %1. Nothing was pasted.")
+                                            .arg(UnreadPicture::reason(data)));
         return;
     }
     CTObjectBlock *block = CTObjectBlock::createForImage(target, image, QPoint(0, 0));
-    if (!block)
+    if (!block) {
+        MessageBox::information(this, QStringLiteral("Paste"),
+                                QStringLiteral("The picture could not be stored in the folder "
+                                               "%1. Nothing was pasted.")
+                                        .arg(CTPixmap::temporaryFolder()));
         return;
+    }
     target->insertBlock(block, false);
     if (m_view)
         m_view->repaintBlock(block);

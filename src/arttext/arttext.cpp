@@ -130,9 +130,34 @@ QPixmap CTArtText::renderPixmap(QPainter *, CTGShape *shape)
         return QPixmap();
     picture.fill(Qt::white);
     QPainter p(&picture);
-    painter = &p;
     if (m_block && !m_block->fillPixmap().isNull())
         p.drawPixmap(0, 0, m_block->fillPixmap());
+    drawInFrame(&p, shape);
+    p.end();
+    // 9.
+    const QPixmap result = QPixmap::fromImage(picture);
+    CTShapeOutline *mask = shape->outline();
+    return mask ? mask->maskedPixmap(result, 0, 0) : result;
+}
+
+void CTArtText::print(QPainter *target, CTGShape *shape)
+{
+    letterGap = short(drawnLetterDistance() * 50);
+    renderText = text.left(maxCharacters);
+    outline = shape;
+    if (!shape || !target)
+        return;
+    boundingRect = shape->boundingRect();
+    target->save();
+    drawInFrame(target, shape);
+    target->restore();
+}
+
+void CTArtText::drawInFrame(QPainter *target, CTGShape *shape)
+{
+    painter = target;
+    pictureRect = QRect(QPoint(0, 0), boundingRect.size());
+    pictureTransform = target->worldTransform();
     // 3, 4. The corner nodes in outline order; a rectangle's four nodes are its corners.
     const QList<CTNode *> nodes = shape->nodes();
     QList<QPoint> cornerNodes;
@@ -148,18 +173,13 @@ QPixmap CTArtText::renderPixmap(QPainter *, CTGShape *shape)
         const int boxWidth = length(corners[2] - corners[3]);
         const int boxHeight = length(corners[3] - corners[0]);
         // 6.-8.
-        p.translate(corners[3]);
+        target->translate(corners[3]);
         const QByteArray font = readFontFile(fontFile);
         if (!font.isEmpty())
             drawArtText(boxWidth, boxHeight, bytesOf(font));
-        p.translate(-corners[3]);
+        target->translate(-corners[3]);
     }
-    p.end();
     painter = nullptr;
-    // 9.
-    const QPixmap result = QPixmap::fromImage(picture);
-    CTShapeOutline *mask = shape->outline();
-    return mask ? mask->maskedPixmap(result, 0, 0) : result;
 }
 
 QPixmap CTArtText::renderPreview()
@@ -171,6 +191,8 @@ QPixmap CTArtText::renderPreview()
     picture.fill(Qt::white);
     QPainter p(&picture);
     painter = &p;
+    pictureRect = picture.rect();
+    pictureTransform = QTransform();
     corners = {QPoint(0, 0), QPoint(540, 0), QPoint(540, 110), QPoint(0, 110)};
     quad = corners;
     p.translate(0, 110);
@@ -282,9 +304,8 @@ void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QP
     glyphs.painter = painter;
     // The glyphs' area is wanted on the picture alone; a margin keeps every outline of an
     // ordinary font whole.
-    const QRect picture(0, 0, painter->device()->width(), painter->device()->height());
-    glyphs.regionBounds = picture.translated(-q0).adjusted(-regionMargin, -regionMargin,
-                                                           regionMargin, regionMargin);
+    glyphs.regionBounds = pictureRect.translated(-q0).adjusted(-regionMargin, -regionMargin,
+                                                               regionMargin, regionMargin);
     // 5. The glyphs' area, drawn once already; moved by Q0 it is in picture coordinates.
     QRegion area;
     int slot = letterGap / 2;
@@ -302,7 +323,7 @@ void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QP
     // would fill the whole frame.
     const QTransform origin = painter->worldTransform();
     painter->save();
-    painter->resetTransform();
+    painter->setWorldTransform(pictureTransform);
     painter->setClipRegion(area.translated(q0));
     painter->setWorldTransform(origin);
     // 6.

@@ -60,6 +60,10 @@ public:
     QPixmap renderPixmap(QPainter *painter, CTGShape *outline);
     // The dialog's 540 x 110 preview over white, without a mask.
     QPixmap renderPreview();
+    // The text of renderPixmap() drawn through the painter, in the coordinates of the outline's
+    // bounding rectangle, without the fill and the mask, which the caller draws and cuts to:
+    // a device finer than the screen gets the glyphs' outlines rather than pixels.
+    void print(QPainter *target, CTGShape *outline);
 
     // Editing on the page: the object block passes its events while the art text is active,
     // with positions relative to the top-left corner of the block's bounding rectangle.
@@ -199,6 +203,11 @@ private:
     int charCount = 0;
     QString renderText;
     QPainter *painter = nullptr;
+    // Steps 3 to 8 of a render: the text warped into the outline's frame, through the painter.
+    void drawInFrame(QPainter *target, CTGShape *shape);
+    // The picture drawn on, in its painter's coordinates, and that painter's transform onto it.
+    QRect pictureRect;
+    QTransform pictureTransform;
     std::array<short, maxCharacters> boxXMin {};
     std::array<short, maxCharacters> boxYMin {};
     std::array<short, maxCharacters> boxXMax {};

@@ -40,9 +40,16 @@ int inkWidth(const CalendarFont &font, const QString &text)
 
 CTCalendar::CTCalendar(CTCalendarSettings *settings) : m_settings(settings)
 {
-    if (settings->sheet && !settings->sheet->isNull())
-        m_painter = std::make_unique<QPainter>(settings->sheet);
+    if (settings->sheet && !settings->sheet->isNull()) {
+        m_sheetPainter = std::make_unique<QPainter>(settings->sheet);
+        m_painter = m_sheetPainter.get();
+    }
 }
+
+CTCalendar::CTCalendar(CTCalendarSettings *settings, QPainter *painter)
+    : m_settings(settings),
+      m_painter(settings->sheet && !settings->sheet->isNull() ? painter : nullptr)
+{ }
 
 CTCalendar::~CTCalendar() = default;
 
@@ -75,11 +82,11 @@ void CTCalendar::drawGround()
     const CTObjectBlock *block = m_settings->block;
     const BlockFill fill = block ? block->fill() : BlockFill();
     if (fill.kind == BlockFill::Pattern && fill.pattern) {
-        fill.pattern->fillRect(m_painter.get(), 0, 0, w, h);
+        fill.pattern->fillRect(m_painter, 0, 0, w, h);
         return;
     }
     if (fill.kind == BlockFill::Gradient && fill.gradient) {
-        fill.gradient->fillRect(m_painter.get(), 0, 0, w - 1, h - 1);
+        fill.gradient->fillRect(m_painter, 0, 0, w - 1, h - 1);
         return;
     }
     const QImage *picture = fill.kind == BlockFill::Picture && fill.picture
@@ -247,7 +254,7 @@ void CTCalendar::drawMonth()
     if (!m_painter || !m_painter->isActive() || !cursor.isValid())
         return;
     const CTCalendarSettings &s = *m_settings;
-    QPainter *p = m_painter.get();
+    QPainter *p = m_painter;
     const int L = cellLeft, T = cellTop, Rc = cellRight, Bc = cellBottom;
 
     p->setFont(s.dayFont.font());

@@ -17,6 +17,9 @@ class CTCalendar
 {
 public:
     explicit CTCalendar(CTCalendarSettings *settings);
+    // Draws through the painter instead, in the sheet's coordinates, onto a device of any
+    // resolution (a printed sheet); the painter stays the caller's.
+    CTCalendar(CTCalendarSettings *settings, QPainter *painter);
     ~CTCalendar();
     CTCalendar(const CTCalendar &) = delete;
     CTCalendar &operator=(const CTCalendar &) = delete;
@@ -54,7 +57,8 @@ private:
     int m_cellWidth = 0;
     int m_cellHeight = 0;
     int m_spacing = 0;
-    std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<QPainter> m_sheetPainter;
+    QPainter *m_painter = nullptr;
 };
 
 #endif

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <QPainter>
 
 namespace {
 
@@ -89,6 +90,16 @@ void CTMaster_Calendar::render(bool prepare)
     if (prepare)
         renderer.prepareLayout();
     renderer.drawSheet();
+}
+
+void CTMaster_Calendar::drawSheet(QPainter *painter)
+{
+    if (!m_sheet || !painter)
+        return;
+    painter->save();
+    CTCalendar renderer(&settings, painter);
+    renderer.drawSheet();
+    painter->restore();
 }
 
 void CTMaster_Calendar::dropBlockPicture()

@@ -26,6 +26,9 @@ public:
     CTObjectBlock *block() const { return settings.block; }
     // The rendered sheet; null until there is one.
     const QImage *sheet() const { return m_sheet.get(); }
+    // Draws what the sheet shows through the painter, in the sheet's coordinates: for a device
+    // finer than the sheet, which then gets lines and text rather than the sheet's pixels.
+    void drawSheet(QPainter *painter);
 
     // A new calendar in the rectangle (the block's, one unit in on every side): sets it up and
     // runs the wizard; false when the wizard was cancelled.

@@ -281,28 +281,37 @@ void alongAxis(double step, double limit, Visit visit)
 
 } // namespace
 
-QImage CTChartObject::draw()
+QSize CTChartObject::pictureSize() const
 {
     const QRect r = blockRect();
-    const int w = std::max(r.right() - r.left() + 1, 1);
-    const int h = std::max(r.bottom() - r.top() + 1, 1);
-    QImage picture(w, h, QImage::Format_RGB32);
+    return QSize(std::max(r.right() - r.left() + 1, 1), std::max(r.bottom() - r.top() + 1, 1));
+}
+
+QImage CTChartObject::draw()
+{
+    QImage picture(pictureSize(), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    drawBackground(&painter, w, h);
-    const QRect bounds = m_block ? m_block->boundingRect() : QRect();
-    if (!model || bounds.width() < 50 || bounds.height() < 50)
-        return picture;
-
-    model->shapeForType((type - 1) * 7 + subtype);
-    model->depthSort(subtype);
-    model->axisBox().updateVisibility();
-    drawWalls(&painter);
-    drawFloor(&painter);
-    drawBoxes(&painter);
-    drawAxis(&painter);
-    painter.end();
+    drawOn(&painter);
     return picture;
+}
+
+void CTChartObject::drawOn(QPainter *painter)
+{
+    const QSize size = pictureSize();
+    painter->save();
+    drawBackground(painter, size.width(), size.height());
+    const QRect bounds = m_block ? m_block->boundingRect() : QRect();
+    if (model && bounds.width() >= 50 && bounds.height() >= 50) {
+        model->shapeForType((type - 1) * 7 + subtype);
+        model->depthSort(subtype);
+        model->axisBox().updateVisibility();
+        drawWalls(painter);
+        drawFloor(painter);
+        drawBoxes(painter, QRect(QPoint(0, 0), size));
+        drawAxis(painter);
+    }
+    painter->restore();
 }
 
 void CTChartObject::drawBackground(QPainter *painter, int w, int h)
@@ -368,13 +377,12 @@ void CTChartObject::drawFloor(QPainter *painter)
     painter->setBrush(Qt::NoBrush);
 }
 
-void CTChartObject::drawBoxes(QPainter *painter)
+void CTChartObject::drawBoxes(QPainter *painter, const QRect &sight)
 {
     // A wild value makes a box far larger than the picture, and its fill would cost what it
     // covers: only the part that can be seen is drawn, with a margin that keeps the cut edges
     // out of sight.
-    const QRect seen = QRect(0, 0, painter->device()->width(), painter->device()->height())
-                               .adjusted(-2, -2, 2, 2);
+    const QRect seen = sight.adjusted(-2, -2, 2, 2);
     struct Face
     {
         QPolygon polygon;
@@ -403,9 +411,7 @@ void CTChartObject::drawBoxes(QPainter *painter)
     // through and hides nothing.
     std::vector<QRegion> inSight(faces.size());
     std::vector<char> hidden(faces.size());
-    Coverage coverage(painter->device()
-                              ? QSize(painter->device()->width(), painter->device()->height())
-                              : QSize());
+    Coverage coverage(sight.size());
     for (size_t i = faces.size(); i-- > 0;) {
         const QPolygon &polygon = faces[i].polygon;
         // A face within what is covered already neither shows nor covers more.
@@ -423,9 +429,7 @@ void CTChartObject::drawBoxes(QPainter *painter)
         if (!hidden[i] && gradient && !inSight[i].isEmpty() && gradient->takesShownPixels(painter))
             toWork.push_back(i);
     }
-    const QRect picture = painter->device()
-            ? QRect(0, 0, painter->device()->width(), painter->device()->height())
-            : QRect();
+    const QRect &picture = sight;
     inParallel(toWork.size(), [&](size_t k) {
         const size_t i = toWork[k];
         worked[i] = faces[i].fill->gradient()->shownPixels(faces[i].polygon, inSight[i], picture,

@@ -66,6 +66,11 @@ public:
     void applyFactors();
     // The bounding rectangle of the block's outline with its rotation undone.
     QRect blockRect() const;
+    // The size of the picture draw() makes.
+    QSize pictureSize() const;
+    // Draws that picture through the painter, in the picture's coordinates, onto a device of
+    // any resolution: a printed sheet gets lines and text rather than the picture's pixels.
+    void drawOn(QPainter *painter);
     // The drawing box of blockRect(): both edges counted, less 15.
     QSize drawingBox() const;
     void clearPicture();
@@ -122,7 +127,8 @@ private:
     void showSubtypeControls();
     void drawWalls(QPainter *painter);
     void drawFloor(QPainter *painter);
-    void drawBoxes(QPainter *painter);
+    // Faces outside sight (the picture's rectangle) are left out.
+    void drawBoxes(QPainter *painter, const QRect &sight);
     void drawAxis(QPainter *painter);
     void drawBackground(QPainter *painter, int w, int h);
 

@@ -64,18 +64,20 @@ QImage framedCanvas(const QImage &picture, QSize size, QPoint at, QSizeF frame)
 
 CTStretch::CTStretch() = default;
 
-void CTStretch::setPart(const QRect &part, double factor)
+void CTStretch::setPart(const QRect &part, double factor, bool cutToOutline)
 {
     m_part = part;
     m_partFactor = factor;
+    m_cutToOutline = cutToOutline;
 }
 
 QImage CTStretch::partCanvas() const
 {
     const QSize size(std::max(1, int(std::ceil(m_part.width() * m_partFactor))),
                      std::max(1, int(std::ceil(m_part.height() * m_partFactor))));
-    QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
-    canvas.fill(Qt::transparent);
+    QImage canvas(size,
+                  m_cutToOutline ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    canvas.fill(m_cutToOutline ? Qt::transparent : Qt::white);
     return canvas;
 }
 
@@ -84,7 +86,10 @@ void CTStretch::beginPart(QPainter &painter, const CTGShape *shape) const
     painter.scale(double(painter.device()->width()) / m_part.width(),
                   double(painter.device()->height()) / m_part.height());
     painter.translate(-m_part.topLeft());
-    painter.setClipRegion(shape->outline()->region() & m_part);
+    if (m_cutToOutline)
+        painter.setClipRegion(shape->outline()->region() & m_part);
+    else
+        painter.setClipRect(m_part);
     painter.fillRect(m_part, Qt::white);
 }
 
@@ -110,7 +115,7 @@ QTransform CTStretch::Fit::map(QSize size) const
                       0, 0);
 }
 
-bool CTStretch::fitToFrame(const CTGShape *shape, const QImage &picture, Fit *fit) const
+bool CTStretch::fitToFrame(const CTGShape *shape, QSize picture, Fit *fit) const
 {
     // 1-3. The frame of the outline's rotation and its corners in outline order.
     const CTPrlgramm frame(shape->polygon(), 0, shape->angle());
@@ -144,12 +149,28 @@ bool CTStretch::fitToFrame(const CTGShape *shape, const QImage &picture, Fit *fi
     return true;
 }
 
+bool CTStretch::scalePlacement(const CTGShape *shape, QSize picture, QTransform *map,
+                               QRect *canvas) const
+{
+    Fit fit;
+    if (!shape || !shape->outline() || picture.isEmpty() || !fitToFrame(shape, picture, &fit))
+        return false;
+    const QTransform frame = fit.map(fit.canvas);
+    if (!frame.isInvertible())
+        return false;
+    const QRect r = shape->boundingRect();
+    *map = QTransform::fromTranslate(fit.at.x(), fit.at.y()) * frame
+            * QTransform::fromTranslate(fit.corner.x() - r.left(), fit.corner.y() - r.top());
+    *canvas = QRect(-fit.at, fit.canvas);
+    return true;
+}
+
 QPixmap CTStretch::scale(const CTGShape *shape, const QImage &picture) const
 {
     if (!shape || !shape->outline() || picture.isNull())
         return QPixmap();
     Fit fit;
-    if (!fitToFrame(shape, picture, &fit))
+    if (!fitToFrame(shape, picture.size(), &fit))
         return QPixmap();
     const QRect r = shape->boundingRect();
     const QPoint tl = fit.corner;

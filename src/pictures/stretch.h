@@ -19,7 +19,14 @@ public:
     // Makes the three fittings below draw only `part` of the outline's bounding rectangle (in
     // its coordinates), at `factor` of its size and transparent outside the outline: what they
     // cost then grows with the part rather than with the outline.
-    void setPart(const QRect &part, double factor);
+    // Without cutToOutline the part is opaque, white where the picture leaves room inside and
+    // outside the outline alike: for a painter that cuts it to the outline's path itself.
+    void setPart(const QRect &part, double factor, bool cutToOutline = true);
+
+    // Where scale() puts a picture of the size: the map from the picture's coordinates into the
+    // outline's bounding rectangle's, and the white canvas round it in the picture's
+    // coordinates. False for an empty picture or frame.
+    bool scalePlacement(const CTGShape *shape, QSize picture, QTransform *map, QRect *canvas) const;
 
     // The picture with its pixel (x, y) at the outline's top-left corner.
     QPixmap clip(const CTGShape *shape, const QImage &picture, int x, int y) const;
@@ -79,7 +86,7 @@ private:
         // The map of a canvas of the size onto the frame, about the corner.
         QTransform map(QSize size) const;
     };
-    bool fitToFrame(const CTGShape *shape, const QImage &picture, Fit *fit) const;
+    bool fitToFrame(const CTGShape *shape, QSize picture, Fit *fit) const;
     // A transparent image of the part with its painter on outline coordinates, clipped to the
     // outline and white inside it.
     QImage partCanvas() const;
@@ -100,6 +107,7 @@ private:
 
     QRect m_part; // null: the whole outline
     double m_partFactor = 1;
+    bool m_cutToOutline = true;
     QImage m_workPixmap;
     CTGShape *m_shape = nullptr;
     int m_nodeCount = 0;

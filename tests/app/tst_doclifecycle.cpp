@@ -21,6 +21,7 @@
 #include "document/undo/undosubframe.h"
 #include "document/units.h"
 #include "geometry/shape.h"
+#include "pictures/pixmap.h"
 #include "serverfolder.h"
 #include "tables/dialogs/insertdlg.h"
 #include "tables/table.h"
@@ -847,23 +848,34 @@ void tst_DocLifeCycle::openRefusesWhatIsNoDocument()
 void tst_DocLifeCycle::openTellsWhatIsNotAsWritten_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::addColumn<QString>("note");
-    QTest::newRow("as written") << QString() << QString();
+    QTest::addColumn<QByteArray>("pictureFormat");
+    // %1 the file, %2 the picture's alias; empty: nothing is told.
+    QTest::addColumn<QString>("told");
+    QTest::newRow("as written") << QString() << QByteArray("BMP") << QString();
     QTest::newRow("text in UTF-8")
-            << QStringLiteral("utf-8")
-            << QStringLiteral("Its text is in UTF-8, not in ISO 8859-1: each character beyond "
-                              "ASCII is shown as two or more others.");
-    QTest::newRow("damaged picture")
-            << QStringLiteral("picture")
-            << QStringLiteral("1 picture could not be read: its frame is shown empty.");
+            << QStringLiteral("utf-8") << QByteArray("BMP")
+            << QStringLiteral("Warning|The file %1 is not as this program writes it.\n\nIts "
+                              "text is in UTF-8, not in ISO 8859-1: each character beyond ASCII "
+                              "is shown as two or more others.");
+    // The file is as written: what the user learns is which picture stays empty, and why.
+    QTest::newRow("picture signature lost")
+            << QStringLiteral("first picture line") << QByteArray("BMP")
+            << QStringLiteral("Warning|The file %1 holds a picture that could not be read; its "
+                              "frame stays empty:\n\n%2: it is in no picture format the "
+                              "program reads.");
+    QTest::newRow("picture data damaged")
+            << QStringLiteral("later picture lines") << QByteArray("PNG")
+            << QStringLiteral("Warning|The file %1 holds a picture that could not be read; its "
+                              "frame stays empty:\n\n%2: its PNG data is damaged.");
 }
 
 // A file another program wrote or damaged opens with what could be read, and the user is told
-// once what is not as it was written.
+// once what is not as it was written, and which pictures could not be read.
 void tst_DocLifeCycle::openTellsWhatIsNotAsWritten()
 {
     QFETCH(QString, change);
-    QFETCH(QString, note);
+    QFETCH(QByteArray, pictureFormat);
+    QFETCH(QString, told);
     CTParvane window;
     CTWordProcessor *wp = editNewDocument(window);
     QVERIFY(wp);
@@ -871,24 +883,39 @@ void tst_DocLifeCycle::openTellsWhatIsNotAsWritten()
     CTPage *page = window.document()->page(1);
     QImage red(40, 40, QImage::Format_RGB32);
     red.fill(Qt::red);
-    CTObjectBlock *picture = CTObjectBlock::createForImage(page, red, QPoint(100, 100));
-    QVERIFY(picture);
-    page->insertBlock(picture, true);
-    const QString name = file(QStringLiteral("notes-%1.pvd").arg(change));
+    const QString source = file(QStringLiteral("red.") + QString::fromLatin1(pictureFormat));
+    QVERIFY(red.save(source, pictureFormat.constData()));
+    CTPixmap *held = CTPixmap::createFromFile(source, true);
+    QVERIFY(held && held->isDecoded());
+    const QString alias = held->aliasName();
+    auto picture = std::make_unique<CTObjectBlock>(
+            std::make_unique<CTShape>(QPoint(100, 100), QPoint(139, 139), true), page, 0);
+    picture->insertImage(held, true);
+    page->insertBlock(picture.release(), true);
+    const QString name = file(QStringLiteral("notes-%1.pvd").arg(QTest::currentDataTag()));
     QVERIFY(window.saveDocument(name));
 
     QByteArray bytes = fileBytes(name);
     if (change == QLatin1String("utf-8")) {
         bytes = QString::fromLatin1(bytes).toUtf8();
-    } else if (change == QLatin1String("picture")) {
-        // The first line of the picture's data, its signature included, made noise.
+    } else if (!change.isEmpty()) {
+        // The picture's first data line holds its signature; noise there, or on the lines
+        // after it.
         qsizetype at = bytes.indexOf("begin ");
         QVERIFY(at > 0);
         at = bytes.indexOf('\n', at) + 1;
-        while (bytes.at(at) == '\t' || bytes.at(at) == ' ')
-            ++at;
-        for (++at; bytes.at(at) != '\n'; ++at)
-            bytes[at] = '!';
+        const qsizetype end = bytes.indexOf("end", at);
+        if (change == QLatin1String("later picture lines"))
+            at = bytes.indexOf('\n', at) + 1;
+        bool first = true;
+        for (; at < end; ++at) {
+            if (bytes.at(at) == '\n')
+                first = true;
+            else if (bytes.at(at) != '\t' && bytes.at(at) != ' ' && !std::exchange(first, false))
+                bytes[at] = '!';
+            if (change == QLatin1String("first picture line") && bytes.at(at) == '\n')
+                break;
+        }
     }
     {
         QFile changed(name);
@@ -896,12 +923,9 @@ void tst_DocLifeCycle::openTellsWhatIsNotAsWritten()
     }
     messages();
     QVERIFY(window.openDocument(name));
-    const QStringList told = note.isEmpty()
-            ? QStringList()
-            : QStringList {QStringLiteral("Warning|The file %1 is not as this program writes "
-                                          "it.\n\n%2")
-                                   .arg(name, note)};
-    QCOMPARE(messages(), told);
+    const QStringList expected
+            = told.isEmpty() ? QStringList() : QStringList {told.arg(name, alias)};
+    QCOMPARE(messages(), expected);
 }
 
 // A file of random bytes gives an error on nearly every line: the message names the first

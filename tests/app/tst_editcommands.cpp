@@ -101,6 +101,8 @@ private slots:
     void selectAll();
     void selectAllInABookTakesTheShownPages();
     void pastesForeignPicture();
+    void unreadablePictureIsNotPastedSilently_data();
+    void unreadablePictureIsNotPastedSilently();
     void pictureBlockFromAnotherDocumentKeepsItsPicture();
     void otherInstancesMarkIsNotAnnounced();
     void editObjectActivatesTheBlock();
@@ -467,6 +469,44 @@ void tst_EditCommands::pastesForeignPicture()
     QVERIFY(pasted);
     QCOMPARE(pasted->documentRect(), QRect(m_page->rect().topLeft(), QSize(40, 25)));
     QCOMPARE(pasted->heldKind(), int(CTObjectBlock::Picture));
+}
+
+void tst_EditCommands::unreadablePictureIsNotPastedSilently_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("PNG signature, then noise")
+            << QStringLiteral("image/png") << QByteArray("\x89PNG\r\n\x1a\nnoise after it")
+            << QStringLiteral("its PNG data is damaged");
+    QTest::newRow("no picture format")
+            << QStringLiteral("image/x-unknown") << QByteArray("plain words")
+            << QStringLiteral("it is in no picture format the "
+                              "program reads");
+}
+
+// Another program offers a picture that cannot be decoded: nothing is pasted, and the user
+// learns why.
+void tst_EditCommands::unreadablePictureIsNotPastedSilently()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    auto *data = new QMimeData;
+    data->setData(format, bytes);
+    // What the window system's clipboard announces for any picture format it holds.
+    data->setData(QStringLiteral("application/x-qt-image"), bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+    m_window->slotClrClp();
+    CTDocLayout::getDocLayout()->selectBlock(m_page);
+    QCOMPARE(CTParvane::clipboardClient()->clipboardContentKind(), 4);
+    const int count = m_page->blockCount();
+    m_window->slotEditPaste();
+    QCOMPARE(m_page->blockCount(), count);
+    QCOMPARE(m_messages,
+             QStringList {QStringLiteral("Paste|The picture on the clipboard could not be read: "
+                                         "%1. Nothing was pasted.")
+                                  .arg(reason)});
 }
 
 CTObjectBlock *tst_EditCommands::copyThenOtherInstancesPicture(const QImage &image,

@@ -9,7 +9,9 @@
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
 #include "document/page.h"
+#include "document/paintcontext.h"
 #include "document/paths.h"
+#include "document/printedpicture.h"
 #include "document/viewhost.h"
 #include "document/xml/dtd.h"
 #include "document/xml/open.h"
@@ -19,6 +21,7 @@
 #include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/autoshapes/autoshapetransformundo.h"
 #include "geometry/gshape.h"
+#include "geometry/outlinepath.h"
 #include "geometry/rectshape.h"
 #include "geometry/shape.h"
 #include "geometry/shapeoutline.h"
@@ -28,6 +31,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -204,6 +208,8 @@ void CTBlock::paintFill(QPainter *painter, const QRect &bounds, const QRect &cli
     }
     if (isTransparent())
         return;
+    if (PaintContext::printing() && printFill(painter, bounds, clip))
+        return;
     if (paintFillPart(painter, bounds, clip))
         return;
     if (m_fillPixmap.isNull())
@@ -265,6 +271,51 @@ bool CTBlock::paintFillPart(QPainter *painter, const QRect &bounds, const QRect 
     }
     const QPixmap masked = outline->maskedPart(QPixmap::fromImage(picture), part);
     painter->drawPixmap(bounds.topLeft() + part.topLeft(), masked);
+    return true;
+}
+
+bool CTBlock::printFill(QPainter *painter, const QRect &bounds, const QRect &clip)
+{
+    constexpr qint64 largestWhole = 2048 * 2048;
+    QRect part = clip.isNull() ? bounds : bounds & clip;
+    if (painter->hasClipping())
+        part &= painter->clipBoundingRect().toAlignedRect();
+    if (part.isEmpty())
+        return true;
+    const QImage *picture = m_fill.kind == BlockFill::Picture && m_fill.picture
+            ? m_fill.picture->scaledPixmap(0, 0, false)
+            : nullptr;
+    if (m_fill.kind != BlockFill::Picture) {
+        if (m_fillPixmap.isNull() && qint64(bounds.width()) * bounds.height() > largestWhole)
+            return false;
+        if (m_fillPixmap.isNull())
+            updateFillPixmap();
+        if (m_fillPixmap.isNull())
+            return true;
+    } else if (!picture || picture->isNull()) {
+        return true;
+    }
+    // The part of the fill at the sheet's resolution: a picture stretched anew, a pattern or a
+    // gradient with each of the screen's pixels made a square of the sheet's.
+    const double factor = PrintedPicture::factor(painter);
+    QImage sheet(std::max(1, int(std::ceil(part.width() * factor))),
+                 std::max(1, int(std::ceil(part.height() * factor))), QImage::Format_RGB32);
+    if (sheet.isNull())
+        return false;
+    sheet.fill(Qt::white);
+    {
+        QPainter p(&sheet);
+        p.scale(double(sheet.width()) / part.width(), double(sheet.height()) / part.height());
+        p.translate(bounds.topLeft() - part.topLeft());
+        if (picture)
+            p.drawImage(QRect(QPoint(0, 0), bounds.size()), *picture);
+        else
+            p.drawPixmap(0, 0, m_fillPixmap);
+    }
+    painter->save();
+    painter->setClipPath(outlinePath(m_outline.get()), Qt::IntersectClip);
+    PrintedPicture::draw(painter, QRectF(part), sheet);
+    painter->restore();
     return true;
 }
 

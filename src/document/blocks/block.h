@@ -255,6 +255,9 @@ private:
     void init(std::unique_ptr<CTGShape> outline, CTDocObject *parent, int flags);
     void paintFill(QPainter *painter, const QRect &bounds, const QRect &clip = QRect());
     bool paintFillPart(QPainter *painter, const QRect &bounds, const QRect &clip);
+    // The fill for a printed sheet, at its resolution and cut to the outline's path; false
+    // when it is left to the screen's way (a pattern on a block of huge size).
+    bool printFill(QPainter *painter, const QRect &bounds, const QRect &clip);
     void paintBorder(QPainter *painter);
     QPoint containerOrigin() const;
     // Moves the outline into the coordinates of a container at newOrigin and takes the block

@@ -16,6 +16,7 @@
 #include "document/page.h"
 #include "document/paintcontext.h"
 #include "document/paths.h"
+#include "document/printedpicture.h"
 #include "document/viewhost.h"
 #include "document/xml/dtd.h"
 #include "document/xml/numbertext.h"
@@ -25,6 +26,7 @@
 #include "document/xml/xmlwriter.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/gshape.h"
+#include "geometry/outlinepath.h"
 #include "geometry/shape.h"
 #include "pictures/pixmap.h"
 #include "pictures/stretch.h"
@@ -359,30 +361,13 @@ void CTObjectBlock::renderCache(QPainter *painter, const QRect &part, double fac
     CTGShape *shape = outline();
     if (!shape)
         return;
-    const QRect r = boundingRect();
     CTStretch stretch;
     if (!part.isNull())
         stretch.setPart(part, factor);
     switch (m_heldKind) {
-    case Picture: {
-        CTPixmap *p = picture();
-        if (!p)
-            return;
-        const bool clip = m_pictureMode == Clip;
-        const QSize asked = askedPictureSize(r.size(), wholePictureArea(this));
-        const QImage *display = clip ? p->scaledPixmap(0, 0, true)
-                                     : p->scaledPixmap(asked.width(), asked.height(), true);
-        if (!display)
-            return;
-        if (clip)
-            m_cachedPicture
-                    = stretch.clip(shape, *display, m_pictureOffset.x(), m_pictureOffset.y());
-        else if (m_pictureMode == Scale)
-            m_cachedPicture = stretch.scale(shape, *display);
-        else
-            m_cachedPicture = stretch.stretch(shape, *display);
+    case Picture:
+        m_cachedPicture = fittedPicture(stretch, 1);
         break;
-    }
     case Chart:
         m_cachedPicture = stretch.scale(shape, chart()->draw());
         break;
@@ -398,16 +383,93 @@ void CTObjectBlock::renderCache(QPainter *painter, const QRect &part, double fac
     }
 }
 
+QPixmap CTObjectBlock::fittedPicture(CTStretch &stretch, double detail)
+{
+    CTGShape *shape = outline();
+    CTPixmap *p = picture();
+    if (!shape || !p)
+        return QPixmap();
+    const bool clip = m_pictureMode == Clip;
+    QSize asked = askedPictureSize(boundingRect().size(), wholePictureArea(this));
+    if (p->isVector())
+        asked *= detail;
+    const QImage *display = clip ? p->scaledPixmap(0, 0, true)
+                                 : p->scaledPixmap(asked.width(), asked.height(), true);
+    if (!display)
+        return QPixmap();
+    if (clip)
+        return stretch.clip(shape, *display, m_pictureOffset.x(), m_pictureOffset.y());
+    if (m_pictureMode == Scale)
+        return stretch.scale(shape, *display);
+    return stretch.stretch(shape, *display);
+}
+
+void CTObjectBlock::printContents(QPainter *painter, const QRect &rect)
+{
+    CTGShape *shape = outline();
+    if (!shape)
+        return;
+    const QRect bounds = boundingRect();
+    const QRect part = seenPart(painter, QRect(QPoint(0, 0), bounds.size()),
+                                rect.translated(-bounds.topLeft()));
+    if (part.isEmpty())
+        return;
+    painter->save();
+    // The path rather than the screen's mask: a finer device shows the mask's steps.
+    painter->setClipPath(outlinePath(shape).translated(-bounds.topLeft()), Qt::IntersectClip);
+    switch (m_heldKind) {
+    case Picture: {
+        CTStretch stretch;
+        const double factor = PrintedPicture::factor(painter);
+        // Opaque: what the path cuts away is never sent, so nothing of it shows at the edge.
+        stretch.setPart(part, factor, false);
+        const QPixmap fitted = fittedPicture(stretch, factor);
+        if (!fitted.isNull())
+            PrintedPicture::draw(painter, QRectF(part), fitted.toImage());
+        break;
+    }
+    case Chart:
+        printScaled(painter, chart()->pictureSize(),
+                    [this](QPainter *sheet) { chart()->drawOn(sheet); });
+        break;
+    case Calendar:
+        if (const QImage *sheet = calendar()->sheet())
+            printScaled(painter, sheet->size(),
+                        [this](QPainter *target) { calendar()->drawSheet(target); });
+        break;
+    case ArtText: {
+        // An active art text's handle is for the screen.
+        CTArtText *art = artText();
+        QScopedValueRollback inactive(art->active, false);
+        art->print(painter, shape);
+        break;
+    }
+    default:
+        break;
+    }
+    painter->restore();
+}
+
+void CTObjectBlock::printScaled(QPainter *painter, QSize size,
+                                const std::function<void(QPainter *)> &draw)
+{
+    CTStretch stretch;
+    QTransform map;
+    QRect canvas;
+    if (!stretch.scalePlacement(outline(), size, &map, &canvas))
+        return;
+    painter->save();
+    painter->setWorldTransform(map, true);
+    painter->fillRect(canvas, Qt::white);
+    painter->setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
+    draw(painter);
+    painter->restore();
+}
+
 void CTObjectBlock::drawContents(QPainter *painter, const QRect &rect)
 {
-    // The cached picture carries an active art text's handle, which is for the screen: a sheet
-    // gets a picture of its own without it.
-    CTArtText *art = artText();
-    if (art && art->active && PaintContext::printing()) {
-        QScopedValueRollback inactive(art->active, false);
-        const QPixmap printed = art->renderPixmap(painter, outline());
-        if (!printed.isNull())
-            painter->drawPixmap(0, 0, printed);
+    if (PaintContext::printing()) {
+        printContents(painter, rect);
         return;
     }
     const QRect bounds = boundingRect();
@@ -420,11 +482,8 @@ void CTObjectBlock::drawContents(QPainter *painter, const QRect &rect)
         }
         if (m_cachedPicture.isNull())
             return;
-        if (PaintContext::printing())
-            painter->drawPixmap(0, 0, m_cachedPicture);
-        else
-            m_shrunkPicture.draw(painter, QRectF(QPointF(0, 0), m_cachedPicture.size()),
-                                 m_cachedPicture);
+        m_shrunkPicture.draw(painter, QRectF(QPointF(0, 0), m_cachedPicture.size()),
+                             m_cachedPicture);
         return;
     }
     const QRect part = seenPart(painter, block, rect.translated(-bounds.topLeft()));

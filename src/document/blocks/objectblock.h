@@ -7,10 +7,13 @@
 #include <QPixmap>
 #include <QPoint>
 
+#include <functional>
+
 class CTArtText;
 class CTChartObject;
 class CTMaster_Calendar;
 class CTPixmap;
+class CTStretch;
 
 // A block holding one object: a picture, a chart, a calendar or art text, drawn fitted into
 // the outline through a cached picture. A picture is a shared resource of which the block
@@ -122,6 +125,13 @@ private:
     void hold(int kind, QObject *object);
     // With a part (in block coordinates) only that part is made, at factor of its size.
     void renderCache(QPainter *painter, const QRect &part, double factor);
+    // The held picture fitted by the picture mode through the stretch; a vector picture is
+    // rendered at detail times the size asked for a block.
+    QPixmap fittedPicture(CTStretch &stretch, double detail);
+    // The contents for a printed sheet, at its resolution and cut to the outline's path.
+    void printContents(QPainter *painter, const QRect &rect);
+    // Draws through the painter, into the outline as scale() fits a picture of the size.
+    void printScaled(QPainter *painter, QSize size, const std::function<void(QPainter *)> &draw);
     // The dotted frame of a clipped picture, shifted by delta; drawn twice it is gone.
     void drawPictureFrame(QPainter *painter, QPoint delta);
     bool isClippedPicture() const;

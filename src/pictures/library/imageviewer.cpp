@@ -8,6 +8,7 @@
 #include "pictures/library/previewviewer.h"
 #include "pictures/metafile/vectorimage.h"
 #include "pictures/picturesize.h"
+#include "pictures/unreadpicture.h"
 #include "pictures/vectorpicture.h"
 
 #include <QAbstractItemDelegate>
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QImageReader>
@@ -139,6 +141,35 @@ QToolButton *toolButton(QWidget *parent, const QRect &geometry, int picture, con
 QImage scaledBy(const QImage &image, const QTransform &fit)
 {
     return image.transformed(QTransform::fromScale(fit.m11(), fit.m22()));
+}
+
+// The files the user chose: those the chooser selected, and every name typed in its name field.
+// Of several names typed, the chooser keeps only those its filter shows; the others are taken
+// here, so that each is added or named with the reason it is not.
+QStringList chosenFiles(const QFileDialog &chooser)
+{
+    QStringList files;
+    for (const QString &file : chooser.selectedFiles())
+        files << QDir::cleanPath(file);
+    const auto *field = chooser.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    const QString text = field ? field->text().trimmed() : QString();
+    QStringList typed;
+    if (text.startsWith(QLatin1Char('"'))) {
+        // "a.png" "b.pbm": the names are the odd parts between the quotes.
+        const QStringList parts = text.split(QLatin1Char('"'));
+        for (qsizetype k = 1; k < parts.size(); k += 2) {
+            if (!parts[k].isEmpty())
+                typed << parts[k];
+        }
+    } else if (!text.isEmpty()) {
+        typed << text;
+    }
+    for (const QString &name : std::as_const(typed)) {
+        const QString path = QDir::cleanPath(chooser.directory().absoluteFilePath(name));
+        if (!files.contains(path))
+            files << path;
+    }
+    return files;
 }
 
 } // namespace
@@ -371,16 +402,26 @@ QString CTImageViewer::rasterFilter()
     const QList<QByteArray> formats = QImageReader::supportedImageFormats();
     const bool gif = formats.contains("gif") || formats.contains("GIF");
     const bool jpeg = formats.contains("jpeg") || formats.contains("JPEG");
-    QString filter = QStringLiteral("All types (*.bmp *.BMP *.png *.PNG *.xbm *.XBM *.xpm *.XPM "
-                                    "*.pnm *.PNM ");
+    // The portable maps go by their own suffixes more often than by "pnm".
+    const QString portableMaps = QStringLiteral("*.pnm *.PNM *.pbm *.PBM *.pgm *.PGM *.ppm *.PPM");
+    QString filter = QStringLiteral("All types (*.bmp *.BMP *.png *.PNG *.xbm *.XBM *.xpm *.XPM ")
+            + portableMaps + QLatin1Char(' ');
     if (gif)
         filter += QStringLiteral(" *.gif *.GIF ");
     if (jpeg)
         filter += QStringLiteral(" *.jpeg *.JPEG *.jpg *.JPG ");
+    // Whatever else the toolkit reads is listed too, so that no picture it shows is hidden.
+    static const QList<QByteArray> listed {"bmp", "png", "xbm", "xpm",  "pnm", "pbm",
+                                           "pgm", "ppm", "gif", "jpeg", "jpg"};
+    for (const QByteArray &format : formats) {
+        const QString suffix = QString::fromLatin1(format.toLower());
+        if (!listed.contains(format.toLower()))
+            filter += QStringLiteral(" *.%1 *.%2 ").arg(suffix, suffix.toUpper());
+    }
     filter += QStringLiteral(");;") + QStringLiteral(" BMP type (*.bmp *.BMP);;")
             + QStringLiteral(" XPM type (*.xpm *.XPM);;")
             + QStringLiteral(" XBM type (*.xbm *.XBM);;")
-            + QStringLiteral(" PNM type (*.pnm *.PNM);;")
+            + QStringLiteral(" PNM type (%1);;").arg(portableMaps)
             + QStringLiteral(" PNG type (*.png *.PNG);;");
     if (gif)
         filter += QStringLiteral(" GIF type  (*.gif *.GIF);;");
@@ -718,6 +759,7 @@ void CTImageViewer::openFolder(const QString &name)
         if (isCurrentFolderEmpty()) {
             setButtonShown(m_previous, false);
             setButtonShown(m_next, false);
+            m_pageLabel->setText(QStringLiteral("Empty Folder"));
             clearViews();
             return;
         }
@@ -1307,9 +1349,12 @@ void CTImageViewer::SlotAddFiles()
     chooser.setFileMode(QFileDialog::ExistingFiles);
     if (MessageBox::exec(&chooser) != QDialog::Accepted)
         return;
-    for (const QString &source : chooser.selectedFiles()) {
-        if (!QFileInfo::exists(source))
+    for (const QString &source : chosenFiles(chooser)) {
+        if (!QFileInfo::exists(source)) {
+            ask(MessageBox::Icon::Information, this, Information,
+                QStringLiteral("The file %1 does not exist.").arg(source));
             continue;
+        }
         const QString format = formatOf(source);
         if (format.isEmpty()) {
             ask(MessageBox::Icon::Information, this, Information,
@@ -1321,6 +1366,16 @@ void CTImageViewer::SlotAddFiles()
         if (const auto size = isRaster() ? PictureSize::refusedSize(source) : std::nullopt) {
             ask(MessageBox::Icon::Information, this, Information,
                 PictureSize::tooLargeMessage(*size));
+            continue;
+        }
+        // A file of a known format that does not decode would give the folder no item.
+        if (loadPicture(source).isNull()) {
+            QFile file(source);
+            const QString why = !isRaster() ? QStringLiteral("its metafile data is damaged")
+                    : file.open(QIODevice::ReadOnly) ? UnreadPicture::reason(file.readAll())
+                                                     : file.errorString();
+            ask(MessageBox::Icon::Information, this, Information,
+                QStringLiteral("The file %1 could not be read: %2.").arg(source, why));
             continue;
         }
         const QString target

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -83,6 +84,7 @@ private slots:
     void newFolderIsCancelled();
     void addsFilesToAFolder();
     void addingToAFolderThatTakesNoFiles();
+    void typedNamesAreAddedOrTold();
     void refusesAPictureTooLarge();
     void renamesAPicture_data();
     void renamesAPicture();
@@ -100,6 +102,8 @@ private slots:
     void switchesImageTypeAndView();
     void namingRuleAndFilters_data();
     void namingRuleAndFilters();
+    void filterShowsEveryReadableFormat_data();
+    void filterShowsEveryReadableFormat();
     void insertsThroughTheLibrary();
 
 private:
@@ -174,8 +178,10 @@ void tst_ImageViewer::opensAtTheRoot()
     QVERIFY(!viewer.upButton()->isVisibleTo(&viewer));
     viewer.openFolder(QStringLiteral("Animals"));
     QVERIFY(viewer.upButton()->isVisibleTo(&viewer));
+    QCOMPARE(viewer.pageText(), QStringLiteral("Empty Folder"));
     viewer.SlotOneLevelUp();
     QVERIFY(!viewer.upButton()->isVisibleTo(&viewer));
+    QCOMPARE(viewer.pageText(), QStringLiteral("Page  1/1"));
     QCOMPARE(viewer.currentFolder(), QDir(m_raster).absolutePath());
 }
 
@@ -352,16 +358,62 @@ void tst_ImageViewer::addsFilesToAFolder()
     writePicture(sunset);
     const QString notes = m_dir->filePath(QStringLiteral("notes.txt"));
     writeFile(notes, "no picture\n");
+    // Gone before the chooser closed: it is named too.
+    const QString gone = m_dir->filePath(QStringLiteral("gone.png"));
     CTImageViewer viewer;
     QVERIFY(viewer.setCurrentItem(QStringLiteral("Sky")));
-    m_chosenFiles = {sunset, notes};
+    m_chosenFiles = {sunset, notes, gone};
     viewer.SlotAddFiles();
     QVERIFY(QFileInfo::exists(raster(QStringLiteral("Sky/Sunset.PNG"))));
-    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes.size(), 2);
     QCOMPARE(m_boxes[0].caption, QStringLiteral("Image Library - Information"));
     QCOMPARE(m_boxes[0].text, QStringLiteral("The file %1 has an incorrect format.").arg(notes));
+    QCOMPARE(m_boxes[1].caption, QStringLiteral("Image Library - Information"));
+    QCOMPARE(m_boxes[1].text, QStringLiteral("The file %1 does not exist.").arg(gone));
     QCOMPARE(QDir(raster(QStringLiteral("Sky"))).entryList(QDir::Files),
              QStringList({"Sunset.PNG"}));
+}
+
+// Names typed into the chooser, as a user types them once its folder is listed: each is added
+// or named with the reason it is not, whatever the chooser's filter shows.
+void tst_ImageViewer::typedNamesAreAddedOrTold()
+{
+    QDir().mkpath(raster(QStringLiteral("Sky")));
+    const QDir source(m_dir->filePath(QStringLiteral("source")));
+    writePicture(source.filePath(QStringLiteral("dots.pbm")), QSize(8, 8), "PBM");
+    writePicture(source.filePath(QStringLiteral("grey.pgm")), QSize(8, 8), "PGM");
+    writePicture(source.filePath(QStringLiteral("Sunset.png")));
+    writeFile(source.filePath(QStringLiteral("broken.png")), "\x89PNG\r\n\x1a\nnoise after it");
+    MessageBox::setDialogHook([&source](QDialog *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        auto *list = chooser ? chooser->findChild<QAbstractItemView *>(QStringLiteral("listView"))
+                             : nullptr;
+        auto *field = chooser ? chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))
+                              : nullptr;
+        if (!list || !field)
+            return int(QDialog::Rejected);
+        chooser->setDirectory(source);
+        // The listing fills in the background; typed names are matched against it.
+        if (!QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) >= 2; }))
+            return int(QDialog::Rejected);
+        // At once, as pasted: an unfocused field would keep what partly typed names selected.
+        field->setText(QStringLiteral("\"dots.pbm\" \"grey.pgm\" \"Sunset.png\" \"broken.png\""));
+        qDebug() << "DBG" << list->model()->rowCount(list->rootIndex()) << chooser->selectedFiles()
+                 << field->text() << chooser->nameFilters();
+        static_cast<QDialog *>(chooser)->accept(); // as the Open button does
+        return chooser->result();
+    });
+    CTImageViewer viewer;
+    QVERIFY(viewer.setCurrentItem(QStringLiteral("Sky")));
+    viewer.SlotAddFiles();
+    QStringList added = QDir(raster(QStringLiteral("Sky"))).entryList(QDir::Files);
+    added.sort();
+    QCOMPARE(added, QStringList({"Sunset.PNG", "dots.PBM", "grey.PGM"}));
+    QCOMPARE(m_boxes.size(), 1);
+    QCOMPARE(m_boxes[0].caption, QStringLiteral("Image Library - Information"));
+    QCOMPARE(m_boxes[0].text,
+             QStringLiteral("The file %1 could not be read: its PNG data is damaged.")
+                     .arg(source.filePath(QStringLiteral("broken.png"))));
 }
 
 // A folder that takes no file (one shared read-only, here one whose file name is taken by a
@@ -747,6 +799,28 @@ void tst_ImageViewer::namingRuleAndFilters()
     QVERIFY(CTImageViewer::rasterFilter().startsWith(
             QStringLiteral("All types (*.bmp *.BMP *.png *.PNG *.xbm *.XBM *.xpm *.XPM *.pnm "
                            "*.PNM ")));
+}
+
+void tst_ImageViewer::filterShowsEveryReadableFormat_data()
+{
+    QTest::addColumn<QString>("suffix");
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        QTest::newRow(format.constData()) << QString::fromLatin1(format);
+}
+
+// A file of every kind the toolkit reads is shown by the choosers' "All types" entry, under
+// its suffix in either case.
+void tst_ImageViewer::filterShowsEveryReadableFormat()
+{
+    QFETCH(QString, suffix);
+    const QString filter = CTImageViewer::rasterFilter();
+    const qsizetype open = filter.indexOf(u'(');
+    const qsizetype close = filter.indexOf(u')', open);
+    QVERIFY(filter.startsWith(QStringLiteral("All types (")) && close > open);
+    const QStringList patterns
+            = filter.mid(open + 1, close - open - 1).split(u' ', Qt::SkipEmptyParts);
+    QVERIFY(QDir::match(patterns, QStringLiteral("picture.") + suffix.toLower()));
+    QVERIFY(QDir::match(patterns, QStringLiteral("PICTURE.") + suffix.toUpper()));
 }
 
 void tst_ImageViewer::insertsThroughTheLibrary()
