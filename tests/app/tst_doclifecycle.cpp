@@ -47,6 +47,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStringEncoder>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -155,6 +156,8 @@ private slots:
     void openCutDocumentKeepsTheFile();
     void saveAsAddsTheExtension_data();
     void saveAsAddsTheExtension();
+    void saveAsOfAHiddenNameAsks_data();
+    void saveAsOfAHiddenNameAsks();
     void fileDialogsStartInTheLastFolder();
     void printsEveryPageOnItsOwnSheet();
     void printsOntoTheRealPaper_data();
@@ -848,14 +851,32 @@ void tst_DocLifeCycle::openTellsWhatIsNotAsWritten_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("note");
-    QTest::newRow("as written") << QString() << QString();
+    QTest::addColumn<bool>("same"); // saved again, it gives the bytes first written
+    QTest::newRow("as written") << QString() << QString() << true;
     QTest::newRow("text in UTF-8")
             << QStringLiteral("utf-8")
             << QStringLiteral("Its text is in UTF-8, not in ISO 8859-1: each character beyond "
-                              "ASCII is shown as two or more others.");
+                              "ASCII is shown as two or more others.")
+            << false;
     QTest::newRow("damaged picture")
             << QStringLiteral("picture")
-            << QStringLiteral("1 picture could not be read: its frame is shown empty.");
+            << QStringLiteral("1 picture could not be read: its frame is shown empty.") << false;
+    // Changed by a tool that keeps what the text says: it reads as written.
+    QTest::newRow("without the first line feed")
+            << QStringLiteral("no first line feed") << QString() << true;
+    QTest::newRow("three blank lines on top")
+            << QStringLiteral("blank lines on top") << QString() << true;
+    QTest::newRow("CR line ends") << QStringLiteral("cr") << QString() << true;
+    QTest::newRow("CR LF line ends") << QStringLiteral("cr lf") << QString() << true;
+    QTest::newRow("UTF-8 mark") << QStringLiteral("utf-8 mark") << QString() << true;
+    QTest::newRow("UTF-16") << QStringLiteral("utf-16") << QString() << true;
+    QTest::newRow("UTF-16 big-endian, CR LF")
+            << QStringLiteral("utf-16 big-endian cr lf") << QString() << true;
+    QTest::newRow("UTF-16 beyond ISO 8859-1")
+            << QStringLiteral("utf-16 beyond")
+            << QStringLiteral("Its text is in UTF-16 and holds 1 characters beyond ISO 8859-1: "
+                              "each is shown as \"?\".")
+            << false;
 }
 
 // A file another program wrote or damaged opens with what could be read, and the user is told
@@ -877,9 +898,32 @@ void tst_DocLifeCycle::openTellsWhatIsNotAsWritten()
     const QString name = file(QStringLiteral("notes-%1.pvd").arg(change));
     QVERIFY(window.saveDocument(name));
 
-    QByteArray bytes = fileBytes(name);
+    const QByteArray written = fileBytes(name);
+    QByteArray bytes = written;
+    const auto utf16 = [](const QString &text, QStringEncoder::Encoding encoding) {
+        QStringEncoder encoder(encoding);
+        return QByteArray(encoder.encode(text));
+    };
     if (change == QLatin1String("utf-8")) {
         bytes = QString::fromLatin1(bytes).toUtf8();
+    } else if (change == QLatin1String("no first line feed")) {
+        bytes.remove(0, 1);
+    } else if (change == QLatin1String("blank lines on top")) {
+        bytes.prepend("\n\n\n");
+    } else if (change == QLatin1String("cr")) {
+        bytes.replace('\n', '\r');
+    } else if (change == QLatin1String("cr lf")) {
+        bytes.replace("\n", "\r\n");
+    } else if (change == QLatin1String("utf-8 mark")) {
+        bytes.prepend("\xEF\xBB\xBF");
+    } else if (change == QLatin1String("utf-16")) {
+        bytes = "\xFF\xFE" + utf16(QString::fromLatin1(bytes), QStringEncoder::Utf16LE);
+    } else if (change == QLatin1String("utf-16 big-endian cr lf")) {
+        bytes = utf16(QString::fromLatin1(bytes.replace("\n", "\r\n")), QStringEncoder::Utf16BE);
+    } else if (change == QLatin1String("utf-16 beyond")) {
+        QString text = QString::fromLatin1(bytes);
+        text.replace(QChar(0xe9), QChar(0x20ac));
+        bytes = "\xFF\xFE" + utf16(text, QStringEncoder::Utf16LE);
     } else if (change == QLatin1String("picture")) {
         // The first line of the picture's data, its signature included, made noise.
         qsizetype at = bytes.indexOf("begin ");
@@ -902,6 +946,12 @@ void tst_DocLifeCycle::openTellsWhatIsNotAsWritten()
                                           "it.\n\n%2")
                                    .arg(name, note)};
     QCOMPARE(messages(), told);
+    QFETCH(bool, same);
+    if (same) {
+        const QString copy = file(QStringLiteral("copy-%1.pvd").arg(change));
+        QVERIFY(window.saveDocument(copy));
+        QCOMPARE(fileBytes(copy), QByteArray(written).replace(name.toLatin1(), copy.toLatin1()));
+    }
 }
 
 // A file of random bytes gives an error on nearly every line: the message names the first
@@ -1056,6 +1106,42 @@ void tst_DocLifeCycle::saveAsAddsTheExtension()
     QCOMPARE(window.fileName(), file(written));
     QVERIFY(QFileInfo::exists(file(written)));
     QCOMPARE(QFileInfo::exists(file(typed)), typed == written);
+}
+
+void tst_DocLifeCycle::saveAsOfAHiddenNameAsks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer"); // Save 0, Save As... 1, Cancel 2
+    QTest::addColumn<QString>("written"); // empty: nothing
+    QTest::newRow("extension alone, saved") << ".pvd" << 0 << ".pvd";
+    QTest::newRow("extension alone, another name") << ".pvd" << 1 << "visible.pvd";
+    QTest::newRow("extension alone, cancelled") << ".pvd" << 2 << QString();
+    QTest::newRow("hidden name, saved") << ".draft" << 0 << ".draft";
+}
+
+// A name that begins with a dot makes a hidden file, which the Open dialog does not list: the
+// user is told before it is written, and may choose another name.
+void tst_DocLifeCycle::saveAsOfAHiddenNameAsks()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, written);
+    const QDir folder(file(QStringLiteral("hidden %1").arg(QTest::currentDataTag())));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    QStringList names {folder.filePath(typed), folder.filePath(QStringLiteral("visible"))};
+    MessageBox::setFileHook([&names](const MessageBox::FileRequest &) {
+        return names.isEmpty() ? QString() : names.takeFirst();
+    });
+    m_answers.prompt = answer;
+    window.slotFileSaveAs();
+    QCOMPARE(m_prompts.size(), 1);
+    QVERIFY2(m_prompts.first().contains(QStringLiteral(" begins with a dot: the file is hidden")),
+             qPrintable(m_prompts.first()));
+    QCOMPARE(window.fileName(), written.isEmpty() ? QString() : folder.filePath(written));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden),
+             written.isEmpty() ? QStringList() : QStringList {written});
 }
 
 void tst_DocLifeCycle::fileDialogsStartInTheLastFolder()
