@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -339,7 +340,16 @@ void tst_MessageBox::openDialogTakesTheNameSaveAsTook()
         auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         QVERIFY(edit);
         edit->setText(name);
-        // A refusal comes as a box inside accept(): note it, then give up on the dialog.
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+        QVERIFY(buttons);
+        QPushButton *open = buttons->button(QDialogButtonBox::Open);
+        QVERIFY(open);
+        if (!open->isEnabled()) {
+            refusal = QStringLiteral("Open is grey");
+            dialog->reject();
+            return;
+        }
+        // A refusal comes as a box inside the click: note it, then give up on the dialog.
         QTimer::singleShot(0, this, [&refusal, dialog] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             if (!box)
@@ -348,7 +358,7 @@ void tst_MessageBox::openDialogTakesTheNameSaveAsTook()
             box->done(0);
             QTimer::singleShot(0, dialog, &QDialog::reject);
         });
-        static_cast<QDialog *>(dialog)->accept();
+        open->click();
     });
     MessageBox::FileRequest request;
     request.caption = QStringLiteral("Open Document");

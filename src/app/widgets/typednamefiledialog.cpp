@@ -2,8 +2,10 @@
 
 #include "app/widgets/fittingmessagebox.h"
 
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPushButton>
 
 QString TypedNameFileDialog::chosenFile() const
 {
@@ -50,6 +52,31 @@ void TypedNameFileDialog::done(int result)
         return;
     }
     QFileDialog::done(result);
+}
+
+void TypedNameFileDialog::showEvent(QShowEvent *event)
+{
+    QFileDialog::showEvent(event);
+    auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    if (m_watchingName || !edit)
+        return;
+    m_watchingName = true;
+    // Connected after the toolkit's own check, so that it has the last word.
+    connect(edit, &QLineEdit::textChanged, this, &TypedNameFileDialog::enableForTypedName);
+    enableForTypedName(edit->text());
+}
+
+void TypedNameFileDialog::enableForTypedName(const QString &typed)
+{
+    const QString name = typed.trimmed();
+    const auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    if (!name.contains(QLatin1Char('"')) || !buttons)
+        return;
+    const bool opening = acceptMode() == AcceptOpen;
+    QPushButton *button
+            = buttons->button(opening ? QDialogButtonBox::Open : QDialogButtonBox::Save);
+    if (button && opening && QFileInfo(directory().absoluteFilePath(name)).isFile())
+        button->setEnabled(true);
 }
 
 bool TypedNameFileDialog::replaceConfirmed(const QString &path)

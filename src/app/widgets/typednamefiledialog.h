@@ -19,10 +19,16 @@ public:
     void accept() override;
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     bool replaceConfirmed(const QString &path);
+    // The toolkit greys Open for a quoted name whose first quoted part names no file.
+    void enableForTypedName(const QString &typed);
 
     QString m_chosen;
+    bool m_watchingName = false;
 };
 
 #endif
