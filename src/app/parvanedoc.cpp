@@ -201,9 +201,12 @@ QStringList readingNotes(const QString &fileName, const CTDocument &document)
     if (FileText::isUtf16(bytes)) {
         qsizetype lost = 0;
         FileText::asWritten(bytes, &lost);
-        if (lost > 0)
-            notes << QStringLiteral("Its text is in UTF-16 and holds %1 characters beyond "
-                                    "ISO 8859-1: each is shown as \"?\".")
+        if (lost == 1)
+            notes << QStringLiteral("Its text is in UTF-16 and holds 1 character beyond ISO "
+                                    "8859-1: it is shown as \"?\".");
+        else if (lost > 1)
+            notes << QStringLiteral("Its text is in UTF-16 and holds %1 characters beyond ISO "
+                                    "8859-1: each is shown as \"?\".")
                              .arg(lost);
     } else if (textLooksLikeUtf8(bytes)) {
         notes << QStringLiteral("Its text is in UTF-8, not in ISO 8859-1: each character beyond "

@@ -874,8 +874,8 @@ void tst_DocLifeCycle::openTellsWhatIsNotAsWritten_data()
             << QStringLiteral("utf-16 big-endian cr lf") << QString() << true;
     QTest::newRow("UTF-16 beyond ISO 8859-1")
             << QStringLiteral("utf-16 beyond")
-            << QStringLiteral("Its text is in UTF-16 and holds 1 characters beyond ISO 8859-1: "
-                              "each is shown as \"?\".")
+            << QStringLiteral("Its text is in UTF-16 and holds 1 character beyond ISO 8859-1: "
+                              "it is shown as \"?\".")
             << false;
 }
 

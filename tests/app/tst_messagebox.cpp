@@ -51,6 +51,7 @@ private slots:
     void namesShowAsWritten();
     void openDialogTakesTheNameSaveAsTook_data();
     void openDialogTakesTheNameSaveAsTook();
+    void openDialogNamesAMissingFileAsWritten();
 
 private:
     // Presses the button with that text in the box that shows next.
@@ -367,6 +368,39 @@ void tst_MessageBox::openDialogTakesTheNameSaveAsTook()
     const QString chosen = MessageBox::openFileName(request);
     QVERIFY2(refusal.isEmpty(), qPrintable(refusal));
     QCOMPARE(chosen, path);
+}
+
+// The refusal of a name that names no file shows the name as typed, "<b>" and all.
+void tst_MessageBox::openDialogNamesAMissingFileAsWritten()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString refusal;
+    bool asWritten = false;
+    QTimer::singleShot(0, this, [this, &refusal, &asWritten] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        edit->setText(QStringLiteral("a<b>c.pvd"));
+        QTimer::singleShot(0, this, [&refusal, &asWritten, dialog] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box) {
+                refusal = box->text();
+                asWritten = showsTextAsWritten(box);
+                box->done(0);
+            }
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        });
+        // Return in the name field, as the Open button is grey.
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    MessageBox::FileRequest request;
+    request.caption = QStringLiteral("Open Document");
+    request.folder = folder.path();
+    QCOMPARE(MessageBox::openFileName(request), QString());
+    QVERIFY2(refusal.startsWith(QStringLiteral("a<b>c.pvd\nFile not found.")), qPrintable(refusal));
+    QVERIFY(asWritten);
 }
 
 QTEST_MAIN(tst_MessageBox)

@@ -7,6 +7,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace {
+
+bool namesSomething(const QString &path) { return !path.isEmpty() && QFileInfo::exists(path); }
+
+} // namespace
+
 QString TypedNameFileDialog::chosenFile() const
 {
     if (!m_chosen.isEmpty())
@@ -23,6 +29,19 @@ void TypedNameFileDialog::accept()
     const QString typed = edit ? edit->text().trimmed() : QString();
     m_chosen.clear();
     if (!typed.contains(QLatin1Char('"'))) {
+        // A name beginning with "$" may be an environment variable, which the toolkit reads.
+        if (acceptMode() == AcceptOpen && !typed.isEmpty() && !typed.startsWith(QLatin1Char('$'))
+            && !namesSomething(chosenFile())) {
+            // Said here rather than by the toolkit, which reads a name holding "<b>" as markup.
+            FittingMessageBox box(QMessageBox::Warning, windowTitle(),
+                                  QStringLiteral("%1\nFile not found.\nPlease verify the correct "
+                                                 "file name was given.")
+                                          .arg(QFileInfo(chosenFile()).fileName()),
+                                  this);
+            box.setStandardButtons(QMessageBox::Ok);
+            box.exec();
+            return;
+        }
         QFileDialog::accept();
         return;
     }
