@@ -1,13 +1,11 @@
 #include "app/messagebox.h"
 
-#include "app/widgets/breakabletext.h"
+#include "app/widgets/fittingmessagebox.h"
+#include "app/widgets/typednamefiledialog.h"
 
 #include <QApplication>
 #include <QDialog>
-#include <QDir>
 #include <QFileDialog>
-#include <QFileInfo>
-#include <QLineEdit>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -27,52 +25,6 @@ Hooks &hooks()
     static Hooks h;
     return h;
 }
-
-// The toolkit's file dialog reads a typed name with double quotes as a list of quoted names and
-// keeps only the first quoted part: 'say "hi" now' saved as "hi". A name to save to is one name,
-// quotes and all.
-class SaveFileDialog : public QFileDialog
-{
-public:
-    using QFileDialog::QFileDialog;
-
-    QString chosenFile() const
-    {
-        if (!m_chosen.isEmpty())
-            return m_chosen;
-        const QStringList files = selectedFiles();
-        return files.isEmpty() ? QString() : files.constFirst();
-    }
-
-    void accept() override
-    {
-        const auto *edit = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-        const QString typed = edit ? edit->text().trimmed() : QString();
-        if (!typed.contains(QLatin1Char('"'))) {
-            m_chosen.clear();
-            QFileDialog::accept();
-            return;
-        }
-        QString path = directory().absoluteFilePath(typed);
-        if (QFileInfo(path).suffix().isEmpty() && !defaultSuffix().isEmpty())
-            path += QLatin1Char('.') + defaultSuffix();
-        const QFileInfo info(path);
-        if (info.isDir())
-            return;
-        if (info.exists()
-            && QMessageBox::warning(this, windowTitle(),
-                                    QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                            .arg(info.fileName()),
-                                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
-                    != QMessageBox::Yes)
-            return;
-        m_chosen = path;
-        QDialog::accept();
-    }
-
-private:
-    QString m_chosen;
-};
 
 QMessageBox::Icon toolkitIcon(MessageBox::Icon icon)
 {
@@ -159,8 +111,7 @@ int MessageBox::ask(const Request &request)
             window->hide();
     }
 
-    QMessageBox box(toolkitIcon(request.icon), request.caption, withLineBreakChances(request.text),
-                    QMessageBox::NoButton, request.parent);
+    FittingMessageBox box(toolkitIcon(request.icon), request.caption, request.text, request.parent);
     QList<QPushButton *> buttons;
     for (const QString &text : request.buttons)
         buttons.append(box.addButton(text, QMessageBox::AcceptRole));
@@ -204,8 +155,12 @@ QString MessageBox::openFileName(const FileRequest &request)
     const ActiveWindowReturn back(request.parent);
     if (hooks().file)
         return hooks().file(request);
-    return QFileDialog::getOpenFileName(request.parent, request.caption, request.folder,
-                                        request.filter);
+    TypedNameFileDialog dialog(request.parent, request.caption, request.folder, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.chosenFile();
 }
 
 QString MessageBox::saveFileName(const FileRequest &request)
@@ -216,7 +171,7 @@ QString MessageBox::saveFileName(const FileRequest &request)
         saving.forSaving = true;
         return hooks().file(saving);
     }
-    SaveFileDialog dialog(request.parent, request.caption, request.folder, request.filter);
+    TypedNameFileDialog dialog(request.parent, request.caption, request.folder, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.defaultSuffix);

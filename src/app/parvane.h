@@ -340,6 +340,9 @@ private:
     bool isOwnFile(const QString &path) const;
     // Asks before a save replaces what another program saved: true to replace it.
     bool replaceChangedFile(const QString &path);
+    // A name that begins with a dot makes a hidden file, which the Open dialog does not list:
+    // 0 to save it all the same, 1 to choose another name, 2 to cancel.
+    int askHiddenName(const QString &path);
     void deleteDockBars();
     // The active text block when a table may be inserted into it: a rectangle at angle 0 that
     // text reaches, neither a cell nor a table part; else null.

@@ -12,6 +12,7 @@
 #include "document/document.h"
 #include "document/paths.h"
 #include "document/undo/undostack.h"
+#include "document/xml/filetext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlparser.h"
 #include "pictures/imageresource.h"
@@ -177,13 +178,12 @@ bool documentComplete(const CTOpen &reader)
 }
 
 // A document file is ISO 8859-1. Bytes beyond ASCII that all make UTF-8 characters are a file
-// another program wrote in UTF-8: each such character reads as two or more.
-bool textLooksLikeUtf8(const QString &fileName)
+// another program wrote in UTF-8: each such character reads as two or more. A byte order mark
+// is no character of the text: the reader drops it.
+bool textLooksLikeUtf8(QByteArrayView bytes)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.readAll();
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes = bytes.sliced(3);
     if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; }))
         return false;
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -193,13 +193,26 @@ bool textLooksLikeUtf8(const QString &fileName)
 }
 
 // What of a file that was read is not as the program writes it, one line each; none for a file
-// it wrote.
+// it wrote, nor for one that reads as it was written.
 QStringList readingNotes(const QString &fileName)
 {
     QStringList notes;
-    if (textLooksLikeUtf8(fileName))
+    QFile file(fileName);
+    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    if (FileText::isUtf16(bytes)) {
+        qsizetype lost = 0;
+        FileText::asWritten(bytes, &lost);
+        if (lost == 1)
+            notes << QStringLiteral("Its text is in UTF-16 and holds 1 character beyond ISO "
+                                    "8859-1: it is shown as \"?\".");
+        else if (lost > 1)
+            notes << QStringLiteral("Its text is in UTF-16 and holds %1 characters beyond ISO "
+                                    "8859-1: each is shown as \"?\".")
+                             .arg(lost);
+    } else if (textLooksLikeUtf8(bytes)) {
         notes << QStringLiteral("Its text is in UTF-8, not in ISO 8859-1: each character beyond "
                                 "ASCII is shown as two or more others.");
+    }
     return notes;
 }
 
@@ -512,6 +525,17 @@ bool CTParvane::saveUnderNewName()
     if (!fileName.isEmpty() && QFileInfo(fileName).suffix().isEmpty()
         && !fileName.endsWith(QLatin1Char('.')))
         fileName += QLatin1Char('.') + documentExtension;
+    if (!fileName.isEmpty() && QFileInfo(fileName).fileName().startsWith(QLatin1Char('.'))) {
+        switch (askHiddenName(fileName)) {
+        case 0:
+            break;
+        case 1:
+            return saveUnderNewName();
+        default:
+            fileName.clear();
+            break;
+        }
+    }
     if (fileName.isEmpty() || !saveDocument(fileName)) {
         statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
         return false;
@@ -595,6 +619,23 @@ bool CTParvane::replaceChangedFile(const QString &path)
     request.defaultButton = 1;
     request.escapeButton = 1;
     return MessageBox::ask(request) == 0;
+}
+
+int CTParvane::askHiddenName(const QString &path)
+{
+    MessageBox::Request request;
+    request.icon = MessageBox::Icon::Warning;
+    request.parent = this;
+    request.caption = QStringLiteral("Warning");
+    request.text = QStringLiteral("The name %1 begins with a dot: the file is hidden, and the "
+                                  "Open dialog does not list it.\n\nDo you want to save it "
+                                  "under this name?")
+                           .arg(QFileInfo(path).fileName());
+    request.buttons
+            = {QStringLiteral("Save"), QStringLiteral("Save As..."), QStringLiteral("Cancel")};
+    request.defaultButton = 1;
+    request.escapeButton = 2;
+    return MessageBox::ask(request);
 }
 
 void CTParvane::slotFilePrint()

@@ -48,6 +48,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStringEncoder>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -156,6 +157,8 @@ private slots:
     void openCutDocumentKeepsTheFile();
     void saveAsAddsTheExtension_data();
     void saveAsAddsTheExtension();
+    void saveAsOfAHiddenNameAsks_data();
+    void saveAsOfAHiddenNameAsks();
     void fileDialogsStartInTheLastFolder();
     void printsEveryPageOnItsOwnSheet();
     void printsOntoTheRealPaper_data();
@@ -851,22 +854,46 @@ void tst_DocLifeCycle::openTellsWhatIsNotAsWritten_data()
     QTest::addColumn<QByteArray>("pictureFormat");
     // %1 the file, %2 the picture's alias; empty: nothing is told.
     QTest::addColumn<QString>("told");
-    QTest::newRow("as written") << QString() << QByteArray("BMP") << QString();
-    QTest::newRow("text in UTF-8")
-            << QStringLiteral("utf-8") << QByteArray("BMP")
-            << QStringLiteral("Warning|The file %1 is not as this program writes it.\n\nIts "
-                              "text is in UTF-8, not in ISO 8859-1: each character beyond ASCII "
-                              "is shown as two or more others.");
+    QTest::addColumn<bool>("same"); // saved again, it gives the bytes first written
+    const QString notAsWritten
+            = QStringLiteral("Warning|The file %1 is not as this program writes it.\n\n");
+    QTest::newRow("as written") << QString() << QByteArray("BMP") << QString() << true;
+    QTest::newRow("text in UTF-8") << QStringLiteral("utf-8") << QByteArray("BMP")
+                                   << notAsWritten
+                    + QStringLiteral("Its text is in UTF-8, not in ISO 8859-1: each character "
+                                     "beyond ASCII is shown as two or more others.")
+                                   << false;
     // The file is as written: what the user learns is which picture stays empty, and why.
     QTest::newRow("picture signature lost")
             << QStringLiteral("first picture line") << QByteArray("BMP")
             << QStringLiteral("Warning|The file %1 holds a picture that could not be read; its "
                               "frame stays empty:\n\n%2: it is in no picture format the "
-                              "program reads.");
+                              "program reads.")
+            << false;
     QTest::newRow("picture data damaged")
             << QStringLiteral("later picture lines") << QByteArray("PNG")
             << QStringLiteral("Warning|The file %1 holds a picture that could not be read; its "
-                              "frame stays empty:\n\n%2: its PNG data is damaged.");
+                              "frame stays empty:\n\n%2: its PNG data is damaged.")
+            << false;
+    // Changed by a tool that keeps what the text says: it reads as written.
+    QTest::newRow("without the first line feed")
+            << QStringLiteral("no first line feed") << QByteArray("BMP") << QString() << true;
+    QTest::newRow("three blank lines on top")
+            << QStringLiteral("blank lines on top") << QByteArray("BMP") << QString() << true;
+    QTest::newRow("CR line ends") << QStringLiteral("cr") << QByteArray("BMP") << QString() << true;
+    QTest::newRow("CR LF line ends")
+            << QStringLiteral("cr lf") << QByteArray("BMP") << QString() << true;
+    QTest::newRow("UTF-8 mark") << QStringLiteral("utf-8 mark") << QByteArray("BMP") << QString()
+                                << true;
+    QTest::newRow("UTF-16") << QStringLiteral("utf-16") << QByteArray("BMP") << QString() << true;
+    QTest::newRow("UTF-16 big-endian, CR LF")
+            << QStringLiteral("utf-16 big-endian cr lf") << QByteArray("BMP") << QString() << true;
+    QTest::newRow("UTF-16 beyond ISO 8859-1")
+            << QStringLiteral("utf-16 beyond") << QByteArray("BMP")
+            << notAsWritten
+                    + QStringLiteral("Its text is in UTF-16 and holds 1 character beyond ISO "
+                                     "8859-1: it is shown as \"?\".")
+            << false;
 }
 
 // A file another program wrote or damaged opens with what could be read, and the user is told
@@ -895,9 +922,32 @@ void tst_DocLifeCycle::openTellsWhatIsNotAsWritten()
     const QString name = file(QStringLiteral("notes-%1.pvd").arg(QTest::currentDataTag()));
     QVERIFY(window.saveDocument(name));
 
-    QByteArray bytes = fileBytes(name);
+    const QByteArray written = fileBytes(name);
+    QByteArray bytes = written;
+    const auto utf16 = [](const QString &text, QStringEncoder::Encoding encoding) {
+        QStringEncoder encoder(encoding);
+        return QByteArray(encoder.encode(text));
+    };
     if (change == QLatin1String("utf-8")) {
         bytes = QString::fromLatin1(bytes).toUtf8();
+    } else if (change == QLatin1String("no first line feed")) {
+        bytes.remove(0, 1);
+    } else if (change == QLatin1String("blank lines on top")) {
+        bytes.prepend("\n\n\n");
+    } else if (change == QLatin1String("cr")) {
+        bytes.replace('\n', '\r');
+    } else if (change == QLatin1String("cr lf")) {
+        bytes.replace("\n", "\r\n");
+    } else if (change == QLatin1String("utf-8 mark")) {
+        bytes.prepend("\xEF\xBB\xBF");
+    } else if (change == QLatin1String("utf-16")) {
+        bytes = "\xFF\xFE" + utf16(QString::fromLatin1(bytes), QStringEncoder::Utf16LE);
+    } else if (change == QLatin1String("utf-16 big-endian cr lf")) {
+        bytes = utf16(QString::fromLatin1(bytes.replace("\n", "\r\n")), QStringEncoder::Utf16BE);
+    } else if (change == QLatin1String("utf-16 beyond")) {
+        QString text = QString::fromLatin1(bytes);
+        text.replace(QChar(0xe9), QChar(0x20ac));
+        bytes = "\xFF\xFE" + utf16(text, QStringEncoder::Utf16LE);
     } else if (!change.isEmpty()) {
         // The picture's first data line holds its signature; noise there, or on the lines
         // after it.
@@ -926,6 +976,12 @@ void tst_DocLifeCycle::openTellsWhatIsNotAsWritten()
     const QStringList expected
             = told.isEmpty() ? QStringList() : QStringList {told.arg(name, alias)};
     QCOMPARE(messages(), expected);
+    QFETCH(bool, same);
+    if (same) {
+        const QString copy = file(QStringLiteral("copy-%1.pvd").arg(QTest::currentDataTag()));
+        QVERIFY(window.saveDocument(copy));
+        QCOMPARE(fileBytes(copy), QByteArray(written).replace(name.toLatin1(), copy.toLatin1()));
+    }
 }
 
 // A file of random bytes gives an error on nearly every line: the message names the first
@@ -1080,6 +1136,42 @@ void tst_DocLifeCycle::saveAsAddsTheExtension()
     QCOMPARE(window.fileName(), file(written));
     QVERIFY(QFileInfo::exists(file(written)));
     QCOMPARE(QFileInfo::exists(file(typed)), typed == written);
+}
+
+void tst_DocLifeCycle::saveAsOfAHiddenNameAsks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("answer"); // Save 0, Save As... 1, Cancel 2
+    QTest::addColumn<QString>("written"); // empty: nothing
+    QTest::newRow("extension alone, saved") << ".pvd" << 0 << ".pvd";
+    QTest::newRow("extension alone, another name") << ".pvd" << 1 << "visible.pvd";
+    QTest::newRow("extension alone, cancelled") << ".pvd" << 2 << QString();
+    QTest::newRow("hidden name, saved") << ".draft" << 0 << ".draft";
+}
+
+// A name that begins with a dot makes a hidden file, which the Open dialog does not list: the
+// user is told before it is written, and may choose another name.
+void tst_DocLifeCycle::saveAsOfAHiddenNameAsks()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(QString, written);
+    const QDir folder(file(QStringLiteral("hidden %1").arg(QTest::currentDataTag())));
+    QVERIFY(folder.mkpath(QStringLiteral(".")));
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    QStringList names {folder.filePath(typed), folder.filePath(QStringLiteral("visible"))};
+    MessageBox::setFileHook([&names](const MessageBox::FileRequest &) {
+        return names.isEmpty() ? QString() : names.takeFirst();
+    });
+    m_answers.prompt = answer;
+    window.slotFileSaveAs();
+    QCOMPARE(m_prompts.size(), 1);
+    QVERIFY2(m_prompts.first().contains(QStringLiteral(" begins with a dot: the file is hidden")),
+             qPrintable(m_prompts.first()));
+    QCOMPARE(window.fileName(), written.isEmpty() ? QString() : folder.filePath(written));
+    QCOMPARE(folder.entryList(QDir::Files | QDir::Hidden),
+             written.isEmpty() ? QStringList() : QStringList {written});
 }
 
 void tst_DocLifeCycle::fileDialogsStartInTheLastFolder()

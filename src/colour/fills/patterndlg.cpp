@@ -592,6 +592,7 @@ void CTPatternDlg::slotNewLib()
         name = prompt.text();
     } while (nameInList(name, m_libraries->count(), m_libraries));
     // 4.
+    const int before = m_libraries->currentIndex();
     m_libraries->addItem(name);
     m_libraries->setCurrentIndex(m_libraries->count() - 1);
     // 5. The new library exists on disk at once, empty.
@@ -600,8 +601,13 @@ void CTPatternDlg::slotNewLib()
         m_showLastPage = true;
         forgetLibrarySelection();
         const QString path = libraryFile(name);
-        if (!writeLibrary(path))
+        if (!writeLibrary(path)) {
             showWriteError(path);
+            // A library that could not be made is not listed: back to the one shown before.
+            m_libraries->removeItem(m_libraries->count() - 1);
+            m_libraries->setCurrentIndex(std::max(before, 0));
+            loadCurrentLibrary();
+        }
     }
     // 6.
     repaintArea(libraryArea());

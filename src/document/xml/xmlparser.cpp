@@ -1,6 +1,7 @@
 #include "document/xml/xmlparser.h"
 
 #include "document/xml/dtd.h"
+#include "document/xml/filetext.h"
 #include "document/xml/parsertree.h"
 #include "document/xml/tagtext.h"
 #include "document/xml/xmltext.h"
@@ -18,9 +19,6 @@
 using TagText::View;
 
 namespace {
-
-// The empty first line and the three prologue lines of a document file.
-constexpr int prologueItems = 11;
 
 // Far deeper than any document the program writes.
 constexpr int maxNesting = 10000;
@@ -41,6 +39,17 @@ bool isBlankText(View<Char> text)
     return std::all_of(text.begin(), text.end(), [](Char c) {
         return c == Char(' ') || c == Char('\t') || c == Char('\r') || c == Char('\n');
     });
+}
+
+// The empty first line and the three prologue lines of a document file give blank texts and
+// declaration tags ("<?" and "<!"). Known by what they are, not by their count: a tool that
+// drops the first line feed or adds blank lines on top changes the count.
+template<typename Char>
+bool isPrologueItem(View<Char> item)
+{
+    if (isBlankText(item))
+        return true;
+    return isTag(item) && item.size() > 1 && (item[1] == Char('?') || item[1] == Char('!'));
 }
 
 template<typename Char>
@@ -262,12 +271,23 @@ const char *forEachLine(const char *at, const char *end, Visit &visit)
 // Calls visit with each line of the file, its line feed included; the last line ends at the
 // end of the file, and an unreadable file has none. The file is read a piece at a time: a
 // buffer of its whole size would be most of the parse's memory, and fresh memory each time.
+// Only a file that another tool saved in another encoding or with other line ends is read whole,
+// to be converted to the form the program writes.
 template<typename Visit>
 void forEachFileLine(const QString &fileName, Visit &&visit)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return;
+    constexpr qsizetype head = 4096;
+    if (FileText::needsConversion(file.peek(head))) {
+        const QByteArray text = FileText::asWritten(file.readAll());
+        const char *end = text.constData() + text.size();
+        const char *rest = forEachLine(text.constData(), end, visit);
+        if (rest < end)
+            visit(View<char>(rest, size_t(end - rest)));
+        return;
+    }
     constexpr qsizetype piece = qsizetype(1) << 20;
     QByteArray buffer;
     qsizetype kept = 0; // the start of a line that goes on in the next piece
@@ -446,18 +466,22 @@ bool CTXmlParser::load(const QString &fileName, const QString &dtdFileName)
         m_holdErrors = true;
         m_heldParseErrors.clear();
         m_heldCutErrors.clear();
-        const auto cutError = [this](int line) {
+        // Errors name the line of the file, which a user can look up.
+        m_fileLine = 0;
+        const auto cutError = [this](int) {
             if (m_errors)
-                m_heldCutErrors.push_back(line);
+                m_heldCutErrors.push_back(m_fileLine);
         };
         ItemCutter<char> cutter;
+        bool prologue = true;
         // After an error nothing more is parsed, but the rest is still cut for its errors.
         forEachFileLine(fileName, [&](View<char> line) {
+            ++m_fileLine;
             cutter.line(
                     line,
-                    [&](View<char> item, int number) {
-                        // A short or foreign file may yield fewer items than the prologue.
-                        if (ok && number >= prologueItems)
+                    [&](View<char> item, int) {
+                        prologue = prologue && isPrologueItem(item);
+                        if (ok && !prologue)
                             ok = parseItem(item, true);
                     },
                     cutError);
@@ -466,6 +490,7 @@ bool CTXmlParser::load(const QString &fileName, const QString &dtdFileName)
         if (ok)
             endText();
         m_holdErrors = false;
+        m_fileLine = -1;
         for (const int line : m_heldCutErrors)
             raise(0, line);
         for (const auto &[code, line] : m_heldParseErrors)
@@ -483,11 +508,13 @@ QStringList CTXmlParser::items() const
     if (m_itemsFile.isEmpty())
         return items;
     ItemCutter<char> cutter;
+    bool prologue = true;
     forEachFileLine(m_itemsFile, [&](View<char> line) {
         cutter.line(
                 line,
-                [&](View<char> item, int number) {
-                    if (number >= prologueItems)
+                [&](View<char> item, int) {
+                    prologue = prologue && isPrologueItem(item);
+                    if (!prologue)
                         items.append(TagText::toQString(item));
                 },
                 [](int) {});

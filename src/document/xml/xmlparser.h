@@ -127,7 +127,7 @@ private:
     const CTXmlAttribute **sharedList(const std::vector<ReadAttribute> &read);
 
     void raise(int code, int line);
-    void raise(int code) { raise(code, m_itemIndex); }
+    void raise(int code) { raise(code, m_fileLine >= 0 ? m_fileLine : m_itemIndex); }
     bool fail(int code);
 
     std::unique_ptr<CTXmlErrorList> m_errors;
@@ -147,7 +147,8 @@ private:
     // Each line's indentation and line feed come back in every text element: one string each.
     std::array<QString, 32> m_blankLines;
 
-    int m_itemIndex = 0; // counted in items, shown as the line of XML messages
+    int m_itemIndex = 0; // counted in items, the line of XML messages about lines given
+    int m_fileLine = -1; // the line of the file being read, from 1; -1 for lines given
     int m_nextItem = 0; // the number of the next item to parse
     int m_depth = 0; // elements open while parsing
     bool m_ticking = false; // signalXmlOpenTick has receivers

@@ -128,6 +128,8 @@ private slots:
     void newLibraryRefusesNames_data();
     void newLibraryRefusesNames();
     void emptyLibraryNameIsNoAnswer();
+    void unwritableNewLibraryIsNotListed_data();
+    void unwritableNewLibraryIsNotListed();
     void deletingALibrary_data();
     void deletingALibrary();
     void failedSaveIsReported_data();
@@ -530,6 +532,33 @@ void tst_PatternDlg::emptyLibraryNameIsNoAnswer()
              (QStringList {QStringLiteral("default"), QStringLiteral("taken")}));
     QCOMPARE(QDir(m_patterns).entryList(QDir::Files | QDir::Hidden, QDir::Name),
              QStringList {QStringLiteral("taken.bxptt")});
+}
+
+void tst_PatternDlg::unwritableNewLibraryIsNotListed_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("longer than a file name may be") << QString(5000, u'n');
+    // Listed by the part before its first dot, the folder does not take the name itself.
+    QTest::newRow("taken by a folder") << QStringLiteral("two.parts");
+}
+
+// A library whose file could not be made is reported and not offered: the list shows only
+// libraries that have a file behind them.
+void tst_PatternDlg::unwritableNewLibraryIsNotListed()
+{
+    QFETCH(QString, name);
+    QVERIFY(writeFile(userFile(QStringLiteral("taken.bxptt")), libraryBytes(2)));
+    QVERIFY(QDir(m_patterns).mkdir(QStringLiteral("two.parts.bxptt")));
+    CTPatternDlg dialog(nullptr, false);
+    chooseLibrary(dialog, QStringLiteral("taken"));
+    const QStringList before = comboEntries(dialog);
+    answerDialogs({typeName(name)});
+    dialog.slotNewLib();
+    QCOMPARE(m_messages.size(), 1);
+    QCOMPARE(m_messages.at(0).caption, QStringLiteral("Error"));
+    QCOMPARE(comboEntries(dialog), before);
+    QCOMPARE(dialog.findChild<QComboBox *>()->currentText(), QStringLiteral("taken"));
+    QCOMPARE(dialog.libraryPatterns().size(), 2);
 }
 
 void tst_PatternDlg::deletingALibrary_data()

@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
@@ -64,6 +65,7 @@ private slots:
     void modelSwitch();
     void addPalette();
     void tabChange();
+    void referenceFollowsEveryEdit();
 };
 
 void tst_ColorDialog::form()
@@ -263,6 +265,26 @@ void tst_ColorDialog::tabChange()
     dialog.slotSetModel(0);
     dialog.tabs()->setCurrentIndex(0);
     QCOMPARE(dialog.spinBox(1)->singleStep(), 1);
+}
+
+// The Reference swatch shows the colour being chosen, not the one the dialog started with, and
+// the help page on choosing a colour says so.
+void tst_ColorDialog::referenceFollowsEveryEdit()
+{
+    CTColorDialog dialog(0, QColor(10, 20, 30), nullptr, false, false);
+    dialog.spinBox(1)->setValue(200);
+    QCOMPARE(dialog.previewPicture().pixelColor(40, 40), QColor(10, 200, 30));
+    dialog.slotSetModel(2);
+    dialog.spinBox(2)->setValue(100);
+    QCOMPARE(dialog.previewPicture().pixelColor(40, 40), dialog.color);
+    QVERIFY(dialog.color != QColor(10, 200, 30));
+
+    QFile help(QStringLiteral(PARVANE_SOURCE_DIR
+                              "/data/Parvane/docs/en/Using_Palette/selecting_color.html"));
+    QVERIFY(help.open(QIODevice::ReadOnly));
+    const QString page = QString::fromLatin1(help.readAll()).simplified();
+    QVERIFY(page.contains(QStringLiteral("Reference swatch shows the colour being chosen: it "
+                                         "follows every change")));
 }
 
 QTEST_MAIN(tst_ColorDialog)

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -119,6 +120,42 @@ void tst_XmlParser::load_data()
             << "Document{Version=1}[Section[Page{ID=3,TopMargin=5,Kind=plain}] /Section] "
                "/Document"
             << QStringList();
+    // The written file as another tool may leave it: the same text in other bytes.
+    const QByteArray written
+            = doc + "\t<Section>\n\t\t<Page ID=\"3\" TopMargin=\"5\" />\n\t</Section>\n" + end;
+    const QString writtenTree = "Document{Version=1}[Section[Page{ID=3,TopMargin=5,Kind=plain}] "
+                                "/Section] /Document";
+    const auto utf16 = [](const QByteArray &latin1, QStringEncoder::Encoding encoding) {
+        QStringEncoder encoder(encoding);
+        return QByteArray(encoder.encode(QString::fromLatin1(latin1)));
+    };
+    QTest::newRow("without the first line feed")
+            << written.mid(1) << true << writtenTree << QStringList();
+    QTest::newRow("blank lines on top")
+            << QByteArray("\n\n \n" + written) << true << writtenTree << QStringList();
+    QTest::newRow("CR line ends") << QByteArray(written).replace('\n', '\r') << true << writtenTree
+                                  << QStringList();
+    QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBF" + written) << true << writtenTree
+                                << QStringList();
+    QTest::newRow("UTF-16 with mark")
+            << QByteArray("\xFF\xFE" + utf16(written, QStringEncoder::Utf16LE)) << true
+            << writtenTree << QStringList();
+    QTest::newRow("UTF-16 big-endian without mark")
+            << utf16(written, QStringEncoder::Utf16BE) << true << writtenTree << QStringList();
+    QTest::newRow("UTF-16 without the first line feed")
+            << utf16(written.mid(1), QStringEncoder::Utf16LE) << true << writtenTree
+            << QStringList();
+    QTest::newRow("UTF-16 with CR LF line ends")
+            << utf16(QByteArray(written).replace("\n", "\r\n"), QStringEncoder::Utf16LE) << true
+            << writtenTree << QStringList();
+    // Errors name the line of the file, wherever it moved to.
+    QTest::newRow("error after blank lines on top")
+            << QByteArray("\n\n\n" + doc + "\t<Section>\n\t</Page>\n" + end) << false << QString()
+            << QStringList {"XML Error:  'Invalid Tag Closed' Line:   10"};
+    QTest::newRow("error with CR line ends")
+            << QByteArray(doc + "\t<Section>\n\t</Page>\n" + end).replace('\n', '\r') << false
+            << QString() << QStringList {"XML Error:  'Invalid Tag Closed' Line:   7"};
+
     QTest::newRow("empty element without blank")
             << QByteArray(doc + "<Section><Page ID=\"3\" TopMargin=\"20\"/></Section>" + end)
             << true
@@ -171,12 +208,15 @@ void tst_XmlParser::load_data()
             << "Document{Version=1}[Section[Page{ID=1,TopMargin=20,Kind=plain}]]" << QStringList();
     QTest::newRow("cut inside a tag")
             << QByteArray(doc + "<Section><Page ID=\"1") << true << "Document{Version=1}[Section]"
-            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   15"};
+            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   6"};
     QTest::newRow("empty file") << QByteArray() << true << QString() << QStringList();
-    QTest::newRow("shorter than the prologue")
-            << QByteArray("<Document Version=\"1\">") << true << QString() << QStringList();
-    QTest::newRow("binary") << QByteArray("\x00\x01<\xff>\n<<>>\x00</>\n", 15) << true << QString()
-                            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   4"};
+    // The prologue is known by what it is: without it the document reads all the same.
+    QTest::newRow("no prologue") << QByteArray("<Document Version=\"1\">") << true
+                                 << "Document{Version=1}" << QStringList();
+    // Bytes that make no text before the first tag end the prologue and are refused.
+    QTest::newRow("binary") << QByteArray("\x00\x01<\xff>\n<<>>\x00</>\n", 15) << false << QString()
+                            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   2",
+                                            "XML Error:  'Invalid Child Element' Line:   1"};
 
     // Lines ended by CR LF, as another system may write them: a CR stays in text, and reads as
     // a blank inside a tag.
@@ -225,75 +265,75 @@ void tst_XmlParser::load_data()
     QTest::newRow("cut inside a tag over lines")
             << QByteArray(doc + "<Section><Page ID=\"1\"\nTopMargin=") << true
             << "Document{Version=1}[Section]"
-            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   15"};
+            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   7"};
 
-    // Item numbers count from the top element's start tag (0), its line feed (1), then "" before
-    // each tag that directly follows another. A splitting error counts the prologue's items too.
+    // Errors give the line of the file, counted from 1: the prologue's empty first line is line 1
+    // and the top element's start tag is on line 5.
     QTest::newRow("wrong closing tag")
             << QByteArray(doc + "<Section></Page></Section>" + end) << false << QString()
-            << QStringList {"XML Error:  'Invalid Tag Closed' Line:   5"};
+            << QStringList {"XML Error:  'Invalid Tag Closed' Line:   6"};
     QTest::newRow("closing tag with nothing open")
             << QByteArray(prologue + "</Document>") << false << QString()
-            << QStringList {"XML Error:  'Invalid Tag Closed' Line:   0"};
+            << QStringList {"XML Error:  'Invalid Tag Closed' Line:   5"};
     QTest::newRow("unquoted value")
             << QByteArray(doc + "<Section><Border Width=1 /></Section>" + end) << false
             << "Document{Version=1}[Section[Border]]"
             << QStringList {"XML Error:  'Invalid Value Of Attribute (\" Symbol Is Expecting)' "
-                            "Line:   5",
-                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
+                            "Line:   6",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   6"};
     QTest::newRow("required missing")
             << QByteArray(doc + "<Section><Page TopMargin=\"1\" /></Section>" + end) << false
             << "Document{Version=1}[Section[Page{TopMargin=1}]]"
-            << QStringList {"XML Error:  'Required Attribute Is Missing' Line:   5",
-                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
+            << QStringList {"XML Error:  'Required Attribute Is Missing' Line:   6",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   6"};
     QTest::newRow("fixed given")
             << QByteArray(doc + "<Section><Page ID=\"1\" Kind=\"x\" /></Section>" + end) << false
             << "Document{Version=1}[Section[Page{ID=1,Kind=x,TopMargin=20}]]"
-            << QStringList {"XML Error:  'Fixed Attribute Can Not Be Set' Line:   5",
-                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
+            << QStringList {"XML Error:  'Fixed Attribute Can Not Be Set' Line:   6",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   6"};
     QTest::newRow("undeclared attribute")
             << QByteArray(doc + "<Section><Border Color=\"1\" /></Section>" + end) << false
             << "Document{Version=1}[Section[Border]]"
-            << QStringList {"XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5",
-                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
+            << QStringList {"XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   6",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   6"};
     QTest::newRow("attribute on an element without list")
             << QByteArray(doc + "<Section Id=\"1\"></Section>" + end) << false
             << "Document{Version=1}[Section]"
-            << QStringList {"XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   3",
-                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   3"};
+            << QStringList {"XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   6",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   6"};
     QTest::newRow("text where not allowed")
             << QByteArray(doc + "<Section>junk</Section>" + end) << false
             << "Document{Version=1}[Section]"
-            << QStringList {"XML Error:  'Invalid Child Element' Line:   4"};
+            << QStringList {"XML Error:  'Invalid Child Element' Line:   6"};
     // An odd quote hides the tag's ">": it opens an element without a name, which then is
     // closed by the wrong name.
     QTest::newRow("unbalanced quote")
             << QByteArray(doc + "<Section><Border Width=\"1 /></Section>" + end) << false
-            << QString() << QStringList {"XML Error:  'Invalid Tag Closed' Line:   7"};
+            << QString() << QStringList {"XML Error:  'Invalid Tag Closed' Line:   6"};
     QTest::newRow("attribute on a closing tag")
             << QByteArray(doc + "<Section></Section x=\"1\">" + end) << false
             << "Document{Version=1}[Section /Section]"
-            << QStringList {"XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5",
-                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
+            << QStringList {"XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   6",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   6"};
     QTest::newRow("text after the top element")
             << QByteArray(doc + "<Section></Section>" + end + "\nrest") << false
             << "Document{Version=1}[Section /Section] /Document"
-            << QStringList {"XML Error:  'Invalid Child Element' Line:   9"};
+            << QStringList {"XML Error:  'Invalid Child Element' Line:   7"};
     // The whole file is cut before it is parsed: a cutting error after the failing tag comes
     // first.
     QTest::newRow("cutting error after a failing tag")
             << QByteArray(doc + "<Section><Border Width=1 /><Border <Border/></Section>" + end)
             << false << "Document{Version=1}[Section[Border]]"
-            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   18",
+            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   6",
                             "XML Error:  'Invalid Value Of Attribute (\" Symbol Is Expecting)' "
-                            "Line:   5",
-                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
+                            "Line:   6",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   6"};
     // The "<" ends the first item early; its rest then reads as text.
     QTest::newRow("< inside a tag")
             << QByteArray(doc + "<Section><Border Width=\"1\" <Border /></Section>" + end) << false
             << "Document{Version=1}[Section]"
-            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   16",
-                            "XML Error:  'Invalid Child Element' Line:   5"};
+            << QStringList {"XML Error:  'Tag Doesn't Closed' Line:   6",
+                            "XML Error:  'Invalid Child Element' Line:   6"};
 }
 
 void tst_XmlParser::load()
@@ -359,8 +399,8 @@ void tst_XmlParser::declarationsCompleteTag_data()
     QTest::newRow("required after a fixed of its name")
             << QByteArray("Kind CDATA #FIXED \"a\" Kind CDATA #REQUIRED") << QByteArray("<Page/>")
             << "Page{Kind=a}"
-            << QStringList {"XML Error:  'Required Attribute Is Missing' Line:   0",
-                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   0"};
+            << QStringList {"XML Error:  'Required Attribute Is Missing' Line:   5",
+                            "XML Error:  'Attribute Definition Does Not Exist In Dtd' Line:   5"};
 }
 
 void tst_XmlParser::declarationsCompleteTag()
@@ -494,7 +534,7 @@ void tst_XmlParser::nestingDepth_data()
     QTest::newRow("deep") << 10000 << QStringList();
     // One level more would be released recursively by the tree: refused at its start tag.
     QTest::newRow("hostile") << 10001
-                             << QStringList {"XML Error:  'Invalid Child Element' Line:   20000"};
+                             << QStringList {"XML Error:  'Invalid Child Element' Line:   5"};
 }
 
 void tst_XmlParser::nestingDepth()
@@ -510,9 +550,8 @@ void tst_XmlParser::nestingDepth()
 }
 
 // A file and the same lines from the clipboard make the same tree and the same errors, as long
-// as there is no text (a file's lines keep their line feeds) and no cutting error (those count
-// the prologue's items too). The lines' first item is the empty text before their first tag,
-// which a file leaves with its prologue: their errors come one item later.
+// as there is no text (a file's lines keep their line feeds) and no cutting error. Only where
+// the errors are differs: a file's are given by its lines, the clipboard's by their items.
 void tst_XmlParser::fileAndLinesAgree_data()
 {
     QTest::addColumn<QByteArray>("body"); // what follows the prologue
@@ -556,12 +595,12 @@ void tst_XmlParser::fileAndLinesAgree()
     QStringList lines = QString::fromLatin1(body).split(QLatin1Char('\n'));
     fromLines.splitTags(lines);
     QCOMPARE(fromLines.parse(lines), loaded);
-    QStringList fileErrors = fromFile.errors();
-    for (QString &error : fileErrors) {
-        const qsizetype at = error.lastIndexOf(QLatin1Char(' ')) + 1;
-        error = error.left(at) + QString::number(error.mid(at).toInt() + 1);
-    }
-    QCOMPARE(fromLines.errors(), fileErrors);
+    const auto withoutPlaces = [](QStringList errors) {
+        for (QString &error : errors)
+            error = error.left(error.lastIndexOf(QLatin1String(" Line:")));
+        return errors;
+    };
+    QCOMPARE(withoutPlaces(fromLines.errors()), withoutPlaces(fromFile.errors()));
     QCOMPARE(dumpTree(*fromLines.tree()), dumpTree(*fromFile.tree()));
 }
 
