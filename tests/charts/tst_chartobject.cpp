@@ -296,6 +296,8 @@ void tst_ChartObject::typedValuesKeepTheirDigits_data()
                              << "0.1";
     QTest::newRow("a small exponent") << "2.5e-7"
                                       << "2.5e-07";
+    QTest::newRow("ten") << "10"
+                         << "10";
     QTest::newRow("a million") << "1000000"
                                << "1e+06";
 }
