@@ -76,6 +76,7 @@ bool BlockEditors::editChartData(ChartDataTexts &grid)
 {
     CTChartGrid dialog(m_parent, "Chart Data ", true, grid.numRows(), grid.numCols());
     dialog.showTexts(grid);
+    dialog.refusesNegatives = !grid.takesNegatives();
     if (execDialog(&dialog) != QDialog::Accepted)
         return false;
     dialog.readTexts(grid);

@@ -42,7 +42,6 @@ CTChartBox::CTChartBox(const ChartPoint &size) : origin {0, 0, 0, 1}
     for (int i = 0; i < 8; ++i) {
         m_vertices[size_t(i)]
                 = {(i & 1) ? size.x : 0, (i & 2) ? size.y : 0, (i & 4) ? size.z : 0, 1};
-        m_base[size_t(i)] = {0, 0, 0, 1};
         m_shown[size_t(i)] = {0, 0, 0, 1};
     }
 }
@@ -68,18 +67,23 @@ void CTChartBox::transform(const ChartMatrix &m)
     for (size_t i = 0; i < 8; ++i) {
         const ChartPoint d = m_vertices[i] - origin;
         const double w = 0; // a difference of points
-        m_base[i] = {d.x * m[0][0] + d.y * m[1][0] + d.z * m[2][0] + w * m[3][0],
-                     d.x * m[0][1] + d.y * m[1][1] + d.z * m[2][1] + w * m[3][1],
-                     d.x * m[0][2] + d.y * m[1][2] + d.z * m[2][2] + w * m[3][2], 1};
-        m_vertices[i] = {m_base[i].x + origin.x, m_base[i].y + origin.y, m_base[i].z + origin.z, 1};
+        // The working corner, turned about the origin.
+        const ChartPoint base {d.x * m[0][0] + d.y * m[1][0] + d.z * m[2][0] + w * m[3][0],
+                               d.x * m[0][1] + d.y * m[1][1] + d.z * m[2][1] + w * m[3][1],
+                               d.x * m[0][2] + d.y * m[1][2] + d.z * m[2][2] + w * m[3][2], 1};
+        m_vertices[i] = {base.x + origin.x, base.y + origin.y, base.z + origin.z, 1};
     }
 }
 
 void CTChartBox::scale(double fx, double fy, double fz)
 {
-    stretch(m_vertices, {0, 1, 4, 5}, {2, 3, 6, 7}, fy);
-    stretch(m_vertices, {1, 3, 7, 5}, {0, 2, 6, 4}, fx);
-    stretch(m_vertices, {4, 6, 7, 5}, {0, 2, 3, 1}, fz);
+    // A factor of 1 leaves every corner where it is: its partner weighs 0.
+    if (fy != 1)
+        stretch(m_vertices, {0, 1, 4, 5}, {2, 3, 6, 7}, fy);
+    if (fx != 1)
+        stretch(m_vertices, {1, 3, 7, 5}, {0, 2, 6, 4}, fx);
+    if (fz != 1)
+        stretch(m_vertices, {4, 6, 7, 5}, {0, 2, 3, 1}, fz);
 }
 
 void CTChartBox::updateVisibility()

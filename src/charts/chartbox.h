@@ -63,7 +63,6 @@ public:
 
     const ChartPoint &vertex(int i) const { return m_vertices[size_t(i)]; }
     ChartPoint &vertex(int i) { return m_vertices[size_t(i)]; }
-    const ChartPoint &baseVertex(int i) const { return m_base[size_t(i)]; }
     const ChartPoint &shownVertex(int i) const { return m_shown[size_t(i)]; }
     ChartPoint &shownVertex(int i) { return m_shown[size_t(i)]; }
     const ChartPoint &faceVertex(int face, int corner) const
@@ -80,7 +79,6 @@ public:
 
 private:
     std::array<ChartPoint, 8> m_vertices;
-    std::array<ChartPoint, 8> m_base;
     std::array<ChartPoint, 8> m_shown;
     std::array<bool, 6> m_visible {};
 };

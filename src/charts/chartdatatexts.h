@@ -17,11 +17,16 @@ public:
     int numCols() const { return m_columns; }
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
+    // Whether the chart the texts are for can draw negative values; the editor refuses them
+    // when it cannot.
+    bool takesNegatives() const { return m_takesNegatives; }
+    void setTakesNegatives(bool takes) { m_takesNegatives = takes; }
 
 private:
     int m_columns;
     QList<QStringList> m_cells;
     bool m_committed = false;
+    bool m_takesNegatives = true;
 };
 
 #endif

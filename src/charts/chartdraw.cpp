@@ -7,6 +7,7 @@
 #include "document/fills/patternedit.h"
 #include "pictures/pixmap.h"
 
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPolygon>
@@ -276,6 +277,59 @@ void alongAxis(double step, double limit, Visit visit)
         visit(i, f);
         if (!(step > 0))
             break;
+    }
+}
+
+// The smallest label size, in pixels, that is still read.
+constexpr int smallestLabelPixels = 6;
+
+// Where a label at height f along the axis covers the picture: its ink and its line, turned
+// with the frame. The trailing blank takes no room.
+QRectF labelArea(const QTransform &frame, const QFontMetrics &metrics, const QString &text, int f,
+                 bool onLeft)
+{
+    const QString ink = text.trimmed();
+    const int at = onLeft ? -10 - metrics.horizontalAdvance(text) : 10;
+    const QRect line(at, -f - metrics.ascent(), metrics.horizontalAdvance(ink),
+                     metrics.ascent() + metrics.descent());
+    return frame.mapRect(QRectF(line.united(metrics.boundingRect(ink).translated(at, -f))));
+}
+
+// Draws the labels in the painter's font where all of them fit into the picture; otherwise at
+// the size, down to the smallest, at which the most of them fit, the larger of equals, leaving
+// out those that still do not fit: a label is never cut by the picture's edge.
+void drawLabels(QPainter *painter, const QTransform &frame,
+                const std::vector<std::pair<QString, int>> &labels, bool onLeft)
+{
+    const QRectF picture(0, 0, painter->device()->width(), painter->device()->height());
+    QFont font = painter->font();
+    const int largest = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
+    const auto fits = [&](const QFontMetrics &metrics, const std::pair<QString, int> &label) {
+        return picture.contains(labelArea(frame, metrics, label.first, label.second, onLeft));
+    };
+    int best = largest;
+    qsizetype mostFitting = -1;
+    for (int size = largest; size >= std::min(largest, smallestLabelPixels); --size) {
+        font.setPixelSize(size);
+        const QFontMetrics metrics(font);
+        const qsizetype fitting
+                = std::count_if(labels.begin(), labels.end(),
+                                [&](const auto &label) { return fits(metrics, label); });
+        if (fitting > mostFitting) {
+            mostFitting = fitting;
+            best = size;
+        }
+        if (fitting == qsizetype(labels.size()))
+            break;
+    }
+    font.setPixelSize(best);
+    painter->setFont(font);
+    const QFontMetrics metrics(font);
+    for (const auto &label : labels) {
+        if (!fits(metrics, label))
+            continue;
+        const int at = onLeft ? -10 - metrics.horizontalAdvance(label.first) : 10;
+        painter->drawText(at, -label.second, label.first);
     }
 }
 
@@ -556,14 +610,12 @@ void CTChartObject::drawValueAxis(QPainter *painter, int x, int y, int length, d
         labelFrame.translate(x, y + 5);
         labelFrame.rotate(angle);
         painter->setWorldTransform(labelFrame);
-        const QFontMetrics metrics(painter->font());
+        std::vector<std::pair<QString, int>> placed; // text and height along the axis
         alongAxis(major, length + 2, [&](int i, double pos) {
-            if (i >= labels.size())
-                return;
-            const QString &text = labels[i];
-            const int at = f.valuesOnLeft ? -10 - metrics.horizontalAdvance(text) : 10;
-            painter->drawText(at, -pixel(pos), text);
+            if (i < labels.size())
+                placed.emplace_back(labels[i], pixel(pos));
         });
+        drawLabels(painter, labelFrame, placed, f.valuesOnLeft);
     }
     painter->restore();
 }

@@ -292,17 +292,18 @@ void CTChartModel::setRotation(double x, double y, double z)
     computeAxes();
     placeBoxes();
 
+    // Each box takes its three turns at once, while its corners are at hand.
     const ChartPoint c = m_axisBox.centre();
-    for (const ChartMatrix &turn : {turnY(y), turnZ(z), turnX(x)}) {
-        for (CTChartBox *box : {&m_axisBox, &m_floorBox}) {
-            box->origin = c;
-            box->transform(turn);
-        }
-        for (CTChartBox &box : m_boxes) {
-            box.origin = c;
-            box.transform(turn);
-        }
-    }
+    const ChartMatrix turns[3] = {turnY(y), turnZ(z), turnX(x)};
+    const auto turn = [&](CTChartBox &box) {
+        box.origin = c;
+        for (const ChartMatrix &m : turns)
+            box.transform(m);
+    };
+    turn(m_axisBox);
+    turn(m_floorBox);
+    for (CTChartBox &box : m_boxes)
+        turn(box);
 }
 
 void CTChartModel::translate(const ChartPoint &v)
@@ -318,22 +319,24 @@ void CTChartModel::setWidth(double percent)
     // A factor of 0 could never be undone.
     if (!(percent > 0) || !std::isfinite(percent))
         return;
-    for (CTChartBox &box : m_boxes)
-        box.scale(1 / widthFactor, 1, 1);
-    widthFactor = percent;
-    for (CTChartBox &box : m_boxes)
+    const double undo = 1 / widthFactor;
+    for (CTChartBox &box : m_boxes) {
+        box.scale(undo, 1, 1);
         box.scale(percent, 1, 1);
+    }
+    widthFactor = percent;
 }
 
 void CTChartModel::setDepth(double percent)
 {
     if (!(percent > 0) || !std::isfinite(percent))
         return;
-    for (CTChartBox &box : m_boxes)
-        box.scale(1, 1, 1 / depthFactor);
-    depthFactor = percent;
-    for (CTChartBox &box : m_boxes)
+    const double undo = 1 / depthFactor;
+    for (CTChartBox &box : m_boxes) {
+        box.scale(1, 1, undo);
         box.scale(1, 1, percent);
+    }
+    depthFactor = percent;
 }
 
 // Shown corners 0 and 5, and 1 and 4 (the value end), move toward each other by a; 2 and 7, and

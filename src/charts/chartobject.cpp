@@ -78,6 +78,8 @@ CTChartObject::~CTChartObject()
 
 CTChartObject *CTChartObject::currentChart() { return s_currentChart; }
 
+bool CTChartObject::takesNegatives(int subtype) { return subtype != 3 && subtype != 6; }
+
 ChartFill CTChartObject::startingFill(int row)
 {
     const SeriesColors &colors = seriesColors[qBound(0, row, 2)];
@@ -309,8 +311,10 @@ void CTChartObject::slotDGrid()
     ChartDataTexts grid(rowCount, columnCount);
     for (int r = 0; r < rowCount; ++r) {
         for (int c = 0; c < columnCount; ++c)
-            grid.setCellText(r, c, NumberText::fromDouble(values[size_t(r * columnCount + c)]));
+            grid.setCellText(r, c,
+                             NumberText::fromDoubleInFull(values[size_t(r * columnCount + c)]));
     }
+    grid.setTakesNegatives(takesNegatives(subtype));
     if (!EditorHost::current()->editChartData(grid))
         return;
     grid.editorOk();
@@ -318,6 +322,15 @@ void CTChartObject::slotDGrid()
     if (rows < 1 || columns < 1 || rows > maxCount || columns > maxCount
         || rows * columns > maxValues)
         return;
+    // Values the chart cannot draw are refused as the wizard refuses them.
+    if (!takesNegatives(subtype)) {
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                if (NumberText::toDouble(grid.cellText(r, c)) < 0)
+                    return;
+            }
+        }
+    }
 
     const auto dataValues = [this] {
         ChartUndoValues v;
@@ -409,8 +422,9 @@ void CTChartObject::writeXml(CTXmlWriter *writer, bool) const
     using NumberText::fromInt;
     QStringList matrix;
     matrix.reserve(qsizetype(values.size()));
+    // The values as typed: every digit a double holds, in the same form as fewer.
     for (double v : values)
-        matrix << fromDouble(v);
+        matrix << NumberText::fromDoubleInFull(v);
     QList<int> penFields;
     for (const QPen &pen : seriesPens)
         penFields << pen.color().red() << pen.color().green() << pen.color().blue()

@@ -100,6 +100,9 @@ public:
     std::vector<QPen> seriesPens; // one per row
     ChartFormat format;
 
+    // False for the 100 % stacked subtypes, which fill the axis with the positive values of
+    // each series and have no room for a negative one.
+    static bool takesNegatives(int subtype);
     // The fill a new chart gives row r.
     static ChartFill startingFill(int row);
     // The largest stored chart: rows and columns each, and values in all.

@@ -29,6 +29,8 @@ private slots:
     void drawingStays();
     void stacksPastTheLargestDoubleAreDrawn_data();
     void stacksPastTheLargestDoubleAreDrawn();
+    void labelsAreNeverCut_data();
+    void labelsAreNeverCut();
 
 private:
     CTChartObject *chartIn(QRect outline, int subtype, int type, const QStringList &values);
@@ -276,6 +278,52 @@ void tst_ChartDraw::drawingStays()
                      + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png"))
                       .convertToFormat(QImage::Format_RGB32);
     QCOMPARE(picture, stored);
+}
+
+void tst_ChartDraw::labelsAreNeverCut_data()
+{
+    QTest::addColumn<QRect>("outline");
+    QTest::addColumn<int>("subtype");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<int>("zDegrees");
+    QTest::newRow("large values") << QRect(0, 0, 300, 400) << 1
+                                  << QStringList {"1000000", "2500000"} << 0;
+    QTest::newRow("huge values") << QRect(0, 0, 200, 400) << 1 << QStringList {"1e15", "3e15"} << 0;
+    QTest::newRow("turned 45 degrees about Z")
+            << QRect(0, 0, 300, 300) << 4 << QStringList {"1", "2"} << 45;
+    QTest::newRow("small block") << QRect(0, 0, 170, 170) << 4 << QStringList {"1", "2"} << 0;
+}
+
+// The labels are the difference between the picture with them and without them: some are
+// drawn, and none reaches the picture's edge, where it would be cut.
+void tst_ChartDraw::labelsAreNeverCut()
+{
+    QFETCH(QRect, outline);
+    QFETCH(int, subtype);
+    QFETCH(QStringList, values);
+    QFETCH(int, zDegrees);
+    CTChartObject *chart = chartIn(outline, subtype, 1, values);
+    if (zDegrees) {
+        chart->zAngle = zDegrees * 3.14 / 180;
+        chart->rotateModel(chart->xAngle, chart->yAngle, chart->zAngle);
+    }
+    const QImage with = chart->draw();
+    chart->format.showTickLabels = false;
+    const QImage without = chart->draw();
+    QCOMPARE(with.size(), without.size());
+    int ink = 0;
+    QList<QPoint> atEdge;
+    for (int y = 0; y < with.height(); ++y) {
+        for (int x = 0; x < with.width(); ++x) {
+            if (with.pixel(x, y) == without.pixel(x, y))
+                continue;
+            ++ink;
+            if (x == 0 || y == 0 || x == with.width() - 1 || y == with.height() - 1)
+                atEdge << QPoint(x, y);
+        }
+    }
+    QVERIFY(ink > 0);
+    QVERIFY2(atEdge.isEmpty(), qPrintable(QString::number(atEdge.size())));
 }
 
 QTEST_MAIN(tst_ChartDraw)

@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
+#include "document/xml/numbertext.h"
 #include "document/xml/xmlwriter.h"
 #include "geometry/shape.h"
 
@@ -75,6 +76,8 @@ private slots:
     void penStyleCodes_data();
     void penStyleCodes();
     void readsBackWhatItWrote();
+    void typedValuesKeepTheirDigits_data();
+    void typedValuesKeepTheirDigits();
     void unreadableChartIsNotKept_data();
     void unreadableChartIsNotKept();
     void oneFillPerSeries_data();
@@ -84,6 +87,8 @@ private slots:
     void rotationWaitsForActivation();
     void widthDepthAndAnglesUndo();
     void dataChangeUndoRestoresSeries();
+    void negativeDataOnlyWhereDrawn_data();
+    void negativeDataOnlyWhereDrawn();
     void propertiesStyleAndFormattingUndo();
     void cancelledDialogsRecordNothing();
     void currentChartForgetsADeletedChart();
@@ -275,6 +280,55 @@ void tst_ChartObject::readsBackWhatItWrote()
     // The model follows what was read.
     QCOMPARE(read->model->widthFactor, 70.0);
     QCOMPARE(read->model->boxCount(), 6);
+}
+
+void tst_ChartObject::typedValuesKeepTheirDigits_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept"); // in the data grid and in the file
+    QTest::newRow("seven digits") << "1234567"
+                                  << "1234567";
+    QTest::newRow("nine decimals") << "3.14159265"
+                                   << "3.14159265";
+    QTest::newRow("fifteen digits") << "-123456789012345"
+                                    << "-123456789012345";
+    QTest::newRow("a tenth") << "0.1"
+                             << "0.1";
+    QTest::newRow("a small exponent") << "2.5e-7"
+                                      << "2.5e-07";
+    QTest::newRow("ten") << "10"
+                         << "10";
+    QTest::newRow("a million") << "1000000"
+                               << "1e+06";
+}
+
+// A typed value keeps its digits in the data grid and the file, and reads back the same.
+void tst_ChartObject::typedValuesKeepTheirDigits()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    CTChartObject *chart = insertChart({{typed, "1"}}, 1);
+    QStringList shown;
+    m_editors->chartData = [&shown](ChartDataTexts &grid) {
+        shown << grid.cellText(0, 0);
+        return true;
+    };
+    chart->slotDGrid();
+    QCOMPARE(shown, QStringList {kept});
+    QCOMPARE(chart->values[0], NumberText::toDouble(typed));
+
+    QStringList lines = blockLines(m_block);
+    const QString line = chartLine(lines);
+    QCOMPARE(attribute(line, "matrix"), kept + QStringLiteral(",1"));
+    auto copy = readBack(lines);
+    QVERIFY(copy && copy->chart());
+    QCOMPARE(copy->chart()->values, chart->values);
+
+    // A file written with six digits reads as it stands.
+    lines[lines.indexOf(line)] = withAttribute(line, "matrix", QStringLiteral("1.23457e+06,1"));
+    copy = readBack(lines);
+    QVERIFY(copy && copy->chart());
+    QCOMPARE(copy->chart()->values[0], 1234570.0);
 }
 
 void tst_ChartObject::unreadableChartIsNotKept_data()
@@ -494,6 +548,36 @@ void tst_ChartObject::dataChangeUndoRestoresSeries()
     QCOMPARE(chart->rowCount, 4);
     QVERIFY(chart->fills[3] == fourth);
     QCOMPARE(chart->model->boxCount(), 8);
+}
+
+void tst_ChartObject::negativeDataOnlyWhereDrawn_data()
+{
+    QTest::addColumn<int>("subtype");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("100 % stacked") << 3 << false;
+    QTest::newRow("100 % stacked, 3-D") << 6 << false;
+    QTest::newRow("stacked") << 2 << true;
+    QTest::newRow("3-D columns") << 7 << true;
+}
+
+// A 100 % stacked chart fills its axis with each series' positive values: the data dialog is
+// told so, and a negative value it hands back anyway changes nothing.
+void tst_ChartObject::negativeDataOnlyWhereDrawn()
+{
+    QFETCH(int, subtype);
+    QFETCH(bool, taken);
+    CTChartObject *chart = insertChart({{"1", "2"}}, subtype);
+    const int frames = stack()->frameCount();
+    bool told = true;
+    m_editors->chartData = [&told](ChartDataTexts &grid) {
+        told = grid.takesNegatives();
+        grid.setCellText(0, 1, QStringLiteral("-2"));
+        return true;
+    };
+    chart->slotDGrid();
+    QCOMPARE(told, taken);
+    QCOMPARE(chart->values, (std::vector<double> {1, taken ? -2.0 : 2.0}));
+    QCOMPARE(stack()->frameCount(), frames + (taken ? 1 : 0));
 }
 
 void tst_ChartObject::propertiesStyleAndFormattingUndo()

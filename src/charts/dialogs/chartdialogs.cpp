@@ -1,6 +1,7 @@
 #include "charts/dialogs/chartdialogs.h"
 
 #include "app/helplauncher.h"
+#include "app/messagebox.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -64,6 +65,14 @@ std::array<QPushButton *, 3> makeDialogButtons(QDialog *dialog, QWidget *parent)
     QObject::connect(buttons[1], &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(buttons[2], &QPushButton::clicked, dialog, &showHelp);
     return buttons;
+}
+
+void warnNegativeValues(QWidget *parent)
+{
+    MessageBox::warning(parent, QStringLiteral("Error"),
+                        QStringLiteral("Please Input + numbers \n this diagam not building "
+                                       "diagram \n\n"),
+                        QStringLiteral("Try again"));
 }
 
 } // namespace ChartDialogs

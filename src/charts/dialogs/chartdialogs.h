@@ -38,6 +38,9 @@ QButtonGroup *makeRadioGroup(QWidget *parent, const QString &title, const QStrin
 // on the parent for the dialog to place.
 std::array<QPushButton *, 3> makeDialogButtons(QDialog *dialog, QWidget *parent);
 
+// The warning that a 100 % stacked chart takes no negative values; the user tries again.
+void warnNegativeValues(QWidget *parent);
+
 } // namespace ChartDialogs
 
 #endif

@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 CTChartFill::CTChartFill(QWidget *parent, const char *name) : QDialog(parent)
@@ -90,6 +91,18 @@ void CTChartFill::slotBg1(int id)
         editPattern();
     else if (id == ChartFill::Gradient)
         editGradient();
+    // A cancelled editor leaves the series' fill, and the buttons show that fill again.
+    showFillKind();
+}
+
+void CTChartFill::showFillKind()
+{
+    const std::vector<int> selected = selectedSeries();
+    int series = seriesList->currentRow();
+    if (std::find(selected.begin(), selected.end(), series) == selected.end())
+        series = selected.empty() ? series : selected.front();
+    if (series >= 0 && series < int(fills.size()))
+        m_fillGroup->button(fills[size_t(series)].kind())->setChecked(true);
 }
 
 // Accepted or not, the editor's pattern is what the next editor starts from.

@@ -54,6 +54,9 @@ private:
     std::vector<int> selectedSeries() const;
     void editPattern();
     void editGradient();
+    // Checks the button of the fill kind of the series shown: the current series when it is
+    // selected, else the first selected one.
+    void showFillKind();
 
     QButtonGroup *m_fillGroup = nullptr;
     QComboBox *m_penBox = nullptr;

@@ -84,6 +84,16 @@ void CTChartGrid::showTexts(const ChartDataTexts &texts)
     }
 }
 
+void CTChartGrid::accept()
+{
+    grid->editorOk();
+    if (refusesNegatives && !matotrit()) {
+        ChartDialogs::warnNegativeValues(this);
+        return;
+    }
+    QDialog::accept();
+}
+
 void CTChartGrid::addonecol()
 {
     grid->addColumn(QString::asprintf("%d", grid->numCols() + 1), chartGridColumnWidth,

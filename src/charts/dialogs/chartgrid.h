@@ -20,8 +20,11 @@ public:
     void showTexts(const ChartDataTexts &texts);
 
     CTGridControl *grid = nullptr;
+    // Set for a chart that cannot draw negative values: OK then refuses them as the wizard does.
+    bool refusesNegatives = false;
 
 public slots:
+    void accept() override;
     void addonecol();
     void addonerow();
     void delonecol();

@@ -1,6 +1,5 @@
 #include "charts/dialogs/chartwizard.h"
 
-#include "app/messagebox.h"
 #include "charts/chartwizardresult.h"
 #include "charts/dialogs/chartdialogs.h"
 #include "charts/dialogs/chartfont.h"
@@ -83,10 +82,7 @@ bool CTChartWizard::validateCurrentPage()
     if (m_finishing || currentId() != DataPage || (chartSubtype != 3 && chartSubtype != 6)
         || dataPage->matotrit())
         return QWizard::validateCurrentPage();
-    MessageBox::warning(this, QStringLiteral("Error"),
-                        QStringLiteral("Please Input + numbers \n this diagam not building "
-                                       "diagram \n\n"),
-                        QStringLiteral("Try again"));
+    ChartDialogs::warnNegativeValues(this);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -48,6 +49,20 @@ QString fromDouble(double value)
 {
     // to_chars with a precision is defined as printf's "%.6g" in the C locale.
     return format(value, std::chars_format::general, 6);
+}
+
+QString fromDoubleInFull(double value)
+{
+    // Without a precision, to_chars gives the fewest digits that read back exactly; "%g" with
+    // that many digits, and never fewer than fromDouble's six, writes the same digits in the
+    // form fromDouble chooses: 10 stays "10".
+    char buffer[32];
+    const auto shortest
+            = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    int digits = 0;
+    for (const char *c = buffer; c < shortest.ptr && *c != 'e'; ++c)
+        digits += *c >= '0' && *c <= '9' ? 1 : 0;
+    return format(value, std::chars_format::general, std::max(digits, 6));
 }
 
 double asWritten(double value) { return toDouble(fromDouble(value)); }

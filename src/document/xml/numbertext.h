@@ -13,6 +13,9 @@ QString fromInt(int value);
 QString fromUInt(uint value);
 // "%g" with 6 significant digits: "0.5", "20", "1.23457e+06", "1e-05".
 QString fromDouble(double value);
+// As fromDouble, with as many more significant digits (up to 17) as reading back the same
+// double takes: "1234567", "3.14159265", "10", "1e+06", "0.1".
+QString fromDoubleInFull(double value);
 // The value as a file gives it back once fromDouble has written it.
 double asWritten(double value);
 // The numbers joined by "," without a trailing one: "1,2,3".

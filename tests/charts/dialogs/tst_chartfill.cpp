@@ -101,20 +101,27 @@ void tst_ChartFill::fillEditors_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("accept");
-    QTest::newRow("pattern accepted") << 0 << true;
-    QTest::newRow("pattern cancelled") << 0 << false;
-    QTest::newRow("gradient accepted") << 1 << true;
-    QTest::newRow("gradient cancelled") << 1 << false;
+    QTest::addColumn<int>("current"); // the series shown, selected with series 0 or 1
+    QTest::addColumn<int>("checked"); // the fill button checked afterwards
+    QTest::newRow("pattern accepted") << 0 << true << 0 << 0;
+    QTest::newRow("pattern cancelled") << 0 << false << 0 << 0;
+    QTest::newRow("gradient accepted") << 1 << true << 0 << 1;
+    QTest::newRow("gradient cancelled") << 1 << false << 0 << 0;
+    QTest::newRow("pattern accepted on a gradient") << 0 << true << 1 << 0;
+    QTest::newRow("pattern cancelled on a gradient") << 0 << false << 1 << 1;
 }
 
 // An accepted editor gives the selected series its fill; accepted or not, the editor's fill is
-// what the next editor starts from.
+// what the next editor starts from, and the fill buttons show the fill the series has.
 void tst_ChartFill::fillEditors()
 {
     QFETCH(int, kind);
     QFETCH(bool, accept);
+    QFETCH(int, current);
+    QFETCH(int, checked);
     CTChartFill dialog(nullptr, "Chart Formatting");
     fillThreeSeries(dialog);
+    dialog.seriesList->setCurrentRow(current);
     selectSeries(dialog, {0, 1});
     const std::vector<ChartFill> before = dialog.fills;
 
@@ -133,10 +140,12 @@ void tst_ChartFill::fillEditors()
         return int(accept ? QDialog::Accepted : QDialog::Rejected);
     });
     dialog.fillGroup()->button(kind)->click();
+    QCOMPARE(dialog.fillGroup()->checkedId(), checked);
 
     if (kind == 0) {
         // The pattern of the series last shown was offered.
-        QCOMPARE(startStyle, 4);
+        if (current == 0)
+            QCOMPARE(startStyle, 4);
         QCOMPARE(dialog.lastPattern.patternStyle(), 9);
         QVERIFY(dialog.lastPatternValid && !dialog.lastGradientValid);
     } else {

@@ -1,7 +1,9 @@
+#include "app/messagebox.h"
 #include "charts/chartdatatexts.h"
 #include "charts/dialogs/chartgrid.h"
 #include "charts/grid/gridcontrol.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -15,6 +17,8 @@ private slots:
     void negativeValues_data();
     void negativeValues();
     void textsGoInAndOut();
+    void okRefusesNegativesWhenAsked_data();
+    void okRefusesNegativesWhenAsked();
 };
 
 void tst_ChartGrid::pageStartsWithSampleValues()
@@ -125,6 +129,55 @@ void tst_ChartGrid::textsGoInAndOut()
     QCOMPARE(out.cellText(0, 3), QStringLiteral("4"));
     QCOMPARE(out.cellText(0, 0), QStringLiteral("9"));
     QVERIFY(out.isCommitted());
+}
+
+void tst_ChartGrid::okRefusesNegativesWhenAsked_data()
+{
+    QTest::addColumn<bool>("refuses");
+    QTest::addColumn<QString>("typed"); // into the cell editor of cell (0, 0), left open
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("refused negative") << true << "-1" << false;
+    QTest::newRow("positive where negatives are refused") << true << "1" << true;
+    QTest::newRow("negative where they are taken") << false << "-1" << true;
+}
+
+// OK on a grid for a chart that cannot draw negative values warns as the wizard does and keeps
+// the dialog open.
+void tst_ChartGrid::okRefusesNegativesWhenAsked()
+{
+    QFETCH(bool, refuses);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QList<MessageBox::Request> boxes;
+    MessageBox::setMessageHook([&boxes](const MessageBox::Request &request) {
+        boxes << request;
+        return 0;
+    });
+    CTChartGrid dialog(nullptr, "Chart Data ", true, 1, 2);
+    dialog.grid->setCellText(0, 1, QStringLiteral("2"));
+    dialog.refusesNegatives = refuses;
+    // The first key opens the cell editor, which takes the others.
+    QTest::keyClicks(dialog.grid, typed.left(1));
+    QVERIFY(dialog.grid->cellEditor());
+    QTest::keyClicks(dialog.grid->cellEditor(), typed.mid(1));
+    QCOMPARE(dialog.grid->cellEditor()->text(), typed);
+    QPushButton *ok = nullptr;
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->text() == QLatin1String("OK"))
+            ok = button;
+    QVERIFY(ok);
+    ok->click();
+    MessageBox::setMessageHook({});
+    QCOMPARE(dialog.result() == QDialog::Accepted, accepted);
+    QCOMPARE(dialog.grid->cellText(0, 0), typed);
+    QCOMPARE(boxes.size(), accepted ? 0 : 1);
+    if (!accepted) {
+        QCOMPARE(boxes[0].icon, MessageBox::Icon::Warning);
+        QCOMPARE(boxes[0].caption, QStringLiteral("Error"));
+        QCOMPARE(boxes[0].text,
+                 QStringLiteral("Please Input + numbers \n this diagam not building diagram \n\n"));
+        QCOMPARE(boxes[0].buttons, QStringList {QStringLiteral("Try again")});
+    }
 }
 
 QTEST_MAIN(tst_ChartGrid)
