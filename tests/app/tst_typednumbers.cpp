@@ -33,6 +33,7 @@
 #include "text/dialogs/marginsdlg.h"
 #include "text/dialogs/paragraphdlg.h"
 #include "text/dialogs/tabdlg.h"
+#include "text/editing/textentryvalidator.h"
 #include "text/model/dropcapsstyle.h"
 #include "text/model/fontattr.h"
 #include "text/model/paragraphstyle.h"
@@ -124,7 +125,9 @@ QList<NumberField> numberFields(QWidget *window, QStringList *foreign)
                  }});
     }
     for (QLineEdit *edit : window->findChildren<QLineEdit *>()) {
-        if (!edit->validator() || insideSpinBox(edit))
+        // A text field's validator keeps out what a document cannot hold; it reads no numbers.
+        if (!edit->validator() || insideSpinBox(edit)
+            || qobject_cast<const TextEntryValidator *>(edit->validator()))
             continue;
         const NumberEntry *entry = NumberEntry::of(edit);
         if (!entry) {
