@@ -114,6 +114,9 @@ private slots:
 private:
     // Lets the pending repaints happen, as the event loop would.
     void settle();
+    // Gives the document its word processor and enters its first text block with the view at
+    // its top; null when there is no block.
+    CTTextBlock *enterFirstBlock();
     // The picture the view renders from scratch.
     QImage freshPicture();
 
@@ -374,6 +377,19 @@ QImage tst_DocumentView::freshPicture()
     return m_view->backBuffer().copy();
 }
 
+CTTextBlock *tst_DocumentView::enterFirstBlock()
+{
+    CTWordProcessor::install(m_doc.get());
+    CTTextBlock *block = defaultBlocks(*m_doc).value(0);
+    if (!block)
+        return nullptr;
+    m_view->setContentsPos(0, 0);
+    // The view entered the block before the document had its word processor: enter it again.
+    m_view->setActiveBlock(nullptr);
+    m_view->setActiveBlock(block);
+    return block;
+}
+
 void tst_DocumentView::caretLeavesNoImageBehind_data()
 {
     // t types a letter, p lets the view repaint what it was asked to, w repaints all of it (as a
@@ -399,13 +415,9 @@ void tst_DocumentView::caretLeavesNoImageBehind()
     QFETCH(QString, steps);
     QFETCH(int, zoom);
     m_view->setZoom(zoom);
-    CTWordProcessor *wp = CTWordProcessor::install(m_doc.get());
-    CTTextBlock *block = defaultBlocks(*m_doc).value(0);
+    CTTextBlock *block = enterFirstBlock();
     QVERIFY(block);
-    m_view->setContentsPos(0, 0);
-    // The view entered the block before the document had its word processor: enter it again.
-    m_view->setActiveBlock(nullptr);
-    m_view->setActiveBlock(block);
+    CTWordProcessor *wp = CTWordProcessor::of(m_doc.get());
     QVERIFY(wp->isActive());
     QTest::keyClicks(m_view.get(), QStringLiteral("abc def"));
     settle();
@@ -458,12 +470,8 @@ void tst_DocumentView::endedSelectionLeavesNoMark()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
-    CTWordProcessor *wp = CTWordProcessor::install(m_doc.get());
-    CTTextBlock *block = defaultBlocks(*m_doc).value(0);
-    QVERIFY(block);
-    m_view->setContentsPos(0, 0);
-    m_view->setActiveBlock(nullptr);
-    m_view->setActiveBlock(block);
+    QVERIFY(enterFirstBlock());
+    CTWordProcessor *wp = CTWordProcessor::of(m_doc.get());
     QTest::keyClicks(m_view.get(), QStringLiteral("abc def"));
     QTest::keyClick(m_view.get(), Qt::Key_Return);
     QTest::keyClicks(m_view.get(), QStringLiteral("ghi jkl"));
