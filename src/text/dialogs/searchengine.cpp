@@ -2,6 +2,9 @@
 
 #include "document/blocks/textblock.h"
 #include "document/document.h"
+#include "tables/cell.h"
+#include "tables/table.h"
+#include "tables/tablemanager.h"
 #include "text/editing/texteditor.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/fontattr.h"
@@ -11,7 +14,9 @@
 #include "text/model/textposition.h"
 
 #include <QChar>
+#include <QSet>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -47,6 +52,32 @@ Titbit *lastRunWithText(Titbit *run)
 bool showsDropCap(const Paragraph *p)
 {
     return p && p->hasDropCap() && !p->dropCapText().isEmpty();
+}
+
+using ContainerList = std::vector<std::shared_ptr<CTTextContainer>>;
+
+// The chain's text, then the text of each cell of the tables it anchors, part by part and row
+// by row. A cell that a merged area covers shows nothing and is left out.
+void appendWithCells(ContainerList &list, QSet<const CTTextContainer *> &listed,
+                     const std::shared_ptr<CTTextContainer> &container)
+{
+    if (!container || listed.contains(container.get()))
+        return;
+    listed.insert(container.get());
+    list.push_back(container);
+    for (const Paragraph *p : container->paragraphs()) {
+        const CTTableManager *manager = p->tableManager();
+        for (int k = 0; manager && k < manager->partCount(); ++k) {
+            const CTTable *part = manager->part(k);
+            for (int r = 0; part && r < part->rows(); ++r) {
+                for (int c = 0; c < part->columns(); ++c) {
+                    const CTCell *cell = part->cell(r, c);
+                    if (cell && cell->isVisible())
+                        appendWithCells(list, listed, cell->sharedContainer());
+                }
+            }
+        }
+    }
 }
 
 } // namespace
@@ -85,12 +116,13 @@ void CTSearchEngine::buildContainerList()
     std::shared_ptr<CTTextContainer> caretContainer
             = caretBlock ? caretBlock->sharedContainer() : nullptr;
     if (m_wholeDocument) {
+        QSet<const CTTextContainer *> listed;
         for (CTBlock *b : std::as_const(m_blocks)) {
             if (!b->isTextBlock())
                 continue;
             auto *text = static_cast<CTTextBlock *>(b);
-            if (!text->prevLinked(false) && text->sharedContainer())
-                m_containers.push_back(text->sharedContainer());
+            if (!text->prevLinked(false))
+                appendWithCells(m_containers, listed, text->sharedContainer());
         }
     }
     for (size_t i = 0; i < m_containers.size(); ++i) {
@@ -130,8 +162,7 @@ void CTSearchEngine::cursorToFirst(int container)
     m_cursor.paragraph = c ? c->paragraphs().first() : nullptr;
     if (m_cursor.paragraph)
         m_cursor.run = firstRunWithText(m_cursor.paragraph->titbits().first());
-    // Replace All counts places in the runs only: its matches never begin on a drop cap.
-    m_cursor.dropCap = !m_collecting && showsDropCap(m_cursor.paragraph);
+    m_cursor.dropCap = showsDropCap(m_cursor.paragraph);
 }
 
 void CTSearchEngine::cursorToLast(int container)
@@ -322,12 +353,15 @@ void CTSearchEngine::scanBack()
 // Offsets always count here; each container's matches are closed when the cursor leaves it.
 void CTSearchEngine::scanCollecting()
 {
-    const int here = m_offset;
-    ++m_offset;
-    if (stepInChain(m_cursor)) {
+    // A drop cap letter has no offset of its own: it shares its paragraph's first one.
+    if (m_cursor.dropCap) {
         m_cursor.dropCap = false;
         return;
     }
+    const int here = m_offset;
+    ++m_offset;
+    if (stepInChain(m_cursor))
+        return;
     // A chain's final paragraph end stays, whatever replaces it.
     if (!m_offsets.isEmpty() && int(m_offsets.first()) == here) {
         m_offsets.removeFirst();
@@ -384,18 +418,37 @@ bool CTSearchEngine::matchRest()
     return true;
 }
 
+bool CTSearchEngine::keepsDropCap(const QByteArray &replacement) const
+{
+    if (!replacement.isEmpty())
+        return CTTextEditor::takesDropCap(replacement.at(0));
+    // Each letter taken off the drop cap hands it on to the next while three characters are
+    // left, the paragraph end among them.
+    Cursor after = m_matchStart;
+    for (int i = 0; i < m_matchLength; ++i) {
+        if (!stepInParagraph(after))
+            return false;
+    }
+    int rest = 0;
+    for (const Titbit *run = after.run; run; run = run->next)
+        rest += run->count;
+    rest -= after.index;
+    return rest >= 3 && CTTextEditor::takesDropCap(char(characterAt(after)));
+}
+
 FoundText CTSearchEngine::textAtMatch() const
 {
     FoundText found;
     Cursor c = m_matchStart;
     for (int i = 0; i < m_matchLength; ++i) {
         found.text += char(characterAt(c));
-        const FontAttr *attributes = c.run->fontAttr();
+        const FontAttr *attributes = c.dropCap ? &c.paragraph->dropCapFont() : c.run->fontAttr();
         found.attributes.append(attributes ? *attributes : FontAttr());
         if (!stepInParagraph(c))
             break;
     }
     found.dropCap = m_matchStart.paragraph && m_matchStart.paragraph->hasDropCap();
+    found.onDropCap = m_matchStart.dropCap;
     const Paragraph *next = m_matchStart.paragraph ? m_matchStart.paragraph->next : nullptr;
     if (found.text.endsWith(char(13)) && next && next->style())
         found.joinedStyle = std::make_shared<const ParagraphStyle>(*next->style());
@@ -502,11 +555,19 @@ bool CTSearchEngine::collectAll(const QByteArray &text, const QByteArray &replac
             if (matchRest()) {
                 if (containerAt(m_cursor.container) == m_origin.get()) {
                     // Matches before the caret move it by the length difference; one it
-                    // stood inside leaves it after the replacement.
-                    if (m_offset + m_matchLength <= originBefore)
-                        shift += lengthDifference;
-                    else if (m_offset < originBefore)
-                        inside = m_offset + shift + int(replacement.size());
+                    // stood inside leaves it after the replacement. A match on a drop cap
+                    // takes a letter without an offset, and its replacement's first letter
+                    // becomes the drop cap.
+                    // A caret beside that drop cap stands after the letter, inside the match.
+                    // A paragraph left without a drop cap has one more letter in its text.
+                    const int letter = m_matchStart.dropCap ? 1 : 0;
+                    const int taken = letter && keepsDropCap(replacement) ? 1 : 0;
+                    const bool after = m_offset < originBefore
+                            || (letter && m_offset == originBefore && !m_originOnDropCap);
+                    if (m_offset + m_matchLength - letter <= originBefore)
+                        shift += lengthDifference + letter - taken;
+                    else if (after)
+                        inside = m_offset + shift + std::max(int(replacement.size()) - taken, 0);
                 }
                 for (int i = 1; i < m_matchLength && !m_endReached; ++i)
                     scanCollecting();

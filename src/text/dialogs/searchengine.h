@@ -30,7 +30,8 @@ public:
     CTSearchEngine(const CTSearchEngine &) = delete;
     CTSearchEngine &operator=(const CTSearchEngine &) = delete;
 
-    // Whole document: the chains of the document's blocks in list order; else the caret's.
+    // Whole document: the chains of the document's blocks in list order, each followed by the
+    // cells of the tables it holds; else the caret's chain.
     void buildContainerList();
     // Cursor and origin to the caret.
     void reset();
@@ -91,6 +92,9 @@ private:
     void scanCollecting();
     void checkOrigin();
     bool matchRest();
+    // Whether the paragraph of a match on its drop cap letter has a drop cap again once the
+    // match is replaced.
+    bool keepsDropCap(const QByteArray &replacement) const;
     // The characters of the match, those passed over included, with their attributes.
     FoundText textAtMatch() const;
     // Closes the offsets of the cursor's container into a record.

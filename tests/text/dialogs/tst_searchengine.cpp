@@ -7,6 +7,9 @@
 #include "document/page.h"
 #include "document/undo/undostack.h"
 #include "storyfixture.h"
+#include "tables/cell.h"
+#include "tables/table.h"
+#include "tables/tablemanager.h"
 #include "text/editing/wordprocessor.h"
 #include "text/layout/wrapper.h"
 #include "text/model/dropcapsstyle.h"
@@ -46,6 +49,9 @@ private slots:
     void undoLeavesALetterBeforeATabNoDropCap();
     void undoJoinsBeforeADropCap_data();
     void undoJoinsBeforeADropCap();
+    void replaceAllTakesTheDropCapLetter_data();
+    void replaceAllTakesTheDropCapLetter();
+    void wholeDocumentTakesInEveryCell();
 
 private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
@@ -55,6 +61,8 @@ private:
     // every, so does each later paragraph that begins with a b.
     void giveDropCap(CTTextBlock *block, bool every = false);
     static QString text(const CTTextBlock *block) { return block->textContainer()->plainText(); }
+    // Each paragraph's drop cap letters, "" for a paragraph without one.
+    static QStringList dropCaps(const CTTextBlock *block);
     // Marks give each character's formatting: B bold, I italic, . plain.
     void format(CTTextBlock *block, const QString &marks);
     static QString marks(const CTTextBlock *block);
@@ -645,4 +653,130 @@ void tst_SearchEngine::undoJoinsBeforeADropCap()
         stack->slotRedo();
         QCOMPARE(text(first()), replaced);
     }
+}
+
+QStringList tst_SearchEngine::dropCaps(const CTTextBlock *block)
+{
+    QStringList caps;
+    for (const Paragraph *p : block->textContainer()->paragraphs())
+        caps << QString::fromLatin1(p->hasDropCap() ? p->dropCapText() : QByteArray());
+    return caps;
+}
+
+void tst_SearchEngine::replaceAllTakesTheDropCapLetter_data()
+{
+    QTest::addColumn<QString>("initial"); // every paragraph's first letter its drop cap
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QByteArray>("search");
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QString>("replaced"); // beside the drop caps
+    QTest::addColumn<QStringList>("capsAfter");
+    QTest::addColumn<int>("caretAfter");
+    QTest::addColumn<int>("total");
+
+    // Find Next selects "Dog" with its drop cap letter: Replace All replaces it too, and the
+    // replacement's first letter becomes the drop cap.
+    QTest::newRow("a word on the drop cap")
+            << "bogs and a bog\r" << 13 << QByteArray("bog") << QByteArray("bird")
+            << "irds and a bird\r" << QStringList {"b"} << 15 << 2;
+    QTest::newRow("the letter alone") << "bab\r" << 2 << QByteArray("b") << QByteArray("K")
+                                      << "aK\r" << QStringList {"K"} << 2 << 2;
+    // The caret right after the letters on the drop cap ends after the replacement.
+    QTest::newRow("caret after the match")
+            << "bogs\r" << 2 << QByteArray("bog") << QByteArray("bird") << "irds\r"
+            << QStringList {"b"} << 3 << 1;
+    // Beside the drop cap, the caret stands inside a match that begins on it.
+    QTest::newRow("caret inside the match")
+            << "bogs\r" << 0 << QByteArray("bog") << QByteArray("cat") << "ats\r"
+            << QStringList {"c"} << 2 << 1;
+    QTest::newRow("a later paragraph")
+            << "box\rbox box\r" << 0 << QByteArray("box") << QByteArray("cat") << "at\rat cat\r"
+            << QStringList {"c", "c"} << 2 << 3;
+    // Taken out with its letter, the word leaves a blank first, which is no drop cap.
+    QTest::newRow("taken out") << "bog bog\r" << 6 << QByteArray("bog") << QByteArray() << " \r"
+                               << QStringList {""} << 1 << 2;
+    // A mark put on the drop cap is no drop cap: the paragraph's text grows by the letter.
+    QTest::newRow("a mark for the letter")
+            << "bogs\r" << 3 << QByteArray("bog") << QByteArray("...") << "...s\r"
+            << QStringList {""} << 4 << 1;
+}
+
+void tst_SearchEngine::replaceAllTakesTheDropCapLetter()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, caret);
+    QFETCH(QByteArray, search);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, replaced);
+    QFETCH(QStringList, capsAfter);
+    QFETCH(int, caretAfter);
+    QFETCH(int, total);
+
+    setStoryText(first(), initial);
+    giveDropCap(first(), true);
+    const QString before = text(first());
+    const QStringList capsBefore = dropCaps(first());
+    QCOMPARE(capsBefore.first(), QStringLiteral("b"));
+    QVERIFY(editAt(m_wp, first(), caret));
+    CTUndoStack *stack = m_document->undoStack();
+
+    CTSearchEngine engine;
+    engine.reset();
+    QVERIFY(engine.collectAll(search, replacement, int(replacement.size() - search.size())));
+    engine.applyAll(replacement, int(search.size()));
+    QCOMPARE(engine.total(), total);
+    QCOMPARE(text(first()), replaced);
+    QCOMPARE(dropCaps(first()), capsAfter);
+    QCOMPARE(m_wp->caret().textOffset(), caretAfter);
+    for (int round = 0; round < 2; ++round) {
+        stack->slotUndo();
+        QCOMPARE(text(first()), before);
+        QCOMPARE(dropCaps(first()), capsBefore);
+        QCOMPARE(m_wp->caret().textOffset(), caret);
+        stack->slotRedo();
+        QCOMPARE(text(first()), replaced);
+        QCOMPARE(dropCaps(first()), capsAfter);
+    }
+}
+
+// Over the whole document, the text of every cell of a table counts, not only the cell that
+// holds the caret: Find goes there and Replace All replaces there.
+void tst_SearchEngine::wholeDocumentTakesInEveryCell()
+{
+    setStoryText(first(), QStringLiteral("a\r"));
+    QVERIFY(editAt(m_wp, first(), 1));
+    auto *manager = new CTTableManager(first(), 2, 2, 40, 60, false, false, 0);
+    QCOMPARE(manager->partCount(), 1);
+    const CTTable *table = manager->part(0);
+    QList<CTCell *> cells;
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            cells << table->cell(r, c);
+            setStoryText(cells.last(), QStringLiteral("xa\r"));
+        }
+    }
+    QVERIFY(editAt(m_wp, first(), 0));
+
+    CTSearchEngine engine;
+    engine.setWrapAtEnd(false);
+    engine.reset();
+    QList<const CTTextBlock *> visited;
+    while (visited.size() < 10 && engine.find("a")) {
+        visited << m_wp->caret().block;
+        engine.syncToCaret(1);
+    }
+    const CTTextBlock *chain = first();
+    QCOMPARE(visited, (QList<const CTTextBlock *> {chain, cells[0], cells[1], cells[2], cells[3]}));
+
+    QVERIFY(editAt(m_wp, first(), 0));
+    CTSearchEngine replacing;
+    replacing.reset();
+    QVERIFY(replacing.collectAll("a", "b", 0));
+    replacing.applyAll("b", 1);
+    QCOMPARE(replacing.total(), 5);
+    for (const CTCell *cell : std::as_const(cells))
+        QCOMPARE(text(cell), QStringLiteral("xb\r"));
+    m_document->undoStack()->slotUndo();
+    for (const CTCell *cell : std::as_const(cells))
+        QCOMPARE(text(cell), QStringLiteral("xa\r"));
 }
