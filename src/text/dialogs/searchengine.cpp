@@ -556,10 +556,9 @@ bool CTSearchEngine::collectAll(const QByteArray &text, const QByteArray &replac
                 if (containerAt(m_cursor.container) == m_origin.get()) {
                     // Matches before the caret move it by the length difference; one it
                     // stood inside leaves it after the replacement. A match on a drop cap
-                    // takes a letter without an offset, and its replacement's first letter
-                    // becomes the drop cap.
-                    // A caret beside that drop cap stands after the letter, inside the match.
-                    // A paragraph left without a drop cap has one more letter in its text.
+                    // takes a letter that has no offset, and a caret beside that drop cap
+                    // stands inside it; the replacement's first letter becomes the drop cap,
+                    // or, where none can, the text keeps a letter more.
                     const int letter = m_matchStart.dropCap ? 1 : 0;
                     const int taken = letter && keepsDropCap(replacement) ? 1 : 0;
                     const bool after = m_offset < originBefore
