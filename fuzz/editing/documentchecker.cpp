@@ -390,9 +390,6 @@ QByteArray DocumentChecker::savedBytes(CTDocument &document)
     static const QRegularExpression status(QStringLiteral("^(\\s*<Table .*) Status=\"[^\"]*\""));
     // Nor is the size measured for a drop cap that the paragraph no longer has.
     static const QRegularExpression noDropCap(QStringLiteral(" DropCapData=\"-?\\d+,-?\\d+,0,\""));
-    // The default tab's position is where the layout last measured a tab to, whatever line
-    // that was: layout scratch, not a stop the user set (the stops are stored apart).
-    static const QRegularExpression defaultTab(QStringLiteral(" DefTabPosition=\"-?\\d+\""));
     // A table's part is made anew when the table flows through other blocks, and takes a new
     // identifier with it; nothing in the file refers to a part's identifier, and what it shows
     // is compared below it.
@@ -408,8 +405,6 @@ QByteArray DocumentChecker::savedBytes(CTDocument &document)
             line.replace(status, QStringLiteral("\\1"));
         if (line.contains(u" DropCapData=\""))
             line.replace(noDropCap, QStringLiteral(" DropCapData=\"0,0,0,\""));
-        if (line.contains(u" DefTabPosition=\""))
-            line.replace(defaultTab, QStringLiteral(" DefTabPosition=\"0\""));
     }
     return kept.join(u'\n').toLatin1();
 }

@@ -2,6 +2,9 @@
 
 #include "document/blocks/textblock.h"
 #include "document/document.h"
+#include "tables/cell.h"
+#include "tables/table.h"
+#include "tables/tablemanager.h"
 #include "text/editing/texteditor.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/fontattr.h"
@@ -11,6 +14,7 @@
 #include "text/model/textposition.h"
 
 #include <QChar>
+#include <QSet>
 
 #include <array>
 
@@ -49,6 +53,32 @@ bool showsDropCap(const Paragraph *p)
     return p && p->hasDropCap() && !p->dropCapText().isEmpty();
 }
 
+using ContainerList = std::vector<std::shared_ptr<CTTextContainer>>;
+
+// The chain's text, then the text of each cell of the tables it anchors, part by part and row
+// by row. A cell that a merged area covers shows nothing and is left out.
+void appendWithCells(ContainerList &list, QSet<const CTTextContainer *> &listed,
+                     const std::shared_ptr<CTTextContainer> &container)
+{
+    if (!container || listed.contains(container.get()))
+        return;
+    listed.insert(container.get());
+    list.push_back(container);
+    for (const Paragraph *p : container->paragraphs()) {
+        const CTTableManager *manager = p->tableManager();
+        for (int k = 0; manager && k < manager->partCount(); ++k) {
+            const CTTable *part = manager->part(k);
+            for (int r = 0; part && r < part->rows(); ++r) {
+                for (int c = 0; c < part->columns(); ++c) {
+                    const CTCell *cell = part->cell(r, c);
+                    if (cell && cell->isVisible())
+                        appendWithCells(list, listed, cell->sharedContainer());
+                }
+            }
+        }
+    }
+}
+
 } // namespace
 
 CTSearchEngine::CTSearchEngine() : m_wp(CTWordProcessor::current())
@@ -85,12 +115,13 @@ void CTSearchEngine::buildContainerList()
     std::shared_ptr<CTTextContainer> caretContainer
             = caretBlock ? caretBlock->sharedContainer() : nullptr;
     if (m_wholeDocument) {
+        QSet<const CTTextContainer *> listed;
         for (CTBlock *b : std::as_const(m_blocks)) {
             if (!b->isTextBlock())
                 continue;
             auto *text = static_cast<CTTextBlock *>(b);
-            if (!text->prevLinked(false) && text->sharedContainer())
-                m_containers.push_back(text->sharedContainer());
+            if (!text->prevLinked(false))
+                appendWithCells(m_containers, listed, text->sharedContainer());
         }
     }
     for (size_t i = 0; i < m_containers.size(); ++i) {

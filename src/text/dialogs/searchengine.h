@@ -30,7 +30,8 @@ public:
     CTSearchEngine(const CTSearchEngine &) = delete;
     CTSearchEngine &operator=(const CTSearchEngine &) = delete;
 
-    // Whole document: the chains of the document's blocks in list order; else the caret's.
+    // Whole document: the chains of the document's blocks in list order, each followed by the
+    // cells of the tables it holds; else the caret's chain.
     void buildContainerList();
     // Cursor and origin to the caret.
     void reset();

@@ -31,6 +31,17 @@ bool insertable(const CTTextContainer &container)
 
 } // namespace
 
+QString plainText(const CTTextContainer &container)
+{
+    QByteArray text;
+    for (const Paragraph *p : container.paragraphs()) {
+        if (p->hasDropCap())
+            text += p->dropCapText();
+        text += p->text();
+    }
+    return QString::fromLatin1(text);
+}
+
 QString payload(const CTTextContainer &container)
 {
     CTXmlWriter writer;

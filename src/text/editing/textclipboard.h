@@ -18,6 +18,10 @@ QString payload(const CTTextContainer &container);
 // read is no text that can be put into a chain.
 std::unique_ptr<CTTextContainer> container(const QString &payload);
 
+// The container's text as it reads, for other programs: each drop cap letter stands before its
+// paragraph's other characters, where the text model keeps it apart from them.
+QString plainText(const CTTextContainer &container);
+
 // Other programs end a line with a line feed, where the text model ends a paragraph with 13;
 // a carriage return before a line feed belongs to it.
 QString toSystemText(const QString &modelText);

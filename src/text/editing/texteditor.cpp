@@ -161,6 +161,12 @@ auto CTTextEditor::atPosition(CTTextPosition *position, F operation)
     return operation();
 }
 
+bool CTTextEditor::takesDropCap(char c)
+{
+    const QChar ch = QChar::fromLatin1(c);
+    return ch.isLetter() || ch.isDigit();
+}
+
 bool CTTextEditor::dropCapsOn(const Paragraph *paragraph)
 {
     return paragraph && paragraph->style()->dropCaps()
@@ -1701,6 +1707,11 @@ void CTTextEditor::makeDropCap(CTTextPosition *position)
     const Word *first = p->words().first();
     if (!first || first->kind != Word::Ordinary || first->space < 0)
         return;
+    // Only a letter or a digit stands as a drop cap; a paragraph that begins with a blank or a
+    // mark shows none until a letter comes first.
+    const Titbit *firstRun = p->titbits().first();
+    if (!firstRun || firstRun->text.isEmpty() || !takesDropCap(firstRun->text.at(0)))
+        return;
     CTTextPosition saved = *m_caret;
     if (position != m_caret && m_caret->paragraph != p)
         *m_caret = *position;
@@ -1764,25 +1775,24 @@ void CTTextEditor::releaseDropCap(CTTextPosition *position)
     }
 }
 
-void CTTextEditor::settleDropCap(CTTextPosition *position, bool wanted,
-                                 std::optional<QSize> size)
+void CTTextEditor::settleDropCap(CTTextPosition *position, const DropCapState &state)
 {
     Paragraph *p = position->paragraph;
     if (!p)
         return;
-    if (!wanted && p->hasDropCap())
+    if (!state.shown && p->hasDropCap())
         releaseDropCap(position);
-    else if (wanted && !p->hasDropCap() && dropCapsOn(p))
+    else if (state.shown && !p->hasDropCap() && dropCapsOn(p))
         makeDropCap(position);
-    if (wanted && size && p->hasDropCap())
-        p->dropCapRect().setSize(*size);
+    if (state.size.isValid() && p->hasDropCap() == state.shown)
+        p->dropCapRect().setSize(state.size);
 }
 
-std::optional<QSize> CTTextEditor::dropCapOf(const Paragraph *paragraph)
+DropCapState CTTextEditor::dropCapOf(const Paragraph *paragraph)
 {
-    if (!paragraph || !paragraph->hasDropCap())
-        return std::nullopt;
-    return paragraph->dropCapRect().size();
+    if (!paragraph)
+        return DropCapState();
+    return DropCapState {paragraph->hasDropCap(), paragraph->dropCapRect().size()};
 }
 
 void CTTextEditor::dropCapSize(CTTextPosition *position)

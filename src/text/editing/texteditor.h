@@ -1,16 +1,15 @@
 #ifndef PARVANE_TEXTEDITOR_H
 #define PARVANE_TEXTEDITOR_H
 
+#include "text/editing/dropcapstate.h"
 #include "text/model/fontattr.h"
 #include "text/model/textposition.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QPoint>
-#include <QSize>
 
 #include <memory>
-#include <optional>
 #include <utility>
 
 class CTTextBlock;
@@ -105,17 +104,19 @@ public:
     void makeDropCap(CTTextPosition *position);
     void releaseDropCap(CTTextPosition *position);
     // Makes or releases the drop cap of the position's paragraph so that it has one exactly when
-    // wanted: the letters alone do not tell whether a paragraph of one letter had one. A size
-    // given is the one the wanted drop cap had: a drop cap made again is sized from its letter's
-    // font, which a reopened file guesses from the text after it.
-    void settleDropCap(CTTextPosition *position, bool wanted,
-                       std::optional<QSize> size = std::nullopt);
-    // The size of the paragraph's drop cap if it has one: what a record keeps to settle it again.
-    static std::optional<QSize> dropCapOf(const Paragraph *paragraph);
+    // the state shows one: the letters alone do not tell whether a paragraph of one letter had
+    // one. The rectangle then takes the state's size: a drop cap made again is sized from its
+    // letter's font, which a reopened file guesses from the text after it, and one released
+    // leaves the size it had.
+    void settleDropCap(CTTextPosition *position, const DropCapState &state);
+    // What a record keeps to settle the paragraph's drop cap again.
+    static DropCapState dropCapOf(const Paragraph *paragraph);
     void dropCapSize(CTTextPosition *position);
 
     // Whether the paragraph's style asks for a drop cap.
     static bool dropCapsOn(const Paragraph *paragraph);
+    // A letter or a digit; nothing else becomes a drop cap.
+    static bool takesDropCap(char c);
     // The paragraph's end character takes the attributes, in a run of its own unless its
     // neighbour has them; the caret is not moved.
     void setParagraphEndAttributes(Paragraph *paragraph, const FontAttr &attributes);

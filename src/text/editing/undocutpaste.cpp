@@ -47,10 +47,10 @@ void CTUndoCutPaste::putBack(bool relayout)
     m_container.reset();
     // Putting text in makes drop caps where the paragraphs ask for one, though a paragraph
     // whose one letter was typed had none.
-    wp->editor()->settleDropCap(&first, m_firstDropCap.has_value(), m_firstDropCap);
+    wp->editor()->settleDropCap(&first, m_firstDropCap);
     if (wp->caret().paragraph != first.paragraph) {
         CTTextPosition last = wp->caret();
-        wp->editor()->settleDropCap(&last, m_lastDropCap.has_value(), m_lastDropCap);
+        wp->editor()->settleDropCap(&last, m_lastDropCap);
     }
     if (relayout) {
         const CTTextPosition at = m_insertPoint.found();
@@ -70,7 +70,7 @@ void CTUndoCutPaste::takeOut(bool relayout)
     m_container = wp->editor()->takeSelection();
     wp->setSelectionFlag(false);
     CTTextPosition seam = wp->caret();
-    wp->editor()->settleDropCap(&seam, m_insertPointDropCap.has_value(), m_insertPointDropCap);
+    wp->editor()->settleDropCap(&seam, m_insertPointDropCap);
     if (relayout) {
         const CTTextPosition at = m_insertPoint.found();
         wp->relayoutAfterUndo(&at, 0);

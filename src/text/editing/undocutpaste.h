@@ -2,12 +2,10 @@
 #define PARVANE_UNDOCUTPASTE_H
 
 #include "document/undo/undosubframe.h"
+#include "text/editing/dropcapstate.h"
 #include "text/editing/storedposition.h"
 
-#include <QSize>
-
 #include <memory>
-#include <optional>
 
 class CTTextContainer;
 
@@ -37,12 +35,11 @@ private:
 
     std::unique_ptr<CTTextContainer> m_container;
     CTStoredPosition m_insertPoint;
-    // The size of the drop cap the insert point's paragraph had when the text was out, and the
-    // text's first and last paragraphs when it was in, if they had one: a paragraph of one letter
-    // may have one or not.
-    std::optional<QSize> m_insertPointDropCap;
-    std::optional<QSize> m_firstDropCap;
-    std::optional<QSize> m_lastDropCap;
+    // The drop cap the insert point's paragraph had when the text was out, and the text's first
+    // and last paragraphs when it was in: a paragraph of one letter may have one or not.
+    DropCapState m_insertPointDropCap;
+    DropCapState m_firstDropCap;
+    DropCapState m_lastDropCap;
     CTStoredPosition m_caretPos;
     CTStoredPosition m_anchorPos;
     // The chain's heights before the change and before its last undo: text taken out or put

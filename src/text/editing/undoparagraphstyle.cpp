@@ -38,14 +38,14 @@ void CTUndoParagraphStyle::setOldStyle(const ParagraphStyle &style) { *m_oldStyl
 
 void CTUndoParagraphStyle::setNewStyle(const ParagraphStyle &style) { *m_newStyle = style; }
 
-void CTUndoParagraphStyle::setDropCaps(std::optional<QSize> before, std::optional<QSize> after)
+void CTUndoParagraphStyle::setDropCaps(const DropCapState &before, const DropCapState &after)
 {
     m_dropCapBefore = before;
     m_dropCapAfter = after;
 }
 
 void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind,
-                                 std::optional<QSize> dropCap)
+                                 const DropCapState &dropCap)
 {
     CTWordProcessor *wp = CTWordProcessor::current();
     if (!wp)
@@ -61,8 +61,8 @@ void CTUndoParagraphStyle::apply(const ParagraphStyle &style, int layoutKind,
         // A style asking for a drop cap makes one of a paragraph's single letter, which typing
         // does not: the paragraph gets back the drop cap it had, not one the style would make.
         // The style sizes it again from its letter's font, which a reopened file guesses from
-        // the text after it: it gets back the size it had.
-        wp->editor()->settleDropCap(&position, dropCap.has_value(), dropCap);
+        // the text after it: it gets back the size it had, with a drop cap or without.
+        wp->editor()->settleDropCap(&position, dropCap);
     });
     // 4. A range is laid out once, by the record that comes last in this direction.
     if (!m_hasRange) {

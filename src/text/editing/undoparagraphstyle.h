@@ -2,12 +2,10 @@
 #define PARVANE_UNDOPARAGRAPHSTYLE_H
 
 #include "document/undo/undosubframe.h"
+#include "text/editing/dropcapstate.h"
 #include "text/editing/storedposition.h"
 
-#include <QSize>
-
 #include <memory>
-#include <optional>
 
 class ParagraphStyle;
 
@@ -28,11 +26,11 @@ public:
 
     void setOldStyle(const ParagraphStyle &style);
     void setNewStyle(const ParagraphStyle &style);
-    // The size of the drop cap the paragraph had before and after the change, if it had one.
-    void setDropCaps(std::optional<QSize> before, std::optional<QSize> after);
+    // The drop cap the paragraph had before and after the change.
+    void setDropCaps(const DropCapState &before, const DropCapState &after);
 
 private:
-    void apply(const ParagraphStyle &style, int layoutKind, std::optional<QSize> dropCap);
+    void apply(const ParagraphStyle &style, int layoutKind, const DropCapState &dropCap);
 
     std::unique_ptr<ParagraphStyle> m_oldStyle;
     std::unique_ptr<ParagraphStyle> m_newStyle;
@@ -43,8 +41,8 @@ private:
     CTStoredPosition m_rangeEnd;
     int m_kind;
     bool m_hasRange = false;
-    std::optional<QSize> m_dropCapBefore;
-    std::optional<QSize> m_dropCapAfter;
+    DropCapState m_dropCapBefore;
+    DropCapState m_dropCapAfter;
     // Taken by the record that lays the change out on undo, before the change.
     CTStoredHeights m_heightsBefore;
 };

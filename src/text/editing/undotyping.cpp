@@ -23,7 +23,7 @@ void CTUndoTyping::setEnd(const CTTextPosition &position)
     m_endDropCap = CTTextEditor::dropCapOf(position.paragraph);
 }
 
-void CTUndoTyping::addCharacter(char c, int kind, std::optional<QSize> joinedDropCap,
+void CTUndoTyping::addCharacter(char c, int kind, const DropCapState &joinedDropCap,
                                 const FontAttr *deletedAttributes)
 {
     if (kind == 2) {
@@ -41,10 +41,10 @@ void CTUndoTyping::addCharacter(char c, int kind, std::optional<QSize> joinedDro
 // Taking the letters out may have released the paragraph's drop cap, as typing over it does, and
 // taking out a paragraph end makes one; the paragraph has one when it had one there, and only then,
 // of the size it had.
-void CTUndoTyping::settleDropCap(CTWordProcessor *wp, std::optional<QSize> dropCap)
+void CTUndoTyping::settleDropCap(CTWordProcessor *wp, const DropCapState &dropCap)
 {
     CTTextPosition at = wp->caret();
-    wp->editor()->settleDropCap(&at, dropCap.has_value(), dropCap);
+    wp->editor()->settleDropCap(&at, dropCap);
 }
 
 // Splitting a paragraph again makes or releases drop caps by the length of each part, which need
@@ -61,8 +61,7 @@ void CTUndoTyping::settleJoinedDropCaps(CTWordProcessor *wp) const
         at.toParagraphStart();
         at.beforeDropCap = false;
         at.updateIndexes();
-        const std::optional<QSize> dropCap = m_joinedDropCaps.at(i);
-        wp->editor()->settleDropCap(&at, dropCap.has_value(), dropCap);
+        wp->editor()->settleDropCap(&at, m_joinedDropCaps.at(i));
     }
 }
 

@@ -27,6 +27,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -510,7 +511,7 @@ void CTWordProcessor::openTypingRecord(bool newFrame, const char *name)
 }
 
 void CTWordProcessor::recordCharacter(char c, bool record, int kind,
-                                      std::optional<QSize> joinedDropCap,
+                                      const DropCapState &joinedDropCap,
                                       const FontAttr *deletedAttributes)
 {
     if (!record || !m_typingRecord)
@@ -632,7 +633,7 @@ void CTWordProcessor::deleteBackward(bool record, bool relayout, const char *fra
     openTypingRecord(record && !tableStep, frameName);
     // Should the key join two paragraphs, the earlier one's drop cap is for the undo to give back.
     const Paragraph *earlier = m_caret.paragraph ? m_caret.paragraph->prev : nullptr;
-    const std::optional<QSize> earlierDropCap = CTTextEditor::dropCapOf(earlier);
+    const DropCapState earlierDropCap = CTTextEditor::dropCapOf(earlier);
     // The undo types the character again as it was, not in the typing attributes, which the
     // text bar may have changed: a letter, the earlier paragraph's end a join takes (with the
     // values it inherited), or a drop cap the key takes.
@@ -1209,7 +1210,7 @@ QString CTWordProcessor::cut(QString &kind)
     kind = QStringLiteral("Text");
     addClipboardEntry(kind, TextClipboard::payload(*container));
     // 5. The container stays with the "Cut" record.
-    return container->plainText();
+    return TextClipboard::plainText(*container);
 }
 
 QString CTWordProcessor::copy(QString &kind)
@@ -1221,7 +1222,7 @@ QString CTWordProcessor::copy(QString &kind)
         return QString();
     kind = QStringLiteral("Text");
     addClipboardEntry(kind, TextClipboard::payload(*container));
-    return container->plainText();
+    return TextClipboard::plainText(*container);
 }
 
 void CTWordProcessor::paste(const QString &payload)
@@ -1331,7 +1332,7 @@ QString CTWordProcessor::cutSelectionText()
     if (!hasSelection())
         return QString();
     const CTTextContainer *container = cutSelection();
-    return container ? container->plainText() : QString();
+    return container ? TextClipboard::plainText(*container) : QString();
 }
 
 QString CTWordProcessor::copySelectionText()
@@ -1339,7 +1340,7 @@ QString CTWordProcessor::copySelectionText()
     if (!hasSelection())
         return QString();
     const std::unique_ptr<CTTextContainer> container = copySelection();
-    return container ? container->plainText() : QString();
+    return container ? TextClipboard::plainText(*container) : QString();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1510,7 +1511,7 @@ void CTWordProcessor::setParagraphStyle(const ParagraphStyle *style, bool newFra
         auto *record = new CTUndoParagraphStyle(newFrame, "Paragraph Attributes", m_caret, nullptr,
                                                 nullptr, 0); // its frame owns it
         record->setOldStyle(*p->style());
-        const std::optional<QSize> dropCap = CTTextEditor::dropCapOf(p);
+        const DropCapState dropCap = CTTextEditor::dropCapOf(p);
         p->setStyle(*style);
         record->setNewStyle(*p->style());
         syncDropCap(&m_caret);
@@ -1534,7 +1535,7 @@ void CTWordProcessor::setParagraphStyle(const ParagraphStyle *style, bool newFra
     auto *record = new CTUndoParagraphStyle(newFrame, "Paragraph Attributes", start, &earlier,
                                             &later, kind); // its frame owns it
     record->setOldStyle(*paragraph->style());
-    const std::optional<QSize> dropCap = CTTextEditor::dropCapOf(paragraph);
+    const DropCapState dropCap = CTTextEditor::dropCapOf(paragraph);
     paragraph->style()->merge(style, qint32(mask1), qint32(mask2));
     record->setNewStyle(*paragraph->style());
     syncDropCap(&start);

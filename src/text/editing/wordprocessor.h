@@ -2,18 +2,17 @@
 #define PARVANE_WORDPROCESSOR_H
 
 #include "document/texteditinghost.h"
+#include "text/editing/dropcapstate.h"
 #include "text/layout/selectionpainter.h"
 #include "text/model/textposition.h"
 #include "tools/agent.h"
 
 #include <QColor>
 #include <QPoint>
-#include <QSize>
 #include <QString>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class CTCarette;
 class CTDocument;
@@ -92,8 +91,7 @@ public:
     void typeParagraphBreak(bool record);
     void openTypingRecord(bool newFrame, const char *name);
     // joinedDropCap, deletedAttributes: see CTUndoTyping::addCharacter.
-    void recordCharacter(char c, bool record, int kind,
-                         std::optional<QSize> joinedDropCap = std::nullopt,
+    void recordCharacter(char c, bool record, int kind, const DropCapState &joinedDropCap = {},
                          const FontAttr *deletedAttributes = nullptr);
     // Ends the typing run: the next character opens a new record.
     void closeTypingRun() { m_typingRecord = nullptr; }

@@ -25,6 +25,43 @@ namespace {
 
 constexpr uchar pilcrow = 182;
 
+// The baseline of the last line beside the drop cap, whose lines begin at first. A paragraph
+// shorter than the drop cap gets the lines it would have, spaced as its own.
+int dropCapBaseline(const QList<CTTextLine> &lines, qsizetype first, const QRect &rect)
+{
+    int firstTop = 0;
+    int lastTop = 0;
+    int ascent = 0;
+    int descent = 0;
+    int rows = 0;
+    for (qsizetype i = first; i < lines.size() && lines.at(i).y < rect.bottom(); ++i) {
+        const CTTextLine &line = lines.at(i);
+        if (rows > 0 && line.y == lastTop) { // a further tab piece of the same line
+            ascent = std::max(ascent, line.ascent);
+            descent = std::max(descent, line.descent);
+            continue;
+        }
+        if (rows == 0)
+            firstTop = line.y;
+        ++rows;
+        lastTop = line.y;
+        ascent = line.ascent;
+        descent = line.descent;
+    }
+    if (rows == 0)
+        return rect.bottom();
+    const qint64 pitch
+            = rows > 1 ? (qint64(lastTop) - firstTop) / (rows - 1) : qint64(ascent) + descent;
+    if (pitch <= 0 || qint64(lastTop) + pitch + ascent + descent > rect.bottom())
+        return lastTop + ascent;
+    // Lines the paragraph would have are no lines of the block: the rectangle's bottom is the
+    // lowest the letter goes.
+    qint64 top = lastTop;
+    while (top + pitch + ascent + descent <= rect.bottom())
+        top += pitch;
+    return int(std::min<qint64>(top + ascent, rect.bottom()));
+}
+
 bool isJustified(const Paragraph *p)
 {
     return p->style() && p->style()->Align == ParagraphStyle::AlignJustify;
@@ -113,7 +150,7 @@ void CTTextPainter::paintBlock(QPainter *painter, CTTextBlock *block, int wrapSt
     int charInRun = m_flow->charInRun;
     int xInRun = m_flow->xInRun;
     if (m_flow->word == paragraph->words().first() && m_flow->charInWord == 0)
-        drawDropCap(painter, paragraph);
+        drawDropCap(painter, paragraph, 0);
     setRunFont(painter, run);
 
     // 2.
@@ -126,7 +163,7 @@ void CTTextPainter::paintBlock(QPainter *painter, CTTextBlock *block, int wrapSt
                 break;
             run = paragraph->titbits().first();
             charInRun = xInRun = 0;
-            drawDropCap(painter, paragraph);
+            drawDropCap(painter, paragraph, i);
             setRunFont(painter, run);
             if (!run)
                 continue;
@@ -312,7 +349,7 @@ void CTTextPainter::drawTabLeader(QPainter *painter, const CTTextLine &line,
         painter->drawText(QPoint(at, baseline), latin1(fill));
 }
 
-void CTTextPainter::drawDropCap(QPainter *painter, const Paragraph *paragraph)
+void CTTextPainter::drawDropCap(QPainter *painter, const Paragraph *paragraph, qsizetype firstLine)
 {
     const DropCapsStyle *dc = paragraph->style() ? paragraph->style()->dropCaps() : nullptr;
     if (!dc || dc->Position == DropCapsStyle::None || paragraph->dropCapText().isEmpty())
@@ -321,18 +358,37 @@ void CTTextPainter::drawDropCap(QPainter *painter, const Paragraph *paragraph)
     const qint64 size = qint64(rect.bottom()) - rect.top();
     if (size <= 0)
         return;
+    const QString text = QString::fromLatin1(paragraph->dropCapText());
+    // The letter stands on the last line it drops beside, like the text of that line, and no
+    // part of it rises above the first one's top: a font's descent and its room for accents
+    // would move it up into the line before, or out of the block.
+    const int baseline = dropCapBaseline(*m_lines, firstLine, rect);
     FontAttr attributes;
     attributes.family = dc->FontName;
-    attributes.pointSize = int(std::min<qint64>(size, INT_MAX));
     attributes.weight = FontAttr::normalWeight;
     attributes.italic = false;
-    const CTRunMetrics metrics(&attributes);
+    int pixels = int(std::min<qint64>(size, INT_MAX));
+    QFont capFont;
+    for (int tries = 0; tries < 8; ++tries) {
+        attributes.pointSize = pixels;
+        capFont = CTRunMetrics(&attributes).font();
+        const QFontMetricsF metrics(capFont);
+        const QRectF ink = metrics.tightBoundingRect(text);
+        const double room = baseline - rect.top();
+        const double rise = -ink.top();
+        const double wide = metrics.horizontalAdvance(text);
+        if (pixels <= 1 || (rise <= room && wide <= rect.width()))
+            break;
+        // Glyphs grow with the size: the size in proportion, less one for the rounding.
+        const double scale
+                = std::min(rise > 0 ? room / rise : 1.0, wide > 0 ? rect.width() / wide : 1.0);
+        pixels = std::clamp(int(pixels * std::max(scale, 0.0)), 1, pixels - 1);
+    }
     const QPen pen = painter->pen();
     const QFont font = painter->font();
-    painter->setFont(metrics.font());
+    painter->setFont(capFont);
     painter->setPen(QPen(dc->paintColor(), 0));
-    painter->drawText(QPoint(rect.left(), rect.bottom() - metrics.descent()),
-                      QString::fromLatin1(paragraph->dropCapText()));
+    painter->drawText(QPoint(rect.left(), baseline), text);
     painter->setFont(font);
     painter->setPen(pen);
 }

@@ -42,7 +42,8 @@ private:
     struct LineState;
 
     void setRunFont(QPainter *painter, const Titbit *run);
-    void drawDropCap(QPainter *painter, const Paragraph *paragraph);
+    // The paragraph's lines begin with the line of that index.
+    void drawDropCap(QPainter *painter, const Paragraph *paragraph, qsizetype firstLine);
     void drawChunk(QPainter *painter, const CTTextLine &line, const Titbit *run, int from,
                    int count, int width, LineState &state);
     void drawChunkBackground(QPainter *painter, const CTTextLine &line, const Titbit *run,

@@ -183,7 +183,7 @@ void TabStyle::writeXml(CTXmlWriter *writer) const
             "TabStyle",
             {{"Inherited", fromInt(0)},
              {"DefaultSize", fromInt(DefaultSize)},
-             {"DefTabPosition", fromInt(m_defaultTab.Position)},
+             {"DefTabPosition", fromInt(m_storedDefaultPosition)},
              {"DefTabAlignment", EnumNames::name(tabAlignments(), m_defaultTab.Alignment)},
              {"DefTabFillCharacter", fillCharacterText(m_defaultTab.FillCharacter)},
              {"DefTabFillType", fromInt(m_defaultTab.FillType)},
@@ -201,6 +201,7 @@ void TabStyle::readXml(CTOpen *reader)
     const FillXml::Values values(reader->openElement());
     DefaultSize = values.number(1);
     m_defaultTab.Position = values.number(2);
+    m_storedDefaultPosition = m_defaultTab.Position;
     EnumNames::read(tabAlignments(), values.text(3), &m_defaultTab.Alignment);
     m_defaultTab.FillCharacter = QChar(char16_t(values.number(4)));
     m_defaultTab.FillType = values.number(5);

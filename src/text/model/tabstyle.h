@@ -69,6 +69,10 @@ public:
 
 private:
     CTTabItem m_defaultTab;
+    // The default stop's position as read, and written back as it was: each lookup moves the
+    // default stop to where layout or painting last measured a tab to, which is no value of
+    // the paragraph's and must not make an edit that was undone show in the file.
+    qint32 m_storedDefaultPosition = 0;
     CTTabItem *m_current = nullptr;
     std::vector<CTTabItem> m_tabs;
 };

@@ -7,6 +7,9 @@
 #include "document/page.h"
 #include "document/undo/undostack.h"
 #include "storyfixture.h"
+#include "tables/cell.h"
+#include "tables/table.h"
+#include "tables/tablemanager.h"
 #include "text/editing/wordprocessor.h"
 #include "text/layout/wrapper.h"
 #include "text/model/dropcapsstyle.h"
@@ -46,6 +49,7 @@ private slots:
     void undoLeavesALetterBeforeATabNoDropCap();
     void undoJoinsBeforeADropCap_data();
     void undoJoinsBeforeADropCap();
+    void wholeDocumentTakesInEveryCell();
 
 private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
@@ -645,4 +649,46 @@ void tst_SearchEngine::undoJoinsBeforeADropCap()
         stack->slotRedo();
         QCOMPARE(text(first()), replaced);
     }
+}
+
+// Over the whole document, the text of every cell of a table counts, not only the cell that
+// holds the caret: Find goes there and Replace All replaces there.
+void tst_SearchEngine::wholeDocumentTakesInEveryCell()
+{
+    setStoryText(first(), QStringLiteral("a\r"));
+    QVERIFY(editAt(m_wp, first(), 1));
+    auto *manager = new CTTableManager(first(), 2, 2, 40, 60, false, false, 0);
+    QCOMPARE(manager->partCount(), 1);
+    const CTTable *table = manager->part(0);
+    QList<CTCell *> cells;
+    for (int r = 0; r < 2; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            cells << table->cell(r, c);
+            setStoryText(cells.last(), QStringLiteral("xa\r"));
+        }
+    }
+    QVERIFY(editAt(m_wp, first(), 0));
+
+    CTSearchEngine engine;
+    engine.setWrapAtEnd(false);
+    engine.reset();
+    QList<const CTTextBlock *> visited;
+    while (visited.size() < 10 && engine.find("a")) {
+        visited << m_wp->caret().block;
+        engine.syncToCaret(1);
+    }
+    const CTTextBlock *chain = first();
+    QCOMPARE(visited, (QList<const CTTextBlock *> {chain, cells[0], cells[1], cells[2], cells[3]}));
+
+    QVERIFY(editAt(m_wp, first(), 0));
+    CTSearchEngine replacing;
+    replacing.reset();
+    QVERIFY(replacing.collectAll("a", "b", 0));
+    replacing.applyAll("b", 1);
+    QCOMPARE(replacing.total(), 5);
+    for (const CTCell *cell : std::as_const(cells))
+        QCOMPARE(text(cell), QStringLiteral("xb\r"));
+    m_document->undoStack()->slotUndo();
+    for (const CTCell *cell : std::as_const(cells))
+        QCOMPARE(text(cell), QStringLiteral("xa\r"));
 }

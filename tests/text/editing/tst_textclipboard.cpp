@@ -6,7 +6,9 @@
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
 #include "text/editing/textclipboard.h"
+#include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
+#include "text/model/paragraphstyle.h"
 #include "text/model/textcontainer.h"
 #include "wordprocessorfixture.h"
 
@@ -49,6 +51,8 @@ private slots:
     void withoutSelectionNothingIsTaken();
     void replaceSelectionText_data();
     void replaceSelectionText();
+    void plainTextHoldsTheDropCapLetter_data();
+    void plainTextHoldsTheDropCapLetter();
 
 private:
     // The payload of the text "Text," entry a Copy of the range makes.
@@ -340,6 +344,56 @@ void tst_TextClipboard::replaceSelectionText()
     QCOMPARE(lastFrameRecords(), records);
     m_fixture.undoStack()->slotUndo();
     QCOMPARE(m_fixture.text(), QStringLiteral("banana\r"));
+}
+
+void tst_TextClipboard::plainTextHoldsTheDropCapLetter_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<bool>("cut");
+    QTest::addColumn<QString>("plain");
+
+    // "ab", then "Le garcon" with the drop cap L, then "cd"; offsets leave the drop cap out.
+    QTest::newRow("copy into the paragraph") << 1 << 5 << false << "b\rLe ";
+    QTest::newRow("copy over the paragraph") << 1 << 13 << false << "b\rLe garcon\rc";
+    QTest::newRow("cut over the paragraph") << 1 << 13 << true << "b\rLe garcon\rc";
+    QTest::newRow("copy from the paragraph on") << 3 << 13 << false << "e garcon\rc";
+}
+
+// Other programs get the text as it reads: a drop cap's letter where it stands, though the
+// text keeps it apart from the paragraph's other characters.
+void tst_TextClipboard::plainTextHoldsTheDropCapLetter()
+{
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(bool, cut);
+    QFETCH(QString, plain);
+
+    QVERIFY(m_fixture.start(QStringLiteral("ab\rLe garcon\rcd\r"), 0));
+    CTWordProcessor *wp = m_fixture.wp();
+    Paragraph *p = m_fixture.block()->textContainer()->paragraphs().at(1);
+    DropCapsStyle caps;
+    caps.setPosition(DropCapsStyle::Inside, false);
+    caps.setCharacterCount(1, false);
+    p->style()->setDropCapsStyle(caps, false);
+    CTTextPosition start = wp->caret();
+    start.setTextOffset(3);
+    start.updateIndexes();
+    wp->syncDropCap(&start);
+    QCOMPARE(p->dropCapText(), QByteArray("L"));
+    m_fixture.select(from, to);
+    EntryList list;
+    QString kind;
+    QCOMPARE(cut ? wp->cut(kind) : wp->copy(kind), plain);
+    QCOMPARE(list.entries.size(), 1);
+    // Inside the program the drop cap stays one: pasted back, it is the drop cap again.
+    if (!cut)
+        return;
+    wp->setSelectionFlag(false);
+    wp->paste(list.entries.first().mid(5));
+    QCOMPARE(m_fixture.text(), QStringLiteral("ab\re garcon\rcd\r"));
+    QCOMPARE(m_fixture.block()->textContainer()->paragraphs().at(1)->dropCapText(),
+             QByteArray("L"));
 }
 
 QTEST_MAIN(tst_TextClipboard)

@@ -124,6 +124,10 @@ private slots:
     void deleteTextBeforeCollectsInOrder();
     void dropCapFollowsTyping_data();
     void dropCapFollowsTyping();
+    void dropCapIsALetterOrDigit_data();
+    void dropCapIsALetterOrDigit();
+    void dropCapWaitsForALetter_data();
+    void dropCapWaitsForALetter();
     void dropCapSizeReadsBack_data();
     void dropCapSizeReadsBack();
     void takeAndPutBackSelection();
@@ -364,6 +368,78 @@ void tst_TextEditor::dropCapFollowsTyping()
     QCOMPARE(f.editor.backspace(), int(second));
     QVERIFY(!p->hasDropCap());
     QCOMPARE(runsOf(f.text()), QStringLiteral("a\r"));
+}
+
+void tst_TextEditor::dropCapIsALetterOrDigit_data()
+{
+    QTest::addColumn<QByteArray>("typed");
+    QTest::addColumn<QByteArray>("dropCap");
+    QTest::addColumn<QString>("runs");
+    QTest::newRow("letter") << QByteArray("Wr") << QByteArray("W") << "r\r";
+    QTest::newRow("accented letter") << QByteArray("\xc9t") << QByteArray("\xc9") << "t\r";
+    QTest::newRow("digit") << QByteArray("1a") << QByteArray("1") << "a\r";
+    QTest::newRow("blank") << QByteArray(" ab") << QByteArray() << " ab\r";
+    QTest::newRow("full stop") << QByteArray(".ab") << QByteArray() << ".ab\r";
+    QTest::newRow("quote") << QByteArray("\"ab") << QByteArray() << "\"ab\r";
+}
+
+// Typing into a paragraph that asks for a drop cap makes one of its first character only when
+// that is a letter or a digit.
+void tst_TextEditor::dropCapIsALetterOrDigit()
+{
+    QFETCH(QByteArray, typed);
+    QFETCH(QByteArray, dropCap);
+    QFETCH(QString, runs);
+    Fixture f({QStringLiteral("\r")});
+    DropCapsStyle caps;
+    caps.setPosition(DropCapsStyle::Inside, false);
+    caps.setCharacterCount(1, false);
+    Paragraph *p = f.text().paragraphs().first();
+    p->style()->setDropCapsStyle(caps, false);
+    f.type(typed);
+    QCOMPARE(p->hasDropCap(), !dropCap.isEmpty());
+    QCOMPARE(p->dropCapText(), dropCap);
+    QCOMPARE(runsOf(f.text()), runs);
+}
+
+void tst_TextEditor::dropCapWaitsForALetter_data()
+{
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("first word cut") << true;
+    QTest::newRow("first word deleted backwards") << false;
+}
+
+// Taking the first word out leaves the blank after it first: the paragraph shows no drop cap
+// until a letter comes first again.
+void tst_TextEditor::dropCapWaitsForALetter()
+{
+    QFETCH(bool, cut);
+    Fixture f({QStringLiteral("\r")});
+    DropCapsStyle caps;
+    caps.setPosition(DropCapsStyle::Inside, false);
+    caps.setCharacterCount(1, false);
+    Paragraph *p = f.text().paragraphs().first();
+    p->style()->setDropCapsStyle(caps, false);
+    f.type("Wrapped text");
+    QCOMPARE(p->dropCapText(), QByteArray("W"));
+    f.caretAt(0, 6);
+    if (cut) {
+        f.anchor = positionAt(f.text(), 0, 0);
+        f.anchor.block = &f.block;
+        f.anchor.beforeDropCap = true;
+        std::unique_ptr<CTTextContainer> taken = f.editor.takeSelection();
+        QVERIFY(taken);
+    } else {
+        QCOMPARE(f.editor.deleteTextBefore(nullptr, 7), QByteArray("Wrapped"));
+    }
+    QVERIFY(!p->hasDropCap());
+    QVERIFY(p->dropCapText().isEmpty());
+    QCOMPARE(runsOf(f.text()), QStringLiteral(" text\r"));
+    // The blank taken out, the letter after it is the drop cap.
+    f.caretAt(0, 1);
+    QCOMPARE(f.editor.backspace(), int(' '));
+    QCOMPARE(p->dropCapText(), QByteArray("t"));
+    QCOMPARE(runsOf(f.text()), QStringLiteral("ext\r"));
 }
 
 void tst_TextEditor::dropCapSizeReadsBack_data()

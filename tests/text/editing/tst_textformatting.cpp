@@ -7,6 +7,7 @@
 #include "document/layouthost.h"
 #include "document/undo/undoframe.h"
 #include "document/undo/undostack.h"
+#include "document/xml/xmlwriter.h"
 #include "tables/tablemanager.h"
 #include "text/model/dropcapsstyle.h"
 #include "text/model/metricssource.h"
@@ -204,6 +205,8 @@ private slots:
     void wordDeletedWithItsDropCap();
     void dropCapOverNoLinesShowsItsLetter();
     void tableInsertedOverASelectionMakingADropCap();
+    void undoGivesBackTheSavedBytes_data();
+    void undoGivesBackTheSavedBytes();
 
 private:
     // The attributes of the run that holds character k of the text.
@@ -1800,8 +1803,9 @@ void tst_TextFormatting::wordDeletedWithItsDropCap_data()
     QTest::addColumn<bool>("onDropCap");
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("read");
+    // The blank left first is no drop cap: the paragraph has none until a letter comes first.
     QTest::newRow("Ctrl+Backspace at the word's end")
-            << "Hello world\r" << 4 << false << int(Qt::Key_Backspace) << "[ ]world\r";
+            << "Hello world\r" << 4 << false << int(Qt::Key_Backspace) << "[] world\r";
     QTest::newRow("Ctrl+Backspace inside the word")
             << "Hello world\r" << 2 << false << int(Qt::Key_Backspace) << "[l]o world\r";
     QTest::newRow("Ctrl+Backspace after its blank")
@@ -1853,6 +1857,42 @@ void tst_TextFormatting::dropCapOverNoLinesShowsItsLetter()
     QCOMPARE_GE(p->placedDropCap().height() - 1, 12);
     QCOMPARE(m_fixture.block()->lines().size(), 1);
     QCOMPARE_GT(m_fixture.block()->lines().first().x, p->placedDropCap().right());
+}
+
+void tst_TextFormatting::undoGivesBackTheSavedBytes_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("drop cap placed") << "drop cap";
+    QTest::newRow("tab typed") << "tab";
+    QTest::newRow("tab pasted") << "paste";
+}
+
+// What the screen shows after an undo is not all: the file saved then is the file of before,
+// byte for byte, whatever the change measured or sized on the way.
+void tst_TextFormatting::undoGivesBackTheSavedBytes()
+{
+    QFETCH(QString, change);
+    const auto saved = [this] {
+        CTXmlWriter writer;
+        const QStringList *lines = m_fixture.document()->writeXml(&writer);
+        return lines ? lines->join(u'\n') : QString();
+    };
+    QVERIFY(m_fixture.start(QStringLiteral("Wrapped paragraph\r"), 2));
+    CTWordProcessor *wp = m_fixture.wp();
+    const QString before = saved();
+    QVERIFY(!before.isEmpty());
+    if (change == QLatin1String("drop cap")) {
+        placeDropCaps(wp, DropCapsStyle::Inside, false, 2);
+        QVERIFY(paragraph(0)->hasDropCap());
+    } else if (change == QLatin1String("tab")) {
+        pressKeys(QStringLiteral(">"));
+    } else {
+        wp->pastePlainText(QStringLiteral("a\tb"));
+    }
+    QVERIFY(saved() != before);
+    m_fixture.undoStack()->slotUndo();
+    QCOMPARE(m_fixture.text(), QStringLiteral("Wrapped paragraph\r"));
+    QCOMPARE(saved(), before);
 }
 
 QTEST_MAIN(tst_TextFormatting)

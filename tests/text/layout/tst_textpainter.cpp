@@ -9,11 +9,14 @@
 #include "text/model/runmetrics.h"
 #include "text/model/tabstyle.h"
 #include "text/model/textcontainer.h"
+#include "text/model/textline.h"
 
+#include <QFontMetricsF>
 #include <QImage>
 
 #include <cmath>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -88,6 +91,8 @@ private slots:
     void dropCapOnceWhereParagraphBegins_data();
     void dropCapOnceWhereParagraphBegins();
     void dropCapDrawnAsPlaced();
+    void dropCapStandsOnItsLastLine_data();
+    void dropCapStandsOnItsLastLine();
     void tabLeader_data();
     void tabLeader();
     void tabLeaderAtAnyScale_data();
@@ -252,7 +257,8 @@ void tst_TextPainter::dropCapOnceWhereParagraphBegins()
     QVERIFY(q);
     QCOMPARE(q->pixelSize, 19);
     QCOMPARE(q->color, drawn);
-    QCOMPARE(q->at, QPoint(2, 20 - 3)); // on the rectangle's bottom less the descent
+    // On the baseline of the second line beside it, b's.
+    QCOMPARE(q->at, QPoint(2, 14 + 10));
     QCOMPARE(positionsOf(first, "a"), QList<QPoint>({QPoint(22, 11)}));
     RecordingPaintDevice second;
     paint(second, chain.block(1));
@@ -281,8 +287,101 @@ void tst_TextPainter::dropCapDrawnAsPlaced()
     QCOMPARE(device.visibleText(), QStringLiteral("Qab"));
     const RecordingPaintDevice::Text *q = device.findText("Q");
     QVERIFY(q);
-    QCOMPARE(q->pixelSize, placed.height() - 1);
-    QCOMPARE(q->at, QPoint(placed.left(), placed.bottom() - 3)); // its bottom less the descent
+    // Narrowed with its rectangle, the letter stays in it: it neither covers the text beside it
+    // nor rises above the line's top.
+    QVERIFY(q->pixelSize <= placed.height() - 1);
+    QFont font(QStringLiteral("helvetica"));
+    font.setPixelSize(q->pixelSize);
+    const QFontMetricsF metrics(font);
+    QVERIFY(metrics.horizontalAdvance(QLatin1Char('Q')) <= placed.width());
+    QCOMPARE(q->at.x(), placed.left());
+    QVERIFY(q->at.y() + metrics.tightBoundingRect(QStringLiteral("Q")).top() >= placed.top());
+}
+
+void tst_TextPainter::dropCapStandsOnItsLastLine_data()
+{
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<bool>("firstParagraph");
+    QTest::newRow("1 line") << 1 << false;
+    QTest::newRow("2 lines") << 2 << false;
+    QTest::newRow("3 lines") << 3 << false;
+    QTest::newRow("3 lines, first paragraph") << 3 << true;
+    QTest::newRow("6 lines") << 6 << false;
+}
+
+// The drop capital, in the fonts the screen uses, sits on the baseline of the last line it
+// drops beside, and no ink of it rises above its first line's top: not into the descenders
+// of the line before, nor out of the block.
+void tst_TextPainter::dropCapStandsOnItsLastLine()
+{
+    QFETCH(int, lineCount);
+    QFETCH(bool, firstParagraph);
+    CTMetricsSource::setCurrent(nullptr);
+    const auto fixedAgain = qScopeGuard([this] { CTMetricsSource::setCurrent(&m_fixed); });
+    LayoutChain chain({QRect(0, 0, 300, 400)});
+    // More lines than the capital drops beside.
+    const QString sentence = QStringLiteral("Wrapped paragraph of words enough to run over as "
+                                            "many lines as the capital drops beside. ");
+    const QString wrapped = sentence.repeated(5) + QLatin1Char('\r');
+    if (firstParagraph)
+        chain.setText({wrapped});
+    else
+        chain.setText({QStringLiteral("gjpqy descenders gjpqy line above\r"), wrapped});
+    const int index = firstParagraph ? 0 : 1;
+    Paragraph *p = chain.paragraph(index);
+    DropCapsStyle dc;
+    dc.Position = DropCapsStyle::Inside;
+    dc.LineCount = lineCount;
+    dc.Color = QColor(Qt::blue);
+    chain.style(index).setDropCapsStyle(dc, false);
+    p->setHasDropCap(true);
+    p->setDropCapText("W");
+    p->dropCapRect().setSize(p->measuredDropCapSize());
+    chain.layout();
+    const QRect rect = p->placedDropCap();
+    QVERIFY(rect.height() > 1);
+    // The paragraph's lines beside the drop cap: the last one's baseline.
+    const QList<CTTextLine> &lines = chain.lines(0);
+    int baseline = -1;
+    int firstTop = -1;
+    for (const CTTextLine &line : lines) {
+        if (line.y < rect.top() || line.y >= rect.bottom())
+            continue;
+        if (firstTop < 0)
+            firstTop = line.y;
+        baseline = std::max(baseline, line.y + line.ascent);
+    }
+    QCOMPARE(firstTop, rect.top());
+
+    QImage image(300, 400, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CTTextPainter *textPainter = CTTextPainter::instance();
+        textPainter->setBlock(chain.block(0), chain.block(0)->wrapState());
+        textPainter->paintBlock(&painter, chain.block(0), chain.block(0)->wrapState(), 0);
+    }
+    int inkTop = -1;
+    int inkBottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 160 && c.red() < 120 && c.green() < 120) {
+                if (inkTop < 0)
+                    inkTop = y;
+                inkBottom = y;
+            }
+        }
+    }
+    QVERIFY(inkTop >= 0);
+    QVERIFY2(inkTop >= rect.top(),
+             qPrintable(
+                     QStringLiteral("ink from %1, the line's top %2").arg(inkTop).arg(rect.top())));
+    // A W has no descender: its ink ends on the baseline.
+    QVERIFY2(qAbs(inkBottom + 1 - baseline) <= 1,
+             qPrintable(QStringLiteral("ink down to %1, the baseline %2")
+                                .arg(inkBottom)
+                                .arg(baseline)));
 }
 
 void tst_TextPainter::tabLeader_data()
