@@ -298,10 +298,9 @@ QRectF labelArea(const QTransform &frame, const QFontMetrics &metrics, const QSt
 // Draws the labels in the painter's font where all of them fit into the picture; otherwise at
 // the size, down to the smallest, at which the most of them fit, the larger of equals, leaving
 // out those that still do not fit: a label is never cut by the picture's edge.
-void drawLabels(QPainter *painter, const QTransform &frame,
+void drawLabels(QPainter *painter, const QRectF &picture, const QTransform &frame,
                 const std::vector<std::pair<QString, int>> &labels, bool onLeft)
 {
-    const QRectF picture(0, 0, painter->device()->width(), painter->device()->height());
     QFont font = painter->font();
     const int largest = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
     const auto fits = [&](const QFontMetrics &metrics, const std::pair<QString, int> &label) {
@@ -592,10 +591,12 @@ void CTChartObject::drawValueAxis(QPainter *painter, int x, int y, int length, d
     painter->setFont(drawingFont(f.font));
     painter->setPen(drawingPen(f.pen));
     painter->setBrush(Qt::NoBrush);
+    // The frames are the chart's own: printing draws the chart under a transform of its own.
+    const QTransform outer = painter->worldTransform();
     QTransform frame;
     frame.translate(x, y);
     frame.rotate(angle);
-    painter->setWorldTransform(frame);
+    painter->setWorldTransform(frame * outer);
 
     // 4, 5. Major and minor tick marks.
     alongAxis(major, length + 0.5,
@@ -609,13 +610,14 @@ void CTChartObject::drawValueAxis(QPainter *painter, int x, int y, int length, d
         QTransform labelFrame;
         labelFrame.translate(x, y + 5);
         labelFrame.rotate(angle);
-        painter->setWorldTransform(labelFrame);
+        painter->setWorldTransform(labelFrame * outer);
         std::vector<std::pair<QString, int>> placed; // text and height along the axis
         alongAxis(major, length + 2, [&](int i, double pos) {
             if (i < labels.size())
                 placed.emplace_back(labels[i], pixel(pos));
         });
-        drawLabels(painter, labelFrame, placed, f.valuesOnLeft);
+        drawLabels(painter, QRectF(QPointF(0, 0), QSizeF(pictureSize())), labelFrame, placed,
+                   f.valuesOnLeft);
     }
     painter->restore();
 }

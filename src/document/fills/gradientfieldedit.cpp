@@ -3,6 +3,8 @@
 #include "document/colorvalue.h"
 #include "document/fills/fillxml.h"
 #include "document/freetext.h"
+#include "document/paintcontext.h"
+#include "document/printedpicture.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
@@ -163,9 +165,32 @@ QImage CTGradientFieldEdit::pixmap(int width, int height, const QRegion *shown) 
     return image;
 }
 
+namespace {
+
+// Device pixels per pixel of the drawing for a gradient: a printed sheet is finer than the
+// drawing's pixels, and the gradient is worked out at its resolution, not enlarged.
+double sheetFactor(const QPainter *painter)
+{
+    return PaintContext::printing() ? PrintedPicture::factor(painter) : 1.0;
+}
+
+QSize finer(QSize size, double factor)
+{
+    return QSize(std::max(1, int(std::lround(size.width() * factor))),
+                 std::max(1, int(std::lround(size.height() * factor))));
+}
+
+} // namespace
+
 void CTGradientFieldEdit::fillRect(QPainter *painter, int left, int top, int right,
                                    int bottom) const
 {
+    const QRect target(QPoint(left, top), QPoint(right, bottom));
+    if (const double factor = sheetFactor(painter); factor > 1 && !target.isEmpty()) {
+        const QSize size = finer(target.size(), factor);
+        painter->drawImage(QRectF(target), pixmap(size.width(), size.height()));
+        return;
+    }
     painter->drawImage(left, top, pixmap(right - left + 1, bottom - top + 1));
 }
 
@@ -173,6 +198,17 @@ void CTGradientFieldEdit::fillPolygon(QPainter *painter, const QPolygon &points,
                                       const QRegion *shown) const
 {
     const QRect b = points.boundingRect();
+    if (const double factor = sheetFactor(painter); factor > 1 && !b.isEmpty()) {
+        const QSize size = finer(b.size(), factor);
+        if (shown)
+            painter->setClipRegion(*shown, Qt::IntersectClip);
+        else
+            painter->setClipRegion(QRegion(points.translated(dx, dy), Qt::OddEvenFill),
+                                   Qt::IntersectClip);
+        painter->drawImage(QRectF(b), pixmap(size.width(), size.height()));
+        painter->setClipping(false);
+        return;
+    }
     if (shown) {
         // Only these pixels count: the image need hold no more, and the clip may be them.
         const QRegion inImage = shown->translated(-b.topLeft());

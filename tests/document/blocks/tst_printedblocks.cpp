@@ -49,10 +49,15 @@ public:
     {
         record(r, image, source);
     }
-    void drawTextItem(const QPointF &, const QTextItem &item) override { texts << item.text(); }
+    void drawTextItem(const QPointF &at, const QTextItem &item) override
+    {
+        texts << item.text();
+        textPlaces << painter()->combinedTransform().map(at);
+    }
 
     QList<SentPicture> pictures;
     QStringList texts;
+    QList<QPointF> textPlaces; // where each text starts on the sheet
 
 private:
     void record(const QRectF &r, const QImage &image, const QRectF &source)
@@ -136,6 +141,8 @@ private:
     CTObjectBlock *newBlock(bool ellipse);
     // The page printed onto a sheet of 1200 dots to the inch, as the print path maps it.
     void print(RecordingSheet &sheet);
+    // A bar chart of one series, its bars filled with the series' starting gradient.
+    void insertChart(CTObjectBlock *block);
 
     DocumentEnvironment m_environment;
     std::unique_ptr<CTDocument> m_doc;
@@ -184,6 +191,20 @@ void tst_PrintedBlocks::print(RecordingSheet &sheet)
     m_page->drawBlocks(whole, &painter);
 }
 
+void tst_PrintedBlocks::insertChart(CTObjectBlock *block)
+{
+    m_editors->chart = [] {
+        ChartWizardResult wizard;
+        wizard.subtype = 3;
+        wizard.grid = ChartDataTexts(1, 2);
+        wizard.grid.setCellText(0, 0, QStringLiteral("2.5"));
+        wizard.grid.setCellText(0, 1, QStringLiteral("1"));
+        return std::optional<ChartWizardResult>(wizard);
+    };
+    block->slotInsertChart();
+    QCOMPARE(block->heldKind(), int(CTObjectBlock::Chart));
+}
+
 void tst_PrintedBlocks::contentsReachTheSheetAtItsResolution_data()
 {
     QTest::addColumn<int>("content"); // a held kind, or -1 for a picture fill
@@ -212,7 +233,7 @@ void tst_PrintedBlocks::contentsReachTheSheetAtItsResolution()
         block->setPictureMode(pictureMode, true);
         break;
     case CTObjectBlock::Chart:
-        block->slotInsertChart();
+        insertChart(block);
         break;
     case CTObjectBlock::Calendar:
         m_editors->calendar = [](CTMaster_Calendar *calendar) {
@@ -228,7 +249,8 @@ void tst_PrintedBlocks::contentsReachTheSheetAtItsResolution()
     RecordingSheet sheet(QSize(m_page->width(), m_page->height()) * SheetDpi / 75);
     print(sheet);
     const QList<SentPicture> &sent = sheet.engine().pictures;
-    if (content == CTObjectBlock::Picture || content == -1)
+    // A chart's gradients are pictures too.
+    if (content != CTObjectBlock::Calendar)
         QVERIFY(!sent.isEmpty());
     const QSet<QRgb> art {qRgb(0, 0, 0), qRgb(255, 220, 0), qRgb(255, 255, 255)};
     for (const SentPicture &picture : sent) {
@@ -263,15 +285,7 @@ void tst_PrintedBlocks::chartAndCalendarTextIsText()
     QFETCH(QString, expected);
     CTObjectBlock *block = newBlock(false);
     if (kind == CTObjectBlock::Chart) {
-        m_editors->chart = [] {
-            ChartWizardResult wizard;
-            wizard.subtype = 3;
-            wizard.grid = ChartDataTexts(1, 2);
-            wizard.grid.setCellText(0, 0, QStringLiteral("2.5"));
-            wizard.grid.setCellText(0, 1, QStringLiteral("1"));
-            return std::optional<ChartWizardResult>(wizard);
-        };
-        block->slotInsertChart();
+        insertChart(block);
     } else {
         m_editors->calendar = [](CTMaster_Calendar *calendar) {
             calendar->settings.Init = false;
@@ -284,6 +298,18 @@ void tst_PrintedBlocks::chartAndCalendarTextIsText()
     print(sheet);
     const QStringList &texts = sheet.engine().texts;
     QVERIFY2(texts.join(u' ').contains(expected), qPrintable(texts.join(u'|')));
+    // Each text stands where the screen shows it: in the block, not at the sheet's corner.
+    const double scale = double(sheet.width()) / m_page->width();
+    const QRectF blockOnSheet(QPointF(block->boundingRect().topLeft()) * scale,
+                              QSizeF(block->boundingRect().size()) * scale);
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QPointF at = sheet.engine().textPlaces.at(i);
+        QVERIFY2(blockOnSheet.contains(at),
+                 qPrintable(QStringLiteral("\"%1\" at %2,%3")
+                                    .arg(texts.at(i))
+                                    .arg(at.x())
+                                    .arg(at.y())));
+    }
 }
 
 QTEST_MAIN(tst_PrintedBlocks)
