@@ -6,6 +6,7 @@
 #include "geometry/shape.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 
 #include <algorithm>
@@ -311,6 +312,24 @@ QRegion CTShapeOutline::region()
 {
     ensureRegion();
     return m_region;
+}
+
+QRegion CTShapeOutline::regionWithin(const QRect &rect)
+{
+    prepare();
+    const bool farLarger = qint64(m_bounds.height()) > 4 * qint64(rect.height()) + 64
+            || qint64(m_bounds.width()) > 4 * qint64(rect.width()) + 64;
+    // A rectangle's region is placed by its own corner, which only the region tells.
+    if (m_regionValid || !farLarger || m_isRect)
+        return region() & rect;
+    ensurePolygon();
+    QPainterPath outline;
+    outline.addPolygon(m_polygon);
+    outline.setFillRule(Qt::WindingFill);
+    // A margin round the part keeps the cut's own edges out of it.
+    QPainterPath part;
+    part.addRect(QRectF(rect.adjusted(-2, -2, 2, 2)));
+    return QRegion(outline.intersected(part).toFillPolygon().toPolygon(), Qt::WindingFill) & rect;
 }
 
 QBitmap CTShapeOutline::mask()

@@ -49,6 +49,9 @@ public:
     QRect bounds();
     QPolygon polygon();
     QRegion region();
+    // The part of region() within rect. Where the outline is far larger than rect, only that
+    // part is made: the whole region's making grows with the outline's height.
+    QRegion regionWithin(const QRect &rect);
     QBitmap mask();
     // Changes whenever the mask does: a key for what was cut to it.
     qint64 maskKey();

@@ -87,7 +87,7 @@ void CTStretch::beginPart(QPainter &painter, const CTGShape *shape) const
                   double(painter.device()->height()) / m_part.height());
     painter.translate(-m_part.topLeft());
     if (m_cutToOutline)
-        painter.setClipRegion(shape->outline()->region() & m_part);
+        painter.setClipRegion(shape->outline()->regionWithin(m_part));
     else
         painter.setClipRect(m_part);
     painter.fillRect(m_part, Qt::white);

@@ -40,6 +40,14 @@ bool isChain(const QPolygon &polygon)
     return true;
 }
 
+qint64 area(const QRegion &region)
+{
+    qint64 sum = 0;
+    for (const QRect &r : region)
+        sum += qint64(r.width()) * r.height();
+    return sum;
+}
+
 } // namespace
 
 class tst_ShapeOutline : public QObject
@@ -63,6 +71,8 @@ private slots:
     void turnedRectLinesLieInside();
     void orientation();
     void invalidateRebuilds();
+    void regionWithinAPartIsTheRegionThere_data();
+    void regionWithinAPartIsTheRegionThere();
 };
 
 void tst_ShapeOutline::nodeOutlineBox()
@@ -333,6 +343,37 @@ void tst_ShapeOutline::invalidateRebuilds()
     shape.resize(CTPrlgramm(QRect(500, 0, 201, 201), 0, 0), -1, 1);
     outline->invalidate();
     QCOMPARE(outline->orientation(), -1);
+}
+
+void tst_ShapeOutline::regionWithinAPartIsTheRegionThere_data()
+{
+    QTest::addColumn<bool>("turned"); // a turned rectangle, or else an ellipse
+    QTest::addColumn<QRect>("part");
+    QTest::newRow("ellipse, top") << false << QRect(0, 0, 400, 300);
+    QTest::newRow("ellipse, edge crossing the part") << false << QRect(-50, 40, 300, 200);
+    QTest::newRow("ellipse, middle") << false << QRect(100, 2900, 250, 250);
+    QTest::newRow("ellipse, bottom") << false << QRect(0, 5800, 400, 300);
+    QTest::newRow("turned rectangle, middle") << true << QRect(1000, 2000, 500, 500);
+    QTest::newRow("part outside") << false << QRect(5000, 0, 100, 100);
+}
+
+// A block far larger than its page draws one part at a time: the region of that part alone is
+// the whole region's there.
+void tst_ShapeOutline::regionWithinAPartIsTheRegionThere()
+{
+    QFETCH(bool, turned);
+    QFETCH(QRect, part);
+    const auto make = [turned]() -> std::unique_ptr<CTGShape> {
+        if (turned)
+            return turnedRect(QRect(0, 0, 300, 5000), 0.5);
+        return std::make_unique<CTShape>(QPoint(0, 0), QPoint(399, 5999), false);
+    };
+    const std::unique_ptr<CTGShape> whole = make();
+    const std::unique_ptr<CTGShape> cut = make();
+    const QRegion expected = whole->outline()->region() & part;
+    const QRegion got = cut->outline()->regionWithin(part);
+    QVERIFY(got.boundingRect().isEmpty() || part.contains(got.boundingRect()));
+    QCOMPARE(area(expected.xored(got)), 0);
 }
 
 QTEST_MAIN(tst_ShapeOutline)
