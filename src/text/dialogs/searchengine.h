@@ -92,6 +92,9 @@ private:
     void scanCollecting();
     void checkOrigin();
     bool matchRest();
+    // Whether the paragraph of a match on its drop cap letter has a drop cap again once the
+    // match is replaced.
+    bool keepsDropCap(const QByteArray &replacement) const;
     // The characters of the match, those passed over included, with their attributes.
     FoundText textAtMatch() const;
     // Closes the offsets of the cursor's container into a record.

@@ -44,6 +44,15 @@ void putTableBack(CTTextContainer *container, int offset, const FoundText &found
     found.table->enterText(frame, p);
 }
 
+// A match found on its paragraph's drop cap letter is replaced from there: the replacement's
+// first letter becomes the drop cap, as typing on it makes it.
+bool onFoundDropCap(const CTTextPosition &position, const FoundText &found)
+{
+    const Paragraph *p = position.paragraph;
+    return found.onDropCap && p && p->hasDropCap() && position.run == p->titbits().first()
+            && position.charInRun == 0;
+}
+
 } // namespace
 
 CTUndoReplaceAll::CTUndoReplaceAll(const QList<SAll> &records, const QByteArray &search,
@@ -122,6 +131,7 @@ CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searc
         // A later replacement in the paragraph may have made or given back its drop cap,
         // which moves this match by a place.
         settleFoundDropCap(position, record.container.get(), offset, found);
+        position.beforeDropCap = onFoundDropCap(position, found);
         const bool tableTaken = takeNextTable(position, found);
         wp->editor()->replaceText(&position, length, text, found.attributes.mid(0, 1));
         // A paragraph end put in for the one taken out ends the paragraph there again: the
@@ -154,11 +164,18 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, const QByt
         // Taking its last letters gave the drop cap back to the text, taking a leading tab
         // made its first letter one: the paragraph gets its drop cap back before its text.
         settleFoundDropCap(position, record.container.get(), offset, found);
+        position.beforeDropCap = onFoundDropCap(position, found);
         // A replacement ending in a paragraph end left the table with the paragraph after it.
         if (replacement.endsWith(char(13)))
             takeNextTable(position, found);
         wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes);
         at = offset + int(found.text.size());
+        // Put back on the drop cap, the match's first letter is the drop cap again.
+        if (found.onDropCap) {
+            const CTTextPosition start = positionAt(record.container.get(), offset);
+            if (start.paragraph && start.paragraph->hasDropCap())
+                --at;
+        }
         // Taking the replacement out is a backspace, which makes a drop cap of a paragraph
         // that held none when found (its letter typed before a leading tab).
         if (!found.dropCap) {

@@ -25,6 +25,8 @@ struct FoundText
     std::shared_ptr<const ParagraphStyle> joinedStyle;
     // The match's paragraph had a drop cap, which the offsets leave out.
     bool dropCap = false;
+    // The match began on that drop cap's letter, at the offset of the paragraph's start.
+    bool onDropCap = false;
     // The table of the next paragraph, which a match ending in a paragraph end takes out of the
     // text, as BackSpace there does; kept for undo to give back.
     std::shared_ptr<CTTableManager> table;

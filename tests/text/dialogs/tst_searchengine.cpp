@@ -49,6 +49,8 @@ private slots:
     void undoLeavesALetterBeforeATabNoDropCap();
     void undoJoinsBeforeADropCap_data();
     void undoJoinsBeforeADropCap();
+    void replaceAllTakesTheDropCapLetter_data();
+    void replaceAllTakesTheDropCapLetter();
     void wholeDocumentTakesInEveryCell();
 
 private:
@@ -59,6 +61,8 @@ private:
     // every, so does each later paragraph that begins with a b.
     void giveDropCap(CTTextBlock *block, bool every = false);
     static QString text(const CTTextBlock *block) { return block->textContainer()->plainText(); }
+    // Each paragraph's drop cap letters, "" for a paragraph without one.
+    static QStringList dropCaps(const CTTextBlock *block);
     // Marks give each character's formatting: B bold, I italic, . plain.
     void format(CTTextBlock *block, const QString &marks);
     static QString marks(const CTTextBlock *block);
@@ -648,6 +652,90 @@ void tst_SearchEngine::undoJoinsBeforeADropCap()
         QCOMPARE(split->dropCapText(), QByteArray("c"));
         stack->slotRedo();
         QCOMPARE(text(first()), replaced);
+    }
+}
+
+QStringList tst_SearchEngine::dropCaps(const CTTextBlock *block)
+{
+    QStringList caps;
+    for (const Paragraph *p : block->textContainer()->paragraphs())
+        caps << QString::fromLatin1(p->hasDropCap() ? p->dropCapText() : QByteArray());
+    return caps;
+}
+
+void tst_SearchEngine::replaceAllTakesTheDropCapLetter_data()
+{
+    QTest::addColumn<QString>("initial"); // every paragraph's first letter its drop cap
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QByteArray>("search");
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QString>("replaced"); // beside the drop caps
+    QTest::addColumn<QStringList>("capsAfter");
+    QTest::addColumn<int>("caretAfter");
+    QTest::addColumn<int>("total");
+
+    // Find Next selects "Dog" with its drop cap letter: Replace All replaces it too, and the
+    // replacement's first letter becomes the drop cap.
+    QTest::newRow("a word on the drop cap")
+            << "bogs and a bog\r" << 13 << QByteArray("bog") << QByteArray("bird")
+            << "irds and a bird\r" << QStringList {"b"} << 15 << 2;
+    QTest::newRow("the letter alone") << "bab\r" << 2 << QByteArray("b") << QByteArray("K")
+                                      << "aK\r" << QStringList {"K"} << 2 << 2;
+    // The caret right after the letters on the drop cap ends after the replacement.
+    QTest::newRow("caret after the match")
+            << "bogs\r" << 2 << QByteArray("bog") << QByteArray("bird") << "irds\r"
+            << QStringList {"b"} << 3 << 1;
+    // Beside the drop cap, the caret stands inside a match that begins on it.
+    QTest::newRow("caret inside the match")
+            << "bogs\r" << 0 << QByteArray("bog") << QByteArray("cat") << "ats\r"
+            << QStringList {"c"} << 2 << 1;
+    QTest::newRow("a later paragraph")
+            << "box\rbox box\r" << 0 << QByteArray("box") << QByteArray("cat") << "at\rat cat\r"
+            << QStringList {"c", "c"} << 2 << 3;
+    // Taken out with its letter, the word leaves a blank first, which is no drop cap.
+    QTest::newRow("taken out") << "bog bog\r" << 6 << QByteArray("bog") << QByteArray() << " \r"
+                               << QStringList {""} << 1 << 2;
+    // A mark put on the drop cap is no drop cap: the paragraph's text grows by the letter.
+    QTest::newRow("a mark for the letter")
+            << "bogs\r" << 3 << QByteArray("bog") << QByteArray("...") << "...s\r"
+            << QStringList {""} << 4 << 1;
+}
+
+void tst_SearchEngine::replaceAllTakesTheDropCapLetter()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, caret);
+    QFETCH(QByteArray, search);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, replaced);
+    QFETCH(QStringList, capsAfter);
+    QFETCH(int, caretAfter);
+    QFETCH(int, total);
+
+    setStoryText(first(), initial);
+    giveDropCap(first(), true);
+    const QString before = text(first());
+    const QStringList capsBefore = dropCaps(first());
+    QCOMPARE(capsBefore.first(), QStringLiteral("b"));
+    QVERIFY(editAt(m_wp, first(), caret));
+    CTUndoStack *stack = m_document->undoStack();
+
+    CTSearchEngine engine;
+    engine.reset();
+    QVERIFY(engine.collectAll(search, replacement, int(replacement.size() - search.size())));
+    engine.applyAll(replacement, int(search.size()));
+    QCOMPARE(engine.total(), total);
+    QCOMPARE(text(first()), replaced);
+    QCOMPARE(dropCaps(first()), capsAfter);
+    QCOMPARE(m_wp->caret().textOffset(), caretAfter);
+    for (int round = 0; round < 2; ++round) {
+        stack->slotUndo();
+        QCOMPARE(text(first()), before);
+        QCOMPARE(dropCaps(first()), capsBefore);
+        QCOMPARE(m_wp->caret().textOffset(), caret);
+        stack->slotRedo();
+        QCOMPARE(text(first()), replaced);
+        QCOMPARE(dropCaps(first()), capsAfter);
     }
 }
 
