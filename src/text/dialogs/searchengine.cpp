@@ -356,14 +356,16 @@ void CTSearchEngine::scanCollecting()
     // A drop cap letter has no offset of its own: it shares its paragraph's first one.
     if (m_cursor.dropCap) {
         m_cursor.dropCap = false;
+        ++m_capsPassed;
         return;
     }
     const int here = m_offset;
     ++m_offset;
     if (stepInChain(m_cursor))
         return;
-    // A chain's final paragraph end stays, whatever replaces it.
-    if (!m_offsets.isEmpty() && int(m_offsets.first()) == here) {
+    // A chain's final paragraph end stays, whatever replaces it; a drop cap before it shares
+    // its offset and goes.
+    if (!m_offsets.isEmpty() && int(m_offsets.first()) == here && !m_found.first().onDropCap) {
         m_offsets.removeFirst();
         m_found.removeFirst();
     }
@@ -373,6 +375,7 @@ void CTSearchEngine::scanCollecting()
     }
     m_offsets.clear();
     m_found.clear();
+    m_capsPassed = 0;
     if (size_t(m_cursor.container + 1) < m_containers.size()) {
         cursorToFirst(m_cursor.container + 1);
         m_offset = 0;
@@ -418,24 +421,6 @@ bool CTSearchEngine::matchRest()
     return true;
 }
 
-bool CTSearchEngine::keepsDropCap(const QByteArray &replacement) const
-{
-    if (!replacement.isEmpty())
-        return CTTextEditor::takesDropCap(replacement.at(0));
-    // Each letter taken off the drop cap hands it on to the next while three characters are
-    // left, the paragraph end among them.
-    Cursor after = m_matchStart;
-    for (int i = 0; i < m_matchLength; ++i) {
-        if (!stepInParagraph(after))
-            return false;
-    }
-    int rest = 0;
-    for (const Titbit *run = after.run; run; run = run->next)
-        rest += run->count;
-    rest -= after.index;
-    return rest >= 3 && CTTextEditor::takesDropCap(char(characterAt(after)));
-}
-
 FoundText CTSearchEngine::textAtMatch() const
 {
     FoundText found;
@@ -447,11 +432,13 @@ FoundText CTSearchEngine::textAtMatch() const
         if (!stepInParagraph(c))
             break;
     }
-    found.dropCap = m_matchStart.paragraph && m_matchStart.paragraph->hasDropCap();
+    found.dropCap = CTTextEditor::dropCapOf(m_matchStart.paragraph);
     found.onDropCap = m_matchStart.dropCap;
     const Paragraph *next = m_matchStart.paragraph ? m_matchStart.paragraph->next : nullptr;
-    if (found.text.endsWith(char(13)) && next && next->style())
+    if (found.text.endsWith(char(13)) && next && next->style()) {
         found.joinedStyle = std::make_shared<const ParagraphStyle>(*next->style());
+        found.joinedDropCap = CTTextEditor::dropCapOf(next);
+    }
     if (found.text.endsWith(char(13)) && next)
         found.table = CTUndoReplaceAll::holdTable(next->tableManager());
     return found;
@@ -546,7 +533,12 @@ bool CTSearchEngine::collectAll(const QByteArray &text, const QByteArray &replac
     m_replacement = replacement;
     cursorToFirst(0);
     m_offset = 0;
-    const int originBefore = m_originOffset;
+    m_capsPassed = 0;
+    // The caret's place counts drop cap letters: a match that begins on one replaces it, and
+    // whether the replacement's first letter becomes the drop cap again is the paragraph's say.
+    const CTTextPosition &caret = m_wp->caret();
+    const bool caretInOrigin = caret.block && caret.block->textContainer() == m_origin.get();
+    m_placeBefore = caretInOrigin ? CTUndoReplaceAll::placeOf(caret) : m_originOffset;
     int shift = 0;
     int inside = -1; // where the caret goes when it stood inside a match
     while (!m_endReached) {
@@ -555,18 +547,12 @@ bool CTSearchEngine::collectAll(const QByteArray &text, const QByteArray &replac
             if (matchRest()) {
                 if (containerAt(m_cursor.container) == m_origin.get()) {
                     // Matches before the caret move it by the length difference; one it
-                    // stood inside leaves it after the replacement. A match on a drop cap
-                    // takes a letter that has no offset, and a caret beside that drop cap
-                    // stands inside it; the replacement's first letter becomes the drop cap,
-                    // or, where none can, the text keeps a letter more.
-                    const int letter = m_matchStart.dropCap ? 1 : 0;
-                    const int taken = letter && keepsDropCap(replacement) ? 1 : 0;
-                    const bool after = m_offset < originBefore
-                            || (letter && m_offset == originBefore && !m_originOnDropCap);
-                    if (m_offset + m_matchLength - letter <= originBefore)
-                        shift += lengthDifference + letter - taken;
-                    else if (after)
-                        inside = m_offset + shift + std::max(int(replacement.size()) - taken, 0);
+                    // stood inside leaves it after the replacement.
+                    const int start = m_offset + m_capsPassed;
+                    if (start + m_matchLength <= m_placeBefore)
+                        shift += lengthDifference;
+                    else if (start < m_placeBefore)
+                        inside = start + shift + int(replacement.size());
                 }
                 for (int i = 1; i < m_matchLength && !m_endReached; ++i)
                     scanCollecting();
@@ -575,13 +561,13 @@ bool CTSearchEngine::collectAll(const QByteArray &text, const QByteArray &replac
         scanCollecting();
     }
     m_collecting = false;
-    m_originOffset = inside >= 0 ? inside : originBefore + shift;
+    m_placeAfter = inside >= 0 ? inside : m_placeBefore + shift;
     // 4.
     if (m_records.isEmpty())
         return false;
     m_wp->closeTypingRun();
-    new CTUndoReplaceAll(m_records, text, replacement, m_origin, originBefore,
-                         m_originOffset); // its frame owns it
+    new CTUndoReplaceAll(m_records, text, replacement, m_origin, m_placeBefore,
+                         m_placeAfter); // its frame owns it
     return true;
 }
 
@@ -608,9 +594,13 @@ void CTSearchEngine::applyAll(const QByteArray &replacement, int searchLength)
     m_wp->editor()->setFontAttr(&typing);
     // 6.
     if (CTUndoReplaceAll::isInDocument(m_origin.get())) {
-        const CTTextPosition caret = CTUndoReplaceAll::positionAt(m_origin.get(), m_originOffset);
+        const CTTextPosition caret
+                = CTUndoReplaceAll::positionAtPlace(m_origin.get(), m_placeAfter);
         m_wp->setAnchor(caret);
         m_wp->relayoutAndShowCaret(&caret, 2);
+        const CTTextPosition &now = m_wp->caret();
+        m_originOffset = now.textOffset();
+        m_originOnDropCap = now.beforeDropCap && now.paragraph && now.paragraph->hasDropCap();
     }
     syncToCaret(0);
     m_records.clear();

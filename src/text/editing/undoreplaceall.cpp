@@ -95,6 +95,42 @@ CTTextPosition CTUndoReplaceAll::positionAt(CTTextContainer *container, int offs
     return position;
 }
 
+int CTUndoReplaceAll::placeOf(const CTTextPosition &position)
+{
+    if (!position.paragraphList || !position.paragraph)
+        return 0;
+    int place = position.paragraphList->offsetOf(position.paragraph);
+    for (const Paragraph *p = position.paragraphList->first(); p && p != position.paragraph;
+         p = p->next) {
+        if (p->hasDropCap())
+            ++place;
+    }
+    return place + position.paragraphOffset();
+}
+
+CTTextPosition CTUndoReplaceAll::positionAtPlace(CTTextContainer *container, int place)
+{
+    Paragraph *p = container->paragraphs().first();
+    int index = 0;
+    int length = 0;
+    for (; p; p = p->next, ++index) {
+        length = p->length() + (p->hasDropCap() ? 1 : 0);
+        if (place < length || !p->next)
+            break;
+        place -= length;
+    }
+    if (!p)
+        return positionAt(container, 0);
+    CTTextPosition position;
+    position.block = container->firstBlock();
+    position.paragraphList = &container->paragraphs();
+    position.paragraph = p;
+    position.paragraphIndex = index;
+    position.toParagraphOffset(std::clamp(place, 0, std::max(length - 1, 0)));
+    position.updateIndexes();
+    return position;
+}
+
 void CTUndoReplaceAll::settleFoundDropCap(CTTextPosition &position, CTTextContainer *container,
                                           int offset, const FoundText &found)
 {
@@ -102,10 +138,13 @@ void CTUndoReplaceAll::settleFoundDropCap(CTTextPosition &position, CTTextContai
     Paragraph *p = position.paragraph;
     if (!wp || !p)
         return;
-    if (found.dropCap && !p->hasDropCap() && CTTextEditor::dropCapsOn(p)) {
+    // The editor puts its caret back after a drop cap changes: it must not point into text the
+    // replacements took out.
+    wp->setCaret(position);
+    if (found.dropCap.shown && !p->hasDropCap() && CTTextEditor::dropCapsOn(p)) {
         wp->editor()->makeDropCap(&position);
         position = positionAt(container, offset);
-    } else if (!found.dropCap && p->hasDropCap()) {
+    } else if (!found.dropCap.shown && p->hasDropCap()) {
         wp->editor()->releaseDropCap(&position);
         position = positionAt(container, offset);
     }
@@ -169,33 +208,27 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, const QByt
         if (replacement.endsWith(char(13)))
             takeNextTable(position, found);
         wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes);
+        // Taking the replacement out and typing the text back are backspaces and keys, which
+        // make or give back drop caps as the letters left ask: the paragraph gets the drop cap
+        // it had, or had not, when found, at its size, before the later offsets are walked.
+        CTTextPosition start = positionAt(record.container.get(), offset);
+        wp->setCaret(start);
+        wp->editor()->settleDropCap(&start, found.dropCap);
         at = offset + int(found.text.size());
         // Put back on the drop cap, the match's first letter is the drop cap again.
-        if (found.onDropCap) {
-            const CTTextPosition start = positionAt(record.container.get(), offset);
-            if (start.paragraph && start.paragraph->hasDropCap())
-                --at;
-        }
-        // Taking the replacement out is a backspace, which makes a drop cap of a paragraph
-        // that held none when found (its letter typed before a leading tab).
-        if (!found.dropCap) {
-            CTTextPosition start = positionAt(record.container.get(), offset);
-            if (start.paragraph && start.paragraph->hasDropCap()) {
-                wp->editor()->releaseDropCap(&start);
-                position = positionAt(record.container.get(), at);
-            }
-        }
+        if (found.onDropCap && start.paragraph && start.paragraph->hasDropCap())
+            --at;
         putTableBack(record.container.get(), at, found);
-        // The paragraph split off again gets its own style back, and with it the drop cap the
-        // later offsets leave out, before they are walked.
-        if (!found.joinedStyle)
-            continue;
-        const CTTextPosition start = positionAt(record.container.get(), at);
-        if (!start.paragraph || start.paragraph->style() == nullptr
-            || *start.paragraph->style() == *found.joinedStyle)
-            continue;
-        start.paragraph->setStyle(*found.joinedStyle);
-        wp->syncDropCap(&start);
+        // The paragraph split off again gets its own style back, and with it the drop cap it
+        // had.
+        if (found.joinedStyle) {
+            CTTextPosition next = positionAt(record.container.get(), at);
+            if (next.paragraph && next.paragraph->style()
+                && !(*next.paragraph->style() == *found.joinedStyle))
+                next.paragraph->setStyle(*found.joinedStyle);
+            wp->setCaret(next);
+            wp->editor()->settleDropCap(&next, found.joinedDropCap);
+        }
         position = positionAt(record.container.get(), at);
     }
     return position;
@@ -217,7 +250,7 @@ void CTUndoReplaceAll::undo()
     }
     if (!isInDocument(m_origin.get()))
         return;
-    const CTTextPosition caret = positionAt(m_origin.get(), m_originBefore);
+    const CTTextPosition caret = positionAtPlace(m_origin.get(), m_originBefore);
     wp->setCaret(caret);
     wp->setAnchor(caret);
     wp->relayoutAfterUndo(&caret, 2);
@@ -238,7 +271,7 @@ void CTUndoReplaceAll::redo()
     }
     if (!isInDocument(m_origin.get()))
         return;
-    const CTTextPosition caret = positionAt(m_origin.get(), m_originAfter);
+    const CTTextPosition caret = positionAtPlace(m_origin.get(), m_originAfter);
     wp->setCaret(caret);
     wp->setAnchor(caret);
     wp->relayoutAfterUndo(&caret, 2);

@@ -63,6 +63,8 @@ private:
     static QString text(const CTTextBlock *block) { return block->textContainer()->plainText(); }
     // Each paragraph's drop cap letters, "" for a paragraph without one.
     static QStringList dropCaps(const CTTextBlock *block);
+    // Each paragraph's drop cap rectangle size, which the file keeps with or without a drop cap.
+    static QList<QSize> dropCapSizes(const CTTextBlock *block);
     // Marks give each character's formatting: B bold, I italic, . plain.
     void format(CTTextBlock *block, const QString &marks);
     static QString marks(const CTTextBlock *block);
@@ -114,6 +116,10 @@ void tst_SearchEngine::giveDropCap(CTTextBlock *block, bool every)
         at.setTextOffset(start.paragraphList->offsetOf(p));
         m_wp->syncDropCap(p == start.paragraph ? &start : &at);
     }
+    // A drop cap can take a paragraph's only word, where the block's text began.
+    block->resetFlowState();
+    block->setWrapState(0, 0);
+    block->rewrap(0, 2);
 }
 
 void tst_SearchEngine::format(CTTextBlock *block, const QString &marks)
@@ -189,13 +195,13 @@ void tst_SearchEngine::replaceAll_data()
     QTest::newRow("drop cap paragraph") << "banana\rana\r" << true << 5 << QByteArray("a")
                                         << QByteArray("bb") << "bbnbbnbb\rbbnbb\r" << 8 << 5;
     // The last letter beside a drop cap taken out gives the drop cap back to the text; undo
-    // makes it the drop cap again, with the letter after it.
+    // makes it the drop cap again, with the letter after it. The caret stays after the letter.
     QTest::newRow("last letter beside a drop cap")
-            << "b \r" << true << 0 << QByteArray(" ") << QByteArray() << "b\r" << 0 << 1;
+            << "b \r" << true << 0 << QByteArray(" ") << QByteArray() << "b\r" << 1 << 1;
     // The same in a later paragraph moves the text after the match by one: the earlier
     // matches are still replaced where they were found.
     QTest::newRow("last letters beside two drop caps")
-            << "b \rb \r" << true << 0 << QByteArray(" ") << QByteArray() << "b\rb\r" << 0 << 2;
+            << "b \rb \r" << true << 0 << QByteArray(" ") << QByteArray() << "b\rb\r" << 1 << 2;
     QTest::newRow("shorter replacement")
             << "aaxaa\r" << false << 5 << QByteArray("aa") << QByteArray("y") << "yxy\r" << 3 << 2;
     // A caret inside a match ends after its replacement, never before the text starts.
@@ -663,6 +669,14 @@ QStringList tst_SearchEngine::dropCaps(const CTTextBlock *block)
     return caps;
 }
 
+QList<QSize> tst_SearchEngine::dropCapSizes(const CTTextBlock *block)
+{
+    QList<QSize> sizes;
+    for (const Paragraph *p : block->textContainer()->paragraphs())
+        sizes << p->dropCapRect().size();
+    return sizes;
+}
+
 void tst_SearchEngine::replaceAllTakesTheDropCapLetter_data()
 {
     QTest::addColumn<QString>("initial"); // every paragraph's first letter its drop cap
@@ -699,6 +713,18 @@ void tst_SearchEngine::replaceAllTakesTheDropCapLetter_data()
     QTest::newRow("a mark for the letter")
             << "bogs\r" << 3 << QByteArray("bog") << QByteArray("...") << "...s\r"
             << QStringList {""} << 4 << 1;
+    // A paragraph of its drop cap alone: the replacement, its only letter, is no drop cap; undo
+    // gives the paragraph its drop cap back.
+    QTest::newRow("the paragraph's only letter") << "b\r" << 0 << QByteArray("b") << QByteArray("q")
+                                                 << "q\r" << QStringList {""} << 1 << 1;
+    QTest::newRow("a later paragraph's only letter")
+            << "bx\rb\r" << 0 << QByteArray("b") << QByteArray("q") << "x\rq\r"
+            << QStringList {"q", ""} << 0 << 2;
+    // The match joins a paragraph of its drop cap alone to its own; undo splits it off again
+    // with its drop cap.
+    QTest::newRow("joining a paragraph of its drop cap alone")
+            << "bx\rb\r" << 0 << QByteArray("x\r") << QByteArray("-") << "-b\r" << QStringList {"b"}
+            << 0 << 1;
 }
 
 void tst_SearchEngine::replaceAllTakesTheDropCapLetter()
@@ -716,6 +742,7 @@ void tst_SearchEngine::replaceAllTakesTheDropCapLetter()
     giveDropCap(first(), true);
     const QString before = text(first());
     const QStringList capsBefore = dropCaps(first());
+    const QList<QSize> sizesBefore = dropCapSizes(first());
     QCOMPARE(capsBefore.first(), QStringLiteral("b"));
     QVERIFY(editAt(m_wp, first(), caret));
     CTUndoStack *stack = m_document->undoStack();
@@ -732,6 +759,7 @@ void tst_SearchEngine::replaceAllTakesTheDropCapLetter()
         stack->slotUndo();
         QCOMPARE(text(first()), before);
         QCOMPARE(dropCaps(first()), capsBefore);
+        QCOMPARE(dropCapSizes(first()), sizesBefore);
         QCOMPARE(m_wp->caret().textOffset(), caret);
         stack->slotRedo();
         QCOMPARE(text(first()), replaced);
