@@ -363,9 +363,14 @@ void CTSearchEngine::scanCollecting()
     ++m_offset;
     if (stepInChain(m_cursor))
         return;
-    // A chain's final paragraph end stays, whatever replaces it; a drop cap before it shares
-    // its offset and goes.
-    if (!m_offsets.isEmpty() && int(m_offsets.first()) == here && !m_found.first().onDropCap) {
+    // A chain's final paragraph end stays, whatever replaces it: the latest match is dropped
+    // when it ends there. A drop cap letter takes no offset.
+    const auto endsHere = [&] {
+        const FoundText &found = m_found.first();
+        const int letters = int(found.text.size()) - (found.onDropCap ? 1 : 0);
+        return int(m_offsets.first()) + letters - 1 == here;
+    };
+    if (!m_offsets.isEmpty() && endsHere()) {
         m_offsets.removeFirst();
         m_found.removeFirst();
     }

@@ -172,7 +172,9 @@ CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searc
         settleFoundDropCap(position, record.container.get(), offset, found);
         position.beforeDropCap = onFoundDropCap(position, found);
         const bool tableTaken = takeNextTable(position, found);
-        wp->editor()->replaceText(&position, length, text, found.attributes.mid(0, 1));
+        // The replacement stands where the match stood: a tab on a drop cap goes before its
+        // letter, not after it as typed.
+        wp->editor()->replaceText(&position, length, text, found.attributes.mid(0, 1), true);
         // A paragraph end put in for the one taken out ends the paragraph there again: the
         // paragraph after it keeps its table.
         if (tableTaken && text.endsWith(char(13))) {
@@ -207,7 +209,7 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, const QByt
         // A replacement ending in a paragraph end left the table with the paragraph after it.
         if (replacement.endsWith(char(13)))
             takeNextTable(position, found);
-        wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes);
+        wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes, true);
         // Taking the replacement out and typing the text back are backspaces and keys, which
         // make or give back drop caps as the letters left ask: the paragraph gets the drop cap
         // it had, or had not, when found, at its size, before the later offsets are walked.

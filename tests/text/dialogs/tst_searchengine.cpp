@@ -223,6 +223,9 @@ void tst_SearchEngine::replaceAll_data()
     // The final paragraph end of the chain stays.
     QTest::newRow("paragraph ends") << "ab\rcd\r" << false << 0 << QByteArray("\r")
                                     << QByteArray("-") << "ab-cd\r" << 0 << 1;
+    QTest::newRow("a match ending in the final paragraph end")
+            << "ab\rab\r" << false << 0 << QByteArray("b\r") << QByteArray("-") << "a-ab\r" << 0
+            << 1;
     QTest::newRow("no match across a paragraph end") << "ab\rba\r" << false << 0 << QByteArray("bb")
                                                      << QByteArray("x") << "ab\rba\r" << 0 << 0;
 }
@@ -713,6 +716,9 @@ void tst_SearchEngine::replaceAllTakesTheDropCapLetter_data()
     QTest::newRow("a mark for the letter")
             << "bogs\r" << 3 << QByteArray("bog") << QByteArray("...") << "...s\r"
             << QStringList {""} << 4 << 1;
+    // A tab for the drop cap letter stands where the letter stood, before the letter after it.
+    QTest::newRow("a tab for the letter") << "bob\r" << 2 << QByteArray("b") << QByteArray("\t")
+                                          << "\to\t\r" << QStringList {""} << 3 << 2;
     // A paragraph of its drop cap alone: the replacement, its only letter, is no drop cap; undo
     // gives the paragraph its drop cap back.
     QTest::newRow("the paragraph's only letter") << "b\r" << 0 << QByteArray("b") << QByteArray("q")
