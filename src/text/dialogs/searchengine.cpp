@@ -16,6 +16,7 @@
 #include <QChar>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -161,8 +162,7 @@ void CTSearchEngine::cursorToFirst(int container)
     m_cursor.paragraph = c ? c->paragraphs().first() : nullptr;
     if (m_cursor.paragraph)
         m_cursor.run = firstRunWithText(m_cursor.paragraph->titbits().first());
-    // Replace All counts places in the runs only: its matches never begin on a drop cap.
-    m_cursor.dropCap = !m_collecting && showsDropCap(m_cursor.paragraph);
+    m_cursor.dropCap = showsDropCap(m_cursor.paragraph);
 }
 
 void CTSearchEngine::cursorToLast(int container)
@@ -353,14 +353,24 @@ void CTSearchEngine::scanBack()
 // Offsets always count here; each container's matches are closed when the cursor leaves it.
 void CTSearchEngine::scanCollecting()
 {
-    const int here = m_offset;
-    ++m_offset;
-    if (stepInChain(m_cursor)) {
+    // A drop cap letter has no offset of its own: it shares its paragraph's first one.
+    if (m_cursor.dropCap) {
         m_cursor.dropCap = false;
+        ++m_capsPassed;
         return;
     }
-    // A chain's final paragraph end stays, whatever replaces it.
-    if (!m_offsets.isEmpty() && int(m_offsets.first()) == here) {
+    const int here = m_offset;
+    ++m_offset;
+    if (stepInChain(m_cursor))
+        return;
+    // A chain's final paragraph end stays, whatever replaces it: the latest match is dropped
+    // when it ends there. A drop cap letter takes no offset.
+    const auto endsHere = [&] {
+        const FoundText &found = m_found.first();
+        const int letters = int(found.text.size()) - (found.onDropCap ? 1 : 0);
+        return int(m_offsets.first()) + letters - 1 == here;
+    };
+    if (!m_offsets.isEmpty() && endsHere()) {
         m_offsets.removeFirst();
         m_found.removeFirst();
     }
@@ -370,6 +380,7 @@ void CTSearchEngine::scanCollecting()
     }
     m_offsets.clear();
     m_found.clear();
+    m_capsPassed = 0;
     if (size_t(m_cursor.container + 1) < m_containers.size()) {
         cursorToFirst(m_cursor.container + 1);
         m_offset = 0;
@@ -421,15 +432,18 @@ FoundText CTSearchEngine::textAtMatch() const
     Cursor c = m_matchStart;
     for (int i = 0; i < m_matchLength; ++i) {
         found.text += char(characterAt(c));
-        const FontAttr *attributes = c.run->fontAttr();
+        const FontAttr *attributes = c.dropCap ? &c.paragraph->dropCapFont() : c.run->fontAttr();
         found.attributes.append(attributes ? *attributes : FontAttr());
         if (!stepInParagraph(c))
             break;
     }
-    found.dropCap = m_matchStart.paragraph && m_matchStart.paragraph->hasDropCap();
+    found.dropCap = CTTextEditor::dropCapOf(m_matchStart.paragraph);
+    found.onDropCap = m_matchStart.dropCap;
     const Paragraph *next = m_matchStart.paragraph ? m_matchStart.paragraph->next : nullptr;
-    if (found.text.endsWith(char(13)) && next && next->style())
+    if (found.text.endsWith(char(13)) && next && next->style()) {
         found.joinedStyle = std::make_shared<const ParagraphStyle>(*next->style());
+        found.joinedDropCap = CTTextEditor::dropCapOf(next);
+    }
     if (found.text.endsWith(char(13)) && next)
         found.table = CTUndoReplaceAll::holdTable(next->tableManager());
     return found;
@@ -524,7 +538,12 @@ bool CTSearchEngine::collectAll(const QByteArray &text, const QByteArray &replac
     m_replacement = replacement;
     cursorToFirst(0);
     m_offset = 0;
-    const int originBefore = m_originOffset;
+    m_capsPassed = 0;
+    // The caret's place counts drop cap letters: a match that begins on one replaces it, and
+    // whether the replacement's first letter becomes the drop cap again is the paragraph's say.
+    const CTTextPosition &caret = m_wp->caret();
+    const bool caretInOrigin = caret.block && caret.block->textContainer() == m_origin.get();
+    m_placeBefore = caretInOrigin ? CTUndoReplaceAll::placeOf(caret) : m_originOffset;
     int shift = 0;
     int inside = -1; // where the caret goes when it stood inside a match
     while (!m_endReached) {
@@ -534,10 +553,11 @@ bool CTSearchEngine::collectAll(const QByteArray &text, const QByteArray &replac
                 if (containerAt(m_cursor.container) == m_origin.get()) {
                     // Matches before the caret move it by the length difference; one it
                     // stood inside leaves it after the replacement.
-                    if (m_offset + m_matchLength <= originBefore)
+                    const int start = m_offset + m_capsPassed;
+                    if (start + m_matchLength <= m_placeBefore)
                         shift += lengthDifference;
-                    else if (m_offset < originBefore)
-                        inside = m_offset + shift + int(replacement.size());
+                    else if (start < m_placeBefore)
+                        inside = start + shift + int(replacement.size());
                 }
                 for (int i = 1; i < m_matchLength && !m_endReached; ++i)
                     scanCollecting();
@@ -546,13 +566,13 @@ bool CTSearchEngine::collectAll(const QByteArray &text, const QByteArray &replac
         scanCollecting();
     }
     m_collecting = false;
-    m_originOffset = inside >= 0 ? inside : originBefore + shift;
+    m_placeAfter = inside >= 0 ? inside : m_placeBefore + shift;
     // 4.
     if (m_records.isEmpty())
         return false;
     m_wp->closeTypingRun();
-    new CTUndoReplaceAll(m_records, text, replacement, m_origin, originBefore,
-                         m_originOffset); // its frame owns it
+    new CTUndoReplaceAll(m_records, text, replacement, m_origin, m_placeBefore,
+                         m_placeAfter); // its frame owns it
     return true;
 }
 
@@ -579,9 +599,13 @@ void CTSearchEngine::applyAll(const QByteArray &replacement, int searchLength)
     m_wp->editor()->setFontAttr(&typing);
     // 6.
     if (CTUndoReplaceAll::isInDocument(m_origin.get())) {
-        const CTTextPosition caret = CTUndoReplaceAll::positionAt(m_origin.get(), m_originOffset);
+        const CTTextPosition caret
+                = CTUndoReplaceAll::positionAtPlace(m_origin.get(), m_placeAfter);
         m_wp->setAnchor(caret);
         m_wp->relayoutAndShowCaret(&caret, 2);
+        const CTTextPosition &now = m_wp->caret();
+        m_originOffset = now.textOffset();
+        m_originOnDropCap = now.beforeDropCap && now.paragraph && now.paragraph->hasDropCap();
     }
     syncToCaret(0);
     m_records.clear();

@@ -124,6 +124,11 @@ private:
     int m_originOffset = 0;
     bool m_originOnDropCap = false; // a drop cap letter at the origin's offset lies before it
     int m_offset = 0;
+    int m_capsPassed = 0; // drop cap letters the collecting cursor passed in its container
+    // Replace All: the caret's place in the origin's text before and after, drop cap letters
+    // counted.
+    int m_placeBefore = 0;
+    int m_placeAfter = 0;
     Cursor m_cursor;
     Cursor m_matchStart;
     int m_matchLength = 0; // characters from the match start to its last one

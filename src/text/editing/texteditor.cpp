@@ -1493,14 +1493,14 @@ QByteArray CTTextEditor::deleteTextBefore(CTTextPosition *position, int count)
 }
 
 void CTTextEditor::replaceText(CTTextPosition *position, int count, const QByteArray &text,
-                               const QList<FontAttr> &attributes)
+                               const QList<FontAttr> &attributes, bool inOrder)
 {
     atPosition(position, [&] {
         for (int i = 0; i < count; ++i) {
             m_caret->next();
             backspace();
         }
-        insertText(nullptr, text, attributes);
+        typeText(text, attributes, inOrder);
     });
 }
 

@@ -92,8 +92,10 @@ public:
     void putBackText(const QByteArray &text, const QList<FontAttr> &attributes);
     // The removed characters in text order.
     QByteArray deleteTextBefore(CTTextPosition *position, int count);
+    // With inOrder, a tab or line break typed on a drop cap goes before its letter, so that the
+    // text reads as it was typed, as putBackText puts it.
     void replaceText(CTTextPosition *position, int count, const QByteArray &text,
-                     const QList<FontAttr> &attributes = {});
+                     const QList<FontAttr> &attributes = {}, bool inOrder = false);
     // The text between caret and anchor, taken out; the caret stands at the seam.
     std::unique_ptr<CTTextContainer> takeSelection();
     // A copy of the text between caret and anchor; the text and its layout stay untouched.

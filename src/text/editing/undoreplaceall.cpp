@@ -44,6 +44,15 @@ void putTableBack(CTTextContainer *container, int offset, const FoundText &found
     found.table->enterText(frame, p);
 }
 
+// A match found on its paragraph's drop cap letter is replaced from there: the replacement's
+// first letter becomes the drop cap, as typing on it makes it.
+bool onFoundDropCap(const CTTextPosition &position, const FoundText &found)
+{
+    const Paragraph *p = position.paragraph;
+    return found.onDropCap && p && p->hasDropCap() && position.run == p->titbits().first()
+            && position.charInRun == 0;
+}
+
 } // namespace
 
 CTUndoReplaceAll::CTUndoReplaceAll(const QList<SAll> &records, const QByteArray &search,
@@ -86,6 +95,42 @@ CTTextPosition CTUndoReplaceAll::positionAt(CTTextContainer *container, int offs
     return position;
 }
 
+int CTUndoReplaceAll::placeOf(const CTTextPosition &position)
+{
+    if (!position.paragraphList || !position.paragraph)
+        return 0;
+    int place = position.paragraphList->offsetOf(position.paragraph);
+    for (const Paragraph *p = position.paragraphList->first(); p && p != position.paragraph;
+         p = p->next) {
+        if (p->hasDropCap())
+            ++place;
+    }
+    return place + position.paragraphOffset();
+}
+
+CTTextPosition CTUndoReplaceAll::positionAtPlace(CTTextContainer *container, int place)
+{
+    Paragraph *p = container->paragraphs().first();
+    int index = 0;
+    int length = 0;
+    for (; p; p = p->next, ++index) {
+        length = p->length() + (p->hasDropCap() ? 1 : 0);
+        if (place < length || !p->next)
+            break;
+        place -= length;
+    }
+    if (!p)
+        return positionAt(container, 0);
+    CTTextPosition position;
+    position.block = container->firstBlock();
+    position.paragraphList = &container->paragraphs();
+    position.paragraph = p;
+    position.paragraphIndex = index;
+    position.toParagraphOffset(std::clamp(place, 0, std::max(length - 1, 0)));
+    position.updateIndexes();
+    return position;
+}
+
 void CTUndoReplaceAll::settleFoundDropCap(CTTextPosition &position, CTTextContainer *container,
                                           int offset, const FoundText &found)
 {
@@ -93,10 +138,13 @@ void CTUndoReplaceAll::settleFoundDropCap(CTTextPosition &position, CTTextContai
     Paragraph *p = position.paragraph;
     if (!wp || !p)
         return;
-    if (found.dropCap && !p->hasDropCap() && CTTextEditor::dropCapsOn(p)) {
+    // The editor puts its caret back after a drop cap changes: it must not point into text the
+    // replacements took out.
+    wp->setCaret(position);
+    if (found.dropCap.shown && !p->hasDropCap() && CTTextEditor::dropCapsOn(p)) {
         wp->editor()->makeDropCap(&position);
         position = positionAt(container, offset);
-    } else if (!found.dropCap && p->hasDropCap()) {
+    } else if (!found.dropCap.shown && p->hasDropCap()) {
         wp->editor()->releaseDropCap(&position);
         position = positionAt(container, offset);
     }
@@ -122,8 +170,11 @@ CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searc
         // A later replacement in the paragraph may have made or given back its drop cap,
         // which moves this match by a place.
         settleFoundDropCap(position, record.container.get(), offset, found);
+        position.beforeDropCap = onFoundDropCap(position, found);
         const bool tableTaken = takeNextTable(position, found);
-        wp->editor()->replaceText(&position, length, text, found.attributes.mid(0, 1));
+        // The replacement stands where the match stood: a tab on a drop cap goes before its
+        // letter, not after it as typed.
+        wp->editor()->replaceText(&position, length, text, found.attributes.mid(0, 1), true);
         // A paragraph end put in for the one taken out ends the paragraph there again: the
         // paragraph after it keeps its table.
         if (tableTaken && text.endsWith(char(13))) {
@@ -154,31 +205,32 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, const QByt
         // Taking its last letters gave the drop cap back to the text, taking a leading tab
         // made its first letter one: the paragraph gets its drop cap back before its text.
         settleFoundDropCap(position, record.container.get(), offset, found);
+        position.beforeDropCap = onFoundDropCap(position, found);
         // A replacement ending in a paragraph end left the table with the paragraph after it.
         if (replacement.endsWith(char(13)))
             takeNextTable(position, found);
-        wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes);
+        wp->editor()->replaceText(&position, replacedLength, found.text, found.attributes, true);
+        // Taking the replacement out and typing the text back are backspaces and keys, which
+        // make or give back drop caps as the letters left ask: the paragraph gets the drop cap
+        // it had, or had not, when found, at its size, before the later offsets are walked.
+        CTTextPosition start = positionAt(record.container.get(), offset);
+        wp->setCaret(start);
+        wp->editor()->settleDropCap(&start, found.dropCap);
         at = offset + int(found.text.size());
-        // Taking the replacement out is a backspace, which makes a drop cap of a paragraph
-        // that held none when found (its letter typed before a leading tab).
-        if (!found.dropCap) {
-            CTTextPosition start = positionAt(record.container.get(), offset);
-            if (start.paragraph && start.paragraph->hasDropCap()) {
-                wp->editor()->releaseDropCap(&start);
-                position = positionAt(record.container.get(), at);
-            }
-        }
+        // Put back on the drop cap, the match's first letter is the drop cap again.
+        if (found.onDropCap && start.paragraph && start.paragraph->hasDropCap())
+            --at;
         putTableBack(record.container.get(), at, found);
-        // The paragraph split off again gets its own style back, and with it the drop cap the
-        // later offsets leave out, before they are walked.
-        if (!found.joinedStyle)
-            continue;
-        const CTTextPosition start = positionAt(record.container.get(), at);
-        if (!start.paragraph || start.paragraph->style() == nullptr
-            || *start.paragraph->style() == *found.joinedStyle)
-            continue;
-        start.paragraph->setStyle(*found.joinedStyle);
-        wp->syncDropCap(&start);
+        // The paragraph split off again gets its own style back, and with it the drop cap it
+        // had.
+        if (found.joinedStyle) {
+            CTTextPosition next = positionAt(record.container.get(), at);
+            if (next.paragraph && next.paragraph->style()
+                && !(*next.paragraph->style() == *found.joinedStyle))
+                next.paragraph->setStyle(*found.joinedStyle);
+            wp->setCaret(next);
+            wp->editor()->settleDropCap(&next, found.joinedDropCap);
+        }
         position = positionAt(record.container.get(), at);
     }
     return position;
@@ -200,7 +252,7 @@ void CTUndoReplaceAll::undo()
     }
     if (!isInDocument(m_origin.get()))
         return;
-    const CTTextPosition caret = positionAt(m_origin.get(), m_originBefore);
+    const CTTextPosition caret = positionAtPlace(m_origin.get(), m_originBefore);
     wp->setCaret(caret);
     wp->setAnchor(caret);
     wp->relayoutAfterUndo(&caret, 2);
@@ -221,7 +273,7 @@ void CTUndoReplaceAll::redo()
     }
     if (!isInDocument(m_origin.get()))
         return;
-    const CTTextPosition caret = positionAt(m_origin.get(), m_originAfter);
+    const CTTextPosition caret = positionAtPlace(m_origin.get(), m_originAfter);
     wp->setCaret(caret);
     wp->setAnchor(caret);
     wp->relayoutAfterUndo(&caret, 2);

@@ -2,6 +2,7 @@
 #define PARVANE_UNDOREPLACEALL_H
 
 #include "document/undo/undosubframe.h"
+#include "text/editing/dropcapstate.h"
 #include "text/model/fontattr.h"
 
 #include <QByteArray>
@@ -23,8 +24,11 @@ struct FoundText
     // A match ending in a paragraph end joins the next paragraph to its own, which takes the
     // style of the first: the style the next one had, for undo to give back.
     std::shared_ptr<const ParagraphStyle> joinedStyle;
-    // The match's paragraph had a drop cap, which the offsets leave out.
-    bool dropCap = false;
+    DropCapState joinedDropCap; // and the drop cap it had
+    // The drop cap of the match's paragraph; one shown is left out of the offsets.
+    DropCapState dropCap;
+    // The match began on that drop cap's letter, at the offset of the paragraph's start.
+    bool onDropCap = false;
     // The table of the next paragraph, which a match ending in a paragraph end takes out of the
     // text, as BackSpace there does; kept for undo to give back.
     std::shared_ptr<CTTableManager> table;
@@ -41,7 +45,7 @@ struct SAll
 };
 
 // A Replace All as one undoable step: every recorded match of every chain, and where the caret
-// stood in the chain it started from, before and after.
+// stood in the chain it started from, before and after, as places (placeOf).
 class CTUndoReplaceAll : public CTUndoSubFrame
 {
 public:
@@ -66,6 +70,11 @@ public:
     // The character at the offset of the container's text; never the drop-cap stop, which
     // shares its offset with the paragraph's first character.
     static CTTextPosition positionAt(CTTextContainer *container, int offset);
+    // Characters before the position in its text, drop cap letters counted: a position on a
+    // drop cap stands before its letter, any other after it.
+    static int placeOf(const CTTextPosition &position);
+    // The position at that place, on the drop cap where the place is a paragraph's first.
+    static CTTextPosition positionAtPlace(CTTextContainer *container, int place);
     // The offsets leave out the drop cap the match's paragraph had when found: the paragraph
     // at the position gets that drop cap, or none, again, and the position goes back to the
     // offset.

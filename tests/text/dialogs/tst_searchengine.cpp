@@ -49,6 +49,8 @@ private slots:
     void undoLeavesALetterBeforeATabNoDropCap();
     void undoJoinsBeforeADropCap_data();
     void undoJoinsBeforeADropCap();
+    void replaceAllTakesTheDropCapLetter_data();
+    void replaceAllTakesTheDropCapLetter();
     void wholeDocumentTakesInEveryCell();
 
 private:
@@ -59,6 +61,10 @@ private:
     // every, so does each later paragraph that begins with a b.
     void giveDropCap(CTTextBlock *block, bool every = false);
     static QString text(const CTTextBlock *block) { return block->textContainer()->plainText(); }
+    // Each paragraph's drop cap letters, "" for a paragraph without one.
+    static QStringList dropCaps(const CTTextBlock *block);
+    // Each paragraph's drop cap rectangle size, which the file keeps with or without a drop cap.
+    static QList<QSize> dropCapSizes(const CTTextBlock *block);
     // Marks give each character's formatting: B bold, I italic, . plain.
     void format(CTTextBlock *block, const QString &marks);
     static QString marks(const CTTextBlock *block);
@@ -110,6 +116,10 @@ void tst_SearchEngine::giveDropCap(CTTextBlock *block, bool every)
         at.setTextOffset(start.paragraphList->offsetOf(p));
         m_wp->syncDropCap(p == start.paragraph ? &start : &at);
     }
+    // A drop cap can take a paragraph's only word, where the block's text began.
+    block->resetFlowState();
+    block->setWrapState(0, 0);
+    block->rewrap(0, 2);
 }
 
 void tst_SearchEngine::format(CTTextBlock *block, const QString &marks)
@@ -185,13 +195,13 @@ void tst_SearchEngine::replaceAll_data()
     QTest::newRow("drop cap paragraph") << "banana\rana\r" << true << 5 << QByteArray("a")
                                         << QByteArray("bb") << "bbnbbnbb\rbbnbb\r" << 8 << 5;
     // The last letter beside a drop cap taken out gives the drop cap back to the text; undo
-    // makes it the drop cap again, with the letter after it.
+    // makes it the drop cap again, with the letter after it. The caret stays after the letter.
     QTest::newRow("last letter beside a drop cap")
-            << "b \r" << true << 0 << QByteArray(" ") << QByteArray() << "b\r" << 0 << 1;
+            << "b \r" << true << 0 << QByteArray(" ") << QByteArray() << "b\r" << 1 << 1;
     // The same in a later paragraph moves the text after the match by one: the earlier
     // matches are still replaced where they were found.
     QTest::newRow("last letters beside two drop caps")
-            << "b \rb \r" << true << 0 << QByteArray(" ") << QByteArray() << "b\rb\r" << 0 << 2;
+            << "b \rb \r" << true << 0 << QByteArray(" ") << QByteArray() << "b\rb\r" << 1 << 2;
     QTest::newRow("shorter replacement")
             << "aaxaa\r" << false << 5 << QByteArray("aa") << QByteArray("y") << "yxy\r" << 3 << 2;
     // A caret inside a match ends after its replacement, never before the text starts.
@@ -213,6 +223,9 @@ void tst_SearchEngine::replaceAll_data()
     // The final paragraph end of the chain stays.
     QTest::newRow("paragraph ends") << "ab\rcd\r" << false << 0 << QByteArray("\r")
                                     << QByteArray("-") << "ab-cd\r" << 0 << 1;
+    QTest::newRow("a match ending in the final paragraph end")
+            << "ab\rab\r" << false << 0 << QByteArray("b\r") << QByteArray("-") << "a-ab\r" << 0
+            << 1;
     QTest::newRow("no match across a paragraph end") << "ab\rba\r" << false << 0 << QByteArray("bb")
                                                      << QByteArray("x") << "ab\rba\r" << 0 << 0;
 }
@@ -648,6 +661,115 @@ void tst_SearchEngine::undoJoinsBeforeADropCap()
         QCOMPARE(split->dropCapText(), QByteArray("c"));
         stack->slotRedo();
         QCOMPARE(text(first()), replaced);
+    }
+}
+
+QStringList tst_SearchEngine::dropCaps(const CTTextBlock *block)
+{
+    QStringList caps;
+    for (const Paragraph *p : block->textContainer()->paragraphs())
+        caps << QString::fromLatin1(p->hasDropCap() ? p->dropCapText() : QByteArray());
+    return caps;
+}
+
+QList<QSize> tst_SearchEngine::dropCapSizes(const CTTextBlock *block)
+{
+    QList<QSize> sizes;
+    for (const Paragraph *p : block->textContainer()->paragraphs())
+        sizes << p->dropCapRect().size();
+    return sizes;
+}
+
+void tst_SearchEngine::replaceAllTakesTheDropCapLetter_data()
+{
+    QTest::addColumn<QString>("initial"); // every paragraph's first letter its drop cap
+    QTest::addColumn<int>("caret");
+    QTest::addColumn<QByteArray>("search");
+    QTest::addColumn<QByteArray>("replacement");
+    QTest::addColumn<QString>("replaced"); // beside the drop caps
+    QTest::addColumn<QStringList>("capsAfter");
+    QTest::addColumn<int>("caretAfter");
+    QTest::addColumn<int>("total");
+
+    // Find Next selects "Dog" with its drop cap letter: Replace All replaces it too, and the
+    // replacement's first letter becomes the drop cap.
+    QTest::newRow("a word on the drop cap")
+            << "bogs and a bog\r" << 13 << QByteArray("bog") << QByteArray("bird")
+            << "irds and a bird\r" << QStringList {"b"} << 15 << 2;
+    QTest::newRow("the letter alone") << "bab\r" << 2 << QByteArray("b") << QByteArray("K")
+                                      << "aK\r" << QStringList {"K"} << 2 << 2;
+    // The caret right after the letters on the drop cap ends after the replacement.
+    QTest::newRow("caret after the match")
+            << "bogs\r" << 2 << QByteArray("bog") << QByteArray("bird") << "irds\r"
+            << QStringList {"b"} << 3 << 1;
+    // Beside the drop cap, the caret stands inside a match that begins on it.
+    QTest::newRow("caret inside the match")
+            << "bogs\r" << 0 << QByteArray("bog") << QByteArray("cat") << "ats\r"
+            << QStringList {"c"} << 2 << 1;
+    QTest::newRow("a later paragraph")
+            << "box\rbox box\r" << 0 << QByteArray("box") << QByteArray("cat") << "at\rat cat\r"
+            << QStringList {"c", "c"} << 2 << 3;
+    // Taken out with its letter, the word leaves a blank first, which is no drop cap.
+    QTest::newRow("taken out") << "bog bog\r" << 6 << QByteArray("bog") << QByteArray() << " \r"
+                               << QStringList {""} << 1 << 2;
+    // A mark put on the drop cap is no drop cap: the paragraph's text grows by the letter.
+    QTest::newRow("a mark for the letter")
+            << "bogs\r" << 3 << QByteArray("bog") << QByteArray("...") << "...s\r"
+            << QStringList {""} << 4 << 1;
+    // A tab for the drop cap letter stands where the letter stood, before the letter after it.
+    QTest::newRow("a tab for the letter") << "bob\r" << 2 << QByteArray("b") << QByteArray("\t")
+                                          << "\to\t\r" << QStringList {""} << 3 << 2;
+    // A paragraph of its drop cap alone: the replacement, its only letter, is no drop cap; undo
+    // gives the paragraph its drop cap back.
+    QTest::newRow("the paragraph's only letter") << "b\r" << 0 << QByteArray("b") << QByteArray("q")
+                                                 << "q\r" << QStringList {""} << 1 << 1;
+    QTest::newRow("a later paragraph's only letter")
+            << "bx\rb\r" << 0 << QByteArray("b") << QByteArray("q") << "x\rq\r"
+            << QStringList {"q", ""} << 0 << 2;
+    // The match joins a paragraph of its drop cap alone to its own; undo splits it off again
+    // with its drop cap.
+    QTest::newRow("joining a paragraph of its drop cap alone")
+            << "bx\rb\r" << 0 << QByteArray("x\r") << QByteArray("-") << "-b\r" << QStringList {"b"}
+            << 0 << 1;
+}
+
+void tst_SearchEngine::replaceAllTakesTheDropCapLetter()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, caret);
+    QFETCH(QByteArray, search);
+    QFETCH(QByteArray, replacement);
+    QFETCH(QString, replaced);
+    QFETCH(QStringList, capsAfter);
+    QFETCH(int, caretAfter);
+    QFETCH(int, total);
+
+    setStoryText(first(), initial);
+    giveDropCap(first(), true);
+    const QString before = text(first());
+    const QStringList capsBefore = dropCaps(first());
+    const QList<QSize> sizesBefore = dropCapSizes(first());
+    QCOMPARE(capsBefore.first(), QStringLiteral("b"));
+    QVERIFY(editAt(m_wp, first(), caret));
+    CTUndoStack *stack = m_document->undoStack();
+
+    CTSearchEngine engine;
+    engine.reset();
+    QVERIFY(engine.collectAll(search, replacement, int(replacement.size() - search.size())));
+    engine.applyAll(replacement, int(search.size()));
+    QCOMPARE(engine.total(), total);
+    QCOMPARE(text(first()), replaced);
+    QCOMPARE(dropCaps(first()), capsAfter);
+    QCOMPARE(m_wp->caret().textOffset(), caretAfter);
+    for (int round = 0; round < 2; ++round) {
+        stack->slotUndo();
+        QCOMPARE(text(first()), before);
+        QCOMPARE(dropCaps(first()), capsBefore);
+        QCOMPARE(dropCapSizes(first()), sizesBefore);
+        QCOMPARE(m_wp->caret().textOffset(), caret);
+        stack->slotRedo();
+        QCOMPARE(text(first()), replaced);
+        QCOMPARE(dropCaps(first()), capsAfter);
     }
 }
 
