@@ -2,8 +2,8 @@
 #include "app/clipboardclient.h"
 #include "app/messagebox.h"
 #include "app/widgets/dockbar.h"
-#include "app/widgets/spinbox.h"
 #include "app/widgets/docktoolbutton.h"
+#include "app/widgets/spinbox.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/undo/undohost.h"
@@ -26,6 +26,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QToolBar>
 
 #include <functional>
@@ -562,8 +563,10 @@ void tst_TextToolBar::formatFontOpensOnTheSelection_data()
     QTest::addColumn<QString>("selectedFamily");
     QTest::addColumn<QString>("nextFamily");
     // One family from two foundries: the database lists both.
-    QTest::newRow("C059 from UKWN beside urw") << "C059 [UKWN]" << "C059 [urw]";
-    QTest::newRow("D050000L from urw beside URW") << "D050000L [urw]" << "D050000L [URW ]";
+    QTest::newRow("C059 from UKWN beside urw") << "C059 [UKWN]"
+                                               << "C059 [urw]";
+    QTest::newRow("D050000L from urw beside URW") << "D050000L [urw]"
+                                                  << "D050000L [URW ]";
 }
 
 // A plain paragraph selected up to the start of a bold italic one of the same family from
@@ -699,7 +702,7 @@ void tst_TextToolBar::clickOnBar(QWidget *control, QPoint at)
 void tst_TextToolBar::keysGoToTheTextAfterTheBar_data()
 {
     // h a click on the bar's handle, b on its Bold button, v View > Objectbar, s a size picked
-    // from the size box's list.
+    // from the size box's list, f a number typed into a field of the bar and taken with Return.
     QTest::addColumn<QString>("steps");
     QTest::newRow("handle floats the bar") << "h";
     QTest::newRow("button of the floating bar") << "hb";
@@ -708,6 +711,8 @@ void tst_TextToolBar::keysGoToTheTextAfterTheBar_data()
     QTest::newRow("docked bar hidden and shown again") << "vv";
     QTest::newRow("size picked from the list") << "s";
     QTest::newRow("button of the docked bar after a size") << "sb";
+    QTest::newRow("number typed into a field of the docked bar") << "f";
+    QTest::newRow("number typed into a field of the floating bar") << "hf";
 }
 
 // After any use of the Object Bar, docked or floating, the keys go to the text being edited.
@@ -732,6 +737,18 @@ void tst_TextToolBar::keysGoToTheTextAfterTheBar()
             m_window->slotViewObjectBar();
             QCoreApplication::processEvents();
             break;
+        case 'f': {
+            auto *field = new QSpinBox(bar()->contentWidget());
+            bar()->insertWidget(0, field, 40, 20, 99999);
+            field->show();
+            clickOnBar(field, QPoint(10, 10));
+            field->setFocus();
+            field->selectAll();
+            QTest::keyClicks(field, QStringLiteral("7"));
+            QTest::keyClick(field, Qt::Key_Return);
+            QCOMPARE(field->value(), 7);
+            break;
+        }
         case 's': {
             QComboBox *sizes = combo(18050);
             clickOnBar(sizes, QPoint(30, 10));

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -370,8 +371,8 @@ void CTDockBar::layoutItems()
         return;
     const QSize window = m_mainWindow->size();
     if (m_docked && m_toolBar)
-        m_content->arrange(QSize(roomAlong(m_toolBar, window.width()),
-                                 roomAlong(m_toolBar, window.height())));
+        m_content->arrange(
+                QSize(roomAlong(m_toolBar, window.width()), roomAlong(m_toolBar, window.height())));
     else
         m_content->arrange(window);
 }
@@ -459,6 +460,13 @@ bool CTDockBar::eventFilter(QObject *watched, QEvent *event)
         && (watched == m_content->windowHandle()
             || (type == QEvent::MouseButtonRelease && isItemWidget(watched))))
         QTimer::singleShot(0, this, &CTDockBar::giveKeysBack);
+    // A value typed into a field of the bar is taken with Return; the keys then go back to the
+    // document, as after any other use of the bar. Later, so that the field takes it first.
+    if (type == QEvent::KeyPress && m_content && isItemWidget(watched)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            QTimer::singleShot(0, this, [] { CTDocumentView::takeKeysBack(); });
+    }
     const bool result = QObject::eventFilter(watched, event);
     // The type first: a main window being destroyed still sends events, but no resize.
     if (event->type() == QEvent::Resize && watched == m_mainWindow && !m_customWidget && m_docked)
