@@ -51,7 +51,7 @@ ChartMatrix turnX(double a)
 } // namespace
 
 CTChartModel::CTChartModel(int rows, int columns, const double *values, int subtype,
-                           const ChartPoint &box)
+                           const ChartPoint &box, CTChartModel *recycled)
     : m_rows(std::max(rows, 0)),
       m_columns(std::max(columns, 0)),
       m_boxCount(m_rows * m_columns),
@@ -81,6 +81,11 @@ CTChartModel::CTChartModel(int rows, int columns, const double *values, int subt
     }
 
     m_size = F;
+    if (recycled && recycled != this) {
+        m_values.swap(recycled->m_values);
+        m_boxes.swap(recycled->m_boxes);
+        m_order.swap(recycled->m_order);
+    }
     if (values && m_boxCount > 0)
         m_values.assign(values, values + m_boxCount);
     else

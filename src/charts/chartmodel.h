@@ -15,7 +15,11 @@ class CTChartModel
 {
 public:
     // box: the drawing box (W, H, 0, 1).
-    CTChartModel(int rows, int columns, const double *values, int subtype, const ChartPoint &box);
+    // A model built anew may take over the storage of the one it replaces (recycled), which is
+    // left empty: a chart rebuilt on every change would otherwise fault in fresh memory for its
+    // boxes each time, which costs more than building them.
+    CTChartModel(int rows, int columns, const double *values, int subtype, const ChartPoint &box,
+                 CTChartModel *recycled = nullptr);
 
     double positiveExtent() const;
     double negativeExtent() const;

@@ -151,7 +151,7 @@ void CTChartObject::refresh(QSize box, bool build)
         values.resize(size_t(std::max(rowCount, 0)) * size_t(std::max(columnCount, 0)));
         model = std::make_unique<CTChartModel>(
                 rowCount, columnCount, values.data(), subtype,
-                ChartPoint {double(box.width()), double(box.height()), 0, 1});
+                ChartPoint {double(box.width()), double(box.height()), 0, 1}, model.get());
     }
     rotateModel(xAngle, yAngle, zAngle);
     applyFactors();

@@ -22,6 +22,8 @@ private slots:
     void paintingOrder_data();
     void paintingOrder();
     void pyramidsEndInAPoint();
+    void recycledStorageBuildsTheSameModel_data();
+    void recycledStorageBuildsTheSameModel();
 };
 
 namespace {
@@ -259,6 +261,42 @@ void tst_ChartModel::pyramidsEndInAPoint()
     // A bar keeps its corners.
     model->shapeForType(1);
     QCOMPARE(box.shownVertex(0).x, 249.5);
+}
+
+void tst_ChartModel::recycledStorageBuildsTheSameModel_data()
+{
+    QTest::addColumn<int>("oldRows");
+    QTest::addColumn<int>("rows");
+    QTest::newRow("from a larger model") << 5 << 2;
+    QTest::newRow("from a smaller model") << 1 << 4;
+    QTest::newRow("from a model of the same size") << 3 << 3;
+}
+
+// A chart rebuilt on each change hands the old model's storage to the new one: what is built
+// in it is what a fresh model holds.
+void tst_ChartModel::recycledStorageBuildsTheSameModel()
+{
+    QFETCH(int, oldRows);
+    QFETCH(int, rows);
+    const int columns = 3;
+    std::vector<double> oldValues(size_t(oldRows * columns), 7.5);
+    std::vector<double> values;
+    for (int i = 0; i < rows * columns; ++i)
+        values.push_back(1 + (i * 5) % 7);
+    CTChartModel old(oldRows, columns, oldValues.data(), 2, ChartPoint {400, 300, 0, 1});
+    const CTChartModel fresh(rows, columns, values.data(), 5, ChartPoint {485, 385, 0, 1});
+    const CTChartModel recycled(rows, columns, values.data(), 5, ChartPoint {485, 385, 0, 1}, &old);
+    QCOMPARE(recycled.boxCount(), fresh.boxCount());
+    QCOMPARE(recycled.values(), fresh.values());
+    QCOMPARE(recycled.order(), fresh.order());
+    for (int k = 0; k < fresh.boxCount(); ++k) {
+        for (int v = 0; v < 8; ++v) {
+            const ChartPoint a = recycled.box(k).vertex(v), b = fresh.box(k).vertex(v);
+            QCOMPARE(a.x, b.x);
+            QCOMPARE(a.y, b.y);
+            QCOMPARE(a.z, b.z);
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_ChartModel)
