@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -86,6 +87,19 @@ struct Fixture
     {
         for (const char c : chars)
             editor.insertChar(c);
+    }
+    // The first paragraph's style asks for a drop cap of one character, over lineCount lines
+    // where given.
+    Paragraph *askDropCap(std::optional<int> lineCount = std::nullopt)
+    {
+        DropCapsStyle caps;
+        caps.setPosition(DropCapsStyle::Inside, false);
+        caps.setCharacterCount(1, false);
+        if (lineCount)
+            caps.setLineCount(*lineCount, false);
+        Paragraph *p = text().paragraphs().first();
+        p->style()->setDropCapsStyle(caps, false);
+        return p;
     }
     // At character k of paragraph i.
     void caretAt(int i, int k)
@@ -351,11 +365,7 @@ void tst_TextEditor::dropCapFollowsTyping()
 {
     QFETCH(char, second);
     Fixture f({QStringLiteral("\r")});
-    DropCapsStyle caps;
-    caps.setPosition(DropCapsStyle::Inside, false);
-    caps.setCharacterCount(1, false);
-    Paragraph *p = f.text().paragraphs().first();
-    p->style()->setDropCapsStyle(caps, false);
+    Paragraph *p = f.askDropCap();
     f.type("a");
     QVERIFY(!p->hasDropCap());
     f.type(QByteArray(1, second));
@@ -391,11 +401,7 @@ void tst_TextEditor::dropCapIsALetterOrDigit()
     QFETCH(QByteArray, dropCap);
     QFETCH(QString, runs);
     Fixture f({QStringLiteral("\r")});
-    DropCapsStyle caps;
-    caps.setPosition(DropCapsStyle::Inside, false);
-    caps.setCharacterCount(1, false);
-    Paragraph *p = f.text().paragraphs().first();
-    p->style()->setDropCapsStyle(caps, false);
+    Paragraph *p = f.askDropCap();
     f.type(typed);
     QCOMPARE(p->hasDropCap(), !dropCap.isEmpty());
     QCOMPARE(p->dropCapText(), dropCap);
@@ -415,11 +421,7 @@ void tst_TextEditor::dropCapWaitsForALetter()
 {
     QFETCH(bool, cut);
     Fixture f({QStringLiteral("\r")});
-    DropCapsStyle caps;
-    caps.setPosition(DropCapsStyle::Inside, false);
-    caps.setCharacterCount(1, false);
-    Paragraph *p = f.text().paragraphs().first();
-    p->style()->setDropCapsStyle(caps, false);
+    Paragraph *p = f.askDropCap();
     f.type("Wrapped text");
     QCOMPARE(p->dropCapText(), QByteArray("W"));
     f.caretAt(0, 6);
@@ -465,12 +467,7 @@ void tst_TextEditor::dropCapSizeReadsBack()
     QFETCH(qint32, spaceType);
     QFETCH(qint32, space);
     Fixture f({QStringLiteral("\r")});
-    DropCapsStyle caps;
-    caps.setPosition(DropCapsStyle::Inside, false);
-    caps.setCharacterCount(1, false);
-    caps.setLineCount(lineCount, false);
-    Paragraph *p = f.text().paragraphs().first();
-    p->style()->setDropCapsStyle(caps, false);
+    Paragraph *p = f.askDropCap(lineCount);
     p->style()->setLineSpaceType(spaceType, false);
     p->style()->setLineSpace(space, false);
     f.type("col");
