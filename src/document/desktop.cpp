@@ -10,7 +10,9 @@ CTDesktop::~CTDesktop() { m_blocks.clear(); }
 
 void CTDesktop::addBlock(CTBlock *block)
 {
-    if (block)
+    // A block is told to be on the desktop by each road that puts it there, some twice: it is
+    // drawn once, and one removal takes it off.
+    if (block && !m_blocks.contains(block))
         m_blocks.append(block);
 }
 

@@ -68,6 +68,7 @@ bool CTPage::insertBlock(CTBlock *block, bool noUndo)
     block->setParentPage(this);
     noteChildrenOf(block);
     noteBlocksChanged();
+    reportOnDesktop(block);
     if (!noUndo)
         new CTBlockUndo(true, "Insert Block", block, CTBlockUndo::Insert); // the stack owns it
     if (CTDocument *doc = document())
@@ -83,9 +84,20 @@ bool CTPage::insertBlockAt(CTBlock *block, int index)
     block->setParentPage(this);
     noteChildrenOf(block);
     noteBlocksChanged();
+    reportOnDesktop(block);
     if (CTDocument *doc = document())
         doc->documentChanged(CTDocument::BlocksChanged);
     return true;
+}
+
+void CTPage::reportOnDesktop(CTBlock *block)
+{
+    // A block read with its flags (a paste, say) sticks out of its page already: the views learn
+    // of it here, as they do of one that a move takes out.
+    if (!block->isDesktopBlock())
+        return;
+    if (CTDocument *doc = document())
+        doc->setBlockOnDesktop(block, true);
 }
 
 void CTPage::noteChildrenOf(CTBlock *block)

@@ -123,6 +123,7 @@ public:
 private:
     static quint64 nextBlocksVersion();
     void noteChildrenOf(CTBlock *block);
+    void reportOnDesktop(CTBlock *block);
     // Links a fixed block into the chain of its kind: before the block of the next page, or,
     // on the last page, at the end of the anchor page's chain.
     void linkIntoChain(CTTextBlock *block, CTBlock *(CTPage::*blockOf)() const,

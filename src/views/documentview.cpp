@@ -236,6 +236,7 @@ void CTDocumentView::setDocument(CTDocument *document)
         m_linkSource = nullptr;
     }
     m_shownBlocks.clear();
+    m_shownGuides.clear();
     m_document = document;
     if (!document)
         return;
@@ -733,6 +734,21 @@ void CTDocumentView::repaintChangedBlocks()
     const QPoint origin = contentsToViewport(QPoint(0, 0));
     for (const QRect &area : m_shownBlocks.takeChanges(*m_document))
         invalidate(toContentsPixels(area).translated(origin));
+    // A guide lies across every page: one that came, went, moved or took another colour is
+    // repainted along its whole line, whichever command changed it.
+    QList<CTGuideLine> guides;
+    if (const CTGuides *shown = m_document->guides())
+        for (const auto &line : shown->guideList())
+            guides.append(*line);
+    if (guides != m_shownGuides) {
+        for (const CTGuideLine &line : std::as_const(m_shownGuides))
+            if (!guides.contains(line))
+                GuideTool::repaintGuide(this, line.orientation, line.position);
+        for (const CTGuideLine &line : std::as_const(guides))
+            if (!m_shownGuides.contains(line))
+                GuideTool::repaintGuide(this, line.orientation, line.position);
+        m_shownGuides = std::move(guides);
+    }
     fitContents();
 }
 

@@ -1,6 +1,7 @@
 #ifndef PARVANE_DOCUMENTVIEW_H
 #define PARVANE_DOCUMENTVIEW_H
 
+#include "document/guides.h"
 #include "document/viewhost.h"
 #include "views/backbuffer.h"
 #include "views/scrollview.h"
@@ -136,8 +137,9 @@ public:
     // down the contents grow to take blocks in.
     QRect reachableArea() const;
     // Repaints whatever blocks moved, changed, came or went since the picture was last brought
-    // up to date, where they were and where they are, and widens the contents to every block.
-    // Every change notice asks for it once control is back in the event loop.
+    // up to date, where they were and where they are, and the lines of the guides that did, and
+    // widens the contents to every block. Every change notice asks for it once control is back
+    // in the event loop.
     void repaintChangedBlocks();
 
     virtual bool paintsDesktopBlock(CTBlock *block);
@@ -257,6 +259,7 @@ private:
     QImage m_paintBuffer;
     BackBuffer m_buffer;
     ShownBlocks m_shownBlocks;
+    QList<CTGuideLine> m_shownGuides; // as the picture shows them
     bool m_blockCheckPending = false;
     QRegion m_dirty; // viewport area whose picture is out of date
     QList<const CTPage *> m_paintedPages; // by the render under way

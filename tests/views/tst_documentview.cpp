@@ -7,6 +7,7 @@
 #include "document/blocks/objectblock.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
+#include "document/guides.h"
 #include "document/page.h"
 #include "document/paintcontext.h"
 #include "document/section.h"
@@ -949,6 +950,10 @@ void tst_DocumentView::changesTheViewWasNotToldOfShow_data()
     QTest::newRow("turned") << "rotate";
     QTest::newRow("taken off its page") << "remove";
     QTest::newRow("a second block added") << "add";
+    // A paste reads a block with the flags it was copied with: one sticking out of its page
+    // reaches the view as a page's new block, not as a block moved out.
+    QTest::newRow("a block added above its page, as a paste reads it") << "add above";
+    QTest::newRow("a guide deleted") << "delete guide";
 }
 
 // Whatever changed a block, the change notice brings the picture up to date: the area the block
@@ -960,6 +965,9 @@ void tst_DocumentView::changesTheViewWasNotToldOfShow()
     CTObjectBlock *block = CTObjectBlock::createForImage(page, solid(Qt::red), QPoint(100, 100));
     QVERIFY(block);
     page->insertBlock(block, false);
+    CTGuides *guides = m_doc->guides();
+    if (change == QLatin1String("delete guide"))
+        guides->appendGuide({0, 300, QColor(Qt::blue)});
     m_view->setContentsPos(0, 0);
     settle();
     const QImage before = freshPicture();
@@ -969,6 +977,14 @@ void tst_DocumentView::changesTheViewWasNotToldOfShow()
         block->rotate(block->documentRect().center(), degToRad(30));
     } else if (change == QLatin1String("remove")) {
         QVERIFY(page->removeBlock(block, true)); // the undo record keeps it
+    } else if (change == QLatin1String("add above")) {
+        auto *other = new CTObjectBlock(
+                std::make_unique<CTShape>(QPoint(250, -40), QPoint(330, -10), true),
+                static_cast<CTPage *>(nullptr), CTBlock::DesktopFlag);
+        QVERIFY(page->insertBlockAt(other, page->blockCount()));
+    } else if (change == QLatin1String("delete guide")) {
+        guides->setCurrentGuide(guides->guideList().front().get());
+        guides->slotDelGuideLine();
     } else {
         CTObjectBlock *other
                 = CTObjectBlock::createForImage(page, solid(Qt::blue), QPoint(250, 300));

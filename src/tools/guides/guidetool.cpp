@@ -162,7 +162,11 @@ void GuideTool::drawSolid(CTGuides *guides, QPainter *painter, const QRect &area
 
 void GuideTool::repaintGuide(int orientation, int position)
 {
-    CTDocumentView *view = CTDocumentView::current();
+    repaintGuide(CTDocumentView::current(), orientation, position);
+}
+
+void GuideTool::repaintGuide(CTDocumentView *view, int orientation, int position)
+{
     if (!view)
         return;
     const QRect visible = view->getVisibleRect();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+class CTDocumentView;
 class CTGuides;
 class QMenu;
 class QMouseEvent;
@@ -28,8 +29,9 @@ void draw(CTGuides *guides, QPainter *painter, const QRect &area);
 // rubber lines of a guide being dragged are left as they are.
 void drawSolid(CTGuides *guides, QPainter *painter, const QRect &area);
 
-// Asks the view to repaint the band of a line one unit to either side.
+// Asks the view (the current one) to repaint the band of a line one unit to either side.
 void repaintGuide(int orientation, int position);
+void repaintGuide(CTDocumentView *view, int orientation, int position);
 // The context menu of the current guide, not yet shown.
 std::unique_ptr<QMenu> contextMenu(CTGuides *guides);
 // The menu's "Color" and "Copy": each runs its dialog and records what it changed.
