@@ -345,10 +345,26 @@ bool sameSavedLines(const QByteArray &a, const QByteArray &b)
     return true;
 }
 
-// Saved lines that match, or whose only difference is a table part's "YScale" where the found
-// one is its rows' true shares of their heights. Rows that move between parts or grow with
-// their text take shares worked out from their heights, which undo does not record; a refit
-// of a whole part keeps the shares it had. The heights themselves are on the cells' lines.
+// Row shares that differ by no more than rounding to whole units does: half a percent each.
+bool closeShares(const QString &a, const QString &b)
+{
+    const QStringList x = a.split(QLatin1Char(','));
+    const QStringList y = b.split(QLatin1Char(','));
+    if (x.size() != y.size())
+        return false;
+    for (qsizetype i = 0; i < x.size(); ++i) {
+        if (std::abs(x.at(i).toDouble() - y.at(i).toDouble()) > 0.005)
+            return false;
+    }
+    return true;
+}
+
+// Saved lines that match, or whose only difference is a table part's "YScale" where one side
+// is its rows' true shares of their heights: the found one, or the expected one when the found
+// is within rounding of it. Rows that move between parts or grow with their text take shares
+// worked out from their heights, which undo does not record; a refit of a whole part, or a
+// table made again by a redo, keeps the shares it was made with. The heights themselves are on
+// the cells' lines.
 bool sameBesideRowShares(const QByteArray &a, const QByteArray &b, const QSet<QString> &shares)
 {
     const QList<QByteArray> la = a.split('\n');
@@ -362,8 +378,12 @@ bool sameBesideRowShares(const QByteArray &a, const QByteArray &b, const QSet<QS
         QString x = QString::fromLatin1(la.at(i));
         QString y = QString::fromLatin1(lb.at(i));
         const QRegularExpressionMatch found = yScale.match(y);
-        if (!x.contains(QLatin1String("<Table ")) || !found.hasMatch()
-            || !shares.contains(found.captured(1)))
+        const QRegularExpressionMatch expected = yScale.match(x);
+        if (!x.contains(QLatin1String("<Table ")) || !found.hasMatch() || !expected.hasMatch())
+            return false;
+        if (!shares.contains(found.captured(1))
+            && !(shares.contains(expected.captured(1))
+                 && closeShares(expected.captured(1), found.captured(1))))
             return false;
         x.replace(yScale, QString());
         y.replace(yScale, QString());

@@ -724,20 +724,32 @@ void tst_EditingChecks::tableCellsComparedByTheirPlace_data()
 
 void tst_EditingChecks::rowSharesComparedByTheirHeights_data()
 {
-    QTest::addColumn<QList<float>>("rowShares");
+    QTest::addColumn<QList<float>>("keptShares"); // before; empty: those of the heights
+    QTest::addColumn<QList<float>>("rowShares"); // after; empty: those of the heights
     QTest::addColumn<QList<float>>("columnShares");
     QTest::addColumn<QString>("expected");
+    const QList<float> refit {0.5f, 0.25f, 0.25f};
     // Rows that moved between parts take the shares of their heights, where a refit had kept
     // the ones before.
-    QTest::newRow("shares of the heights") << QList<float>() << QList<float>() << QString();
-    QTest::newRow("other shares") << QList<float> {0.2f, 0.4f, 0.4f} << QList<float>()
-                                  << "saved bytes differ";
-    QTest::newRow("other column shares") << QList<float>() << QList<float> {0.25f, 0.75f}
-                                         << "saved bytes differ";
+    QTest::newRow("shares of the heights")
+            << refit << QList<float>() << QList<float>() << QString();
+    QTest::newRow("other shares")
+            << refit << QList<float> {0.2f, 0.4f, 0.4f} << QList<float>() << "saved bytes differ";
+    QTest::newRow("other column shares")
+            << refit << QList<float>() << QList<float> {0.25f, 0.75f} << "saved bytes differ";
+    // A table made again by a redo keeps the shares it was made with, which give its rows'
+    // heights to within a unit where the shares before had been taken from those heights.
+    QTest::newRow("shares made with, within rounding of the heights")
+            << QList<float>() << QList<float> {0.334f, 0.333f, 0.333f} << QList<float>()
+            << QString();
+    QTest::newRow("shares far from the heights")
+            << QList<float>() << QList<float> {0.2f, 0.4f, 0.4f} << QList<float>()
+            << "saved bytes differ";
 }
 
 void tst_EditingChecks::rowSharesComparedByTheirHeights()
 {
+    QFETCH(QList<float>, keptShares);
     QFETCH(QList<float>, rowShares);
     QFETCH(QList<float>, columnShares);
     QFETCH(QString, expected);
@@ -749,9 +761,13 @@ void tst_EditingChecks::rowSharesComparedByTheirHeights()
     QVERIFY(manager);
     CTTable *table = manager->part(0);
     QVERIFY(table);
-    PartMeasures kept = table->measures();
-    kept.yScale = {0.5f, 0.25f, 0.25f};
-    table->restoreMeasures(kept);
+    if (keptShares.isEmpty()) {
+        table->recomputeRowScales(false);
+    } else {
+        PartMeasures kept = table->measures();
+        kept.yScale = keptShares;
+        table->restoreMeasures(kept);
+    }
     const DocumentChecker::View before = DocumentChecker::viewOf(*doc);
     table->recomputeRowScales(false);
     PartMeasures changed = table->measures();
