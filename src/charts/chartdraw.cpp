@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -283,16 +284,23 @@ void alongAxis(double step, double limit, Visit visit)
 // The smallest label size, in pixels, that is still read.
 constexpr int smallestLabelPixels = 6;
 
-// Where a label at height f along the axis covers the picture: its ink and its line, turned
-// with the frame. The trailing blank takes no room.
-QRectF labelArea(const QTransform &frame, const QFontMetrics &metrics, const QString &text, int f,
-                 bool onLeft)
+// Where a label at height f along the axis lies in the frame, and the x it is drawn from. The
+// trailing blank takes no room. Each label is shaped twice per size, at most: an axis of tiny
+// steps holds up to a hundred thousand of them.
+struct LabelPlace
+{
+    QRect line;
+    int at = 0;
+};
+
+LabelPlace labelPlace(const QFontMetrics &metrics, const QString &text, int f, bool onLeft)
 {
     const QString ink = text.trimmed();
-    const int at = onLeft ? -10 - metrics.horizontalAdvance(text) : 10;
-    const QRect line(at, -f - metrics.ascent(), metrics.horizontalAdvance(ink),
-                     metrics.ascent() + metrics.descent());
-    return frame.mapRect(QRectF(line.united(metrics.boundingRect(ink).translated(at, -f))));
+    const int advance = metrics.horizontalAdvance(text);
+    const int inkAdvance = ink.size() == text.size() ? advance : metrics.horizontalAdvance(ink);
+    const int at = onLeft ? -10 - advance : 10;
+    const QRect line(at, -f - metrics.ascent(), inkAdvance, metrics.ascent() + metrics.descent());
+    return {line.united(metrics.boundingRect(ink).translated(at, -f)), at};
 }
 
 // Draws the labels in the painter's font where all of them fit into the picture; otherwise at
@@ -303,32 +311,44 @@ void drawLabels(QPainter *painter, const QRectF &picture, const QTransform &fram
 {
     QFont font = painter->font();
     const int largest = font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize();
-    const auto fits = [&](const QFontMetrics &metrics, const std::pair<QString, int> &label) {
-        return picture.contains(labelArea(frame, metrics, label.first, label.second, onLeft));
-    };
-    int best = largest;
-    qsizetype mostFitting = -1;
-    for (int size = largest; size >= std::min(largest, smallestLabelPixels); --size) {
+    // The x each label is drawn from at a size, or none where it does not fit.
+    const auto placed = [&](int size) {
         font.setPixelSize(size);
         const QFontMetrics metrics(font);
-        const qsizetype fitting
-                = std::count_if(labels.begin(), labels.end(),
-                                [&](const auto &label) { return fits(metrics, label); });
+        std::vector<std::optional<int>> at;
+        at.reserve(labels.size());
+        for (const auto &[text, f] : labels) {
+            const LabelPlace place = labelPlace(metrics, text, f, onLeft);
+            if (picture.contains(frame.mapRect(QRectF(place.line))))
+                at.emplace_back(place.at);
+            else
+                at.emplace_back();
+        }
+        return at;
+    };
+    int best = largest;
+    std::vector<std::optional<int>> bestPlaces;
+    qsizetype mostFitting = -1;
+    // A pixel at a time where a pixel shows; a file's huge font steps down a tenth at a time, so
+    // that a font of a thousand pixels does not make a thousand fonts.
+    for (int size = largest; size >= std::min(largest, smallestLabelPixels);
+         size -= std::max(1, size / 10)) {
+        std::vector<std::optional<int>> places = placed(size);
+        const qsizetype fitting = std::count_if(places.begin(), places.end(),
+                                                [](const auto &at) { return at.has_value(); });
         if (fitting > mostFitting) {
             mostFitting = fitting;
             best = size;
+            bestPlaces = std::move(places);
         }
         if (fitting == qsizetype(labels.size()))
             break;
     }
     font.setPixelSize(best);
     painter->setFont(font);
-    const QFontMetrics metrics(font);
-    for (const auto &label : labels) {
-        if (!fits(metrics, label))
-            continue;
-        const int at = onLeft ? -10 - metrics.horizontalAdvance(label.first) : 10;
-        painter->drawText(at, -label.second, label.first);
+    for (std::size_t i = 0; i < labels.size() && i < bestPlaces.size(); ++i) {
+        if (bestPlaces[i])
+            painter->drawText(*bestPlaces[i], -labels[i].second, labels[i].first);
     }
 }
 

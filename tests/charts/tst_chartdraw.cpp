@@ -286,12 +286,17 @@ void tst_ChartDraw::labelsAreNeverCut_data()
     QTest::addColumn<int>("subtype");
     QTest::addColumn<QStringList>("values");
     QTest::addColumn<int>("zDegrees");
+    QTest::addColumn<int>("fontPixels"); // 0: the chart's own font
     QTest::newRow("large values") << QRect(0, 0, 300, 400) << 1
-                                  << QStringList {"1000000", "2500000"} << 0;
-    QTest::newRow("huge values") << QRect(0, 0, 200, 400) << 1 << QStringList {"1e15", "3e15"} << 0;
+                                  << QStringList {"1000000", "2500000"} << 0 << 0;
+    QTest::newRow("huge values") << QRect(0, 0, 200, 400) << 1 << QStringList {"1e15", "3e15"} << 0
+                                 << 0;
     QTest::newRow("turned 45 degrees about Z")
-            << QRect(0, 0, 300, 300) << 4 << QStringList {"1", "2"} << 45;
-    QTest::newRow("small block") << QRect(0, 0, 170, 170) << 4 << QStringList {"1", "2"} << 0;
+            << QRect(0, 0, 300, 300) << 4 << QStringList {"1", "2"} << 45 << 0;
+    QTest::newRow("small block") << QRect(0, 0, 170, 170) << 4 << QStringList {"1", "2"} << 0 << 0;
+    // A file may set the labels a font far too large for any picture.
+    QTest::newRow("a font of a thousand pixels")
+            << QRect(0, 0, 300, 400) << 1 << QStringList {"1", "2"} << 0 << 1000;
 }
 
 // The labels are the difference between the picture with them and without them: some are
@@ -302,7 +307,10 @@ void tst_ChartDraw::labelsAreNeverCut()
     QFETCH(int, subtype);
     QFETCH(QStringList, values);
     QFETCH(int, zDegrees);
+    QFETCH(int, fontPixels);
     CTChartObject *chart = chartIn(outline, subtype, 1, values);
+    if (fontPixels)
+        chart->format.font.setPixelSize(fontPixels);
     if (zDegrees) {
         chart->zAngle = zDegrees * 3.14 / 180;
         chart->rotateModel(chart->xAngle, chart->yAngle, chart->zAngle);
