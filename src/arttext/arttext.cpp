@@ -32,6 +32,26 @@ constexpr QSize previewSize(540, 110);
 // Where the dialog shows the preview; its fills are taken relative to this rectangle.
 constexpr QRect previewRect(QPoint(10, 290), QPoint(549, 399));
 
+// The frame a render draws into: the outline's corner nodes in outline order (a rectangle's four
+// nodes are its corners), relative to its bounding rectangle. False where there are not exactly
+// four.
+bool frameCorners(CTGShape *shape, Quad *corners)
+{
+    const QList<CTNode *> nodes = shape->nodes();
+    if (nodes.size() > maxNodes)
+        return false;
+    const QPoint origin = shape->boundingRect().topLeft();
+    QList<QPoint> cornerNodes;
+    for (const CTNode *node : nodes) {
+        if (node->state() || shape->isRectShape())
+            cornerNodes << node->position() - origin;
+    }
+    if (cornerNodes.size() != 4)
+        return false;
+    std::copy(cornerNodes.begin(), cornerNodes.end(), corners->begin());
+    return true;
+}
+
 QString colorFields(const QColor &c)
 {
     return NumberText::fromInt(c.red()) + QLatin1Char(',') + NumberText::fromInt(c.green())
@@ -158,16 +178,8 @@ void CTArtText::drawInFrame(QPainter *target, CTGShape *shape)
     painter = target;
     pictureRect = QRect(QPoint(0, 0), boundingRect.size());
     pictureTransform = target->worldTransform();
-    // 3, 4. The corner nodes in outline order; a rectangle's four nodes are its corners.
-    const QList<CTNode *> nodes = shape->nodes();
-    QList<QPoint> cornerNodes;
-    for (const CTNode *node : nodes) {
-        if (node->state() || shape->isRectShape())
-            cornerNodes << node->position() - boundingRect.topLeft();
-    }
-    // Without exactly four corners there is no frame to draw into: the block's fill alone.
-    if (nodes.size() <= maxNodes && cornerNodes.size() == 4) {
-        std::copy(cornerNodes.begin(), cornerNodes.end(), corners.begin());
+    // 3, 4. Without exactly four corners there is no frame to draw into: the block's fill alone.
+    if (frameCorners(shape, &corners)) {
         quad = corners;
         // 5.
         const int boxWidth = length(corners[2] - corners[3]);
@@ -220,10 +232,8 @@ void CTArtText::drawArtText(int boxWidth, int boxHeight, std::span<const uchar> 
         drawGlyphs(boxWidth, boxHeight, charCount, quad[0], quad[1], quad[2], quad[3], fontBytes);
         return;
     }
-    // 3.-5. A file may hold both kinds; the parallel one is drawn.
-    const ShadowFrame frame = (flags & ParallelShadow)
-            ? ShadowFrame::parallel(corners, textFactor, shadowFactor, shadowStepX, shadowStepY)
-            : ShadowFrame::adjustable(corners, textFactor, shadowFactor, shadowStepX, shadowStepY);
+    // 3.-5.
+    const ShadowFrame frame = shadowFrame(corners);
     quad = frame.shadow;
     drawingText = false;
     drawGlyphsAtQuad(boxWidth, boxHeight, fontBytes);
@@ -246,6 +256,25 @@ void CTArtText::drawArtText(int boxWidth, int boxHeight, std::span<const uchar> 
         drawPixelRect(painter, x - 2, y - 2, 4, 4);
         painter->restore();
     }
+}
+
+ShadowFrame CTArtText::shadowFrame(const Quad &frameCorners) const
+{
+    // A file may hold both kinds; the parallel one is drawn.
+    return (flags & ParallelShadow)
+            ? ShadowFrame::parallel(frameCorners, textFactor, shadowFactor, shadowStepX,
+                                    shadowStepY)
+            : ShadowFrame::adjustable(frameCorners, textFactor, shadowFactor, shadowStepX,
+                                      shadowStepY);
+}
+
+QPoint CTArtText::placedShadowHandle() const
+{
+    CTGShape *shape = m_block ? m_block->outline() : nullptr;
+    Quad frame;
+    if (!hasShadow() || !shape || !frameCorners(shape, &frame))
+        return shadowHandle;
+    return ShadowFrame::handle(frame, shadowFrame(frame).text, textFactor, shadowFactor);
 }
 
 void CTArtText::drawGlyphsAtQuad(int boxWidth, int boxHeight, std::span<const uchar> fontBytes)
@@ -417,22 +446,22 @@ void CTArtText::writeXml(CTXmlWriter *writer, bool) const
     using NumberText::fromDouble;
     using NumberText::fromInt;
     // The blanks at the end of three names are part of the format.
-    writer->writeStartTag(
-            writer->addElement(FillXml::element("ArtText",
-                                                {{"widthArtText", fromInt(contourWidth)},
-                                                 {"Distancex", fromInt(letterDistance)},
-                                                 {"Flags ", fromInt(flags)},
-                                                 {"Shadowx ", fromInt(shadowStepX)},
-                                                 {"Shadowy ", fromInt(shadowStepY)},
-                                                 {"Flag_Text", fromInt(textFillKind)},
-                                                 {"Flag_Shadow", fromInt(shadowFillKind)},
-                                                 {"Fontname", fontName},
-                                                 {"Filename", fontFile},
-                                                 {"StrArtText", text},
-                                                 {"Text", fromDouble(textFactor)},
-                                                 {"Shadow", fromDouble(shadowFactor)},
-                                                 {"PoinShadow", FillXml::pointText(shadowHandle)},
-                                                 {"ColText", colorFields(contourPen.color())}})));
+    writer->writeStartTag(writer->addElement(
+            FillXml::element("ArtText",
+                             {{"widthArtText", fromInt(contourWidth)},
+                              {"Distancex", fromInt(letterDistance)},
+                              {"Flags ", fromInt(flags)},
+                              {"Shadowx ", fromInt(shadowStepX)},
+                              {"Shadowy ", fromInt(shadowStepY)},
+                              {"Flag_Text", fromInt(textFillKind)},
+                              {"Flag_Shadow", fromInt(shadowFillKind)},
+                              {"Fontname", fontName},
+                              {"Filename", fontFile},
+                              {"StrArtText", text},
+                              {"Text", fromDouble(textFactor)},
+                              {"Shadow", fromDouble(shadowFactor)},
+                              {"PoinShadow", FillXml::pointText(placedShadowHandle())},
+                              {"ColText", colorFields(contourPen.color())}})));
     textPattern->writeXml(writer);
     shadowPattern->writeXml(writer);
     textGradient->writeXml(writer);

@@ -1,6 +1,7 @@
 #ifndef PARVANE_ARTTEXT_H
 #define PARVANE_ARTTEXT_H
 
+#include "arttext/shadowframe.h"
 #include "arttext/truetype/ttfglyphreader.h"
 
 #include <QImage>
@@ -179,6 +180,10 @@ private:
     void drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QPoint q1, QPoint q2,
                     QPoint q3, std::span<const uchar> fontBytes);
     void drawGlyphsAtQuad(int boxWidth, int boxHeight, std::span<const uchar> fontBytes);
+    ShadowFrame shadowFrame(const Quad &frameCorners) const;
+    // The handle where a render of the block's outline as it is now puts it. A file holds that
+    // rather than shadowHandle, which waits for the next repaint after a resize or an undo.
+    QPoint placedShadowHandle() const;
     // The fill picture warped onto the corner frame, over white.
     QImage warpFill(const QImage &fill) const;
     // Lays out renderText: the boxes and widths of its characters; false when the line would
@@ -196,7 +201,7 @@ private:
 
     // The working state of one render.
     QRect boundingRect;
-    std::array<QPoint, 4> corners;
+    Quad corners;
     std::array<QPoint, 4> quad;
     std::array<QPoint, 3> fontBox;
     short letterGap = 0;

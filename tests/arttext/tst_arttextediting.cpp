@@ -105,6 +105,8 @@ private slots:
     void pictureGivenUpByAFillStaysForUndo();
     void handleIsDrawnWhileActive();
     void drawnTheSameAfterSaveAndOpen();
+    void savedHandleFollowsTheOutline_data();
+    void savedHandleFollowsTheOutline();
 
 private:
     CTArtText *newArtText();
@@ -396,6 +398,32 @@ void tst_ArtTextEditing::drawnTheSameAfterSaveAndOpen()
     QVERIFY(block->artText());
     const QImage after = block->artText()->renderPixmap(nullptr, block->outline()).toImage();
     QCOMPARE(after, before);
+}
+
+void tst_ArtTextEditing::savedHandleFollowsTheOutline_data()
+{
+    QTest::addColumn<int>("shadow");
+    QTest::newRow("adjustable") << int(CTArtText::AdjustableShadow);
+    QTest::newRow("parallel") << int(CTArtText::ParallelShadow);
+}
+
+// The handle's place is written with the block as it is, not as it was last drawn: a save can
+// come between a resize (or its undo) and the repaint.
+void tst_ArtTextEditing::savedHandleFollowsTheOutline()
+{
+    QFETCH(int, shadow);
+    m_art->flags = shadow;
+    m_art->textFactor = 0.3f;
+    m_art->renderPixmap(nullptr, m_block->outline());
+    m_block->outline()->setSize(90, 240);
+    m_doc = reopen(std::move(m_doc), m_environment.path(QStringLiteral("art.xml")));
+    QVERIFY(m_doc);
+    auto *block = static_cast<CTObjectBlock *>(m_doc->page(1)->blocks().last());
+    CTArtText *art = block->artText();
+    QVERIFY(art);
+    const QPoint saved = art->shadowHandle;
+    art->renderPixmap(nullptr, block->outline());
+    QCOMPARE(saved, art->shadowHandle);
 }
 
 QTEST_MAIN(tst_ArtTextEditing)

@@ -27,6 +27,8 @@ private slots:
 
 private:
     CTArtText *newArtText();
+    // An art text in a block of its own with the same outline.
+    CTArtText *artTextBeside();
     CTUndoStack *stack() const { return m_doc->undoStack(); }
     // One change of the kind, recorded as the editing code records it.
     void record(CTArtText *art, int kind, const char *name,
@@ -52,6 +54,15 @@ CTArtText *tst_ArtTextUndo::newArtText()
 {
     auto *art = new CTArtText(m_block);
     m_block->insertArtText(art, false);
+    return art;
+}
+
+CTArtText *tst_ArtTextUndo::artTextBeside()
+{
+    auto *block = new CTObjectBlock(m_block->outline()->clone(true), m_doc->page(1), 0);
+    m_doc->page(1)->insertBlock(block, true);
+    auto *art = new CTArtText(block);
+    block->insertArtText(art, false);
     return art;
 }
 
@@ -93,6 +104,7 @@ void tst_ArtTextUndo::kinds()
     QFETCH(int, kind);
     QFETCH(QString, name);
     CTArtText *art = newArtText();
+    CTArtText *expected = artTextBeside();
     art->text = QStringLiteral("Old");
     const ArtTextValues old = ArtTextValues::of(art, kind);
     const auto changeAll = [](CTArtText *a) {
@@ -121,15 +133,16 @@ void tst_ArtTextUndo::kinds()
     stack()->undo(0);
     QVERIFY(!art->active);
     // Only the recorded kind went back.
-    CTArtText expected(nullptr);
-    expected.text = QStringLiteral("Old");
-    changeAll(&expected);
-    old.applyTo(&expected, kind);
+    expected->text = QStringLiteral("Old");
+    changeAll(expected);
+    old.applyTo(expected, kind);
     CTXmlWriter undone;
     art->writeXml(&undone, true);
     CTXmlWriter expectedLines;
-    expected.writeXml(&expectedLines, true);
+    expected->writeXml(&expectedLines, true);
     QCOMPARE(undone.lines(), expectedLines.lines());
+    // A file holds the handle where the block places it; the field waits for the next render.
+    QCOMPARE(art->shadowHandle, expected->shadowHandle);
     QVERIFY(undone.lines() != after.lines());
 
     stack()->redo(0);
