@@ -7,6 +7,7 @@
 #include "document/xml/open.h"
 #include "document/xml/parsertree.h"
 #include "pictures/pixmap.h"
+#include "tools/trackers/keptoutlines.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -111,6 +112,19 @@ QString renamePictures(const QString &payload, const QHash<QString, QString> &al
     return CTTextBlock::packLines(lines);
 }
 
+// A pasted block stands a little right of and below the one copied, so that both show; only as
+// far as a file keeps outlines, or the block would read back cut off at that edge.
+QPoint pasteStep(CTBlock *block)
+{
+    constexpr int step = 10;
+    const std::optional<QRect> area = keptOutlineArea({block});
+    if (!area)
+        return QPoint(step, step);
+    const QRect reach = keptReach({block});
+    return QPoint(std::clamp(area->right() - reach.right(), 0, step),
+                  std::clamp(area->bottom() - reach.bottom(), 0, step));
+}
+
 } // namespace
 
 QList<CTBlock *> pasteBlockEntries(const CTClipboardReader &reader, CTPage *page)
@@ -140,7 +154,8 @@ QList<CTBlock *> pasteBlockEntries(const CTClipboardReader &reader, CTPage *page
         } else {
             continue;
         }
-        block->moveBy(10, 10);
+        const QPoint step = pasteStep(block.get());
+        block->moveBy(step.x(), step.y());
         if (!page->insertBlock(block.get(), false))
             continue;
         pasted.append(block.release()); // the page owns it now

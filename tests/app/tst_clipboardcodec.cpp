@@ -8,6 +8,7 @@
 #include "document/document.h"
 #include "document/page.h"
 #include "document/undo/undostack.h"
+#include "geometry/geometryxml.h"
 #include "pictures/imageresource.h"
 #include "pictures/pixmap.h"
 
@@ -44,6 +45,8 @@ private slots:
     void indexPastTheEntriesIsEmpty();
     void roundTrip();
     void pastesBlockEntries();
+    void pastedBlockStaysWhereAFileKeepsIt_data();
+    void pastedBlockStaysWhereAFileKeepsIt();
     void pasteSkipsBlocksWithoutOutline_data();
     void pasteSkipsBlocksWithoutOutline();
     void pastedBlocksCarryTheirPictures_data();
@@ -196,6 +199,45 @@ void tst_ClipboardCodec::pastesBlockEntries()
     QCOMPARE(pasted.first()->boundingRect(), source->boundingRect().translated(10, 10));
     QCOMPARE(doc->undoStack()->frameCount(), frames + 1);
     QCOMPARE(frameNames(doc->undoStack()).last(), QStringLiteral("Insert Block"));
+}
+
+void tst_ClipboardCodec::pastedBlockStaysWhereAFileKeepsIt_data()
+{
+    // How far the copied block's right and bottom edges stand inside what a file keeps.
+    QTest::addColumn<QPoint>("room");
+    QTest::addColumn<QPoint>("step");
+    QTest::newRow("room enough") << QPoint(500, 500) << QPoint(10, 10);
+    QTest::newRow("at the right edge") << QPoint(0, 500) << QPoint(0, 10);
+    QTest::newRow("at the bottom edge") << QPoint(500, 0) << QPoint(10, 0);
+    QTest::newRow("four short of the far corner") << QPoint(4, 4) << QPoint(4, 4);
+}
+
+// A paste moves the copy a step from the original, but never past where a file keeps outlines:
+// the block would read back narrower.
+void tst_ClipboardCodec::pastedBlockStaysWhereAFileKeepsIt()
+{
+    QFETCH(QPoint, room);
+    QFETCH(QPoint, step);
+    DocumentEnvironment environment;
+    auto doc = newTextDocument(1);
+    CTPage *page = doc->page(1);
+    const QPoint farCorner = readableOutlineArea().translated(page->rect().topLeft()).bottomRight();
+    const QPoint bottomRight = farCorner - room;
+    CTTextBlock *source = drawTextBlock(page, QRect(bottomRight - QPoint(80, 34), bottomRight));
+    QString text;
+    {
+        CTClipboardWriter writer;
+        QString kind;
+        source->copyToClipboard(kind);
+        text = encodeClipboardEntries();
+    }
+    const QList<CTBlock *> pasted = pasteBlockEntries(CTClipboardReader(text), page);
+    QCOMPARE(pasted.size(), 1);
+    const QRect expected = source->boundingRect().translated(step);
+    QCOMPARE(pasted.first()->boundingRect(), expected);
+    doc = reopen(std::move(doc), environment.path(QStringLiteral("pasted.xml")));
+    QVERIFY(doc);
+    QCOMPARE(doc->page(1)->blocks().last()->boundingRect(), expected);
 }
 
 void tst_ClipboardCodec::pasteSkipsBlocksWithoutOutline_data()
