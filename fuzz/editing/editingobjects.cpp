@@ -31,6 +31,7 @@
 #include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -320,47 +321,47 @@ EditingSession::Action EditingSession::guideCommandAction(ByteReader &in)
     if (guides->guideList().empty())
         return {QStringLiteral("a guide's command: there is none"), Kind::Structure};
     const CTGuideLine guide = *guides->guideList().at(size_t(index) % guides->guideList().size());
-    // The context menu's commands work on the guide pressed on.
-    const QPoint at = guidePoint(guide, 5);
-    const QPoint relative = at - document()->page(1)->rect().topLeft();
-    if (!guides->hitTest(relative.x(), relative.y(), 1))
-        return {QStringLiteral("a guide's command: the guide is not hit"), Kind::Structure};
-    guides->setPressPos(toViewport(at));
     const QString name = QStringLiteral("the %1 guide at %2")
                                  .arg(guide.orientation == 1 ? QStringLiteral("vertical")
                                                              : QStringLiteral("horizontal"))
                                  .arg(guide.position);
-    if (which == 0) {
-        withDialogs([guides] { GuideTool::copyLine(guides); },
-                    [page](QDialog *dialog) {
-                        auto *copy = qobject_cast<CTCopyGuideLine *>(dialog);
-                        if (!copy)
-                            return int(QDialog::Rejected);
-                        if (page & 1) {
-                            copy->onePageButton()->setChecked(true);
-                            copy->comboBox()->setCurrentIndex(
-                                    page / 2 % std::max(1, copy->comboBox()->count()));
-                        }
-                        return int(QDialog::Accepted);
-                    });
-        return {QStringLiteral("Copy Guideline on %1, to %2")
-                        .arg(name,
-                             (page & 1) ? QStringLiteral("one page")
-                                        : QStringLiteral("every page")),
-                Kind::Structure};
-    }
-    if (which == 1) {
-        const QColor chosen = QColor::fromHsv(color * 359 / 255, 200, 200);
-        withDialogs([guides] { GuideTool::colorDialog(guides); },
-                    [chosen](QDialog *dialog) {
-                        auto *colors = qobject_cast<CTColorDialog *>(dialog);
-                        if (!colors)
-                            return int(QDialog::Rejected);
-                        colors->color = chosen;
-                        return int(QDialog::Accepted);
-                    });
-        return {QStringLiteral("Color on %1: %2").arg(name, chosen.name()), Kind::Structure};
-    }
-    guides->slotDelGuideLine();
-    return {QStringLiteral("Delete Guideline on %1").arg(name), Kind::Structure};
+    // The commands of the menu the right button opens on the guide; a greyed one is not taken.
+    const auto chosen = [which](QMenu *menu) -> QAction * {
+        for (QAction *item : menu->actions()) {
+            if (which == 0 && item->data().toInt() == 10)
+                return item;
+            if (which == 1 && item->text() == QLatin1String("Color"))
+                return item;
+            if (which == 2 && item->menu()) {
+                for (QAction *sub : item->menu()->actions())
+                    if (sub->text() == QLatin1String("Current Guideline"))
+                        return sub;
+            }
+        }
+        return nullptr;
+    };
+    QString words;
+    const auto answer = [&](QDialog *dialog) {
+        if (auto *copy = qobject_cast<CTCopyGuideLine *>(dialog)) {
+            if (page & 1) {
+                copy->onePageButton()->setChecked(true);
+                copy->comboBox()->setCurrentIndex(page / 2
+                                                  % std::max(1, copy->comboBox()->count()));
+            }
+            return int(QDialog::Accepted);
+        }
+        if (auto *colors = qobject_cast<CTColorDialog *>(dialog)) {
+            colors->color = QColor::fromHsv(color * 359 / 255, 200, 200);
+            return int(QDialog::Accepted);
+        }
+        return int(QDialog::Rejected);
+    };
+    withDialogs([&] { words = rightClickMenu(guidePoint(guide, 5), chosen); }, answer);
+    if (words.isEmpty())
+        return {QStringLiteral("a guide's command: no menu on %1").arg(name), Kind::Structure};
+    if (which == 0)
+        words += (page & 1) ? QStringLiteral(", to one page") : QStringLiteral(", to every page");
+    if (which == 1)
+        words += QStringLiteral(": ") + QColor::fromHsv(color * 359 / 255, 200, 200).name();
+    return {words + QStringLiteral(" on ") + name, Kind::Structure};
 }

@@ -62,10 +62,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
 #include <array>
+#include <memory>
 
 #include <csignal>
 #include <fcntl.h>
@@ -296,6 +298,46 @@ void EditingSession::mouse(int type, QPoint documentPoint, Qt::KeyboardModifiers
     QMouseEvent event(eventType, QPointF(at), viewport->mapToGlobal(QPointF(at)), button, buttons,
                       modifiers);
     QCoreApplication::sendEvent(viewport, &event);
+}
+
+QString EditingSession::rightClickMenu(QPoint documentPoint,
+                                       const std::function<QAction *(QMenu *)> &choose)
+{
+    QWidget *viewport = view()->viewport();
+    const QPoint at = toViewport(documentPoint);
+    // The menu runs a loop of its own and is answered from there; a menu that never opened
+    // leaves the answer to no later one.
+    struct Answer
+    {
+        bool pending = true;
+        QString words;
+    };
+    auto answer = std::make_shared<Answer>();
+    QTimer::singleShot(0, [answer, choose] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!answer->pending || !menu)
+            return;
+        QAction *item = choose(menu);
+        menu->close();
+        if (!item) {
+            answer->words = QStringLiteral("(no such item in the menu)");
+            return;
+        }
+        const auto *owner = qobject_cast<QMenu *>(item->parent());
+        answer->words
+                = (owner && owner != menu ? owner->title() + QStringLiteral(" > ") : QString())
+                + item->text();
+        if (!item->isEnabled()) {
+            answer->words += QStringLiteral(" (greyed)");
+            return;
+        }
+        item->trigger();
+    });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &press);
+    answer->pending = false;
+    return answer->words;
 }
 
 void EditingSession::click(QPoint documentPoint, Qt::KeyboardModifiers modifiers)

@@ -27,7 +27,9 @@ class CTTable;
 class CTCellRange;
 class CTTableManager;
 class CTTextBlock;
+class QAction;
 class QDialog;
+class QMenu;
 
 // One main window, shown offscreen over a clipboard server, data root, home and /var/tmp of the
 // process's own, and the user actions the fuzzer performs on its document: each as the menus,
@@ -119,6 +121,10 @@ private:
     void click(QPoint documentPoint, Qt::KeyboardModifiers modifiers = {});
     void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {});
     void key(int code, Qt::KeyboardModifiers modifiers = {}, const QString &text = QString());
+    // A right-button press at the point; the menu it opens is answered with the item choose
+    // picks there (closed when none, or when that one is greyed). Answers the item's words, or
+    // nothing when no menu opened.
+    QString rightClickMenu(QPoint documentPoint, const std::function<QAction *(QMenu *)> &choose);
     void withDialogs(const std::function<void()> &command,
                      const std::function<int(QDialog *)> &answer);
     CTPage *pageAt(ByteReader &in);

@@ -25,6 +25,7 @@
 #include "text/model/textposition.h"
 
 #include <QApplication>
+#include <QOpenGLContext>
 
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,10 @@ EditingSession &session()
             qputenv("QT_QPA_PLATFORM", "offscreen");
         auto *application = new QApplication(argc, argv);
         qInstallMessageHandler(dropMessage);
+        // The toolkit makes the store of current contexts when a window is first destroyed (a
+        // popup menu's) and destroys it at exit before what was made earlier; the session's
+        // windows ask it as they go, so it is made first.
+        QOpenGLContext::currentContext();
         return application;
     }();
     Q_UNUSED(app);
