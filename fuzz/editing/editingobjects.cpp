@@ -340,8 +340,8 @@ EditingSession::Action EditingSession::guideCommandAction(ByteReader &in)
         }
         return nullptr;
     };
-    QString words;
-    const auto answer = [&](QDialog *dialog) {
+    const QColor colour = QColor::fromHsv(color * 359 / 255, 200, 200);
+    const auto answer = [page, colour](QDialog *dialog) {
         if (auto *copy = qobject_cast<CTCopyGuideLine *>(dialog)) {
             if (page & 1) {
                 copy->onePageButton()->setChecked(true);
@@ -351,17 +351,18 @@ EditingSession::Action EditingSession::guideCommandAction(ByteReader &in)
             return int(QDialog::Accepted);
         }
         if (auto *colors = qobject_cast<CTColorDialog *>(dialog)) {
-            colors->color = QColor::fromHsv(color * 359 / 255, 200, 200);
+            colors->color = colour;
             return int(QDialog::Accepted);
         }
         return int(QDialog::Rejected);
     };
+    QString words;
     withDialogs([&] { words = rightClickMenu(guidePoint(guide, 5), chosen); }, answer);
     if (words.isEmpty())
         return {QStringLiteral("a guide's command: no menu on %1").arg(name), Kind::Structure};
     if (which == 0)
         words += (page & 1) ? QStringLiteral(", to one page") : QStringLiteral(", to every page");
     if (which == 1)
-        words += QStringLiteral(": ") + QColor::fromHsv(color * 359 / 255, 200, 200).name();
+        words += QStringLiteral(": ") + colour.name();
     return {words + QStringLiteral(" on ") + name, Kind::Structure};
 }

@@ -15,6 +15,8 @@
 #include <QImage>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 QImage filled(const QColor &colour)
@@ -29,6 +31,17 @@ CTObjectBlock *pictureBlock(CTPage *page, const QImage &image, QPoint at)
     CTObjectBlock *block = CTObjectBlock::createForImage(page, image, at);
     page->insertBlock(block, true);
     return block;
+}
+
+// The clipboard text of a copy of the block as Edit > Copy writes it, with what more adds after it.
+QString copiedText(CTTextBlock *block, const std::function<void()> &more = {})
+{
+    CTClipboardWriter writer;
+    QString kind;
+    block->copyToClipboard(kind);
+    if (more)
+        more();
+    return encodeClipboardEntries();
 }
 
 } // namespace
@@ -182,14 +195,9 @@ void tst_ClipboardCodec::pastesBlockEntries()
     DocumentEnvironment environment;
     auto doc = newTextDocument(2);
     CTTextBlock *source = drawTextBlock(doc->page(1), QRect(30, 40, 50, 60));
-    QString text;
-    {
-        CTClipboardWriter writer;
-        QString kind;
-        source->copyToClipboard(kind);
+    const QString text = copiedText(source, [] {
         addClipboardEntry(QStringLiteral("Text"), QStringLiteral("12$<Whatever/>"));
-        text = encodeClipboardEntries();
-    }
+    });
     CTPage *target = doc->page(2);
     const int frames = doc->undoStack()->frameCount();
     const QList<CTBlock *> pasted = pasteBlockEntries(CTClipboardReader(text), target);
@@ -224,14 +232,7 @@ void tst_ClipboardCodec::pastedBlockStaysWhereAFileKeepsIt()
     const QPoint farCorner = readableOutlineArea().translated(page->rect().topLeft()).bottomRight();
     const QPoint bottomRight = farCorner - room;
     CTTextBlock *source = drawTextBlock(page, QRect(bottomRight - QPoint(80, 34), bottomRight));
-    QString text;
-    {
-        CTClipboardWriter writer;
-        QString kind;
-        source->copyToClipboard(kind);
-        text = encodeClipboardEntries();
-    }
-    const QList<CTBlock *> pasted = pasteBlockEntries(CTClipboardReader(text), page);
+    const QList<CTBlock *> pasted = pasteBlockEntries(CTClipboardReader(copiedText(source)), page);
     QCOMPARE(pasted.size(), 1);
     const QRect expected = source->boundingRect().translated(step);
     QCOMPARE(pasted.first()->boundingRect(), expected);
