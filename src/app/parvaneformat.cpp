@@ -6,6 +6,7 @@
 #include "text/dialogs/marginsdlg.h"
 #include "text/dialogs/paragraphdlg.h"
 #include "text/dialogs/tabdlg.h"
+#include "text/editing/texteditor.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/dropcapsstyle.h"
 #include "text/model/paragraph.h"
@@ -16,6 +17,10 @@
 #include <utility>
 
 namespace {
+
+const QString dropCapWaitsMessage
+        = QStringLiteral("The paragraph begins with a blank or a mark, not a letter or digit: "
+                         "its drop cap shows once a letter or digit comes first.");
 
 // The word processor while it edits text; null otherwise.
 CTWordProcessor *formattingProcessor()
@@ -73,6 +78,24 @@ private:
     std::pair<qint32, qint32> m_differences;
 };
 
+// A paragraph from the caret's to the anchor's, when a selection stands, whose drop cap waits for
+// a letter to begin it.
+bool dropCapWaitsInRange(const CTWordProcessor *processor, bool selection)
+{
+    const CTTextPosition &caret = processor->caret();
+    const CTTextPosition &anchor = selection ? processor->anchor() : caret;
+    const bool forward = caret.paragraphIndex <= anchor.paragraphIndex;
+    const Paragraph *p = forward ? caret.paragraph : anchor.paragraph;
+    const Paragraph *last = forward ? anchor.paragraph : caret.paragraph;
+    for (; p; p = p->next) {
+        if (CTTextEditor::dropCapWaits(p))
+            return true;
+        if (p == last)
+            break;
+    }
+    return false;
+}
+
 } // namespace
 
 void CTParvane::slotFormatParagraph()
@@ -84,8 +107,11 @@ void CTParvane::slotFormatParagraph()
     CTParagraphDlg dialog(this, " Tab ", &format.style());
     if (format.hasSelection())
         dialog.setMixed(format.styleDifferences(), format.dropCapsDifferences());
-    if (MessageBox::exec(&dialog) != 0)
-        format.apply(dialog.resultMask(), dialog.dropCapsResultMask());
+    if (MessageBox::exec(&dialog) == 0)
+        return;
+    format.apply(dialog.resultMask(), dialog.dropCapsResultMask());
+    if (dialog.dropCapsResultMask() != 0 && dropCapWaitsInRange(processor, format.hasSelection()))
+        MessageBox::information(this, QStringLiteral("Drop Cap"), dropCapWaitsMessage);
 }
 
 void CTParvane::slotFormatTabs()
@@ -111,8 +137,11 @@ void CTParvane::slotFormatDropCaps()
     if (format.hasSelection())
         dialog.setMixed(format.dropCapsDifferences());
     const int changed = MessageBox::exec(&dialog);
-    if (changed != 0)
-        format.apply(ParagraphStyle::DropCapsBit, changed);
+    if (changed == 0)
+        return;
+    format.apply(ParagraphStyle::DropCapsBit, changed);
+    if (dropCapWaitsInRange(processor, format.hasSelection()))
+        MessageBox::information(this, QStringLiteral("Drop Cap"), dropCapWaitsMessage);
 }
 
 void CTParvane::slotFormatMargins()

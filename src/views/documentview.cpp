@@ -86,6 +86,15 @@ bool isHeaderOrFooter(const CTBlock *block)
     return block && (block->getFlags(0x80) || block->getFlags(0x100));
 }
 
+// Two different text blocks of one chain.
+bool inOneChain(const CTBlock *a, const CTBlock *b)
+{
+    if (!a || !b || a == b || !a->isTextBlock() || !b->isTextBlock())
+        return false;
+    const CTTextContainer *text = static_cast<const CTTextBlock *>(a)->textContainer();
+    return text && text == static_cast<const CTTextBlock *>(b)->textContainer();
+}
+
 int floorTo(int value, int step) { return value - ((value % step) + step) % step; }
 
 // The rectangle grown to widget pixels that begin and end on whole screen pixels (every second
@@ -1157,6 +1166,7 @@ void CTDocumentView::mousePressEvent(QMouseEvent *event)
     default:
         if (takenByGuides(event, 0))
             break;
+        CTBlock *pressed = m_activeBlock.data();
         if (!m_cursorOverridden) {
             CTBlock *block = blockAt(p);
             if (!block) {
@@ -1166,11 +1176,14 @@ void CTDocumentView::mousePressEvent(QMouseEvent *event)
                 // there would scroll the pressed point away before the press places the caret.
                 const QScopedValueRollback entering(m_enteringByPress, true);
                 setActiveBlock(block);
+                // A block its chain's text does not reach hands the caret to another block
+                // of the chain, and the view follows the caret; the press is still its own.
+                pressed = inOneChain(block, m_activeBlock) ? block : m_activeBlock.data();
             }
         }
-        if (m_activeBlock) {
-            const QPoint r = relativeTo(m_activeBlock, p);
-            m_activeBlock->mousePress(event, r.x(), r.y());
+        if (pressed && m_activeBlock) {
+            const QPoint r = relativeTo(pressed, p);
+            pressed->mousePress(event, r.x(), r.y());
         }
         break;
     }

@@ -29,6 +29,7 @@
 #include "views/navigation/insertpagesdlg.h"
 #include "views/navigation/navpagesctrl.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -41,6 +42,7 @@
 #include <QStatusBar>
 #include <QTest>
 
+#include <clocale>
 #include <functional>
 #include <vector>
 
@@ -123,6 +125,10 @@ private slots:
     void pastedTextBlockShowsAndTakesText();
     void showAllShowsTheTextSymbols_data();
     void showAllShowsTheTextSymbols();
+    void clickIntoALaterBlockOfAChainTakesTheText_data();
+    void clickIntoALaterBlockOfAChainTakesTheText();
+    void wordStepsTakeAccentedLetters_data();
+    void wordStepsTakeAccentedLetters();
 
 private:
     CTObjectBlock *pictureBlock(QPoint at, QSize size);
@@ -134,6 +140,11 @@ private:
     CTWordProcessor *editText(const QString &text);
     // Ends the instance, runs the step while none runs, then starts one as init() does.
     void restart(const std::function<void()> &meanwhile);
+    // The window made active and the view given the focus, as a click into it does; false
+    // where the platform activates no window.
+    bool focusTheView();
+    // A left click into the block at the point of it.
+    void clickInto(const CTBlock *block, QPoint at);
 
     ServerFolder m_server;
     std::unique_ptr<CTParvane> m_window;
@@ -947,4 +958,165 @@ void tst_EditCommands::showAllShowsTheTextSymbols()
 }
 
 QTEST_MAIN(tst_EditCommands)
+bool tst_EditCommands::focusTheView()
+{
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window.get()))
+        return false;
+    m_window->documentView()->setFocus();
+    return QApplication::focusWidget() == m_window->documentView();
+}
+
+void tst_EditCommands::clickInto(const CTBlock *block, QPoint at)
+{
+    CTDocumentView *view = m_window->documentView();
+    const QPoint point
+            = view->contentsToViewport((block->documentRect().topLeft() + at) * view->zoom());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, point);
+    QCoreApplication::processEvents();
+}
+
+void tst_EditCommands::clickIntoALaterBlockOfAChainTakesTheText_data()
+{
+    QTest::addColumn<int>("blocks"); // drawn and linked one after the other
+    QTest::addColumn<QString>("before"); // typed into the first block
+    QTest::addColumn<bool>("paste"); // Edit > Paste, else typed
+    QTest::newRow("empty chain, typed") << 2 << QString() << false;
+    QTest::newRow("empty chain, pasted") << 2 << QString() << true;
+    QTest::newRow("empty chain of three, pasted into the third") << 3 << QString() << true;
+    QTest::newRow("text short of the block, typed") << 2 << QStringLiteral("ab") << false;
+}
+
+// A block its chain's text does not reach takes what is typed or pasted into it at the end of
+// the chain's text, which flows from the first block as ever.
+void tst_EditCommands::clickIntoALaterBlockOfAChainTakesTheText()
+{
+    QFETCH(int, blocks);
+    QFETCH(QString, before);
+    QFETCH(bool, paste);
+    if (!focusTheView())
+        QSKIP("the platform does not activate windows");
+    QList<CTTextBlock *> chain;
+    for (int i = 0; i < blocks; ++i) {
+        chain.append(drawTextBlock(
+                m_page,
+                QRect(m_page->rect().topLeft() + QPoint(80 + 130 * i, 300), QSize(120, 100))));
+        QVERIFY(chain.last());
+        // Link... > ...after on the new block, then a click on the one before it.
+        if (i > 0) {
+            chain.last()->slotLinkAfter();
+            clickInto(chain.at(i - 1), QPoint(10, 10));
+        }
+    }
+    QCOMPARE(chain.first()->nextLinked(false), chain.at(1));
+    if (!before.isEmpty()) {
+        clickInto(chain.first(), QPoint(10, 10));
+        QTest::keyClicks(QApplication::focusWidget(), before);
+    }
+    CTTextContainer *text = chain.first()->textContainer();
+    QCOMPARE(text->plainText(), before + QLatin1Char('\r'));
+    QCOMPARE(chain.last()->wrapState(), -2);
+    m_window->document()->setModified(false);
+
+    clickInto(chain.last(), QPoint(20, 20));
+    QCOMPARE(CTWordProcessor::of(m_window->document())->caret().block, chain.first());
+    if (paste) {
+        QGuiApplication::clipboard()->setText(QStringLiteral("QWERTY"));
+        m_window->slotClrClp();
+        findMenuAction(m_window->editMenu(), 11050)->trigger();
+    } else {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("QWERTY"));
+    }
+    QCOMPARE(text->plainText(), before + QStringLiteral("QWERTY\r"));
+    QVERIFY(m_window->document()->isModified());
+    // Laid out from the first block: the later ones stay out of the text's reach.
+    QCOMPARE(chain.first()->lines().size(), 1);
+    for (int i = 1; i < blocks; ++i)
+        QCOMPARE(chain.at(i)->wrapState(), -2);
+    // What shows is what a full repaint draws.
+    CTDocumentView *view = m_window->documentView();
+    QCoreApplication::processEvents();
+    const QImage shown = view->viewport()->grab().toImage();
+    view->viewport()->repaint();
+    QCOMPARE(view->viewport()->grab().toImage(), shown);
+
+    // A second click into the later block types on at the end.
+    clickInto(chain.at(1), QPoint(5, 5));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Z"));
+    QCOMPARE(text->plainText(), before + QStringLiteral("QWERTYZ\r"));
+}
+
+void tst_EditCommands::wordStepsTakeAccentedLetters_data()
+{
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("keys"); // H Home, E End, > Ctrl+Right, < Ctrl+Left,
+                                       // ] Ctrl+Shift+Right, [ Ctrl+Shift+Left, D Delete, | typed
+    QTest::addColumn<QString>("result");
+    for (const QByteArray locale : {"C", "C.UTF-8", "de_DE.UTF-8", "fr_FR.UTF-8", "tr_TR.UTF-8"}) {
+        QTest::addRow("%s, a bar after each word", locale.constData())
+                << locale << QStringLiteral("Gr\u00fc\u00dfe K\u00f6ln Stra\u00dfe")
+                << QStringLiteral("H>|>|>|")
+                << QStringLiteral("Gr\u00fc\u00dfe |K\u00f6ln |Stra\u00dfe|");
+        QTest::addRow("%s, first word deleted", locale.constData())
+                << locale << QStringLiteral("na\u00efve caf\u00e9 cr\u00e8me")
+                << QStringLiteral("H]D") << QStringLiteral("caf\u00e9 cr\u00e8me");
+        QTest::addRow("%s, last word deleted", locale.constData())
+                << locale << QStringLiteral("na\u00efve caf\u00e9 cr\u00e8me")
+                << QStringLiteral("E[D") << QStringLiteral("na\u00efve caf\u00e9");
+        QTest::addRow("%s, back over a word", locale.constData())
+                << locale << QStringLiteral("\u00c9t\u00e9 \u00e0 Se\u00f1or")
+                << QStringLiteral("E<|<<|") << QStringLiteral("\u00c9t\u00e9| \u00e0| Se\u00f1or");
+    }
+}
+
+// Letters beyond ASCII are letters of their words, whatever the locale.
+void tst_EditCommands::wordStepsTakeAccentedLetters()
+{
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, text);
+    QFETCH(QString, keys);
+    const QByteArray old = std::setlocale(LC_ALL, nullptr);
+    const auto restore = qScopeGuard([&old] { std::setlocale(LC_ALL, old.constData()); });
+    if (!std::setlocale(LC_ALL, locale.constData()))
+        QSKIP("the locale is not installed");
+    QVERIFY(editText(text));
+    if (!focusTheView())
+        QSKIP("the platform does not activate windows");
+    const Qt::KeyboardModifiers word = Qt::ControlModifier;
+    const Qt::KeyboardModifiers select = Qt::ControlModifier | Qt::ShiftModifier;
+    for (const QChar k : keys) {
+        QWidget *target = QApplication::focusWidget();
+        QVERIFY(target);
+        switch (k.unicode()) {
+        case 'H':
+            QTest::keyClick(target, Qt::Key_Home);
+            break;
+        case 'E':
+            QTest::keyClick(target, Qt::Key_End);
+            break;
+        case '>':
+            QTest::keyClick(target, Qt::Key_Right, word);
+            break;
+        case '<':
+            QTest::keyClick(target, Qt::Key_Left, word);
+            break;
+        case ']':
+            QTest::keyClick(target, Qt::Key_Right, select);
+            break;
+        case '[':
+            QTest::keyClick(target, Qt::Key_Left, select);
+            break;
+        case 'D':
+            QTest::keyClick(target, Qt::Key_Delete);
+            break;
+        default:
+            QTest::keyClicks(target, QString(k));
+            break;
+        }
+    }
+    QFETCH(QString, result);
+    QCOMPARE(m_window->activeTextBlock()->textContainer()->plainText(), result + QLatin1Char('\r'));
+}
+
 #include "tst_editcommands.moc"

@@ -20,6 +20,7 @@
 #include "text/model/textcontainer.h"
 #include "views/documentview.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -48,6 +49,8 @@ private slots:
     void paragraphOnASelectionAppliesWhatWasSet();
     void tabsOnASelectionWithDifferentStopsStartEmpty();
     void dropCapOnASelectionMakesDropCaps();
+    void dropCapOnAParagraphWithoutALetterFirstSaysWhy_data();
+    void dropCapOnAParagraphWithoutALetterFirstSaysWhy();
     void marginsOnASelectionWithDifferentMarginsStartAtZero();
 
 private:
@@ -68,6 +71,8 @@ private:
     // The dialog the command opens goes to the function, whose answer the command gets.
     void run(int id, std::function<int(QDialog *)> work);
     int frameCount() const { return m_window->document()->undoStack()->frameCount(); }
+    // Format > Drop Cap, Dropped, OK.
+    void dropCapDropped();
 
     MainWindowFixture m_fixture;
     CTParvane *m_window = nullptr;
@@ -109,6 +114,18 @@ void tst_FormatCommands::run(int id, std::function<int(QDialog *)> work)
     MessageBox::setDialogHook(std::move(work));
     findMenuAction(m_window->formatMenu(), id)->trigger();
     MessageBox::setDialogHook({});
+}
+
+void tst_FormatCommands::dropCapDropped()
+{
+    run(15030, [](QDialog *dialog) {
+        auto *dropCaps = qobject_cast<CTDropCapsDlg *>(dialog);
+        if (!dropCaps)
+            return 0;
+        dropCaps->positionButton(1)->click();
+        dropCaps->slotOKButton();
+        return dropCaps->result();
+    });
 }
 
 void tst_FormatCommands::commandsOpenTheirDialog_data()
@@ -258,20 +275,52 @@ void tst_FormatCommands::dropCapOnASelectionMakesDropCaps()
 {
     twoParagraphsSelected([] {});
     QCOMPARE(style(0)->dropCaps()->CharacterCount, 0);
-    run(15030, [](QDialog *dialog) {
-        auto *dropCaps = qobject_cast<CTDropCapsDlg *>(dialog);
-        if (!dropCaps)
-            return 0;
-        dropCaps->positionButton(1)->click();
-        dropCaps->slotOKButton();
-        return dropCaps->result();
-    });
+    dropCapDropped();
     for (int i = 0; i < 2; ++i) {
         QCOMPARE(style(i)->dropCaps()->Position, int(DropCapsStyle::Inside));
         // The dialog's one-character drop cap reaches every selected paragraph.
         QCOMPARE(style(i)->dropCaps()->CharacterCount, 1);
         QVERIFY(paragraph(i)->hasDropCap());
     }
+}
+
+void tst_FormatCommands::dropCapOnAParagraphWithoutALetterFirstSaysWhy_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("leading"); // characters before the first letter
+    QTest::newRow("a letter first") << QStringLiteral("Dogs bark") << 0;
+    QTest::newRow("blanks first") << QStringLiteral("   Dogs bark") << 3;
+    QTest::newRow("a quote first") << QStringLiteral("\"Dogs\" bark") << 1;
+}
+
+// Format > Drop Cap on a paragraph that begins with no letter tells why no capital shows; the
+// capital comes with the first letter.
+void tst_FormatCommands::dropCapOnAParagraphWithoutALetterFirstSaysWhy()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, leading);
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window))
+        QSKIP("the platform does not activate windows");
+    m_window->documentView()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QStringList told;
+    MessageBox::setMessageHook([&told](const MessageBox::Request &request) {
+        told.append(request.caption + QLatin1Char('|') + request.text);
+        return 0;
+    });
+    dropCapDropped();
+    QCOMPARE(style(0)->dropCaps()->Position, int(DropCapsStyle::Inside));
+    QCOMPARE(paragraph(0)->hasDropCap(), leading == 0);
+    QCOMPARE(told.size(), leading == 0 ? 0 : 1);
+    if (leading > 0)
+        QVERIFY2(told.first().startsWith(QStringLiteral("Drop Cap|The paragraph begins with")),
+                 qPrintable(told.first()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home, Qt::ControlModifier);
+    for (int i = 0; i < leading; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QVERIFY(paragraph(0)->hasDropCap());
+    QCOMPARE(paragraph(0)->dropCapText(), QByteArray("D"));
 }
 
 void tst_FormatCommands::marginsOnASelectionWithDifferentMarginsStartAtZero()

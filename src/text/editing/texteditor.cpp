@@ -14,7 +14,6 @@
 #include <QFont>
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <vector>
 
@@ -59,7 +58,13 @@ bool joinable(const Word *a, const Word *b)
             && (a->space == 0 || b->width == 0);
 }
 
-bool isWordChar(uchar c) { return std::isalnum(c) != 0; }
+// The text holds Latin-1: a byte is classified as the character it stands for, not by the C
+// library's locale, in which no byte from 0x80 up is a letter under UTF-8.
+bool isWordChar(uchar c)
+{
+    const QChar ch = QChar::fromLatin1(char(c));
+    return ch.isLetter() || ch.isDigit();
+}
 
 // The character after the position: the next one of its run, or the first of the next run.
 uchar charAt(const CTTextPosition &p)
@@ -161,10 +166,14 @@ auto CTTextEditor::atPosition(CTTextPosition *position, F operation)
     return operation();
 }
 
-bool CTTextEditor::takesDropCap(char c)
+bool CTTextEditor::takesDropCap(char c) { return isWordChar(uchar(c)); }
+
+bool CTTextEditor::dropCapWaits(const Paragraph *paragraph)
 {
-    const QChar ch = QChar::fromLatin1(c);
-    return ch.isLetter() || ch.isDigit();
+    if (!dropCapsOn(paragraph) || paragraph->hasDropCap() || paragraph->length() < 2)
+        return false;
+    const Titbit *first = paragraph->titbits().first();
+    return first && !first->text.isEmpty() && !takesDropCap(first->text.at(0));
 }
 
 bool CTTextEditor::dropCapsOn(const Paragraph *paragraph)
@@ -210,8 +219,7 @@ std::pair<int, int> CTTextEditor::linesInColumn(const CTTextBlock *block, int st
     // margins: it still goes on down, while the next column's rows start at the top again.
     const auto inColumn = [&](int j) {
         const CTTextLine &line = lines[j];
-        return line.x < end
-                || (line.width == 0 && line.rightRest == 0 && line.y > lines[j - 1].y);
+        return line.x < end || (line.width == 0 && line.rightRest == 0 && line.y > lines[j - 1].y);
     };
     int j = i + 1;
     while (j <= last && inColumn(j))

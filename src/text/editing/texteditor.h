@@ -119,6 +119,9 @@ public:
     static bool dropCapsOn(const Paragraph *paragraph);
     // A letter or a digit; nothing else becomes a drop cap.
     static bool takesDropCap(char c);
+    // Its style asks for a drop cap, but the paragraph begins with no letter or digit: the drop
+    // cap shows once one comes first.
+    static bool dropCapWaits(const Paragraph *paragraph);
     // The paragraph's end character takes the attributes, in a run of its own unless its
     // neighbour has them; the caret is not moved.
     void setParagraphEndAttributes(Paragraph *paragraph, const FontAttr &attributes);

@@ -116,8 +116,10 @@ void CTWordProcessor::updateButtonsUnlessSelection()
 
 int CTWordProcessor::activateBlock(CTTextBlock *block, QPoint point, bool relayout)
 {
-    if (!block || block->wrapState() == -2)
+    if (!block)
         return -2;
+    if (block->wrapState() == -2)
+        return enterAtTextEnd(block);
     m_caret.block = block;
     if (relayout && block->wrapState() != -1) {
         block->setWrapState(0, 1);
@@ -129,6 +131,29 @@ int CTWordProcessor::activateBlock(CTTextBlock *block, QPoint point, bool relayo
         return -2;
     emit activate(true);
     placeCaret(block, point);
+    showCaret(true);
+    updateButtonsUnlessSelection();
+    return 0;
+}
+
+int CTWordProcessor::enterAtTextEnd(CTTextBlock *block)
+{
+    // No text reaches the block, so what is typed there goes on from the end of its chain's
+    // text, in the last block that text reaches. Without one the caret stays where it was.
+    if (!block->textContainer())
+        return -2;
+    const CTTextPosition before = m_caret;
+    m_caret.block = block;
+    m_editor->textEnd();
+    const CTTextPosition end = m_caret;
+    m_caret = before;
+    if (!editable(end.block))
+        return -2;
+    m_carette->hide();
+    endSelection();
+    closeTypingRun();
+    m_caret = end;
+    emit activate(true);
     showCaret(true);
     updateButtonsUnlessSelection();
     return 0;
@@ -970,10 +995,15 @@ void CTWordProcessor::drawSelection(CTTextBlock *block, QPainter *painter, QRect
 
 void CTWordProcessor::blockMousePress(QMouseEvent *event, int x, int y, CTTextBlock *block)
 {
-    if (!editable(block))
+    if (!block)
         return;
     if (event && event->button() == Qt::RightButton) {
-        emit signalPopupMenue();
+        if (editable(block))
+            emit signalPopupMenue();
+        return;
+    }
+    if (!editable(block)) {
+        enterAtTextEnd(block);
         return;
     }
     m_carette->hide();

@@ -226,6 +226,9 @@ signals:
 
 private:
     bool editable(const CTTextBlock *block) const;
+    // Activation of a block no text reaches: the caret goes to its chain's text end. -2 when
+    // the chain has no block that takes it.
+    int enterAtTextEnd(CTTextBlock *block);
     // The caret stands in text that no block of its chain lays out.
     bool inHiddenText() const;
     // Asks the views whether the caret may be drawn between the two block points; hides it when
