@@ -3,6 +3,8 @@
 // given per replaced occurrence: at 500 pages it must cost at most 1.5 times what it costs at 5
 // pages, medians compared. The two documents live in processes of their own and are asked in
 // turns. For scale, sed does the same replacement on the story's plain text (no bound).
+// Then the same in one paragraph of 20,000 and of 200,000 "a" through 5 pages, "aaaa" replaced
+// by "b" (5,000 and 50,000 matches): per match, the long paragraph within 1.5x of the short one.
 // Usage: bench_replaceall [runs]   (default 5)
 
 #include "../common/benchdocument.h"
@@ -28,15 +30,26 @@ namespace {
 
 const QByteArray word = "the";
 const QByteArray longer = "longer";
+const QByteArray run = "aaaa";
+const QByteArray shorter = "b";
+constexpr int paragraphPages = 5;
 
 struct Setup
 {
-    explicit Setup(int pages)
-        : document(buildBenchStory(pages, benchWordsText(pages, benchFilledPageCharacters))),
-          wp(CTWordProcessor::install(document.get()))
+    // A story of words through the pages, or, given a paragraph length, one paragraph of "a"
+    // through five pages.
+    Setup(int pages, int paragraph)
+        : document(buildBenchStory(paragraph > 0 ? paragraphPages : pages,
+                                   paragraph > 0
+                                           ? QString(paragraph, QLatin1Char('a'))
+                                           : benchWordsText(pages, benchFilledPageCharacters))),
+          wp(CTWordProcessor::install(document.get())),
+          search(paragraph > 0 ? run : word),
+          replacement(paragraph > 0 ? shorter : longer)
     {
         benchPageBlock(document.get(), 1)->activate();
-        ready = benchBlockFilled(benchPageBlock(document.get(), pages));
+        ready = benchBlockFilled(
+                benchPageBlock(document.get(), paragraph > 0 ? paragraphPages : pages));
     }
 
     qint64 replaceAll()
@@ -45,8 +58,8 @@ struct Setup
         timer.start();
         CTSearchEngine engine;
         engine.reset();
-        engine.collectAll(word, longer, int(longer.size() - word.size()));
-        engine.applyAll(longer, int(word.size()));
+        engine.collectAll(search, replacement, int(replacement.size() - search.size()));
+        engine.applyAll(replacement, int(search.size()));
         replaced = engine.total();
         return timer.nsecsElapsed();
     }
@@ -69,13 +82,15 @@ struct Setup
 
     std::unique_ptr<CTDocument> document;
     CTWordProcessor *wp = nullptr;
+    QByteArray search;
+    QByteArray replacement;
     int replaced = 0;
     bool ready = false;
 };
 
-int serve(int pages)
+int serve(int pages, int paragraph)
 {
-    Setup setup(pages);
+    Setup setup(pages, paragraph);
     if (!setup.ready)
         return refuseBenchSteps(QStringLiteral("the story does not fill the %1 pages").arg(pages));
     return serveBenchSteps([&setup](const QByteArray &step) -> qint64 {
@@ -95,6 +110,53 @@ double medianPerOccurrence(std::vector<qint64> times, qint64 occurrences)
 {
     return medianMs(std::move(times)) / double(std::max<qint64>(occurrences, 1));
 }
+
+// A small and a large document, each in a worker of its own, asked in turns: the times of each
+// step and the occurrences replaced.
+struct Comparison
+{
+    bool run(std::pair<int, int> smallSize, std::pair<int, int> largeSize, int runs)
+    {
+        const auto arguments = [](std::pair<int, int> size) {
+            return QStringList {QString::number(size.first), QString::number(size.second)};
+        };
+        BenchWorker small(arguments(smallSize));
+        BenchWorker large(arguments(largeSize));
+        BenchWorker *workers[2] = {&small, &large};
+        const char *steps[] = {"replace", "undo", "redo"};
+        for (int i = 0; i < runs; ++i) {
+            for (int k = 0; k < 2; ++k) {
+                for (int step = 0; step < 3; ++step)
+                    times[k][step].push_back(workers[k]->run(steps[step]));
+                replaced[k] = workers[k]->run("replaced");
+                workers[k]->run("undo"); // the next run starts from the same text
+            }
+        }
+        for (BenchWorker *w : workers) {
+            if (!w->failed().isEmpty()) {
+                std::fprintf(stderr, "%s\n", qPrintable(w->failed()));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Each step per occurrence, the large within 1.5x of the small.
+    bool compare() const
+    {
+        bool ok = true;
+        const char *names[] = {"replace all", "undo", "redo"};
+        for (int step = 0; step < 3; ++step) {
+            ok = compareTimes(names[step], medianPerOccurrence(times[0][step], replaced[0]),
+                              medianPerOccurrence(times[1][step], replaced[1]), 1.5)
+                    && ok;
+        }
+        return ok;
+    }
+
+    std::vector<qint64> times[2][3];
+    qint64 replaced[2] = {0, 0};
+};
 
 // The time sed takes on the same text, one line per paragraph; 0 when it did not run.
 qint64 sedTime(const QString &text, const QString &folder)
@@ -128,40 +190,18 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     useBenchFolders(dir.path());
     if (isBenchWorker(argc, argv))
-        return argc > 2 ? serve(QByteArray(argv[2]).toInt()) : 1;
+        return argc > 3 ? serve(QByteArray(argv[2]).toInt(), QByteArray(argv[3]).toInt()) : 1;
     const int runs = argc > 1 ? std::max(QByteArray(argv[1]).toInt(), 5) : 5;
 
     const int sizes[2] = {5, 500};
-    BenchWorker small({QString::number(sizes[0])});
-    BenchWorker large({QString::number(sizes[1])});
-    BenchWorker *workers[2] = {&small, &large};
-    const char *steps[] = {"replace", "undo", "redo"};
-    std::vector<qint64> times[2][3];
-    qint64 replaced[2] = {0, 0};
-    for (int i = 0; i < runs; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            for (int step = 0; step < 3; ++step)
-                times[k][step].push_back(workers[k]->run(steps[step]));
-            replaced[k] = workers[k]->run("replaced");
-            workers[k]->run("undo"); // the next run starts from the same text
-        }
-    }
-    for (BenchWorker *w : workers) {
-        if (!w->failed().isEmpty()) {
-            std::fprintf(stderr, "%s\n", qPrintable(w->failed()));
-            return 1;
-        }
-    }
+    Comparison story;
+    if (!story.run({sizes[0], 0}, {sizes[1], 0}, runs))
+        return 1;
     std::printf("per replaced occurrence: %lld at 5 pages, %lld at 500 pages\n",
-                static_cast<long long>(replaced[0]), static_cast<long long>(replaced[1]));
+                static_cast<long long>(story.replaced[0]),
+                static_cast<long long>(story.replaced[1]));
     std::printf("%-14s %12s %12s\n", "", "5 pages", "500 pages");
-    bool ok = true;
-    const char *names[] = {"replace all", "undo", "redo"};
-    for (int step = 0; step < 3; ++step) {
-        ok = compareTimes(names[step], medianPerOccurrence(times[0][step], replaced[0]),
-                          medianPerOccurrence(times[1][step], replaced[1]), 1.5)
-                && ok;
-    }
+    bool ok = story.compare();
     const qint64 sedSmall
             = sedTime(benchWordsText(sizes[0], benchFilledPageCharacters), dir.path());
     const qint64 sedLarge
@@ -170,8 +210,18 @@ int main(int argc, char **argv)
         std::printf("%-14s %9.3f ms %9.3f ms   (whole text)\n", "sed", sedSmall / 1e6,
                     sedLarge / 1e6);
         std::printf("%-14s %9.3f ms %9.3f ms   (whole text)\n", "replace all",
-                    medianMs(times[0][0]), medianMs(times[1][0]));
+                    medianMs(story.times[0][0]), medianMs(story.times[1][0]));
     }
+
+    Comparison paragraph;
+    const int lengths[2] = {20000, 200000};
+    if (!paragraph.run({0, lengths[0]}, {0, lengths[1]}, runs))
+        return 1;
+    std::printf("one paragraph, per replaced occurrence: %lld in %d characters, %lld in %d\n",
+                static_cast<long long>(paragraph.replaced[0]), lengths[0],
+                static_cast<long long>(paragraph.replaced[1]), lengths[1]);
+    std::printf("%-14s %12s %12s\n", "", "20,000", "200,000");
+    ok = paragraph.compare() && ok;
     std::printf(ok ? "within 1.5x\n" : "NOT within 1.5x\n");
     return ok ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "mainwindowfixture.h"
 #include "text/dialogs/findreplacedlg.h"
 #include "text/editing/wordprocessor.h"
+#include "text/model/paragraph.h"
 #include "text/model/textcontainer.h"
 #include "views/documentview.h"
 
@@ -35,6 +36,8 @@ private slots:
     void nothingWithoutTextEditing();
     void replaceAllIsOneUndoStep_data();
     void replaceAllIsOneUndoStep();
+    void replaceAllInOneParagraph_data();
+    void replaceAllInOneParagraph();
     void shortcutsWorkAfterTheDialog();
     void findNextKeepsTheMatchClearOfTheDialog_data();
     void findNextKeepsTheMatchClearOfTheDialog();
@@ -178,6 +181,85 @@ void tst_FindReplaceCommands::replaceAllIsOneUndoStep()
     for (int i = 0; i < steps; ++i)
         stack->slotRedo();
     QCOMPARE(block->textContainer()->plainText(), QStringLiteral("bbbnbbnbb\r"));
+}
+
+void tst_FindReplaceCommands::replaceAllInOneParagraph_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QString>("replace");
+    QTest::addColumn<QString>("result");
+    QTest::addColumn<int>("times");
+    QTest::newRow("many matches, shorter")
+            << QString(4002, QLatin1Char('a')) << QStringLiteral("aaaa") << QStringLiteral("b")
+            << QString(1000, QLatin1Char('b')) + "aa" << 1000;
+    QTest::newRow("words, longer")
+            << QStringLiteral("ab ab  ab\tab, xab") << QStringLiteral("ab") << QStringLiteral("c d")
+            << QStringLiteral("c d c d  c d\tc d, xc d") << 5;
+    QTest::newRow("blanks taken out") << QStringLiteral("a b c\rd e") << QStringLiteral(" ")
+                                      << QStringLiteral("") << QStringLiteral("abc\rde") << 3;
+    QTest::newRow("a whole word taken out") << QStringLiteral("x yy x yy") << QStringLiteral("yy")
+                                            << QString() << QStringLiteral("x  x ") << 2;
+}
+
+// Replace All through the dialog's button in one paragraph of many matches: the text as each
+// replacement would leave it, words and runs as typing would cut them, and Undo and Redo give
+// back each state exactly.
+void tst_FindReplaceCommands::replaceAllInOneParagraph()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, find);
+    QFETCH(QString, replace);
+    QFETCH(QString, result);
+    QFETCH(int, times);
+    CTWordProcessor *wp = CTWordProcessor::of(m_window->document());
+    QVERIFY(wp->pastePlainText(text));
+    CTTextContainer *container = editedBlock()->textContainer();
+    const auto shape = [container] {
+        QStringList parts;
+        for (const Paragraph *p : container->paragraphs()) {
+            for (const Titbit *run : p->titbits())
+                parts << QStringLiteral("run %1 %2 %3")
+                                 .arg(run->count)
+                                 .arg(run->width)
+                                 .arg(QString::fromLatin1(run->text));
+            for (const Word *w : p->words())
+                parts << QStringLiteral("word %1 %2 %3 %4 %5 %6")
+                                 .arg(w->count)
+                                 .arg(w->width)
+                                 .arg(w->space)
+                                 .arg(w->kind)
+                                 .arg(w->ascent)
+                                 .arg(w->descent);
+        }
+        return parts;
+    };
+    const QStringList before = shape();
+    onDialog([&](CTFindReplaceDlg *dialog) {
+        QVERIFY(dialog);
+        dialog->findChildren<QComboBox *>(QStringLiteral("ComboFind")).at(1)->setEditText(find);
+        dialog->findChild<QComboBox *>(QStringLiteral("ComboReplace"))->setEditText(replace);
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Replace All"))
+                button->click();
+        }
+    });
+    findMenuAction(m_window->editMenu(), 11090)->trigger();
+    QCOMPARE(m_boxes,
+             QStringList {QStringLiteral("Find and Replace |%1 times replaced").arg(times)});
+    QCOMPARE(container->plainText(), result + QLatin1Char('\r'));
+    const QStringList replaced = shape();
+    CTUndoStack *stack = m_window->document()->undoStack();
+    stack->slotUndo();
+    QCOMPARE(container->plainText(), text + QLatin1Char('\r'));
+    QCOMPARE(shape(), before);
+    stack->slotRedo();
+    QCOMPARE(shape(), replaced);
+    QVERIFY(editedBlock()->lines().size() > 0);
+    // The same text pasted anew is cut and measured the same.
+    wp->selectAll();
+    QVERIFY(wp->pastePlainText(result));
+    QCOMPARE(shape(), replaced);
 }
 
 // The dialog, run for real from its shortcut and closed: on a display without a window manager

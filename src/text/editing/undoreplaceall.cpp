@@ -3,6 +3,7 @@
 #include "document/blocks/textblock.h"
 #include "tables/table.h"
 #include "tables/tablemanager.h"
+#include "text/editing/plainreplacement.h"
 #include "text/editing/texteditor.h"
 #include "text/editing/wordprocessor.h"
 #include "text/model/paragraph.h"
@@ -11,6 +12,8 @@
 #include "text/model/textposition.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -51,6 +54,31 @@ bool onFoundDropCap(const CTTextPosition &position, const FoundText &found)
     const Paragraph *p = position.paragraph;
     return found.onDropCap && p && p->hasDropCap() && position.run == p->titbits().first()
             && position.charInRun == 0;
+}
+
+// A match that leaves paragraphs, drop caps and tables as they are, and whose found text is
+// the text taken out.
+bool plainMatch(const FoundText &found, int length)
+{
+    return !found.table && !found.joinedStyle && !found.onDropCap && !found.dropCap.shown
+            && found.text.size() == length;
+}
+
+// All of the record's matches made at once, when each is plain; the position after the piece
+// of the given index.
+std::optional<CTTextPosition> replacedInOnePass(const SAll &record,
+                                                std::vector<PlainReplacement::Piece> &&pieces,
+                                                qsizetype last)
+{
+    if (!PlainReplacement::apply(record.container.get(), pieces))
+        return std::nullopt;
+    const PlainReplacement::Piece &piece = pieces.at(size_t(last));
+    // Offsets after that piece moved by what the pieces before it changed in length.
+    int moved = 0;
+    for (qsizetype i = 0; i < last; ++i)
+        moved += int(pieces[size_t(i)].text.size()) - pieces[size_t(i)].length;
+    return CTUndoReplaceAll::positionAt(record.container.get(),
+                                        piece.offset + moved + int(piece.text.size()));
 }
 
 } // namespace
@@ -156,6 +184,20 @@ CTTextPosition CTUndoReplaceAll::replaceDescending(const SAll &record, int searc
     CTWordProcessor *wp = CTWordProcessor::current();
     if (!wp || record.offsets.isEmpty())
         return CTTextPosition();
+    // Many matches in one paragraph would each move the rest of its text.
+    std::vector<PlainReplacement::Piece> pieces;
+    pieces.reserve(size_t(record.offsets.size()));
+    for (qsizetype i = record.offsets.size() - 1; i >= 0; --i) {
+        const FoundText found = record.found.value(i);
+        if (!plainMatch(found, searchLength))
+            break;
+        pieces.push_back(
+                {int(record.offsets.at(i)), searchLength, text,
+                 found.attributes.isEmpty() ? nullptr : &record.found.at(i).attributes.at(0)});
+    }
+    if (qsizetype(pieces.size()) == record.offsets.size())
+        if (const auto end = replacedInOnePass(record, std::move(pieces), 0))
+            return *end;
     // The caret goes to the largest offset once and from there back from match to match, so
     // that a long text is walked once, not once per match.
     CTTextPosition position = positionAt(record.container.get(), int(record.offsets.first()));
@@ -194,6 +236,26 @@ CTTextPosition CTUndoReplaceAll::restoreAscending(const SAll &record, const QByt
     CTWordProcessor *wp = CTWordProcessor::current();
     if (!wp || record.offsets.isEmpty())
         return CTTextPosition();
+    // The replacements stand where the matches stood, moved by the change in length of the
+    // ones before them.
+    std::vector<PlainReplacement::Piece> pieces;
+    pieces.reserve(size_t(record.offsets.size()));
+    int moved = 0;
+    for (qsizetype i = record.offsets.size() - 1;
+         i >= 0 && record.found.size() == record.offsets.size(); --i) {
+        const FoundText &found = record.found.at(i);
+        if (!plainMatch(found, int(found.text.size()))
+            || std::any_of(found.attributes.cbegin(), found.attributes.cend(),
+                           [&](const FontAttr &a) { return !(a == found.attributes.first()); }))
+            break;
+        pieces.push_back({int(record.offsets.at(i)) + moved, replacedLength, found.text,
+                          found.attributes.isEmpty() ? nullptr : &found.attributes.first()});
+        moved += replacedLength - int(found.text.size());
+    }
+    const qsizetype last = qsizetype(pieces.size()) - 1;
+    if (last + 1 == record.offsets.size())
+        if (const auto end = replacedInOnePass(record, std::move(pieces), last))
+            return *end;
     CTTextPosition position = positionAt(record.container.get(), 0);
     int at = 0;
     for (qsizetype i = record.offsets.size() - 1; i >= 0; --i) {
