@@ -25,9 +25,9 @@ namespace {
 
 constexpr uchar pilcrow = 182;
 
-// The baseline of the last line beside the drop cap, whose lines begin at first. A paragraph
-// shorter than the drop cap gets the lines it would have, spaced as its own.
-int dropCapBaseline(const QList<CTTextLine> &lines, qsizetype first, const QRect &rect)
+// The baseline of the last of the count lines beside the drop cap, whose lines begin at first.
+// A paragraph shorter than the drop cap gets the lines it would have, spaced as its own.
+int dropCapBaseline(const QList<CTTextLine> &lines, qsizetype first, const QRect &rect, int count)
 {
     int firstTop = 0;
     int lastTop = 0;
@@ -41,6 +41,8 @@ int dropCapBaseline(const QList<CTTextLine> &lines, qsizetype first, const QRect
             descent = std::max(descent, line.descent);
             continue;
         }
+        if (rows == count)
+            break;
         if (rows == 0)
             firstTop = line.y;
         ++rows;
@@ -52,12 +54,14 @@ int dropCapBaseline(const QList<CTTextLine> &lines, qsizetype first, const QRect
         return rect.bottom();
     const qint64 pitch
             = rows > 1 ? (qint64(lastTop) - firstTop) / (rows - 1) : qint64(ascent) + descent;
-    if (pitch <= 0 || qint64(lastTop) + pitch + ascent + descent > rect.bottom())
+    // A line's last row is its top + ascent + descent - 1.
+    if (pitch <= 0 || rows >= count
+        || qint64(lastTop) + pitch + ascent + descent - 1 > rect.bottom())
         return lastTop + ascent;
     // Lines the paragraph would have are no lines of the block: the rectangle's bottom is the
     // lowest the letter goes.
     qint64 top = lastTop;
-    while (top + pitch + ascent + descent <= rect.bottom())
+    for (; rows < count && top + pitch + ascent + descent - 1 <= rect.bottom(); ++rows)
         top += pitch;
     return int(std::min<qint64>(top + ascent, rect.bottom()));
 }
@@ -359,15 +363,25 @@ void CTTextPainter::drawDropCap(QPainter *painter, const Paragraph *paragraph, q
     if (size <= 0)
         return;
     const QString text = QString::fromLatin1(paragraph->dropCapText());
-    // The letter stands on the last line it drops beside, like the text of that line, and no
-    // part of it rises above the first one's top: a font's descent and its room for accents
-    // would move it up into the line before, or out of the block.
-    const int baseline = dropCapBaseline(*m_lines, firstLine, rect);
+    // The letter stands on the last line it drops beside, like the text of that line, and its
+    // capital height reaches up to the capitals of the first line. No part of it rises above
+    // the first line's top: an accent would reach into the line before, or out of the block.
+    // Baselines as the text's own: a line's ascent holds the font's leading above the letters.
+    const CTRunMetrics body(&paragraph->dropCapFont());
+    const int baseline = dropCapBaseline(*m_lines, firstLine, rect, std::max(dc->LineCount, 1))
+            - body.baselineShift();
+    const qint64 firstBaseline = (firstLine < m_lines->size() ? qint64(m_lines->at(firstLine).y)
+                                                  + m_lines->at(firstLine).ascent
+                                                              : qint64(rect.top()) + body.ascent())
+            - body.baselineShift();
+    const qint64 capitalTop = std::max<qint64>(firstBaseline - body.capHeight(), rect.top());
     FontAttr attributes;
     attributes.family = dc->FontName;
     attributes.weight = FontAttr::normalWeight;
     attributes.italic = false;
-    int pixels = int(std::min<qint64>(size, INT_MAX));
+    int pixels = baseline > capitalTop
+            ? Paragraph::capitalFontSize(attributes, baseline - capitalTop)
+            : int(std::min<qint64>(size, INT_MAX));
     QFont capFont;
     for (int tries = 0; tries < 8; ++tries) {
         attributes.pointSize = pixels;

@@ -39,6 +39,9 @@ std::shared_ptr<const CTFontFace> CTQtMetricsSource::face(const QFont &font)
     face->ascent = metrics.ascent();
     face->descent = metrics.descent();
     face->leading = metrics.leading();
+    // From the outline of a flat capital: some fonts report a capital height of another size.
+    const QRectF capital = QFontMetricsF(font).tightBoundingRect(QStringLiteral("H"));
+    face->capHeight = capital.isEmpty() ? metrics.capHeight() : qRound(-capital.top());
     for (int c = 0; c < 256; ++c)
         face->widths[size_t(c)] = metrics.horizontalAdvance(QChar::fromLatin1(char(c)));
     if (m_faces.size() >= maxFaces)
@@ -54,6 +57,7 @@ CTFixedMetricsSource::CTFixedMetricsSource(int glyph, int blank, int ascent, int
     face->ascent = ascent;
     face->descent = descent;
     face->leading = leading;
+    face->capHeight = ascent * 7 / 10;
     face->widths.fill(glyph);
     face->widths[' '] = blank;
     m_face = std::move(face);

@@ -14,6 +14,7 @@ struct CTFontFace
     int ascent = 0;
     int descent = 0;
     int leading = 0;
+    int capHeight = 0; // of a flat capital letter, above the baseline
     std::array<int, 256> widths {};
 
     int width(uchar c) const { return widths[c]; }

@@ -132,39 +132,50 @@ QSize Paragraph::measuredDropCapSize() const
     if (m_dropCapText.isEmpty())
         return m_dropCapRect.size();
     const ParagraphStyle *style = m_style.get();
+    const auto spaced = [style](qint64 h) {
+        switch (style->LineSpaceType) {
+        case ParagraphStyle::OneAndHalf:
+            return h + h / 2;
+        case ParagraphStyle::Double:
+            return h + h;
+        case ParagraphStyle::Multiple:
+            return h + h * style->LineSpace;
+        case ParagraphStyle::Exact:
+            return h + style->LineSpace;
+        default:
+            return h;
+        }
+    };
     // From the capital's own font: wherever the caret stands, the drop cap keeps its size.
-    const qint64 h = CTRunMetrics(&m_dropCapFont).height() - 1;
-    qint64 extra = 0;
-    switch (style->LineSpaceType) {
-    case ParagraphStyle::OneAndHalf:
-        extra = h / 2;
-        break;
-    case ParagraphStyle::Double:
-        extra = h;
-        break;
-    case ParagraphStyle::Multiple:
-        extra = h * style->LineSpace;
-        break;
-    case ParagraphStyle::Exact:
-        extra = style->LineSpace;
-        break;
-    default:
-        break;
-    }
+    const CTRunMetrics body(&m_dropCapFont);
     const DropCapsStyle *caps = style->dropCaps();
     // Many lines of wide spacing make a size that a saved file could not give back; a line
     // held first keeps the product within 64 bits.
-    const qint64 line = heldDropCapSize(h + extra);
+    // Lines as far apart as layout sets them: a font's leading, above or below 0, moves none.
+    const qint64 line = heldDropCapSize(spaced(qint64(body.ascent()) + body.descent()));
     // Over no lines the letter would not show at all: it spans one at least.
     const int lines = caps ? std::max(caps->LineCount, 1) : 2;
     const int height = heldDropCapSize(lines * line);
     FontAttr capFont = m_dropCapFont;
     capFont.family = caps ? caps->FontName : capFont.family;
-    capFont.pointSize = height;
     capFont.weight = FontAttr::normalWeight;
     capFont.italic = false;
+    // As wide as the letter drawn: from the capitals of the first line down to the baseline of
+    // the last.
+    capFont.pointSize = capitalFontSize(capFont, (lines - 1) * line + body.capHeight());
     const int width = heldDropCapSize(CTRunMetrics(&capFont).charWidth(uchar(m_dropCapText.at(0))));
     return QSize(width, height);
+}
+
+int Paragraph::capitalFontSize(FontAttr font, long long capitalHeight)
+{
+    // Measured large, where the rounding of whole pixels weighs least.
+    constexpr int measuredAt = 200;
+    font.pointSize = measuredAt;
+    const int measured = CTRunMetrics(&font).capHeight();
+    if (measured <= 0)
+        return std::max(heldDropCapSize(capitalHeight), 1);
+    return std::max(heldDropCapSize((capitalHeight * measuredAt + measured / 2) / measured), 1);
 }
 
 QRect Paragraph::placedDropCap() const

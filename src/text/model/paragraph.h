@@ -113,6 +113,9 @@ public:
     // The drop cap's size as its letter, font, line count and line spacing make it; the
     // rectangle's own size without a drop cap text.
     QSize measuredDropCapSize() const;
+    // The size of the font whose capital letters stand that tall above the baseline: a drop
+    // capital reaches from the top of its first line's capitals to its last line's baseline.
+    static int capitalFontSize(FontAttr font, long long capitalHeight);
     // The drop cap as line layout placed it: its rectangle, or the smaller one the bottom shows
     // where the chain's last block had no room for all of it.
     QRect placedDropCap() const;

@@ -197,6 +197,8 @@ int CTRunMetrics::baselineShift() const
     return 0;
 }
 
+int CTRunMetrics::capHeight() const { return m_kind == BaseAttr::TextKind ? m_face->capHeight : 0; }
+
 int CTRunMetrics::height() const
 {
     if (m_kind == BaseAttr::TextKind)

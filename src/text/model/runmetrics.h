@@ -26,6 +26,8 @@ public:
     int descent() const;
     int baselineShift() const;
     int height() const;
+    // How far a capital letter reaches above the baseline.
+    int capHeight() const;
     int leading() const;
     int lineSpacing() const;
     QFont font() const { return m_font; }

@@ -255,7 +255,12 @@ void tst_TextPainter::dropCapOnceWhereParagraphBegins()
     paint(first, chain.block(0));
     const RecordingPaintDevice::Text *q = first.findText("Q");
     QVERIFY(q);
-    QCOMPARE(q->pixelSize, 19);
+    // Within its rectangle: no wider, and not above its top.
+    QFont font(QStringLiteral("helvetica"));
+    font.setPixelSize(q->pixelSize);
+    const QFontMetricsF metrics(font);
+    QVERIFY(metrics.horizontalAdvance(QLatin1Char('Q')) <= 20);
+    QVERIFY(q->at.y() + metrics.tightBoundingRect(QStringLiteral("Q")).top() >= 0);
     QCOMPARE(q->color, drawn);
     // On the baseline of the second line beside it, b's.
     QCOMPARE(q->at, QPoint(2, 14 + 10));
@@ -302,38 +307,64 @@ void tst_TextPainter::dropCapStandsOnItsLastLine_data()
 {
     QTest::addColumn<int>("lineCount");
     QTest::addColumn<bool>("firstParagraph");
-    QTest::newRow("1 line") << 1 << false;
-    QTest::newRow("2 lines") << 2 << false;
-    QTest::newRow("3 lines") << 3 << false;
-    QTest::newRow("3 lines, first paragraph") << 3 << true;
-    QTest::newRow("6 lines") << 6 << false;
+    QTest::addColumn<QString>("font"); // of the capital, and of the text beside it
+    QTest::addColumn<bool>("oneLine"); // a paragraph shorter than the capital
+    QTest::newRow("1 line") << 1 << false << QStringLiteral("helvetica") << false;
+    QTest::newRow("2 lines") << 2 << false << QStringLiteral("helvetica") << false;
+    QTest::newRow("3 lines") << 3 << false << QStringLiteral("helvetica") << false;
+    QTest::newRow("3 lines, first paragraph") << 3 << true << QStringLiteral("helvetica") << false;
+    QTest::newRow("6 lines") << 6 << false << QStringLiteral("helvetica") << false;
+    for (const char *font :
+         {"Nimbus Mono PS", "Nimbus Roman", "C059", "DejaVu Sans Mono", "Liberation Serif"}) {
+        for (const int lines : {3, 6})
+            QTest::addRow("%d lines, %s", lines, font)
+                    << lines << false << QString::fromLatin1(font) << false;
+    }
+    QTest::newRow("2 lines, one line of text")
+            << 2 << false << QStringLiteral("Nimbus Roman") << true;
+    QTest::newRow("6 lines, one line of text")
+            << 6 << false << QStringLiteral("Nimbus Roman") << true;
 }
 
 // The drop capital, in the fonts the screen uses, sits on the baseline of the last line it
-// drops beside, and no ink of it rises above its first line's top: not into the descenders
-// of the line before, nor out of the block.
+// drops beside, its top meets the top of the capitals of its first line, and no ink of it rises
+// above its first line's top: not into the descenders of the line before, nor out of the
+// block. A paragraph shorter than the capital takes the room the capital needs.
 void tst_TextPainter::dropCapStandsOnItsLastLine()
 {
     QFETCH(int, lineCount);
     QFETCH(bool, firstParagraph);
+    QFETCH(QString, font);
+    QFETCH(bool, oneLine);
     CTMetricsSource::setCurrent(nullptr);
     const auto fixedAgain = qScopeGuard([this] { CTMetricsSource::setCurrent(&m_fixed); });
     LayoutChain chain({QRect(0, 0, 300, 400)});
-    // More lines than the capital drops beside.
-    const QString sentence = QStringLiteral("Wrapped paragraph of words enough to run over as "
-                                            "many lines as the capital drops beside. ");
-    const QString wrapped = sentence.repeated(5) + QLatin1Char('\r');
+    // More lines than the capital drops beside, of capitals with flat tops.
+    const QString sentence = QStringLiteral("HEMLINE TIME THEN MINE LINE HELM FILM TEN ");
+    const QString wrapped
+            = (oneLine ? QStringLiteral("HEM") : sentence.repeated(12)) + QLatin1Char('\r');
     if (firstParagraph)
         chain.setText({wrapped});
     else
-        chain.setText({QStringLiteral("gjpqy descenders gjpqy line above\r"), wrapped});
+        chain.setText({QStringLiteral("gjpqy descenders gjpqy line above\r"), wrapped,
+                       QStringLiteral("HEM after\r")});
     const int index = firstParagraph ? 0 : 1;
     Paragraph *p = chain.paragraph(index);
     DropCapsStyle dc;
     dc.Position = DropCapsStyle::Inside;
     dc.LineCount = lineCount;
     dc.Color = QColor(Qt::blue);
+    dc.FontName = font;
     chain.style(index).setDropCapsStyle(dc, false);
+    FontAttr body;
+    body.family = font;
+    body.pointSize = 14;
+    for (Paragraph *q : chain.text().paragraphs()) {
+        for (Titbit *run : q->titbits())
+            *run->fontAttr() = body;
+        CTTextContainer::measureParagraph(q);
+    }
+    p->dropCapFont() = body;
     p->setHasDropCap(true);
     p->setDropCapText("W");
     p->dropCapRect().setSize(p->measuredDropCapSize());
@@ -342,17 +373,24 @@ void tst_TextPainter::dropCapStandsOnItsLastLine()
     QVERIFY(rect.height() > 1);
     // The paragraph's lines beside the drop cap: the last one's baseline.
     const QList<CTTextLine> &lines = chain.lines(0);
-    int baseline = -1;
+    int lastTop = -1;
+    int lastBottom = -1;
     int firstTop = -1;
+    int firstBottom = -1;
     for (const CTTextLine &line : lines) {
         if (line.y < rect.top() || line.y >= rect.bottom())
             continue;
-        if (firstTop < 0)
+        if (firstTop < 0) {
             firstTop = line.y;
-        baseline = std::max(baseline, line.y + line.ascent);
+            firstBottom = line.y + line.ascent;
+        }
+        if (line.y >= lastTop) {
+            lastTop = line.y;
+            lastBottom = line.y + line.ascent + line.descent;
+        }
     }
     QCOMPARE(firstTop, rect.top());
-
+    // Shorter than the capital, the paragraph has the lines it would have, spaced as its first.
     QImage image(300, 400, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
@@ -363,6 +401,10 @@ void tst_TextPainter::dropCapStandsOnItsLastLine()
     }
     int inkTop = -1;
     int inkBottom = -1;
+    int inkRight = -1;
+    int capitalsTop = -1; // of the text of the first line
+    int textLeft = image.width(); // on the first line
+    int baseline = -1; // of the last line beside the capital, below its capitals' ink
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
@@ -370,15 +412,48 @@ void tst_TextPainter::dropCapStandsOnItsLastLine()
                 if (inkTop < 0)
                     inkTop = y;
                 inkBottom = y;
+                inkRight = std::max(inkRight, x);
+            } else if (c.lightness() < 160 && y >= firstTop && y < firstBottom) {
+                if (capitalsTop < 0)
+                    capitalsTop = y;
+                textLeft = std::min(textLeft, x);
             }
+            if (c.lightness() < 160 && c.blue() < 160 && y >= lastTop && y < lastBottom)
+                baseline = y + 1;
         }
     }
     QVERIFY(inkTop >= 0);
+    QVERIFY(capitalsTop >= 0);
+    // Whatever the font, the capital's top meets the first line's capitals, within what the
+    // small letters' hinting and serifs move them.
+    QVERIFY2(qAbs(inkTop - capitalsTop) <= std::max(2, (inkBottom - inkTop) / 20),
+             qPrintable(QStringLiteral("the capital from %1, the first line's capitals from %2")
+                                .arg(inkTop)
+                                .arg(capitalsTop)));
+    // The text beside the capital follows it at its distance, not a letter's width away.
+    QVERIFY2(textLeft > inkRight && textLeft - inkRight <= dc.Distance + 8,
+             qPrintable(QStringLiteral("the capital to %1, the text from %2")
+                                .arg(inkRight)
+                                .arg(textLeft)));
     QVERIFY2(inkTop >= rect.top(),
              qPrintable(
                      QStringLiteral("ink from %1, the line's top %2").arg(inkTop).arg(rect.top())));
-    // A W has no descender: its ink ends on the baseline.
-    QVERIFY2(qAbs(inkBottom + 1 - baseline) <= 1,
+    if (oneLine) {
+        // The capital keeps the size of its count, and the next paragraph begins below it.
+        const CTTextLine &first = lines.at(1);
+        QVERIFY(lines.size() > 2);
+        QVERIFY2(inkBottom + 1 - firstBottom >= (lineCount - 1) * (first.ascent + first.descent),
+                 qPrintable(QStringLiteral("the capital down to %1, the first baseline %2")
+                                    .arg(inkBottom)
+                                    .arg(firstBottom)));
+        QVERIFY2(lines.at(2).y > inkBottom,
+                 qPrintable(QStringLiteral("the next paragraph at %1, the capital down to %2")
+                                    .arg(lines.at(2).y)
+                                    .arg(inkBottom)));
+        return;
+    }
+    // A W has no descender: its ink ends on the baseline, but for its points' overshoot.
+    QVERIFY2(qAbs(inkBottom + 1 - baseline) <= std::max(1, (inkBottom - inkTop) / 40),
              qPrintable(QStringLiteral("ink down to %1, the baseline %2")
                                 .arg(inkBottom)
                                 .arg(baseline)));
