@@ -193,6 +193,9 @@ void tst_FindReplaceCommands::replaceAllInOneParagraph_data()
     QTest::newRow("many matches, shorter")
             << QString(4002, QLatin1Char('a')) << QStringLiteral("aaaa") << QStringLiteral("b")
             << QString(1000, QLatin1Char('b')) + "aa" << 1000;
+    QTest::newRow("over two pages")
+            << QStringLiteral("ab ").repeated(3000) << QStringLiteral("b") << QStringLiteral("cd")
+            << QStringLiteral("acd ").repeated(3000) << 3000;
     QTest::newRow("words, longer")
             << QStringLiteral("ab ab  ab\tab, xab") << QStringLiteral("ab") << QStringLiteral("c d")
             << QStringLiteral("c d c d  c d\tc d, xc d") << 5;
@@ -256,6 +259,8 @@ void tst_FindReplaceCommands::replaceAllInOneParagraph()
     stack->slotRedo();
     QCOMPARE(shape(), replaced);
     QVERIFY(editedBlock()->lines().size() > 0);
+    if (text.size() > 6000)
+        QVERIFY(defaultBlocks(*m_window->document()).at(1)->lines().size() > 0);
     // The same text pasted anew is cut and measured the same.
     wp->selectAll();
     QVERIFY(wp->pastePlainText(result));
