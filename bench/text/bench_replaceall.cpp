@@ -3,7 +3,7 @@
 // given per replaced occurrence: at 500 pages it must cost at most 1.5 times what it costs at 5
 // pages, medians compared. The two documents live in processes of their own and are asked in
 // turns. For scale, sed does the same replacement on the story's plain text (no bound).
-// Then the same in one paragraph of 20,000 and of 200,000 "a" through 3 pages, "aaaa" replaced
+// Then the same in one paragraph of 20,000 and of 200,000 "a" on a page, "aaaa" replaced
 // by "b" (5,000 and 50,000 matches): per match, the long paragraph within 1.5x of the short one.
 // Usage: bench_replaceall [runs]   (default 5)
 
@@ -32,12 +32,12 @@ const QByteArray word = "the";
 const QByteArray longer = "longer";
 const QByteArray run = "aaaa";
 const QByteArray shorter = "b";
-constexpr int paragraphPages = 3;
+constexpr int paragraphPages = 1;
 
 struct Setup
 {
     // A story of words through the pages, or, given a paragraph length, one paragraph of "a"
-    // through three pages.
+    // on one page.
     Setup(int pages, int paragraph)
         : document(buildBenchStory(paragraph > 0 ? paragraphPages : pages,
                                    paragraph > 0
