@@ -112,9 +112,10 @@ public:
     void blocksInRect(const QRect &rect, QList<CTBlock *> *blocks) const;
     // The page through a painter whose window is the page: its frame, the grid and its blocks.
     void paint(const QRect &rect, QPainter *painter);
-    // The page's blocks in list order, then those sticking out of it with what they carry: what
-    // its printed sheet shows, and its part of the screen. Where a block reaches past the page
-    // the caller's clip decides: the sheet's edge, or on screen whatever no other page covers.
+    // The page's blocks in list order, then those sticking out of it with what they carry, then
+    // the parts of other pages' blocks that lie over its sheet: what its printed sheet shows, and
+    // its part of the screen. Where its own blocks reach past the page the caller's clip decides:
+    // the sheet's edge, or on screen whatever no other page covers.
     void drawBlocks(const QRect &rect, QPainter *painter);
 
     void writeXml(CTXmlWriter &writer, bool flag) override;

@@ -286,3 +286,14 @@ bool CTBookView::isPageVisible(const CTPage *page)
 }
 
 bool CTBookView::paintsDesktopBlock(CTBlock *block) { return block && isShownPage(block->page()); }
+
+bool CTBookView::liesBeside(const CTPage *page, const CTPage *other) const
+{
+    if (!page || !other || page == other || !document())
+        return false;
+    // The first page stands alone; from the second on, an even page on the left faces the odd
+    // one after it, as the layout places them.
+    const int a = qMin(page->documentIndex(), other->documentIndex());
+    const int b = qMax(page->documentIndex(), other->documentIndex());
+    return a >= 2 && a % 2 == 0 && b == a + 1;
+}
