@@ -304,6 +304,11 @@ void CTPage::mirrorMargins()
     fitDefaultBlock();
 }
 
+bool CTPage::hasMirroredMargins() const
+{
+    return m_section && m_section->isDoubleSided() && m_section->pageIndex(this) % 2 == 0;
+}
+
 bool CTPage::setMargins(int top, int bottom, int left, int right)
 {
     CTDocAction undo;

@@ -65,6 +65,9 @@ public:
     // do off it, after the page's size changed.
     void updateDesktopStates();
     void mirrorMargins();
+    // An even page of a double-sided section: a left-hand page, whose inside margin is its
+    // right one.
+    bool hasMirroredMargins() const;
 
     // Each value -1 keeps the margin; true when anything changed.
     bool setMargins(int top, int bottom, int left, int right);
