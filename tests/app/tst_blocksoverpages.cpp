@@ -16,6 +16,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 QMouseEvent mouse(QEvent::Type type, QWidget *viewport, QPoint at)
@@ -25,6 +27,40 @@ QMouseEvent mouse(QEvent::Type type, QWidget *viewport, QPoint at)
             = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
     return QMouseEvent(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
 }
+
+// What the viewport's screen shows: the picture as it was when watching began, and wherever a
+// paint event reached since, the back buffer. A pixel the view changed in its picture without
+// asking for it to be painted stays as it was on the screen.
+class ScreenWatch : public QObject
+{
+public:
+    explicit ScreenWatch(CTDocumentView *view) : m_view(view)
+    {
+        m_start = view->backBuffer().copy();
+        view->viewport()->installEventFilter(this);
+    }
+    QImage screen() const
+    {
+        QImage shown = m_start;
+        QPainter painter(&shown);
+        painter.setClipRegion(m_painted);
+        painter.drawImage(0, 0, m_view->backBuffer());
+        return shown;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            m_painted += static_cast<QPaintEvent *>(event)->region();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    CTDocumentView *m_view;
+    QImage m_start;
+    QRegion m_painted;
+};
 
 const QColor blockColour = MainWindowFixture::testImage().pixelColor(0, 0);
 
@@ -215,16 +251,10 @@ void tst_BlocksOverPages::movingBesideThePageLeavesNoTrace_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("side"); // 1 right of the page, -1 left of it
-    QTest::addColumn<QSize>("window");
-    for (const QSize window : {QSize(800, 600), QSize(1600, 1150)}) {
-        for (int side : {1, -1}) {
-            const QString where = QStringLiteral("%1 %2x%3")
-                                          .arg(side > 0 ? "right" : "left")
-                                          .arg(window.width())
-                                          .arg(window.height());
-            QTest::addRow("dragged %s", qPrintable(where)) << "drag" << side << window;
-            QTest::addRow("X typed %s", qPrintable(where)) << "x" << side << window;
-        }
+    for (int side : {1, -1}) {
+        const char *where = side > 0 ? "right" : "left";
+        QTest::addRow("dragged, %s of the page", where) << "drag" << side;
+        QTest::addRow("X typed, %s of the page", where) << "x" << side;
     }
 }
 
@@ -234,33 +264,43 @@ void tst_BlocksOverPages::movingBesideThePageLeavesNoTrace()
 {
     QFETCH(QString, how);
     QFETCH(int, side);
-    QFETCH(QSize, window);
-    m_window->resize(window);
     QVERIFY(m_fixture.newDocument(1, 1));
     CTDocument *document = m_window->document();
     CTPage *page = document->page(1);
-    const QPoint start(side > 0 ? page->width() + 10 : -42, 100);
+    // Right of the page past the pages' layout, where the view grows to take it in.
+    const QPoint start(side > 0 ? page->width() + 80 : -42, 100);
     CTObjectBlock *block = MainWindowFixture::pictureBlock(page, start);
     QVERIFY(block);
     QVERIFY(m_fixture.selectWithTool({}));
     const QPoint from = page->rect().topLeft() + start + QPoint(15, 10);
     showPoint(from);
-    click(from);
+    // Each step shows on the screen all it changed in the picture, and the picture is what a
+    // repaint of all of it draws.
+    const auto screenIsRight = [this](const std::function<void()> &step) {
+        repaintedPicture();
+        ScreenWatch watch(view());
+        step();
+        QCoreApplication::processEvents();
+        const QImage screen = watch.screen();
+        return screen == view()->backBuffer() && screen == repaintedPicture();
+    };
+    QVERIFY(screenIsRight([&] { click(from); }));
     QCOMPARE(m_fixture.selectTool()->selectedBlock(), block);
-    QCOMPARE(shownPicture(), repaintedPicture());
-    if (how == "drag") {
-        drag(from, from + QPoint(7, 33));
-    } else {
-        const double x = double(start.x() + 7) / pointsPerInch();
-        typeIntoField(15, QString::number(x, 'f', 2));
-    }
+    QVERIFY(screenIsRight([&] {
+        if (how == "drag") {
+            drag(from, from + QPoint(7, 33));
+        } else {
+            const double x = double(start.x() + 7) / pointsPerInch();
+            typeIntoField(15, QString::number(x, 'f', 2));
+        }
+    }));
     QVERIFY(block->documentRect().top() != page->rect().top() + start.y()
             || block->documentRect().left() != page->rect().left() + start.x());
-    QCOMPARE(shownPicture(), repaintedPicture());
     // Let go by a click on the empty ground.
-    click(page->rect().topLeft() + QPoint(side > 0 ? page->width() + 10 : -20, 300));
+    QVERIFY(screenIsRight([&] {
+        click(page->rect().topLeft() + QPoint(side > 0 ? page->width() + 10 : -20, 300));
+    }));
     QVERIFY(!m_fixture.selectTool()->selectedBlock());
-    QCOMPARE(shownPicture(), repaintedPicture());
 }
 
 QTEST_MAIN(tst_BlocksOverPages)
