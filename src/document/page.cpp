@@ -304,6 +304,11 @@ void CTPage::mirrorMargins()
     fitDefaultBlock();
 }
 
+bool CTPage::hasMirroredMargins() const
+{
+    return m_section && m_section->isDoubleSided() && m_section->pageIndex(this) % 2 == 0;
+}
+
 bool CTPage::setMargins(int top, int bottom, int left, int right)
 {
     CTDocAction undo;
@@ -466,6 +471,24 @@ void CTPage::drawBlocks(const QRect &rect, QPainter *painter)
         block->paint(painter);
         painter->restore();
     }
+    // Then what the pages beside it reach over its sheet: a block lying across two sheets shows
+    // on each its part, on screen and in print alike.
+    const QList<CTBlock *> reaching = ViewHost::current()->blocksOverPage(this);
+    if (reaching.isEmpty())
+        return;
+    painter->save();
+    painter->setClipRect(QRect(0, 0, width(), height()), Qt::IntersectClip);
+    for (CTBlock *block : reaching) {
+        const CTPage *home = block->page();
+        if (!home)
+            continue;
+        painter->save();
+        painter->translate(home->position() - m_position);
+        block->translatePainter(painter);
+        block->paint(painter);
+        painter->restore();
+    }
+    painter->restore();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -65,6 +65,9 @@ public:
     // do off it, after the page's size changed.
     void updateDesktopStates();
     void mirrorMargins();
+    // An even page of a double-sided section: a left-hand page, whose inside margin is its
+    // right one.
+    bool hasMirroredMargins() const;
 
     // Each value -1 keeps the margin; true when anything changed.
     bool setMargins(int top, int bottom, int left, int right);
@@ -112,9 +115,10 @@ public:
     void blocksInRect(const QRect &rect, QList<CTBlock *> *blocks) const;
     // The page through a painter whose window is the page: its frame, the grid and its blocks.
     void paint(const QRect &rect, QPainter *painter);
-    // The page's blocks in list order, then those sticking out of it with what they carry: what
-    // its printed sheet shows, and its part of the screen. Where a block reaches past the page
-    // the caller's clip decides: the sheet's edge, or on screen whatever no other page covers.
+    // The page's blocks in list order, then those sticking out of it with what they carry, then
+    // the parts of other pages' blocks that lie over its sheet: what its printed sheet shows, and
+    // its part of the screen. Where its own blocks reach past the page the caller's clip decides:
+    // the sheet's edge, or on screen whatever no other page covers.
     void drawBlocks(const QRect &rect, QPainter *painter);
 
     void writeXml(CTXmlWriter &writer, bool flag) override;

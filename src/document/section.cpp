@@ -103,6 +103,9 @@ CTPage *CTSection::insertNewPage(int index, bool withDefaultBlock)
     if (!insertPage(index, page.get()))
         return nullptr;
     CTPage *p = page.release();
+    // It took the margins of a right-hand page.
+    if (p->hasMirroredMargins())
+        p->mirrorMargins();
     // The first page of a new document gets its block once its margins are set.
     if (withDefaultBlock && m_document->pageCount() >= 2)
         p->createDefaultBlock();

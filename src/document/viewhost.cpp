@@ -32,6 +32,8 @@ void ViewHost::restoreOverrideCursor() { }
 
 void ViewHost::drawGrid(QPainter *, CTGridSettings *, const QRect &) { }
 
+QList<CTBlock *> ViewHost::blocksOverPage(const CTPage *) const { return {}; }
+
 ViewHost *ViewHost::current()
 {
     static ViewHost nullHost;

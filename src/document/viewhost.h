@@ -1,6 +1,7 @@
 #ifndef PARVANE_VIEWHOST_H
 #define PARVANE_VIEWHOST_H
 
+#include <QList>
 #include <Qt>
 
 #include <memory>
@@ -63,6 +64,10 @@ public:
     // Draws the document's grid over a page's text area (page coordinates) while the page
     // paints: after its frame, before its blocks.
     virtual void drawGrid(QPainter *painter, CTGridSettings *grid, const QRect &area);
+    // The blocks of the pages laid out beside this one that stick out of their own page over its
+    // sheet, in the order they are drawn: the sheet shows them as the screen does. None without
+    // a view, which alone lays the pages out.
+    virtual QList<CTBlock *> blocksOverPage(const CTPage *page) const;
 
     // Never null: without a view the do-nothing host.
     static ViewHost *current();

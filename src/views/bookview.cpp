@@ -20,6 +20,9 @@ namespace {
 constexpr int unitPoint = 0;
 constexpr int unitMillimetre = 3;
 constexpr int navigationMinimumWidth = 250;
+// A page's name in the strip until the user renames the pages: "-3-".
+const QString pageNameBefore = QStringLiteral("-");
+const QString pageNameAfter = QStringLiteral("-");
 
 // The section whose page size the spreads use: the first one holding pages, so that a section
 // left without pages does not give the book its size.
@@ -48,8 +51,8 @@ CTBookView::CTBookView(QWidget *parent, const char *name) : CTDocumentView(paren
 {
     m_navigation = new CTNavPagesCtrl(this);
     m_buttons = new CTNavButtonsCtrl(m_navigation);
-    m_pageCtrl = new CTPageCtrl(m_navigation, 0, true, false, false, QStringLiteral("-"),
-                                QStringLiteral("-"), 2, 1);
+    m_pageCtrl = new CTPageCtrl(m_navigation, 0, true, false, false, pageNameBefore, pageNameAfter,
+                                2, 1);
     m_navigation->attach(m_buttons, m_pageCtrl);
     attachToHorizontalBar(m_navigation, navigationMinimumWidth, true);
 
@@ -134,6 +137,8 @@ void CTBookView::showPage(const CTPage *page)
 
 void CTBookView::setDocument(CTDocument *document)
 {
+    // The names given in the strip are the shown document's: another one starts with its own.
+    m_pageCtrl->renamePages(pageNameBefore, pageNameAfter);
     CTDocumentView::setDocument(document);
     QScopedValueRollback keepEditing(m_endEditingOnPageChange, false);
     m_pageCtrl->setCurrentPage(0);
@@ -286,3 +291,14 @@ bool CTBookView::isPageVisible(const CTPage *page)
 }
 
 bool CTBookView::paintsDesktopBlock(CTBlock *block) { return block && isShownPage(block->page()); }
+
+bool CTBookView::liesBeside(const CTPage *page, const CTPage *other) const
+{
+    if (!page || !other || page == other || !document())
+        return false;
+    // The first page stands alone; from the second on, an even page on the left faces the odd
+    // one after it, as the layout places them.
+    const int a = qMin(page->documentIndex(), other->documentIndex());
+    const int b = qMax(page->documentIndex(), other->documentIndex());
+    return a >= 2 && a % 2 == 0 && b == a + 1;
+}

@@ -31,6 +31,8 @@ public:
     bool isPageVisible(const CTPage *page) override;
     bool paintsDesktopBlock(CTBlock *block) override;
     bool showsPage(const CTPage *page) const override { return isShownPage(page); }
+    // The two pages of a spread, shown or not: a sheet is printed whichever spread is shown.
+    bool liesBeside(const CTPage *page, const CTPage *other) const override;
 
     int currentPageNumber() const { return m_currentPageNumber; }
     // -1 when no page faces the current one.

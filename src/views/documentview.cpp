@@ -689,15 +689,39 @@ void CTDocumentView::repaintContents(const QRect &documentRect)
     slotRepaintContents(area);
 }
 
+QList<CTBlock *> CTDocumentView::blocksOverPage(const CTPage *page) const
+{
+    QList<CTBlock *> over;
+    if (!m_desktop || !page)
+        return over;
+    const QRect sheet = page->rect();
+    for (CTBlock *block : m_desktop->blocks()) {
+        const CTPage *home = block->page();
+        if (home && home != page && liesBeside(home, page)
+            && block->repaintArea().intersects(sheet))
+            over.append(block);
+    }
+    return over;
+}
+
 std::unique_ptr<QPainter> CTDocumentView::pagePainter(const CTPage *page)
 {
-    // What a block draws straight onto the picture keeps off the other pages, as a repaint does.
+    // What a block draws straight onto the picture keeps off the pages its blocks cannot lie
+    // over, as a repaint does.
     std::unique_ptr<QPainter> painter = getPagePainter(page);
-    if (painter) {
-        painter->setViewTransformEnabled(false);
-        painter->setClipRegion(besidePages(viewport()->rect(), page));
-        painter->setViewTransformEnabled(true);
+    if (!painter || !m_document)
+        return painter;
+    QRegion reach = besidePages(viewport()->rect(), page);
+    const QPoint origin = contentsToViewport(QPoint(0, 0));
+    for (const CTSection *section : m_document->sections()) {
+        for (const CTPage *other : section->pages()) {
+            if (liesBeside(page, other))
+                reach += pageScreenRect(other).translated(origin) & viewport()->rect();
+        }
     }
+    painter->setViewTransformEnabled(false);
+    painter->setClipRegion(reach);
+    painter->setViewTransformEnabled(true);
     return painter;
 }
 

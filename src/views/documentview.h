@@ -84,6 +84,12 @@ public:
     // Whether the view lays the page out at all, scrolled into sight or not; a book shows one
     // spread at a time, its other pages lying where the shown ones are.
     virtual bool showsPage(const CTPage *page) const { return page != nullptr; }
+    // Whether the view lays the two pages out side by side, so that a block sticking out of one
+    // may lie over the other's sheet; a book's pages lie so in their spreads alone.
+    virtual bool liesBeside(const CTPage *page, const CTPage *other) const
+    {
+        return page != other && showsPage(page) && showsPage(other);
+    }
 
     // Mapping.
     QRect pageScreenRect(const CTPage *page) const;
@@ -109,6 +115,7 @@ public:
     void setRasterOp(QPainter *painter, RasterOp op) override;
     MouseState mouseState(const QMouseEvent *event) const override;
     void drawGrid(QPainter *painter, CTGridSettings *grid, const QRect &area) override;
+    QList<CTBlock *> blocksOverPage(const CTPage *page) const override;
 
     virtual void setZoom(int percent);
     void setMinZoom(int percent) { m_minZoom = percent; }

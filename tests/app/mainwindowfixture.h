@@ -11,6 +11,7 @@
 #include "tools/select.h"
 #include "views/documentview.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 #include <memory>
@@ -109,6 +110,22 @@ public:
         if (select)
             select->setSelection(blocks, true);
         return select;
+    }
+
+    // The left button pressed at from, moved once to to and let go there (viewport points).
+    static void dragInViewport(QWidget *viewport, QPoint from, QPoint to)
+    {
+        const auto send = [viewport](QEvent::Type type, QPoint at) {
+            const Qt::MouseButton button
+                    = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            const Qt::MouseButtons held
+                    = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, from);
+        send(QEvent::MouseMove, to);
+        send(QEvent::MouseButtonRelease, to);
     }
 
     CTSelect *selectTool() const

@@ -22,6 +22,7 @@
 #include "document/units.h"
 #include "geometry/shape.h"
 #include "pictures/pixmap.h"
+#include "printedsheet.h"
 #include "serverfolder.h"
 #include "tables/dialogs/insertdlg.h"
 #include "tables/table.h"
@@ -1355,21 +1356,6 @@ void tst_DocLifeCycle::printToAFullDiskKeepsTheOldFile()
              QStringList {QStringLiteral("kept.pdf")});
 }
 
-namespace {
-
-// The page as the print path draws it onto a sheet, one pixel a unit.
-QImage printed(CTPage &page)
-{
-    QImage sheet(page.width(), page.height(), QImage::Format_RGB32);
-    sheet.fill(Qt::white);
-    QPainter painter(&sheet);
-    painter.setWindow(0, 0, page.width(), page.height());
-    painter.setViewport(sheet.rect());
-    printPage(page, &painter);
-    return sheet;
-}
-
-} // namespace
 
 void tst_DocLifeCycle::printedPageShowsNoScreenMarks_data()
 {
@@ -1405,7 +1391,7 @@ void tst_DocLifeCycle::printedPageShowsNoScreenMarks()
         for (char c : QByteArray("cell"))
             wp->typeCharacter(c, true);
     }
-    const QImage plain = printed(*page);
+    const QImage plain = printedSheet(*page);
     if (mark == "marks")
         window.slotViewShowAll();
     if (mark == "text")
@@ -1417,7 +1403,7 @@ void tst_DocLifeCycle::printedPageShowsNoScreenMarks()
     }
     QVERIFY(wp->hideStatus() != (mark == "marks"));
     QCOMPARE(wp->hasSelection(), mark == "text");
-    QCOMPARE(printed(*page), plain);
+    QCOMPARE(printedSheet(*page), plain);
 }
 
 // A block reaching out of its page is drawn on the desktop with what it carries; a sheet shows
@@ -1436,7 +1422,7 @@ void tst_DocLifeCycle::printedPageShowsWhatSticksOutOfIt()
     QVERIFY(carried);
     carried->moveIntoBlock(frame, false);
     QCOMPARE(carried->parentBlock(), frame);
-    QCOMPARE(printed(*page).pixelColor(140, page->height() - 60), QColor(Qt::red));
+    QCOMPARE(printedSheet(*page).pixelColor(140, page->height() - 60), QColor(Qt::red));
 }
 
 // The shadow handle of an art text being edited is for the screen: a sheet shows the art text as
@@ -1455,7 +1441,7 @@ void tst_DocLifeCycle::printedPageShowsNoArtTextHandle()
     art->flags = CTArtText::AdjustableShadow;
     block->insertArtText(art, false);
     art->outline = block->outline();
-    const QImage plain = printed(*page);
+    const QImage plain = printedSheet(*page);
     window.documentView()->setActiveBlock(block);
     QVERIFY(art->active);
     // The screen's picture of the block, handle and all, is made first.
@@ -1463,7 +1449,7 @@ void tst_DocLifeCycle::printedPageShowsNoArtTextHandle()
     QPainter painter(&screen);
     page->drawBlocks(QRect(0, 0, page->width(), page->height()), &painter);
     painter.end();
-    QCOMPARE(printed(*page), plain);
+    QCOMPARE(printedSheet(*page), plain);
 }
 
 void tst_DocLifeCycle::pageSetupIsOneUndoStep_data()

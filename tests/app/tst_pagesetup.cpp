@@ -12,6 +12,7 @@
 #include "views/documentview.h"
 #include "views/navigation/doclayout.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QTest>
@@ -89,6 +90,8 @@ private slots:
     void unchangedSizeMovesNoPage();
     void sectionWithoutPages_data();
     void sectionWithoutPages();
+    void doubleSidedPagesMirrorTheirMargins_data();
+    void doubleSidedPagesMirrorTheirMargins();
 
 private:
     // Sections of the given page counts in a new document of the kind.
@@ -379,6 +382,57 @@ void tst_PageSetup::sectionWithoutPages()
     QCOMPARE(read->pageCount(), 2);
     QCOMPARE(CTDocLayout::getDocLayout()->topLevelItem(0)->childCount(), 3);
     QVERIFY(!m_window->documentView()->grab().isNull());
+}
+
+void tst_PageSetup::doubleSidedPagesMirrorTheirMargins_data()
+{
+    QTest::addColumn<bool>("bySetup"); // else set in File > New
+    QTest::newRow("File > New") << false;
+    QTest::newRow("Page Setup") << true;
+}
+
+// The fields read Inside and Outside and the preview mirrors them: a left-hand page of a
+// double-sided book has its inside margin on the right, its outside margin on the left.
+void tst_PageSetup::doubleSidedPagesMirrorTheirMargins()
+{
+    QFETCH(bool, bySetup);
+    const auto twoSided = [](CTNewFileDlg *dialog) {
+        for (QCheckBox *box : dialog->findChildren<QCheckBox *>()) {
+            if (box->text() == QStringLiteral("Double sided"))
+                box->setChecked(true);
+        }
+        dialog->marginBox(2)->setValue(1.4);
+        dialog->marginBox(3)->setValue(0.6);
+    };
+    if (bySetup) {
+        QVERIFY(m_fixture.newDocument(2, 4));
+        runPageSetup(QStringLiteral("Whole document"), twoSided);
+    } else {
+        MessageBox::setDialogHook([&twoSided](QDialog *dialog) {
+            auto *newFile = qobject_cast<CTNewFileDlg *>(dialog);
+            if (!newFile)
+                return int(QDialog::Rejected);
+            newFile->slotSetDocType(1);
+            newFile->pageCountBox()->setValue(4);
+            twoSided(newFile);
+            newFile->slotOnOK();
+            return newFile->result();
+        });
+        m_window->slotFileNew();
+        MessageBox::setDialogHook({});
+    }
+    CTDocument *document = m_window->document();
+    QVERIFY(document);
+    QCOMPARE(document->pageCount(), 4);
+    QVERIFY(document->section(1)->isDoubleSided());
+    const int inside = toPoints(document->unit(), 1.4);
+    const int outside = toPoints(document->unit(), 0.6);
+    for (uint n = 1; n <= 4; ++n) {
+        const CTPage *page = document->page(n);
+        const bool leftHand = n % 2 == 0;
+        QCOMPARE(page->leftMargin(), leftHand ? outside : inside);
+        QCOMPARE(page->rightMargin(), leftHand ? inside : outside);
+    }
 }
 
 QTEST_MAIN(tst_PageSetup)

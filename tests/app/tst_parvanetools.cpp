@@ -16,6 +16,7 @@
 #include "geometry/node.h"
 #include "geometry/prlgramm.h"
 #include "geometry/shape.h"
+#include "mainwindowfixture.h"
 #include "serverfolder.h"
 #include "text/dialogs/dropcapsdlg.h"
 #include "text/editing/carette.h"
@@ -30,9 +31,11 @@
 #include "views/navigation/doclayout.h"
 
 #include <QComboBox>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidgetItemIterator>
 
 #include <climits>
 
@@ -84,6 +87,7 @@ private slots:
     void unlinkRepaintsTheBlocks();
     void typingGoesOnAfterLink_data();
     void typingGoesOnAfterLink();
+    void unlinkKeepsTheTreeOnTheSelection();
 
 private:
     bool newDocument();
@@ -148,13 +152,7 @@ void tst_ParvaneTools::dragOnPage(QPoint from, QPoint to)
         return view->contentsToViewport(
                 QPoint(int(d.x() * view->zoom()), int(d.y() * view->zoom())));
     };
-    QWidget *viewport = view->viewport();
-    QMouseEvent press = mouse(QEvent::MouseButtonPress, viewport, toViewport(from));
-    QCoreApplication::sendEvent(viewport, &press);
-    QMouseEvent move = mouse(QEvent::MouseMove, viewport, toViewport(to));
-    QCoreApplication::sendEvent(viewport, &move);
-    QMouseEvent release = mouse(QEvent::MouseButtonRelease, viewport, toViewport(to));
-    QCoreApplication::sendEvent(viewport, &release);
+    MainWindowFixture::dragInViewport(view->viewport(), toViewport(from), toViewport(to));
 }
 
 CTSelect *tst_ParvaneTools::selectTool() const
@@ -846,6 +844,57 @@ void tst_ParvaneTools::typingGoesOnAfterLink()
     QCOMPARE(wp->carette()->isBlinking(), shown);
     QTest::keyClick(view, Qt::Key_X);
     QCOMPARE(second->textContainer()->plainText(), text);
+}
+
+// The layout tree chose the second page; then the second of two linked blocks on the first page
+// is selected in the view and unlinked through its menu: the tree shows that block chosen, and
+// no page.
+void tst_ParvaneTools::unlinkKeepsTheTreeOnTheSelection()
+{
+    CTDocument *document = m_window->document();
+    QVERIFY(document->insertPages(1, 1));
+    const QList<QRect> places {QRect(QPoint(60, 83), QPoint(303, 186)),
+                               QRect(QPoint(330, 427), QPoint(573, 530))};
+    for (const QRect &place : places) {
+        m_window->slotDrawTextBlock(0);
+        dragOnPage(place.topLeft(), place.bottomRight());
+    }
+    CTPage *page = document->page(1);
+    const uint count = uint(page->blockCount());
+    auto *first = qobject_cast<CTTextBlock *>(page->block(count - 1));
+    auto *second = qobject_cast<CTTextBlock *>(page->block(count));
+    QVERIFY(first && second);
+    second->slotLinkAfter();
+    dragOnPage(places[0].center(), places[0].center());
+    QCOMPARE(second->prevLinked(false), first);
+
+    CTDocLayout *tree = CTDocLayout::getDocLayout();
+    QVERIFY(tree);
+    QTreeWidgetItem *pageItem = tree->findItem(document->page(2));
+    QVERIFY(pageItem);
+    tree->setCurrentItem(pageItem);
+    m_window->slotControlSel();
+    QVERIFY(selectTool());
+    dragOnPage(places[1].center(), places[1].center());
+    QCOMPARE(selectTool()->selectedBlocks(), QList<CTBlock *> {second});
+
+    QMenu menu;
+    second->fillContextMenu(&menu);
+    QAction *unlink = nullptr;
+    for (QAction *action : menu.actions())
+        if (action->text() == QStringLiteral("Unlink ..."))
+            unlink = action;
+    QVERIFY(unlink);
+    unlink->trigger();
+    QCoreApplication::processEvents();
+    QVERIFY(!second->prevLinked(false));
+    QCOMPARE(selectTool()->selectedBlocks(), QList<CTBlock *> {second});
+    QList<CTDocObject *> chosen;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        if ((*it)->isSelected())
+            chosen.append(tree->objectOfItem(*it));
+    }
+    QCOMPARE(chosen, QList<CTDocObject *> {second});
 }
 
 QTEST_MAIN(tst_ParvaneTools)

@@ -1,6 +1,7 @@
 #include "views/bookview.h"
 
 #include "../document/documentfixture.h"
+#include "app/messagebox.h"
 #include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/page.h"
@@ -11,6 +12,7 @@
 #include "views/navigation/navbuttonsctrl.h"
 #include "views/navigation/navpagesctrl.h"
 #include "views/navigation/pagectrl.h"
+#include "views/navigation/pagerenamedlg.h"
 #include "views/ruler/ruler.h"
 
 #include <QApplication>
@@ -39,6 +41,7 @@ private slots:
     void savedBookShowsSameSpreads();
     void keysGoToTheViewAfterGoTo_data();
     void keysGoToTheViewAfterGoTo();
+    void pageNamesBelongToTheirBook();
 
 private:
     void open(std::unique_ptr<CTDocument> document);
@@ -382,6 +385,34 @@ void tst_BookView::keysGoToTheViewAfterGoTo()
     QVERIFY(field->isHidden());
     QCOMPARE(QApplication::focusWidget(), m_view.get());
     QCOMPARE(m_view->currentPageNumber(), current);
+}
+
+// Names given in the strip are the book's: the next book opened in the view shows its own.
+void tst_BookView::pageNamesBelongToTheirBook()
+{
+    open(newBook(3));
+    MessageBox::setDialogHook([](QDialog *dialog) {
+        auto *rename = qobject_cast<CTPageRenameDlg *>(dialog);
+        if (!rename)
+            return int(QDialog::Rejected);
+        rename->beforeField()->setText(QStringLiteral("Chapter "));
+        rename->afterField()->clear();
+        return int(QDialog::Accepted);
+    });
+    CTPageCtrl *strip = m_view->pageCtrl();
+    QTest::mouseDClick(strip, Qt::LeftButton, {}, QPoint(20, 7));
+    MessageBox::setDialogHook({});
+    QCOMPARE(strip->pages().at(0).name, QStringLiteral("Chapter 1"));
+
+    // As the main window shows the next document in its view.
+    m_view->setActiveBlock(nullptr);
+    auto next = newBook(2);
+    m_view->setDocument(next.get());
+    m_doc = std::move(next);
+    QCOMPARE(strip->pageCount(), 2);
+    QCOMPARE(strip->pages().at(0).name, QStringLiteral("-1-"));
+    QCOMPARE(strip->pages().at(1).name, QStringLiteral("-2-"));
+    QCOMPARE(strip->beforeText(), QStringLiteral("-"));
 }
 
 QTEST_MAIN(tst_BookView)

@@ -580,10 +580,11 @@ void tst_DocumentView::blockReachingIntoTheNextPage_data()
     QTest::newRow("page made shorter, then opened again") << true << true << false;
 }
 
-// A block sticking out of its page lies on the desktop and is drawn over the page's other blocks
-// and beside the pages, but each page shows what its printed sheet shows: the next page shows
-// nothing of it. A document shows one picture however it came to be: made so, its page made
-// shorter, or opened again; and the view that showed a closed document keeps none of its blocks.
+// A block sticking out of its page lies on the desktop and is drawn over the page's other blocks,
+// beside the pages and over the next page, and each page shows what its printed sheet shows: the
+// next page prints the part lying over it. A document shows one picture however it came to be:
+// made so, its page made shorter, or opened again; and the view that showed a closed document
+// keeps none of its blocks.
 void tst_DocumentView::blockReachingIntoTheNextPage()
 {
     QFETCH(bool, pageShortened);
@@ -631,17 +632,20 @@ void tst_DocumentView::blockReachingIntoTheNextPage()
     const auto at = [&](QPoint p) {
         return shown.pixelColor(m_view->contentsToViewport(p * m_view->zoom()));
     };
-    QCOMPARE(at(inNextPage), QColor(Qt::white));
+    QCOMPARE(at(inNextPage), QColor(Qt::red));
     QCOMPARE(at(betweenPages), QColor(Qt::red));
     QCOMPARE(at(overBlue), QColor(Qt::red));
 
-    QImage sheet(page->width(), page->height(), QImage::Format_RGB32);
-    sheet.fill(Qt::white);
-    QPainter painter(&sheet);
-    printPage(*page, &painter);
-    painter.end();
-    const PaintContext::Printing printing;
-    QCOMPARE(m_view->picture(m_view->pageScreenRect(page)), sheet);
+    // Each sheet shows the part that lies over it.
+    for (CTPage *sheetPage : {page, m_doc->page(2)}) {
+        QImage sheet(sheetPage->width(), sheetPage->height(), QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        printPage(*sheetPage, &painter);
+        painter.end();
+        const PaintContext::Printing printing;
+        QCOMPARE(m_view->picture(m_view->pageScreenRect(sheetPage)), sheet);
+    }
 }
 
 void tst_DocumentView::paragraphChangeShowsAtOnce_data()

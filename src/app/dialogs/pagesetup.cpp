@@ -152,8 +152,13 @@ void CTPageSetup::slotOnHelp()
 void CTPageSetup::applyMargins(CTPage *page)
 {
     const int unit = m_document->unit();
+    const int inside = toPoints(unit, leftMargin());
+    const int outside = toPoints(unit, rightMargin());
+    // The fields read Inside and Outside on a double-sided page: a left-hand page has its inside
+    // on the right, as the preview shows it.
+    const bool mirrored = page->hasMirroredMargins();
     page->setMargins(toPoints(unit, topMargin()), toPoints(unit, bottomMargin()),
-                     toPoints(unit, leftMargin()), toPoints(unit, rightMargin()));
+                     mirrored ? outside : inside, mirrored ? inside : outside);
 }
 
 void CTPageSetup::applyToSection(CTSection *section)

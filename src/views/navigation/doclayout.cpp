@@ -486,6 +486,15 @@ void CTDocLayout::slotDocumentChanged(int code)
     if (code != CTDocument::BlocksChanged || !m_document || !rebuildBlockItems())
         buildWholeTree();
     m_selectionHandling = handling;
+    // The item current before, a page perhaps, is chosen again by the rebuild: what the view has
+    // selected is what the tree shows chosen.
+    if (CTSelect *select = activeSelectTool()) {
+        const QList<CTBlock *> blocks = select->selectedBlocks();
+        if (blocks.size() == 1)
+            selectBlock(blocks.first());
+        else if (!blocks.isEmpty())
+            selectBlocks(blocks);
+    }
 }
 
 void CTDocLayout::slotDocumentRenamed()

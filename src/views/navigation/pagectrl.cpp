@@ -294,7 +294,12 @@ void CTPageCtrl::slotRenamePage()
     CTPageRenameDlg dialog(m_pages.before(), m_pages.after(), this, nullptr);
     if (MessageBox::exec(&dialog) != QDialog::Accepted)
         return;
-    m_pages.renumber(dialog.beforeText(), dialog.afterText());
+    renamePages(dialog.beforeText(), dialog.afterText());
+}
+
+void CTPageCtrl::renamePages(const QString &before, const QString &after)
+{
+    m_pages.renumber(before, after);
     layoutTabs();
     update();
 }

@@ -36,6 +36,8 @@ public:
     void setSpreads(int first, int step);
     void setTabWidth(int width);
     void setMaxNameLength(int length);
+    // Names every page by its number between the two texts.
+    void renamePages(const QString &before, const QString &after);
 
     // Right end and text-box width of tab i.
     int tabRight(int index) const;
