@@ -5,12 +5,14 @@
 #include "app/messagebox.h"
 #include "app/parvane.h"
 #include "app/widgets/spinbox.h"
+#include "document/document.h"
 #include "document/blocks/objectblock.h"
 #include "document/page.h"
 #include "serverfolder.h"
 #include "tools/select.h"
 #include "views/documentview.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 #include <memory>
@@ -109,6 +111,29 @@ public:
         if (select)
             select->setSelection(blocks, true);
         return select;
+    }
+
+    // A drag with the left button between two points relative to page 1, by way of the middle,
+    // sent to the view as the mouse makes it.
+    void dragOnPage(QPoint from, QPoint to)
+    {
+        CTDocumentView *view = m_window->documentView();
+        const QPoint origin = m_window->document()->page(1)->rect().topLeft();
+        const auto toViewport = [&](QPoint p) {
+            const QPoint d = origin + p;
+            return view->contentsToViewport(
+                    QPoint(int(d.x() * view->zoom()), int(d.y() * view->zoom())));
+        };
+        QWidget *viewport = view->viewport();
+        const auto send = [viewport](QEvent::Type type, QPoint at, Qt::MouseButton button,
+                                     Qt::MouseButtons held) {
+            QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+            QCoreApplication::sendEvent(viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, toViewport(from), Qt::LeftButton, Qt::LeftButton);
+        send(QEvent::MouseMove, toViewport((from + to) / 2), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, toViewport(to), Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, toViewport(to), Qt::LeftButton, Qt::NoButton);
     }
 
     CTSelect *selectTool() const
