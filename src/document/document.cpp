@@ -519,8 +519,10 @@ void CTDocument::notice(int code, bool changes)
         m_pendingChanges = m_pendingChanges || changes;
         return;
     }
-    if (changes)
+    if (changes) {
         m_modified = true;
+        m_savedStateRestored = false;
+    }
     if (code <= MarginsChanged)
         renumber();
     emit signalDocumentChanged(code);
@@ -589,6 +591,7 @@ void CTDocument::slotUndoRedoFinished(int) { endUpdate(); }
 void CTDocument::slotCleanReached()
 {
     m_modified = false;
+    m_savedStateRestored = true;
     emit signalUnmodified();
 }
 
@@ -658,7 +661,7 @@ void CTDocument::slotEndWrape()
     m_firstLayoutPending = false;
     if (!first || m_modified || m_undoStack->recordCount() != m_recordsAtStart)
         // Laying out the saved state again, after an undo led back to it, changes nothing.
-        notice(BlockChanged, m_modified || !m_undoStack->isClean());
+        notice(BlockChanged, !m_savedStateRestored || !m_undoStack->isClean());
     emit signalEndWrape();
 }
 

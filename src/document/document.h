@@ -202,6 +202,8 @@ private:
     bool m_batchOpen = false;
     int m_pendingNotice = -1;
     bool m_pendingChanges = false;
+    // An undo or redo led back to the saved state, and nothing has changed since.
+    bool m_savedStateRestored = false;
     int m_nesting = 0;
     QByteArray m_undoName;
     int m_columns = 0;
