@@ -83,9 +83,10 @@ bool BlockEditors::editChartData(ChartDataTexts &grid)
     return true;
 }
 
-bool BlockEditors::editChartStyle(int &type, int &subtype)
+bool BlockEditors::editChartStyle(int &type, int &subtype, bool negativeValues)
 {
     CTChartStyle dialog(m_parent, "Chart Style ", true);
+    dialog.refusesFullStacks = negativeValues;
     if (execDialog(&dialog) != QDialog::Accepted)
         return false;
     type = dialog.type();

@@ -19,7 +19,7 @@ public:
     bool newChart(CTObjectBlock *block, std::unique_ptr<CTChartObject> &chart) override;
     bool editChartFormat(ChartFormat &format) override;
     bool editChartData(ChartDataTexts &grid) override;
-    bool editChartStyle(int &type, int &subtype) override;
+    bool editChartStyle(int &type, int &subtype, bool negativeValues) override;
     bool editChartFills(std::vector<ChartFill> &fills, std::vector<QPen> &pens) override;
     bool runCalendarWizard(CTMaster_Calendar *calendar) override;
     bool newArtText(CTObjectBlock *block, std::unique_ptr<CTArtText> &result) override;

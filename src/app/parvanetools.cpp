@@ -379,8 +379,9 @@ void CTParvane::slotUndoRedoFinished(int)
 
 void CTParvane::slotDocumentChanged(int)
 {
+    // A notice may follow an undo back to the saved state.
     if (m_saveButton)
-        m_saveButton->setEnabled(true);
+        m_saveButton->setEnabled(m_document && m_document->isModified());
 }
 
 // Nothing in the program makes a progress bar, so there is nothing to advance.

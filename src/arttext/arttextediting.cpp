@@ -203,6 +203,7 @@ void CTArtText::keyRelease(QKeyEvent *) { }
 
 void CTArtText::showContextMenu(QMouseEvent *event, int, int)
 {
+    const ArtTextValues old = ArtTextValues::of(this, ArtTextValues::ShadowKind);
     const int before = flags;
     switch (artHost()->contextMenu(event->globalPosition().toPoint(), getFlags(AdjustableShadow),
                                    getFlags(ParallelShadow))) {
@@ -226,8 +227,6 @@ void CTArtText::showContextMenu(QMouseEvent *event, int, int)
     const char *name = adjustable && !parallel ? "Set Adjustable Shadow "
             : parallel && !adjustable          ? "Set Parallel Shadow "
                                                : "Remove Shadow ";
-    ArtTextValues old;
-    old.flags = before;
     record(ArtTextValues::ShadowKind, name, old);
 }
 
@@ -318,6 +317,7 @@ void CTArtText::shadowButtonClicked(int mask, int own, int other, const char *se
     // Only a click on the tool bar switches the kind; without one the buttons tell nothing.
     if (!artHost()->hasToolBar())
         return;
+    const ArtTextValues old = ArtTextValues::of(this, ArtTextValues::ShadowKind);
     const int before = flags;
     const bool ownOn = artHost()->isOn(ArtTextHost::Button(own));
     const bool otherOn = artHost()->isOn(ArtTextHost::Button(other));
@@ -336,8 +336,6 @@ void CTArtText::shadowButtonClicked(int mask, int own, int other, const char *se
     }
     if (flags == before)
         return;
-    ArtTextValues old;
-    old.flags = before;
     record(ArtTextValues::ShadowKind, ownOn ? setName : "Remove Shadow", old);
 }
 

@@ -53,6 +53,8 @@ ArtTextValues ArtTextValues::of(const CTArtText *art, int kind)
         break;
     case ShadowKind:
         v.flags = art->flags;
+        // Drawing a shadow moves the handle, and a file holds it with or without a shadow.
+        v.shadowHandle = art->shadowHandle;
         break;
     case Text:
         v.text = art->text;
@@ -118,6 +120,7 @@ void ArtTextValues::applyTo(CTArtText *art, int kind) const
         break;
     case ShadowKind:
         art->flags = flags;
+        art->shadowHandle = shadowHandle;
         break;
     case Text:
         art->text = text;

@@ -236,7 +236,7 @@ double CTCalendar::titleScale(int width) const
     return double(m_cellWidth - 1) / width;
 }
 
-void CTCalendar::drawTitle(double x, double y, double scale, int dx, int dy, const QString &text)
+void CTCalendar::drawScaled(double x, double y, double scale, int dx, int dy, const QString &text)
 {
     if (scale == 1.0) {
         m_painter->drawText(truncateToInt(x + dx), truncateToInt(y + dy), text);
@@ -256,76 +256,123 @@ void CTCalendar::drawMonth()
     const CTCalendarSettings &s = *m_settings;
     QPainter *p = m_painter;
     const int L = cellLeft, T = cellTop, Rc = cellRight, Bc = cellBottom;
-
-    p->setFont(s.dayFont.font());
-    p->setPen(s.PenText);
     const int h = s.dayFont.height();
-    const int wd = s.dayFont.width(QStringLiteral("Mon"));
-    // A cell shorter than its text lines gets a grid of no height rather than one upside down.
+
+    // 1. The titles, at the same place in every cell, kept within the cell: placed for a sheet
+    // of fewer cells, a title would run over the month beside it or past the sheet's edge. A
+    // title wider than its cell ("September" in a large font) is drawn smaller; the font kept
+    // for it stays as chosen.
+    const double X0 = L - m_spacing - s.difMounthPos[0];
+    const double Y0 = T - m_spacing - s.difMounthPos[1];
+    const double k = s.dWizStretch;
+    const QString monthText = monthTitle(cursor.month(), s.monthNameStyle);
+    const QString yearText = QString::number(cursor.year());
+    const int ma = s.monthFont.ascent();
+    const int ya = s.yearFont.ascent();
+    const int monthWidth = inkWidth(s.monthFont, monthText) + 2;
+    const int yearWidth = inkWidth(s.yearFont, yearText) + 1;
+    // A title taller than a quarter of the cell would leave the month's grid no room: it is
+    // drawn smaller too.
+    const double tallest = std::max(1.0, (Bc - T) / 4.0);
+    const double monthScale
+            = std::min(titleScale(monthWidth), tallest / (s.monthFont.height() + 1));
+    const double yearScale = std::min(titleScale(yearWidth), tallest / (s.yearFont.height() + 1));
+    // The ink of a title reaches from its descent above its place (the baseline is drawn
+    // ascent less descent below it) to one below its ascent.
+    const int md = s.monthFont.descent();
+    const int yd = s.yearFont.descent();
+    const double monthTop = -md * monthScale;
+    const double yearTop = (1 - yd) * yearScale;
+    const auto placed = [this](double x, double y, int width, double top, double bottom) {
+        // Whole units: the title is drawn from the whole unit above its place.
+        const QPointF at = titleOffset(x, y + top, width, int(std::ceil(bottom - top)) + 1);
+        return QPointF(at.x(), std::ceil(at.y() - top));
+    };
+    QPointF month
+            = placed(k * s.monthTitleRect.left(), k * s.monthTitleRect.top(),
+                     int(std::ceil(monthWidth * monthScale)), monthTop, (ma + 1) * monthScale);
+    QPointF year = placed(k * s.yearTitleRect.left(), k * s.yearTitleRect.top(),
+                          int(std::ceil(yearWidth * yearScale)), yearTop, (ya + 1) * yearScale);
+    // Where the titles' ink ends below.
+    const auto titlesBottom = [&] {
+        return int(std::ceil(std::max(Y0 + month.y() + (ma + 1) * monthScale,
+                                      Y0 + year.y() + (ya + 1) * yearScale)));
+    };
+
+    // 2. The grid of seven rows (the weekday names and six weeks, or seven days) begins below
+    // the titles. Titles placed so low that the rows would get less than a text line each go
+    // up as far as they must; where the cell has no room for that either, the texts of the
+    // grid are drawn smaller.
+    const int lift = titlesBottom() + 1 - (Bc - 7 * h);
+    if (lift > 0) {
+        month.setY(std::max(-monthTop, month.y() - lift));
+        year.setY(std::max(-yearTop, year.y() - lift));
+    }
+    // Titles placed over one another: the year goes beside the month title where the cell
+    // has room for it, else below it.
+    const QRectF monthInk(month.x(), month.y() + monthTop, monthWidth * monthScale,
+                          (ma + 1) * monthScale - monthTop);
+    const QRectF yearInk(year.x(), year.y() + yearTop, yearWidth * yearScale,
+                         (ya + 1) * yearScale - yearTop);
+    if (monthInk.intersects(yearInk)) {
+        const double beside = std::ceil(monthInk.right()) + 1;
+        if (beside + yearInk.width() <= m_cellWidth)
+            year.setX(beside);
+        else
+            year.setY(std::ceil(monthInk.bottom() - yearTop) + 1);
+    }
+    const int gridTop = std::max(T + h, titlesBottom() + 1);
     const int colW = std::max(0, (Rc - L) / 7);
-    const int rowH = std::max(0, (Bc - T - 2 * h) / 7);
-    const int yPad = (rowH - h) / 2;
-    const int xPad = (colW - wd) / 2;
+    const int rowH = std::max(0, (Bc - gridTop) / 7);
+
+    p->setPen(s.PenText);
+    p->setFont(s.monthFont.font());
+    drawScaled(X0 + month.x(), Y0 + month.y(), monthScale, 2, ma - md, monthText);
+    p->setPen(s.PenMonth0);
+    drawScaled(X0 + month.x(), Y0 + month.y(), monthScale, 1, 1 + ma - md, monthText);
+    p->setFont(s.yearFont.font());
+    p->setPen(s.PenYear);
+    drawScaled(X0 + year.x(), Y0 + year.y(), yearScale, 1, 1 + ya - yd, yearText);
 
     if (s.bGridLine) {
         p->setPen(s.PenGrid);
         for (int i = 0; i <= 7; ++i) {
-            p->drawLine(L, T + h + i * rowH, L + 7 * colW, T + h + i * rowH);
-            p->drawLine(L + i * colW, T + h, L + i * colW, T + 7 * rowH + h);
+            p->drawLine(L, gridTop + i * rowH, L + 7 * colW, gridTop + i * rowH);
+            p->drawLine(L + i * colW, gridTop, L + i * colW, gridTop + 7 * rowH);
         }
     }
 
-    for (int i = 0; i < 7; ++i) {
-        int k = s.firstWeekday + i;
-        if (k > 6)
-            k -= 7;
-        p->setPen(k == 6 ? s.LastDayPen : s.PenMounth);
-        if (s.bHorizWeek) {
-            const int y = T + h + rowH - yPad;
-            p->drawText(L + i * colW + xPad, y, weekdayName(k));
-            if (!s.bGridLine)
-                p->drawLine(L, y + 2, L + 7 * colW, y + 2);
-        } else {
-            p->drawText(L + xPad, T + h + (i + 1) * rowH - yPad, weekdayName(k));
-        }
-    }
-
-    p->setPen(s.PenText);
-    const int xPad2 = (colW - wd / 3) / 2;
-
-    // Titles, at the same place in every cell, kept within the cell: placed for a sheet of
-    // fewer cells, a title would run over the month beside it or past the sheet's edge.
-    const double X0 = L - m_spacing - s.difMounthPos[0];
-    const double Y0 = T - m_spacing - s.difMounthPos[1];
-    const double k = s.dWizStretch;
-    p->setFont(s.monthFont.font());
-    const int ma = s.monthFont.ascent();
-    const int md = s.monthFont.descent();
-    const QString title = monthTitle(cursor.month(), s.monthNameStyle);
-    // A title wider than its cell ("September" in a large font) is drawn smaller; the font
-    // kept for it stays as chosen.
-    const int monthWidth = inkWidth(s.monthFont, title) + 2;
-    const double monthScale = titleScale(monthWidth);
-    const QPointF month = titleOffset(k * s.monthTitleRect.left(), k * s.monthTitleRect.top(),
-                                      int(std::ceil(monthWidth * monthScale)),
-                                      int(std::ceil((ma + 1) * monthScale)));
-    drawTitle(X0 + month.x(), Y0 + month.y(), monthScale, 2, ma - md, title);
-    p->setPen(s.PenMonth0);
-    drawTitle(X0 + month.x(), Y0 + month.y(), monthScale, 1, 1 + ma - md, title);
-    p->setFont(s.yearFont.font());
-    p->setPen(s.PenYear);
-    const int ya = s.yearFont.ascent();
-    const int yd = s.yearFont.descent();
-    const QString year = QString::number(cursor.year());
-    const int yearWidth = inkWidth(s.yearFont, year) + 1;
-    const double yearScale = titleScale(yearWidth);
-    const QPointF yearAt = titleOffset(k * s.yearTitleRect.left(), k * s.yearTitleRect.top(),
-                                       int(std::ceil(yearWidth * yearScale)),
-                                       int(std::ceil((ya + 1) * yearScale)));
-    drawTitle(X0 + yearAt.x(), Y0 + yearAt.y(), yearScale, 1, 1 + ya - yd, year);
-
-    // Day numbers, from the first slot of the week that holds the 1st.
+    // 3. The texts of the grid, each in the middle of its square; one scale for all of them
+    // so that they stay alike.
     p->setFont(s.dayFont.font());
+    int widest = s.dayFont.width(QStringLiteral("00"));
+    for (int i = 0; i < 7; ++i)
+        widest = std::max(widest, inkWidth(s.dayFont, weekdayName(i)));
+    // A unit is kept between neighbours: the ink of a letter reaches a little past its box.
+    const double scale = std::min({1.0, (rowH - 1.0) / h, (colW - 1.0) / (widest + 1)});
+    if (scale <= 0)
+        return;
+    const int a = s.dayFont.ascent();
+    // Weekday names start at one place in their squares, day numbers are centred.
+    const double namePad = (colW - widest * scale) / 2;
+    const auto baseline
+            = [&](int row) { return gridTop + row * rowH + (rowH - h * scale) / 2 + a * scale; };
+    for (int i = 0; i < 7; ++i) {
+        int day = s.firstWeekday + i;
+        if (day > 6)
+            day -= 7;
+        p->setPen(day == 6 ? s.LastDayPen : s.PenMounth);
+        if (s.bHorizWeek) {
+            const double y = baseline(0);
+            drawScaled(L + i * colW + namePad, y, scale, 0, 0, weekdayName(day));
+            if (!s.bGridLine)
+                p->drawLine(L, truncateToInt(y) + 2, L + 7 * colW, truncateToInt(y) + 2);
+        } else {
+            drawScaled(L + namePad, baseline(i), scale, 0, 0, weekdayName(day));
+        }
+    }
+
+    // 4. Day numbers, from the first slot of the week that holds the 1st.
     const QDate first = firstOfMonth(cursor);
     const QDate next = firstOfMonth(cursor, 1);
     int offset = s.firstWeekday - first.dayOfWeek() + 1;
@@ -341,10 +388,10 @@ void CTCalendar::drawMonth()
                 continue;
             p->setPen(j == 6 - s.firstWeekday ? s.LastDayPen : s.PenText);
             const QString number = QString::number(day.day());
-            if (s.bHorizWeek)
-                p->drawText(L + j * colW + xPad2, T + h + (w + 2) * rowH - yPad, number);
-            else
-                p->drawText(L + (w + 1) * colW + xPad2, T + h + (j + 1) * rowH - yPad, number);
+            const int column = s.bHorizWeek ? j : w + 1;
+            const int row = s.bHorizWeek ? w + 1 : j;
+            const double pad = (colW - inkWidth(s.dayFont, number) * scale) / 2;
+            drawScaled(L + column * colW + pad, baseline(row), scale, 0, 0, number);
         }
     }
 }

@@ -50,7 +50,7 @@ private:
     // How much smaller a title of this width is drawn to fit across its cell: 1 when it fits.
     double titleScale(int width) const;
     // Draws text with its baseline at (dx, dy) from the point (x, y), scaled about that point.
-    void drawTitle(double x, double y, double scale, int dx, int dy, const QString &text);
+    void drawScaled(double x, double y, double scale, int dx, int dy, const QString &text);
 
     CTCalendarSettings *m_settings;
     // The month cell of the sheet being drawn, and the margin kept inside it.

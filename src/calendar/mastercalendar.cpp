@@ -203,6 +203,12 @@ void CTMaster_Calendar::applySettings(const CTCalendarSettings &stored)
     settings = stored;
     settings.sheet = sheet;
     settings.block = owner;
+    // A resize undone by the inverse scaling leaves a sheet of other whole units than the one
+    // the stored settings were drawn on; the sheet is part of the picture.
+    const QSize size(std::clamp(settings.sheetWidth(), 1, calendarLargestSheet),
+                     std::clamp(settings.sheetHeight(), 1, calendarLargestSheet));
+    if (!m_sheet || m_sheet->size() != size)
+        newSheet(size.width(), size.height());
     render(true);
     dropBlockPicture();
     if (owner)

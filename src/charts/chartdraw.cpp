@@ -1,5 +1,6 @@
 // The drawing of a chart: background, back walls with grid lines, floor, value boxes and the
 // value axis, into a picture the size of the block.
+#include "charts/axislabels.h"
 #include "charts/chartmodel.h"
 #include "charts/chartobject.h"
 #include "document/blocks/objectblock.h"
@@ -15,12 +16,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <optional>
-#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -213,22 +212,6 @@ void inParallel(size_t count, const std::function<void(size_t)> &work)
         helper.join();
 }
 
-QString labelText(double value, bool twoDecimals)
-{
-    return QString::number(value, 'f', twoDecimals ? 2 : 0) + QLatin1Char(' ');
-}
-
-// A label of an axis whose values add up past the largest double.
-QString wideLabelText(long double value)
-{
-    std::string text(5000, '\0');
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value,
-                                      std::chars_format::fixed, 0);
-    if (result.ec != std::errc())
-        return QString();
-    return QString::fromLatin1(text.data(), result.ptr - text.data()) + QLatin1Char(' ');
-}
-
 // The largest and smallest sums a stacked chart's rows make, in a type that holds any sum of
 // doubles.
 std::pair<long double, long double> wideStackExtents(const std::vector<double> &values,
@@ -303,9 +286,10 @@ LabelPlace labelPlace(const QFontMetrics &metrics, const QString &text, int f, b
     return {line.united(metrics.boundingRect(ink).translated(at, -f)), at};
 }
 
-// Draws the labels in the painter's font where all of them fit into the picture; otherwise at
-// the size, down to the smallest, at which the most of them fit, the larger of equals, leaving
-// out those that still do not fit: a label is never cut by the picture's edge.
+// Draws the labels in the painter's font where all of them fit into the picture apart from one
+// another; otherwise at the size, down to the smallest, at which the most of them fit, the
+// larger of equals, leaving out those that still do not fit: a label is never cut by the
+// picture's edge nor drawn over another.
 void drawLabels(QPainter *painter, const QRectF &picture, const QTransform &frame,
                 const std::vector<std::pair<QString, int>> &labels, bool onLeft)
 {
@@ -317,12 +301,18 @@ void drawLabels(QPainter *painter, const QRectF &picture, const QTransform &fram
         const QFontMetrics metrics(font);
         std::vector<std::optional<int>> at;
         at.reserve(labels.size());
+        QRect previous;
         for (const auto &[text, f] : labels) {
             const LabelPlace place = labelPlace(metrics, text, f, onLeft);
-            if (picture.contains(frame.mapRect(QRectF(place.line))))
+            // The labels go up the axis in order: one that would cover the last one drawn
+            // does not fit either.
+            if (picture.contains(frame.mapRect(QRectF(place.line)))
+                && !place.line.intersects(previous)) {
                 at.emplace_back(place.at);
-            else
+                previous = place.line;
+            } else {
                 at.emplace_back();
+            }
         }
         return at;
     };
@@ -585,18 +575,12 @@ void CTChartObject::drawValueAxis(QPainter *painter, int x, int y, int length, d
     double divisions = perDivision != 0 && std::isfinite(perDivision) ? length / perDivision : 0;
     if (divisions == 0)
         divisions = 0.0000001;
-    QStringList labels;
+    const int count = int(std::min(std::floor(divisions + 1e-9), 100000.0));
     const double narrowMax = double(max), narrowMin = double(min);
-    if (std::isfinite(narrowMax - narrowMin)) {
-        const double step = (narrowMax - narrowMin) / divisions;
-        const bool twoDecimals = narrowMax < 25 && narrowMin > -25;
-        for (int i = 0; i <= divisions + 1e-9 && i <= 100000; ++i)
-            labels << labelText(narrowMin + step * i, twoDecimals);
-    } else {
-        const long double step = (max - min) / divisions;
-        for (int i = 0; i <= divisions + 1e-9 && i <= 100000; ++i)
-            labels << wideLabelText(min + step * i);
-    }
+    const QStringList labels = std::isfinite(narrowMax - narrowMin)
+            ? axisLabels(narrowMin, (narrowMax - narrowMin) / divisions, count,
+                         narrowMax < 25 && narrowMin > -25)
+            : axisLabels(min, (max - min) / divisions, count, false);
 
     // 2. Spacing of the marks.
     double major = length / double(f.majorCount);

@@ -368,7 +368,12 @@ void CTChartObject::slotDGrid()
 void CTChartObject::slotDStyle()
 {
     int newType = type, newSubtype = subtype;
-    if (!EditorHost::current()->editChartStyle(newType, newSubtype))
+    const bool negativeValues
+            = std::any_of(values.cbegin(), values.cend(), [](double v) { return v < 0; });
+    if (!EditorHost::current()->editChartStyle(newType, newSubtype, negativeValues))
+        return;
+    // A subtype that cannot draw the values is refused as the dialog refuses it.
+    if (negativeValues && !takesNegatives(newSubtype))
         return;
     const auto styleValues = [this] {
         ChartUndoValues v;

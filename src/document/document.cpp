@@ -94,6 +94,7 @@ CTDocument::CTDocument(const QString &name)
     // notice marks it modified and offers Save, without the command having to say so.
     connect(m_undoStack.get(), &CTUndoStack::changed, this,
             [this] { documentChanged(BlockChanged); });
+    connect(m_undoStack.get(), &CTUndoStack::cleanReached, this, &CTDocument::slotCleanReached);
     m_gridSettings = std::make_unique<CTGridSettings>();
     m_guides = std::make_unique<CTGuides>();
     m_images = std::make_unique<CTImageResourceList>();
@@ -165,7 +166,7 @@ bool CTDocument::initNewDocument(int docType, int columns, int rows, bool arrang
     connectSignals();
     endUpdate();
     setUndoEnabled(true);
-    m_modified = false;
+    setModified(false);
     m_recordsAtStart = m_undoStack->recordCount();
     return true;
 }
@@ -464,7 +465,20 @@ bool CTDocument::setUnit(int unit)
 void CTDocument::setDocName(const QString &name)
 {
     m_modified = true;
+    // The file stores the name; the constructor names the document before the stack exists.
+    if (m_undoStack)
+        m_undoStack->spoilClean();
     setObjectName(name);
+}
+
+void CTDocument::setModified(bool modified)
+{
+    m_modified = modified;
+    // What an undo or redo changes, its frames give back.
+    if (!modified)
+        m_undoStack->setClean();
+    else if (!m_undoStack->isReplaying())
+        m_undoStack->spoilClean();
 }
 
 QString CTDocument::baseName() const
@@ -485,21 +499,30 @@ void CTDocument::slotDocColorChanged(int index, QColor color)
     // The border and background colours are saved with the document; the text colours are not.
     if ((index == 1 || index == 2)
         && (colorToHexText(previous) != colorToHexText(color)
-            || colorToPixel(previous) != colorToPixel(color)))
+            || colorToPixel(previous) != colorToPixel(color))) {
+        // No undo record keeps the colour: undo cannot lead back to the saved state.
+        m_undoStack->spoilClean();
         documentChanged(BlockChanged);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Notices and batches
 
-void CTDocument::documentChanged(int code)
+void CTDocument::documentChanged(int code) { notice(code, true); }
+
+void CTDocument::notice(int code, bool changes)
 {
     if (!m_notify) {
         if (m_pendingNotice < 0 || code < m_pendingNotice)
             m_pendingNotice = code;
+        m_pendingChanges = m_pendingChanges || changes;
         return;
     }
-    m_modified = true;
+    if (changes) {
+        m_modified = true;
+        m_savedStateRestored = false;
+    }
     if (code <= MarginsChanged)
         renumber();
     emit signalDocumentChanged(code);
@@ -530,8 +553,10 @@ void CTDocument::setNotify(bool on)
     m_notify = on;
     if (on && m_pendingNotice >= 0) {
         const int code = m_pendingNotice;
+        const bool changes = m_pendingChanges;
         m_pendingNotice = -1;
-        documentChanged(code);
+        m_pendingChanges = false;
+        notice(code, changes);
     }
 }
 
@@ -562,6 +587,13 @@ bool CTDocument::endUpdate()
 void CTDocument::slotUndoRedoStarted() { beginUpdate(); }
 
 void CTDocument::slotUndoRedoFinished(int) { endUpdate(); }
+
+void CTDocument::slotCleanReached()
+{
+    m_modified = false;
+    m_savedStateRestored = true;
+    emit signalUnmodified();
+}
 
 void CTDocument::slotBlockChanged(CTBlock *block)
 {
@@ -628,7 +660,8 @@ void CTDocument::slotEndWrape()
     const bool first = m_firstLayoutPending;
     m_firstLayoutPending = false;
     if (!first || m_modified || m_undoStack->recordCount() != m_recordsAtStart)
-        documentChanged(BlockChanged);
+        // Laying out the saved state again, after an undo led back to it, changes nothing.
+        notice(BlockChanged, !m_savedStateRestored || !m_undoStack->isClean());
     emit signalEndWrape();
 }
 
@@ -696,7 +729,7 @@ bool CTDocument::save(const QString &fileName, QString *error)
     writeElements(writer);
     if (!writer.finishFile(error))
         return false;
-    m_modified = false;
+    setModified(false);
     return true;
 }
 
@@ -729,7 +762,7 @@ void CTDocument::readXml(CTOpen *reader)
 
     endUpdate();
     setUndoEnabled(true);
-    m_modified = false;
+    setModified(false);
     m_recordsAtStart = m_undoStack->recordCount();
 }
 

@@ -109,7 +109,8 @@ public:
     void setDocName(const QString &name);
     QString docName() const { return objectName(); }
     QString baseName() const;
-    void setModified(bool modified) { m_modified = modified; }
+    // Clearing the flag also makes the present state the one that undo and redo lead back to.
+    void setModified(bool modified);
     bool isModified() const { return m_modified; }
     QColor color(uint index) const;
 
@@ -167,9 +168,12 @@ public slots:
     void slotUndoRedoFinished(int toolMode);
     void slotDocColorChanged(int index, QColor color);
     void slotBlockChanged(CTBlock *block);
+    void slotCleanReached();
 
 signals:
     void signalDocumentChanged(int code);
+    // Undo or redo led back to the state last saved: the document is unmodified again.
+    void signalUnmodified();
     void signalBlockOnDesktop(CTBlock *block, bool on);
     void signalLinkBlock(CTTextBlock *block);
     void signalBlockWrapped(CTBlock *block);
@@ -181,6 +185,9 @@ signals:
 private:
     // writeXml without making the lines: a save writes the held bytes as they are.
     void writeElements(CTXmlWriter &writer);
+    // changes: whether the notice modifies the document; a layout that follows no change does
+    // not.
+    void notice(int code, bool changes);
     void renumber();
     void readAttributes(CTOpen *reader, bool *oldFile, bool *any);
     void readChildren(CTOpen *reader);
@@ -194,6 +201,9 @@ private:
     bool m_updating = false;
     bool m_batchOpen = false;
     int m_pendingNotice = -1;
+    bool m_pendingChanges = false;
+    // An undo or redo led back to the saved state, and nothing has changed since.
+    bool m_savedStateRestored = false;
     int m_nesting = 0;
     QByteArray m_undoName;
     int m_columns = 0;

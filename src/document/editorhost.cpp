@@ -26,7 +26,7 @@ bool EditorHost::editChartFormat(ChartFormat &) { return false; }
 
 bool EditorHost::editChartData(ChartDataTexts &) { return false; }
 
-bool EditorHost::editChartStyle(int &, int &) { return false; }
+bool EditorHost::editChartStyle(int &, int &, bool) { return false; }
 
 bool EditorHost::editChartFills(std::vector<ChartFill> &, std::vector<QPen> &) { return false; }
 

@@ -35,7 +35,8 @@ public:
     // The chart data dialog on the grid of value texts, which it changes; false when cancelled.
     virtual bool editChartData(ChartDataTexts &grid);
     // The chart style dialog on the type and subtype, which it changes; false when cancelled.
-    virtual bool editChartStyle(int &type, int &subtype);
+    // With negative values the dialog refuses the 100 % stacked subtypes.
+    virtual bool editChartStyle(int &type, int &subtype, bool negativeValues);
     // The chart formatting dialog on the series' fills and pens (one each per series), which it
     // changes; false when cancelled.
     virtual bool editChartFills(std::vector<ChartFill> &fills, std::vector<QPen> &pens);

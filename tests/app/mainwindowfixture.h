@@ -5,6 +5,7 @@
 #include "app/messagebox.h"
 #include "app/parvane.h"
 #include "app/widgets/spinbox.h"
+#include "document/document.h"
 #include "document/blocks/objectblock.h"
 #include "document/page.h"
 #include "serverfolder.h"
@@ -112,20 +113,40 @@ public:
         return select;
     }
 
+    // One mouse event of a left-button drag, sent to the viewport as the mouse makes it.
+    static void sendDragEvent(QWidget *viewport, QEvent::Type type, QPoint at)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButtons held
+                = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    }
+
     // The left button pressed at from, moved once to to and let go there (viewport points).
     static void dragInViewport(QWidget *viewport, QPoint from, QPoint to)
     {
-        const auto send = [viewport](QEvent::Type type, QPoint at) {
-            const Qt::MouseButton button
-                    = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-            const Qt::MouseButtons held
-                    = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, Qt::NoModifier);
-            QCoreApplication::sendEvent(viewport, &event);
+        sendDragEvent(viewport, QEvent::MouseButtonPress, from);
+        sendDragEvent(viewport, QEvent::MouseMove, to);
+        sendDragEvent(viewport, QEvent::MouseButtonRelease, to);
+    }
+
+    // A drag with the left button between two points relative to page 1, by way of the middle,
+    // sent to the view as the mouse makes it.
+    void dragOnPage(QPoint from, QPoint to)
+    {
+        CTDocumentView *view = m_window->documentView();
+        const QPoint origin = m_window->document()->page(1)->rect().topLeft();
+        const auto toViewport = [&](QPoint p) {
+            const QPoint d = origin + p;
+            return view->contentsToViewport(
+                    QPoint(int(d.x() * view->zoom()), int(d.y() * view->zoom())));
         };
-        send(QEvent::MouseButtonPress, from);
-        send(QEvent::MouseMove, to);
-        send(QEvent::MouseButtonRelease, to);
+        QWidget *viewport = view->viewport();
+        sendDragEvent(viewport, QEvent::MouseButtonPress, toViewport(from));
+        sendDragEvent(viewport, QEvent::MouseMove, toViewport((from + to) / 2));
+        sendDragEvent(viewport, QEvent::MouseMove, toViewport(to));
+        sendDragEvent(viewport, QEvent::MouseButtonRelease, toViewport(to));
     }
 
     CTSelect *selectTool() const

@@ -152,7 +152,7 @@ void tst_BlockEditors::cancelledEditorsAnswerNothing()
     QVERIFY(!editors.editChartFormat(format));
     QVERIFY(!editors.editChartData(chart.grid));
     int type = 1, subtype = 1;
-    QVERIFY(!editors.editChartStyle(type, subtype));
+    QVERIFY(!editors.editChartStyle(type, subtype, false));
     std::vector<ChartFill> fills;
     std::vector<QPen> pens;
     QVERIFY(!editors.editChartFills(fills, pens));
@@ -325,7 +325,7 @@ void tst_BlockEditors::chartDialogsEditWhatTheyAreGiven()
         return int(QDialog::Accepted);
     });
     int type = 1, subtype = 1;
-    QVERIFY(editors.editChartStyle(type, subtype));
+    QVERIFY(editors.editChartStyle(type, subtype, false));
     QCOMPARE(type, 2);
     QCOMPARE(subtype, 6);
 

@@ -24,6 +24,7 @@
 #include "geometry/shape.h"
 #include "tools/guides/copyguideline.h"
 #include "tools/guides/guidetool.h"
+#include "tools/trackers/tracker.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -45,6 +46,8 @@ private slots:
     void cleanup();
     void commandModifies_data();
     void commandModifies();
+    void undoLeadsBackToTheSavedState_data();
+    void undoLeadsBackToTheSavedState();
 
 private:
     CTDocument *document() const { return m_window->document(); }
@@ -54,6 +57,9 @@ private:
     void run(const QString &command);
     void typeInto(int field, const QString &text);
     void clickChartButton(int id);
+    // Saves the prepared document and makes its block the active one.
+    void saveAndActivate();
+    void triggerEditAction(int id);
     // A guide-tool mouse event at a point relative to page 1, as the view hands it on.
     bool guideEvent(QEvent::Type type, QPoint relative, Qt::MouseButton button,
                     Qt::MouseButtons buttons);
@@ -156,6 +162,26 @@ void tst_ModifyingCommands::clickChartButton(int id)
     button->click();
 }
 
+void tst_ModifyingCommands::saveAndActivate()
+{
+    QVERIFY(saveAs(QStringLiteral("saved.pvd")));
+    QVERIFY(!document()->isModified());
+    QVERIFY(!m_window->saveButton()->isEnabled());
+    if (m_block) {
+        m_window->documentView()->setActiveBlock(m_block);
+        QVERIFY(m_window->objectBar());
+    }
+    QVERIFY(!document()->isModified());
+}
+
+void tst_ModifyingCommands::triggerEditAction(int id)
+{
+    QAction *action = findMenuAction(m_window->editMenu(), id);
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+}
+
 bool tst_ModifyingCommands::guideEvent(QEvent::Type type, QPoint relative, Qt::MouseButton button,
                                        Qt::MouseButtons buttons)
 {
@@ -253,6 +279,13 @@ void tst_ModifyingCommands::run(const QString &command)
     } else if (command == "guide deleted") {
         QVERIFY(guides->hitTest(10, guides->guideList().front()->position, 1));
         guides->slotDelGuideLine();
+    } else if (command == "calendar resized by a handle") {
+        // The lower right handle, dragged up and in.
+        CTSelect *select = m_fixture.selectWithTool({m_block});
+        QVERIFY(select && select->tracker());
+        const QPoint origin = document()->page(1)->rect().topLeft();
+        const QPoint corner = select->tracker()->frame().handlePoints(8).at(2) - origin;
+        m_fixture.dragOnPage(corner, corner - QPoint(53, 37));
     } else if (command == "border colour in the status bar") {
         CTDocColorViewer *colors = m_window->colorViewer();
         QTest::mouseClick(colors->swatch(1), Qt::LeftButton);
@@ -284,14 +317,7 @@ void tst_ModifyingCommands::commandModifies()
     QFETCH(QString, command);
     QFETCH(bool, records);
     prepare(command);
-    QVERIFY(saveAs(QStringLiteral("saved.pvd")));
-    QVERIFY(!document()->isModified());
-    QVERIFY(!m_window->saveButton()->isEnabled());
-    if (m_block) {
-        m_window->documentView()->setActiveBlock(m_block);
-        QVERIFY(m_window->objectBar());
-    }
-    QVERIFY(!document()->isModified());
+    saveAndActivate();
     CTUndoStack *stack = document()->undoStack();
     const int done = stack->doneCount();
 
@@ -310,6 +336,61 @@ void tst_ModifyingCommands::commandModifies()
     m_window->slotFileClose();
     QCOMPARE(prompts, QStringList {" The document was modified, do you want to save it?"});
     QVERIFY(m_window->document());
+}
+
+void tst_ModifyingCommands::undoLeadsBackToTheSavedState_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"chart style", "chart properties", "chart data", "chart width",
+                                "chart x", "calendar properties", "calendar resized by a handle",
+                                "art text font", "art text shadow", "guide moved"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+// Edit > Undo back to what was saved gives back the saved file and the picture shown, and the
+// document is unmodified again: Save is greyed and closing asks nothing. Redo modifies it again.
+void tst_ModifyingCommands::undoLeadsBackToTheSavedState()
+{
+    QFETCH(QString, command);
+    prepare(command);
+    saveAndActivate();
+    QFile savedFile(m_dir.filePath(QStringLiteral("saved.pvd")));
+    QVERIFY(savedFile.open(QIODevice::ReadOnly));
+    const QByteArray saved = savedFile.readAll();
+    const CTMaster_Calendar *calendar = m_block ? m_block->calendar() : nullptr;
+    const QImage sheet = calendar ? *calendar->settings.sheet : QImage();
+
+    run(command);
+    QVERIFY(document()->isModified());
+    // The change is drawn, as on screen, before it is undone.
+    m_window->documentView()->viewport()->repaint();
+    QCoreApplication::processEvents();
+    triggerEditAction(MenuId::EditUndo);
+    m_window->documentView()->viewport()->repaint();
+    QCoreApplication::processEvents();
+    QVERIFY(!document()->isModified());
+    QVERIFY(!m_window->saveButton()->isEnabled());
+    if (calendar)
+        QCOMPARE(*calendar->settings.sheet, sheet);
+
+    // The file holds its own name, so the copy is compared under the name it was saved as.
+    QVERIFY(saveAs(QStringLiteral("undone.pvd")));
+    QFile undoneFile(m_dir.filePath(QStringLiteral("undone.pvd")));
+    QVERIFY(undoneFile.open(QIODevice::ReadOnly));
+    QCOMPARE(undoneFile.readAll().replace("undone.pvd", "saved.pvd"), saved);
+
+    triggerEditAction(MenuId::EditRedo);
+    QVERIFY(document()->isModified());
+    QVERIFY(m_window->saveButton()->isEnabled());
+    triggerEditAction(MenuId::EditUndo);
+    QVERIFY(!document()->isModified());
+    QStringList prompts;
+    MessageBox::setMessageHook([&prompts](const MessageBox::Request &request) {
+        prompts << request.text;
+        return 2; // Cancel
+    });
+    m_window->slotFileClose();
+    QVERIFY(prompts.isEmpty());
 }
 
 QTEST_MAIN(tst_ModifyingCommands)

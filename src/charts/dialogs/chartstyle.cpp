@@ -1,5 +1,6 @@
 #include "charts/dialogs/chartstyle.h"
 
+#include "charts/chartobject.h"
 #include "charts/dialogs/chartdialogs.h"
 
 #include <QGroupBox>
@@ -208,6 +209,15 @@ void CTChartStyle::ic_selected(int index)
         subtypeView->addItem(item);
     }
     subtypeView->setCurrentRow(0);
+}
+
+void CTChartStyle::accept()
+{
+    if (refusesFullStacks && !CTChartObject::takesNegatives(subtype())) {
+        ChartDialogs::warnNegativeValues(this);
+        return;
+    }
+    QDialog::accept();
 }
 
 void CTChartStyle::help() { ChartDialogs::showHelp(); }

@@ -20,8 +20,12 @@ public:
 
     QListWidget *typeList = nullptr;
     QListWidget *subtypeView = nullptr;
+    // Set for a chart with negative values: OK then refuses the 100 % stacked subtypes, which
+    // cannot draw them, as the wizard and "Chart Data " do.
+    bool refusesFullStacks = false;
 
 public slots:
+    void accept() override;
     void ic_selected(int index);
     void help();
 };

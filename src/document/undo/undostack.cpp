@@ -97,14 +97,14 @@ int CTUndoStack::append(CTUndoFrame *frame)
     clearParked();
     if (m_level <= 0) {
         m_parkedFrames.append(frame);
+        spoilClean();
         return 0;
     }
     int done = m_done + 1;
     if (m_frames.size() > m_done) {
         dropUndoneFrames();
     } else if (m_frames.size() == m_level) {
-        deleteFrameAt(0);
-        removeLastUndoRow();
+        dropOldestFrame();
         done = m_done;
     }
     m_frames.append(frame);
@@ -122,18 +122,25 @@ void CTUndoStack::countRecord()
 
 void CTUndoStack::join(CTUndoSubFrame *record)
 {
-    if (m_replaying)
+    if (m_replaying) {
         park(record, false);
-    else if (!m_frames.isEmpty())
+    } else if (!m_frames.isEmpty()) {
+        // The frame no longer ends where it ended when the state was marked clean.
+        if (m_frames.last() == m_cleanFrame)
+            spoilClean();
         m_frames.last()->append(record);
-    else if (!m_parkedFrames.isEmpty())
+    } else if (!m_parkedFrames.isEmpty()) {
         m_parkedFrames.last()->append(record);
-    else
+        spoilClean();
+    } else {
         park(record, false);
+    }
 }
 
 void CTUndoStack::park(CTUndoSubFrame *record, bool beginsAction)
 {
+    if (!m_replaying)
+        spoilClean();
     if (beginsAction && !m_replaying)
         clearParked();
     m_parkedRecords.append(record);
@@ -162,6 +169,8 @@ void CTUndoStack::undo(int n)
         setUndoEnabled(false);
     setRedoEnabled(true);
     m_replaying = false;
+    if (isClean())
+        emit cleanReached();
 }
 
 void CTUndoStack::redo(int n)
@@ -184,6 +193,8 @@ void CTUndoStack::redo(int n)
         setRedoEnabled(false);
     setUndoEnabled(true);
     m_replaying = false;
+    if (isClean())
+        emit cleanReached();
 }
 
 void CTUndoStack::slotUndo() { undo(0); }
@@ -205,10 +216,8 @@ int CTUndoStack::setUndoLevel(int level, QWidget *parent)
     emit framesDropped();
     dropUndoneFrames();
     if (m_done >= level) {
-        for (int i = m_done - level; i > 0; --i) {
-            deleteFrameAt(0);
-            removeLastUndoRow();
-        }
+        for (int i = m_done - level; i > 0; --i)
+            dropOldestFrame();
         m_done = level;
     }
     if (level == 0)
@@ -233,6 +242,8 @@ void CTUndoStack::forgetFrame(CTUndoFrame *frame)
     const int index = int(m_frames.indexOf(frame));
     if (index < 0)
         return;
+    if (frame == m_cleanFrame || (!m_cleanFrame && index < m_done))
+        spoilClean();
     // Only a frame deleted from outside gets here; keep done and the lists in step with it.
     m_frames.removeAt(index);
     if (index < m_done) {
@@ -245,12 +256,35 @@ void CTUndoStack::forgetFrame(CTUndoFrame *frame)
     setRedoEnabled(m_done < m_frames.size());
 }
 
+void CTUndoStack::setClean()
+{
+    m_cleanFrame = m_done > 0 ? m_frames.at(m_done - 1) : nullptr;
+    m_cleanReachable = true;
+}
+
+bool CTUndoStack::isClean() const
+{
+    return m_cleanReachable && (m_done > 0 ? m_frames.at(m_done - 1) : nullptr) == m_cleanFrame;
+}
+
 void CTUndoStack::deleteFrameAt(int index) { delete m_frames.takeAt(index); }
+
+void CTUndoStack::dropOldestFrame()
+{
+    // Undoing all that is left no longer reaches the state before the oldest frame.
+    if (!m_cleanFrame || m_cleanFrame == m_frames.first())
+        spoilClean();
+    deleteFrameAt(0);
+    removeLastUndoRow();
+}
 
 void CTUndoStack::dropUndoneFrames()
 {
-    while (m_frames.size() > m_done)
+    while (m_frames.size() > m_done) {
+        if (m_frames.last() == m_cleanFrame)
+            spoilClean();
         deleteFrameAt(int(m_frames.size()) - 1);
+    }
     setRedoEnabled(false);
     if (m_redoList)
         m_redoList->clear();

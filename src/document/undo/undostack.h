@@ -39,6 +39,7 @@ public:
 
     // False at level 0 and while undoing or redoing: a new frame would not be kept.
     bool keepsNewFrames() const { return m_level > 0 && !m_replaying; }
+    bool isReplaying() const { return m_replaying; }
     // A record that does not open a frame joins the last one.
     void join(CTUndoSubFrame *record);
     // Keeps a record that no frame takes; one that begins an action first releases those of the
@@ -51,6 +52,15 @@ public:
     int recordCount() const { return m_recordCount; }
     // Every new record reports itself here, whatever it records.
     void countRecord();
+
+    // Marks the present state as the one last saved, read or made new.
+    void setClean();
+    // Whether the done frames give back the state marked clean: nothing has been done since, or
+    // all of it undone, and no change the history does not keep came in between.
+    bool isClean() const;
+    // Something changed that no kept frame records: no undo or redo leads back to the clean
+    // state any more.
+    void spoilClean() { m_cleanReachable = false; }
 
     int undoLevel() const { return m_level; }
     int frameCount() const { return int(m_frames.size()); }
@@ -78,9 +88,12 @@ signals:
     // Emitted for every record, of whatever kind, so that no command can change the document
     // without it being seen; while undoing or redoing, before UndoRedoFinished().
     void changed();
+    // An undo or redo ended at the clean state.
+    void cleanReached();
 
 private:
     void deleteFrameAt(int index);
+    void dropOldestFrame();
     void dropUndoneFrames();
     void removeLastUndoRow();
     void clearParked();
@@ -105,6 +118,9 @@ private:
     QList<CTUndoSubFrame *> m_parkedRecords;
     bool m_replaying = false;
     int m_recordCount = 0;
+    // The newest done frame at the clean state, null when none was done; compared, never used.
+    const CTUndoFrame *m_cleanFrame = nullptr;
+    bool m_cleanReachable = true;
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace NumberText {
 
@@ -59,6 +60,10 @@ QString fromDoubleInFull(double value)
     char buffer[32];
     const auto shortest
             = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    // "%g" writes a number this small in exponent form whatever its precision, and six digits
+    // of it are not those typed: 1e-320 is held as 9.99988671826831e-321.
+    if (value != 0 && std::fabs(value) < std::numeric_limits<double>::min())
+        return QString::fromLatin1(buffer, shortest.ptr - buffer);
     int digits = 0;
     for (const char *c = buffer; c < shortest.ptr && *c != 'e'; ++c)
         digits += *c >= '0' && *c <= '9' ? 1 : 0;

@@ -65,7 +65,7 @@ public:
         opened << QStringLiteral("chart data");
         return chartData && chartData(grid);
     }
-    bool editChartStyle(int &type, int &subtype) override
+    bool editChartStyle(int &type, int &subtype, bool) override
     {
         opened << QStringLiteral("chart style");
         return chartStyle && chartStyle(type, subtype);

@@ -55,6 +55,8 @@ private slots:
     void recordsMadeWhileUndoingAreNotKept();
     void outOfRangeStepsAreIgnored();
     void worksWithoutHost();
+    void cleanState_data();
+    void cleanState();
 };
 
 void tst_UndoStack::fullHistoryDropsOldest_data()
@@ -405,6 +407,65 @@ void tst_UndoStack::worksWithoutHost()
         QCOMPARE(stack.frameCount(), 0);
     }
     QCOMPARE(log, QStringList({"destroy 0"}));
+}
+
+void tst_UndoStack::cleanState_data()
+{
+    // Steps: a new action, j a record joining the last frame, s the state saved, u undo, r redo.
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("clean");
+    QTest::addColumn<int>("reached"); // undo and redo steps that ended at the saved state
+    QTest::newRow("nothing since saving") << 10 << "aas" << true << 0;
+    QTest::newRow("one action since") << 10 << "asa" << false << 0;
+    QTest::newRow("undone back") << 10 << "asau" << true << 1;
+    QTest::newRow("undone past") << 10 << "asu" << false << 0;
+    QTest::newRow("redone back") << 10 << "aasur" << true << 1;
+    QTest::newRow("saved new, all undone") << 10 << "saauu" << true << 1;
+    QTest::newRow("undone through and redone") << 10 << "asaauuuur" << true << 2;
+    QTest::newRow("saved frame joined") << 10 << "asjau" << false << 0;
+    QTest::newRow("saved frame dropped by a new action") << 10 << "aasuau" << false << 0;
+    QTest::newRow("frame above saved dropped") << 10 << "asauau" << true << 2;
+    QTest::newRow("oldest frame dropped, all undone") << 2 << "saaauu" << false << 0;
+    QTest::newRow("saved frame kept at full level") << 2 << "aasau" << true << 1;
+    QTest::newRow("nothing kept") << 0 << "sa" << false << 0;
+}
+
+// The stack knows when its done frames give back the state last saved, and only then.
+void tst_UndoStack::cleanState()
+{
+    QFETCH(int, level);
+    QFETCH(QString, steps);
+    QFETCH(bool, clean);
+    QFETCH(int, reached);
+    QStringList log;
+    FakeHost host;
+    CTUndoStack stack(level);
+    QSignalSpy spy(&stack, &CTUndoStack::cleanReached);
+    int tag = 0;
+    for (QChar step : std::as_const(steps)) {
+        switch (step.toLatin1()) {
+        case 'a':
+            new LoggingRecord(&log, QString::number(tag++), true, "Action");
+            break;
+        case 'j':
+            new LoggingRecord(&log, QString::number(tag++), false, nullptr);
+            break;
+        case 's':
+            stack.setClean();
+            break;
+        case 'u':
+            stack.undo(0);
+            break;
+        case 'r':
+            stack.redo(0);
+            break;
+        default:
+            QFAIL("no such step");
+        }
+    }
+    QCOMPARE(stack.isClean(), clean);
+    QCOMPARE(spy.count(), reached);
 }
 
 QTEST_MAIN(tst_UndoStack)
