@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 
 #include <cmath>
 #include <utility>
@@ -338,20 +339,42 @@ void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QP
     // ordinary font whole.
     glyphs.regionBounds = pictureRect.translated(-q0).adjusted(-regionMargin, -regionMargin,
                                                                regionMargin, regionMargin);
-    // 5. The glyphs' area, drawn once already; moved by Q0 it is in picture coordinates. A
-    // sheet is finer than the region's pixels: it is cut by the outlines themselves.
+    // A sheet is finer than the document's units, in which the outlines' points are whole
+    // numbers: there they are worked out that many times larger and drawn as much smaller, and
+    // the glyphs' area is cut by the outlines themselves rather than by a region of units.
     const bool onSheet = PaintContext::printing();
+    const double fine = onSheet ? std::max(1.0, std::round(PrintedPicture::factor(painter))) : 1;
+    QPen pen = glyphPen();
+    if (fine > 1) {
+        warp.warpXU *= float(fine);
+        warp.warpYU *= float(fine);
+        warp.warpXV *= float(fine);
+        warp.warpYV *= float(fine);
+        warp.polygonShift *= fine;
+        pen.setWidthF(pen.widthF() * fine);
+    }
+    const QScopedValueRollback noRegion(glyphs.makeRegion, !onSheet);
+    const auto drawFine = [&](int i, int slot) {
+        painter->save();
+        painter->scale(1 / fine, 1 / fine);
+        painter->setPen(pen);
+        drawGlyphInSlot(i, slot, fontBytes);
+        painter->restore();
+    };
+    // 5. The glyphs' area, drawn once already; moved by Q0 it is in picture coordinates.
     QRegion area;
     QPainterPath outlines;
     int slot = letterGap / 2;
     for (int i = 0; i < count; ++i) {
         glyphs.charCode = latin1Code(renderText.at(i));
         if (glyphs.charCode != 32) {
-            drawGlyphInSlot(i, slot, fontBytes);
-            area = area.united(glyphs.glyphRegion);
             if (onSheet) {
+                drawFine(i, slot);
                 for (const QPolygon &contour : glyphs.glyphPolygons())
                     outlines.addPolygon(QPolygonF(contour));
+            } else {
+                drawGlyphInSlot(i, slot, fontBytes);
+                area = area.united(glyphs.glyphRegion);
             }
         }
         slot += letterGap + this->boxWidth[std::size_t(i)];
@@ -366,7 +389,8 @@ void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QP
     if (onSheet) {
         // The sheet's own clip (the block's outline) stays.
         outlines.setFillRule(Qt::WindingFill);
-        painter->setClipPath(outlines.translated(q0), Qt::IntersectClip);
+        painter->setClipPath(QTransform::fromScale(1 / fine, 1 / fine).map(outlines).translated(q0),
+                             Qt::IntersectClip);
     } else {
         painter->setClipRegion(area.translated(q0));
     }
@@ -379,8 +403,12 @@ void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QP
     for (int i = 0; i < count; ++i) {
         glyphs.charCode = latin1Code(renderText.at(i));
         if (glyphs.charCode != 32) {
-            painter->setPen(glyphPen());
-            drawGlyphInSlot(i, slot, fontBytes);
+            if (onSheet) {
+                drawFine(i, slot);
+            } else {
+                painter->setPen(glyphPen());
+                drawGlyphInSlot(i, slot, fontBytes);
+            }
         }
         slot += letterGap + this->boxWidth[std::size_t(i)];
     }
