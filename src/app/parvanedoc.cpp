@@ -28,6 +28,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrintDialog>
@@ -675,7 +676,8 @@ void CTParvane::slotFilePrint()
     // toolkit's dialog hands back is its own reading of a size it does not list.
     const QList<QDialog *> inner = dialog.findChildren<QDialog *>();
     const bool chosenThere = std::any_of(inner.cbegin(), inner.cend(), [](const QDialog *d) {
-        return d->result() == QDialog::Accepted;
+        // Not the file dialog of its output file.
+        return d->result() == QDialog::Accepted && !qobject_cast<const QFileDialog *>(d);
     });
     const QPageLayout chosen = printer.pageLayout();
     std::optional<QPageLayout> sheet;
