@@ -1,5 +1,6 @@
 #include "app/documentprinter.h"
 
+#include "document/blocks/textblock.h"
 #include "document/document.h"
 #include "document/file/wholefile.h"
 #include "document/page.h"
@@ -7,9 +8,11 @@
 #include "document/units.h"
 
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -102,9 +105,71 @@ private:
     QByteArray m_bytes; // the reader's alone until it is joined
 };
 
+// The page's rectangle scaled to fit the sheet, centred on it.
+QRect fittedOnSheet(const QRect &sheet, const QSize &page)
+{
+    const double scale = std::min(double(sheet.width()) / std::max(1, page.width()),
+                                  double(sheet.height()) / std::max(1, page.height()));
+    const QSize size(qRound(page.width() * scale), qRound(page.height() * scale));
+    return QRect(sheet.topLeft()
+                         + QPoint((sheet.width() - size.width()) / 2,
+                                  (sheet.height() - size.height()) / 2),
+                 size);
+}
+
+bool cutsOffText(const CTBlock *block)
+{
+    const auto *text = dynamic_cast<const CTTextBlock *>(block);
+    if (!text)
+        return false;
+    if (text->cutsOffContents())
+        return true;
+    return std::any_of(text->children().cbegin(), text->children().cend(), cutsOffText);
+}
+
 } // namespace
 
-bool printDocumentToFile(const CTDocument &document, QPrinter &printer, QString *why)
+QPageLayout pagePaper(const CTDocument &document, const CTPage &page)
+{
+    const QPageSize paper = paperFor(page, document.unit());
+    const QSizeF size = paper.definitionSize();
+    if (size.width() <= size.height())
+        return QPageLayout(paper, QPageLayout::Portrait, QMarginsF());
+    // Landscape paper is the upright paper turned, so that the print dialog shows it so.
+    return QPageLayout(
+            QPageSize(size.transposed(), paper.definitionUnits(), QString(), QPageSize::ExactMatch),
+            QPageLayout::Landscape, QMarginsF());
+}
+
+QList<int> pagesToPrint(const CTDocument &document, const QPrinter &printer)
+{
+    const QPageRanges ranges
+            = printer.printRange() == QPrinter::PageRange ? printer.pageRanges() : QPageRanges();
+    QList<int> pages;
+    for (int n = 1; n <= document.pageCount(); ++n) {
+        if (ranges.isEmpty() || ranges.contains(n))
+            pages.append(n);
+    }
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(pages.begin(), pages.end());
+    return pages;
+}
+
+QList<int> pagesWithCutOffText(const CTDocument &document, const QList<int> &pages)
+{
+    QList<int> cut;
+    for (const int n : pages) {
+        const CTPage *page = document.page(uint(n));
+        if (page && std::any_of(page->blocks().cbegin(), page->blocks().cend(), cutsOffText)
+            && !cut.contains(n))
+            cut.append(n);
+    }
+    std::sort(cut.begin(), cut.end());
+    return cut;
+}
+
+bool printDocumentToFile(const CTDocument &document, QPrinter &printer,
+                         const std::optional<QPageLayout> &sheet, QString *why)
 {
     const QString target = printer.outputFileName();
     PrintCapture capture;
@@ -114,29 +179,44 @@ bool printDocumentToFile(const CTDocument &document, QPrinter &printer, QString 
         return false;
     }
     printer.setOutputFileName(capture.path());
-    const bool printed = printDocument(document, printer);
+    const bool printed = printDocument(document, printer, sheet);
     printer.setOutputFileName(target);
     const QByteArray bytes = capture.finish();
     return printed && WholeFile::write(target, bytes, why);
 }
 
-bool printDocument(const CTDocument &document, QPrinter &printer)
+bool printDocument(const CTDocument &document, QPrinter &printer,
+                   const std::optional<QPageLayout> &sheet)
 {
-    const int pages = document.pageCount();
-    if (pages <= 0)
+    const QList<int> pages = pagesToPrint(document, printer);
+    if (pages.isEmpty())
         return false;
+    // A printer that makes no copies itself (a file) is sent each of them.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    QList<int> sheets;
+    if (printer.collateCopies()) {
+        for (int c = 0; c < copies; ++c)
+            sheets += pages;
+    } else {
+        for (const int n : pages)
+            sheets.insert(sheets.size(), copies, n);
+    }
     printer.setFullPage(true);
+    if (sheet)
+        printer.setPageLayout(*sheet);
     QPainter painter;
-    for (int n = 1; n <= pages; ++n) {
-        CTPage *page = document.page(uint(n));
+    for (qsizetype i = 0; i < sheets.size(); ++i) {
+        CTPage *page = document.page(uint(sheets[i]));
         // A new layout takes effect with the next page begun.
-        printer.setPageLayout(
-                QPageLayout(paperFor(*page, document.unit()), QPageLayout::Portrait, QMarginsF()));
-        if (n == 1 ? !painter.begin(&printer) : !printer.newPage())
+        if (!sheet)
+            printer.setPageLayout(pagePaper(document, *page));
+        if (i == 0 ? !painter.begin(&printer) : !printer.newPage())
             return false;
+        const QRect full = printer.pageLayout().fullRectPixels(printer.resolution());
         painter.save();
         painter.setWindow(0, 0, page->width(), page->height());
-        painter.setViewport(printer.pageLayout().fullRectPixels(printer.resolution()));
+        painter.setViewport(sheet ? fittedOnSheet(full, QSize(page->width(), page->height()))
+                                  : full);
         printPage(*page, &painter);
         painter.restore();
     }

@@ -119,6 +119,8 @@ int MessageBox::ask(const Request &request)
         box.setDefaultButton(buttons.at(request.defaultButton));
     if (request.escapeButton >= 0 && request.escapeButton < buttons.size())
         box.setEscapeButton(buttons.at(request.escapeButton));
+    if (request.besideParent && request.parent)
+        box.placeBeside(request.parent->window());
     box.exec();
     const int pressed = buttons.indexOf(qobject_cast<QPushButton *>(box.clickedButton()));
     return pressed >= 0 ? pressed : request.escapeButton;

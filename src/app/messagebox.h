@@ -41,6 +41,9 @@ public:
         QStringList buttons; // left to right; the answer is an index into this list
         int defaultButton = 0;
         int escapeButton = -1;
+        // Opened beside the parent's window, or above or below it, rather than over its middle:
+        // a report on what a dialog did leaves the dialog's fields in sight.
+        bool besideParent = false;
     };
 
     struct FileRequest

@@ -118,9 +118,10 @@ public:
     // keeps the current one; writes the document to a file, telling the user on failure.
     bool openDocument(const QString &fileName);
     bool saveDocument(const QString &fileName);
-    // The document could not be saved at path, since its folder cannot be written: offers
-    // Save As and answers whether the document was saved under another name.
-    bool offerSaveAs(const QString &path, const QString &folder);
+    // The document could not be saved at path for the reason given (a read-only file, a folder
+    // that cannot be written): offers Save As and answers whether the document was saved under
+    // another name.
+    bool offerSaveAs(const QString &path, const QString &reason);
     // Save As: asks for a name and saves there; true only when a file was written.
     bool saveUnderNewName();
 

@@ -28,7 +28,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QStatusBar>
@@ -560,11 +562,24 @@ bool CTParvane::saveDocument(const QString &fileName)
     if (!m_document->save(path, &why)) {
         m_document->setDocName(previousName);
         m_document->setModified(wasModified);
+        // Where only another name can help, the user is offered one.
+        const QFileInfo file(path);
+        const QFileInfo folder(file.absolutePath());
+        if (file.exists() && !file.isWritable())
+            return offerSaveAs(path, QStringLiteral("The file is read-only."));
         // The file is written beside itself and renamed into place, so a folder the user may
         // not write refuses it even when the file itself may be written.
-        const QFileInfo folder(QFileInfo(path).absolutePath());
         if (folder.isDir() && !folder.isWritable())
-            return offerSaveAs(path, folder.filePath());
+            return offerSaveAs(
+                    path,
+                    file.exists() ? QStringLiteral("The folder %1 cannot be written. The file "
+                                                   "itself may be, but a save writes a new file "
+                                                   "beside it and puts that in its place, so "
+                                                   "that a failed save never leaves half a "
+                                                   "document: the folder must allow that.")
+                                            .arg(folder.filePath())
+                                  : QStringLiteral("The folder %1 cannot be written.")
+                                            .arg(folder.filePath()));
         MessageBox::critical(this, QStringLiteral("Error"),
                              QStringLiteral("Can not save the file %1:\n\n%2").arg(path, why));
         return false;
@@ -577,12 +592,11 @@ bool CTParvane::saveDocument(const QString &fileName)
     return true;
 }
 
-bool CTParvane::offerSaveAs(const QString &path, const QString &folder)
+bool CTParvane::offerSaveAs(const QString &path, const QString &reason)
 {
-    const QString text = QStringLiteral("Can not save the file %1:\n\nThe folder %2 cannot be "
-                                        "written.\n\nDo you want to save the document under "
-                                        "another name?")
-                                 .arg(path, folder);
+    const QString text = QStringLiteral("Can not save the file %1:\n\n%2\n\nDo you want to save "
+                                        "the document under another name?")
+                                 .arg(path, reason);
     if (MessageBox::ask({.icon = MessageBox::Icon::Critical,
                          .parent = this,
                          .caption = QStringLiteral("Error"),
@@ -646,13 +660,32 @@ void CTParvane::slotFilePrint()
     statusBar()->showMessage(QStringLiteral("Printing..."));
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_document->baseName());
+    // The dialog offers the first page's paper and orientation, as Page Setup set them.
+    QPageLayout paper = printer.pageLayout();
+    if (const CTPage *first = m_document->page(1)) {
+        paper = pagePaper(*m_document, *first);
+        printer.setPageLayout(paper);
+    }
     QPrintDialog dialog(&printer, this);
-    // Every page is printed: no range to choose.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setMinMax(1, m_document->pageCount());
     if (MessageBox::exec(&dialog) != QDialog::Accepted) {
         statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
         return;
     }
+    // Another paper or orientation chosen in the dialog takes every page; else each page goes
+    // onto its own. They are chosen in its Properties dialog: without that taken, the paper the
+    // toolkit's dialog hands back is its own reading of a size it does not list.
+    const QList<QDialog *> inner = dialog.findChildren<QDialog *>();
+    const bool chosenThere = std::any_of(inner.cbegin(), inner.cend(), [](const QDialog *d) {
+        // Not the file dialog of its output file.
+        return d->result() == QDialog::Accepted && !qobject_cast<const QFileDialog *>(d);
+    });
+    const QPageLayout chosen = printer.pageLayout();
+    std::optional<QPageLayout> sheet;
+    if (chosenThere
+        && (!chosen.pageSize().isEquivalentTo(paper.pageSize())
+            || chosen.orientation() != paper.orientation()))
+        sheet = chosen;
     bool printed;
     QString why;
     {
@@ -660,14 +693,28 @@ void CTParvane::slotFilePrint()
         // Into a file: the file the user chose is replaced only by a whole one.
         const bool toFile = printer.outputFormat() == QPrinter::PdfFormat
                 && !printer.outputFileName().isEmpty();
-        printed = toFile ? printDocumentToFile(*m_document, printer, &why)
-                         : printDocument(*m_document, printer);
+        printed = toFile ? printDocumentToFile(*m_document, printer, sheet, &why)
+                         : printDocument(*m_document, printer, sheet);
     }
     if (!printed) {
         QString text = QStringLiteral("Can not print the document %1.").arg(m_document->docName());
         if (!why.isEmpty())
             text += QStringLiteral("\n\n") + why;
         MessageBox::critical(this, QStringLiteral("Error"), text);
+    } else if (const QList<int> cut
+               = pagesWithCutOffText(*m_document, pagesToPrint(*m_document, printer));
+               !cut.isEmpty()) {
+        QStringList numbers;
+        for (const int n : cut)
+            numbers.append(QString::number(n));
+        const QString text = cut.size() == 1
+                ? QStringLiteral("1 printed page holds text that does not fit into its frames "
+                                 "(page %1): that text is not printed.")
+                : QStringLiteral("%1 printed pages hold text that does not fit into their frames "
+                                 "(pages %2): that text is not printed.")
+                          .arg(cut.size());
+        MessageBox::warning(this, QStringLiteral("Warning"),
+                            text.arg(numbers.join(QStringLiteral(", "))));
     }
     statusBar()->showMessage(QStringLiteral("Ready."), statusTimeout);
 }

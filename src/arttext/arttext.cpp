@@ -5,6 +5,8 @@
 #include "document/fills/fillxml.h"
 #include "document/fills/gradientfieldedit.h"
 #include "document/fills/patternedit.h"
+#include "document/paintcontext.h"
+#include "document/printedpicture.h"
 #include "document/xml/numbertext.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlwriter.h"
@@ -16,6 +18,8 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QPainterPath>
+#include <QScopedValueRollback>
 
 #include <cmath>
 #include <utility>
@@ -335,14 +339,43 @@ void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QP
     // ordinary font whole.
     glyphs.regionBounds = pictureRect.translated(-q0).adjusted(-regionMargin, -regionMargin,
                                                                regionMargin, regionMargin);
+    // A sheet is finer than the document's units, in which the outlines' points are whole
+    // numbers: there they are worked out that many times larger and drawn as much smaller, and
+    // the glyphs' area is cut by the outlines themselves rather than by a region of units.
+    const bool onSheet = PaintContext::printing();
+    const double fine = onSheet ? std::max(1.0, std::round(PrintedPicture::factor(painter))) : 1;
+    QPen pen = glyphPen();
+    if (fine > 1) {
+        warp.warpXU *= float(fine);
+        warp.warpYU *= float(fine);
+        warp.warpXV *= float(fine);
+        warp.warpYV *= float(fine);
+        warp.polygonShift *= fine;
+        pen.setWidthF(pen.widthF() * fine);
+    }
+    const QScopedValueRollback noRegion(glyphs.makeRegion, !onSheet);
+    const auto drawFine = [&](int i, int slot) {
+        painter->save();
+        painter->scale(1 / fine, 1 / fine);
+        painter->setPen(pen);
+        drawGlyphInSlot(i, slot, fontBytes);
+        painter->restore();
+    };
     // 5. The glyphs' area, drawn once already; moved by Q0 it is in picture coordinates.
     QRegion area;
+    QPainterPath outlines;
     int slot = letterGap / 2;
     for (int i = 0; i < count; ++i) {
         glyphs.charCode = latin1Code(renderText.at(i));
         if (glyphs.charCode != 32) {
-            drawGlyphInSlot(i, slot, fontBytes);
-            area = area.united(glyphs.glyphRegion);
+            if (onSheet) {
+                drawFine(i, slot);
+                for (const QPolygon &contour : glyphs.glyphPolygons())
+                    outlines.addPolygon(QPolygonF(contour));
+            } else {
+                drawGlyphInSlot(i, slot, fontBytes);
+                area = area.united(glyphs.glyphRegion);
+            }
         }
         slot += letterGap + this->boxWidth[std::size_t(i)];
     }
@@ -353,7 +386,14 @@ void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QP
     const QTransform origin = painter->worldTransform();
     painter->save();
     painter->setWorldTransform(pictureTransform);
-    painter->setClipRegion(area.translated(q0));
+    if (onSheet) {
+        // The sheet's own clip (the block's outline) stays.
+        outlines.setFillRule(Qt::WindingFill);
+        painter->setClipPath(QTransform::fromScale(1 / fine, 1 / fine).map(outlines).translated(q0),
+                             Qt::IntersectClip);
+    } else {
+        painter->setClipRegion(area.translated(q0));
+    }
     painter->setWorldTransform(origin);
     // 6.
     fill(boxWidth, boxHeight, q3);
@@ -363,8 +403,12 @@ void CTArtText::drawGlyphs(int boxWidth, int boxHeight, int count, QPoint q0, QP
     for (int i = 0; i < count; ++i) {
         glyphs.charCode = latin1Code(renderText.at(i));
         if (glyphs.charCode != 32) {
-            painter->setPen(glyphPen());
-            drawGlyphInSlot(i, slot, fontBytes);
+            if (onSheet) {
+                drawFine(i, slot);
+            } else {
+                painter->setPen(glyphPen());
+                drawGlyphInSlot(i, slot, fontBytes);
+            }
         }
         slot += letterGap + this->boxWidth[std::size_t(i)];
     }
@@ -397,15 +441,20 @@ void CTArtText::fill(int boxWidth, int boxHeight, QPoint q3)
                              false);
         break;
     case PatternFill:
-        painter->drawImage(0, 0, warpFill(pattern->pixmap(boxWidth, boxHeight)));
+        drawWarpedFill(QSize(boxWidth, boxHeight), pattern->pixmap(boxWidth, boxHeight));
         break;
-    case GradientFill:
-        painter->drawImage(0, 0, warpFill(gradient->pixmap(boxWidth, boxHeight)));
+    case GradientFill: {
+        // A gradient is worked out at the sheet's resolution, not enlarged.
+        const double finer = PaintContext::printing() ? PrintedPicture::factor(painter) : 1.0;
+        drawWarpedFill(QSize(boxWidth, boxHeight),
+                       gradient->pixmap(std::max(1, int(std::lround(boxWidth * finer))),
+                                        std::max(1, int(std::lround(boxHeight * finer)))));
         break;
+    }
     case PictureFill:
         // A picture fill without its picture draws nothing.
         if (!fillPixmap.isNull())
-            painter->drawImage(0, 0, warpFill(fillPixmap));
+            drawWarpedFill(fillPixmap.size(), fillPixmap);
         break;
     default:
         break;
@@ -413,17 +462,49 @@ void CTArtText::fill(int boxWidth, int boxHeight, QPoint q3)
     painter->translate(back);
 }
 
+namespace {
+
+// 1., 2. A fill's rectangle of the size onto the parallelogram of the frame's top and right
+// sides.
+QTransform fillWarp(const Quad &corners, int pw, int ph)
+{
+    return QTransform(double(corners[1].x() - corners[0].x()) / pw,
+                      double(corners[1].y() - corners[0].y()) / pw,
+                      double(corners[2].x() - corners[1].x()) / ph,
+                      double(corners[2].y() - corners[1].y()) / ph, 0, 0);
+}
+
+} // namespace
+
+void CTArtText::drawWarpedFill(QSize nominal, const QImage &fill)
+{
+    if (!PaintContext::printing()) {
+        painter->drawImage(0, 0, warpFill(fill));
+        return;
+    }
+    if (nominal.isEmpty() || fill.isNull())
+        return;
+    const QTransform matrix = fillWarp(corners, nominal.width(), nominal.height());
+    if (!matrix.isInvertible())
+        return;
+    // As warpFill's picture: white over the warped fill's bounds, the fill from the frame's
+    // first corner.
+    const QRectF bounds = matrix.mapRect(QRectF(QPointF(0, 0), QSizeF(nominal)));
+    painter->save();
+    painter->fillRect(QRectF(QPointF(0, 0), bounds.size()), Qt::white);
+    painter->translate(corners[0]);
+    painter->setTransform(matrix, true);
+    PrintedPicture::draw(painter, QRectF(QPointF(0, 0), QSizeF(nominal)), fill);
+    painter->restore();
+}
+
 QImage CTArtText::warpFill(const QImage &fill) const
 {
-    // 1., 2. The fill's rectangle onto the parallelogram of the frame's top and right sides.
     const int pw = fill.width();
     const int ph = fill.height();
     if (pw <= 0 || ph <= 0)
         return QImage();
-    const QTransform matrix(double(corners[1].x() - corners[0].x()) / pw,
-                            double(corners[1].y() - corners[0].y()) / pw,
-                            double(corners[2].x() - corners[1].x()) / ph,
-                            double(corners[2].y() - corners[1].y()) / ph, 0, 0);
+    const QTransform matrix = fillWarp(corners, pw, ph);
     // 3.
     const QImage transformed = fill.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                        .transformed(matrix, Qt::FastTransformation);

@@ -186,6 +186,10 @@ private:
     QPoint placedShadowHandle() const;
     // The fill picture warped onto the corner frame, over white.
     QImage warpFill(const QImage &fill) const;
+    // Draws a fill of the nominal size (the picture may be finer) warped as warpFill does: on a
+    // sheet through the painter's transform, at the picture's own resolution; on screen as
+    // warpFill's picture.
+    void drawWarpedFill(QSize nominal, const QImage &fill);
     // Lays out renderText: the boxes and widths of its characters; false when the line would
     // have no width or no height.
     bool measure(std::span<const uchar> fontBytes, int count, int *advance, int *height, int *minY);

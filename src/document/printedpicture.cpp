@@ -37,7 +37,7 @@ double factor(const QPainter *painter)
     return std::clamp(device, 1.0, finest);
 }
 
-bool hasFewColours(const QImage &picture)
+bool isLineArt(const QImage &picture)
 {
     if (picture.format() == QImage::Format_Mono || picture.format() == QImage::Format_MonoLSB
         || picture.format() == QImage::Format_Indexed8)
@@ -47,21 +47,23 @@ bool hasFewColours(const QImage &picture)
             ? picture
             : picture.convertToFormat(QImage::Format_ARGB32);
     QSet<QRgb> colours;
+    qint64 repeated = 0;
     for (int y = 0; y < rgb.height(); ++y) {
         const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
         for (int x = 0; x < rgb.width(); ++x) {
             // Runs of one colour are the rule in line art and in a picture made larger.
-            if (x > 0 && line[x] == line[x - 1])
+            if (x > 0 && line[x] == line[x - 1]) {
+                ++repeated;
                 continue;
-            colours.insert(line[x]);
-            if (colours.size() > 256)
-                return false;
+            }
+            if (colours.size() <= 256)
+                colours.insert(line[x]);
         }
     }
-    return true;
+    return colours.size() <= 256 || repeated * 2 > qint64(rgb.width()) * rgb.height();
 }
 
-void draw(QPainter *painter, const QRectF &target, const QImage &picture)
+void draw(QPainter *painter, const QRectF &target, const QImage &picture, const QImage *source)
 {
     // A picture of one colour (a plain fill) goes as that colour's area, not as pixels.
     if (!picture.hasAlphaChannel() && isOneColour(picture)) {
@@ -69,7 +71,8 @@ void draw(QPainter *painter, const QRectF &target, const QImage &picture)
         return;
     }
     painter->save();
-    painter->setRenderHint(QPainter::LosslessImageRendering, hasFewColours(picture));
+    painter->setRenderHint(QPainter::LosslessImageRendering,
+                           (source && isLineArt(*source)) || isLineArt(picture));
     painter->drawImage(target, picture);
     painter->restore();
 }

@@ -379,6 +379,24 @@ const QImage *CTPixmap::scaledPixmap(int width, int height, bool keepAspect)
     return m_display.get();
 }
 
+QSize CTPixmap::naturalVectorSize()
+{
+    if (!m_isVector)
+        return QSize();
+    if (!m_display || !m_vectorImage)
+        loadDisplay();
+    return vectorImageRect(m_vectorImage.get(), PictureResolution).size();
+}
+
+bool CTPixmap::playVector(QPainter *painter, QSize size)
+{
+    if (!m_isVector)
+        return false;
+    if (!m_display || !m_vectorImage)
+        loadDisplay();
+    return playVectorImage(m_vectorImage.get(), painter, size, PictureResolution);
+}
+
 unsigned int CTPixmap::useCount() const
 {
     const CTImageResource *entry = entryOf(this);

@@ -13,6 +13,7 @@
 
 class CTMetafileAction;
 class CTOpen;
+class QPainter;
 
 // A picture stored once per document and shared by its holders, who count their uses in the
 // document's picture list (CTImageResourceList). Its stored copy lies in the temporary folder
@@ -71,6 +72,11 @@ public:
     // a vector picture is rendered anew at that size, or fitted into it keeping its aspect
     // (0 x 0 is its natural size). Owned by the picture.
     const QImage *scaledPixmap(int width, int height, bool keepAspect);
+    // A vector picture's size as scaledPixmap(0, 0, true) makes it; empty for a raster one.
+    QSize naturalVectorSize();
+    // Plays a vector picture onto the painter over (0, 0) to size: on a printed sheet its lines
+    // and text stay vectors. False for a raster picture or one that cannot be played.
+    bool playVector(QPainter *painter, QSize size);
     // The uses counted in the picture list; 0 when the picture is not listed.
     unsigned int useCount() const;
     const QImage *displayPixmap() const { return m_display.get(); }

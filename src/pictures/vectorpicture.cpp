@@ -44,6 +44,23 @@ bool renderVectorImage(CTVectorImage *image, QImage *target, const QColor &backg
     return played;
 }
 
+bool playVectorImage(CTVectorImage *image, QPainter *painter, QSize size, int dpi)
+{
+    if (!image || !painter || !image->header() || size.isEmpty())
+        return false;
+    // The player makes its target the painter's viewport: the painter's view goes into its
+    // world transform first, so that the target lies in the coordinates the caller draws in.
+    const QRect target(QPoint(0, 0), size);
+    painter->save();
+    const QTransform combined = painter->combinedTransform();
+    painter->setWindow(target);
+    painter->setViewport(target);
+    painter->setWorldTransform(combined);
+    const bool played = image->play(painter, target, unsigned(dpi));
+    painter->restore();
+    return played;
+}
+
 bool loadVectorImage(CTVectorImage *image, QImage *target, const QString &fileName,
                      const QColor &background, int dpi)
 {

@@ -7,6 +7,7 @@
 class CTVectorImage;
 class QColor;
 class QImage;
+class QPainter;
 
 // The one way the program turns a placeable metafile into a picture: the format test, the
 // natural size and the rendering at a resolution.
@@ -20,6 +21,10 @@ QRect vectorImageRect(const CTVectorImage *image, int dpi);
 // the natural size. False, leaving the image alone, without a decoded header; false with the
 // image emptied when playing fails.
 bool renderVectorImage(CTVectorImage *image, QImage *target, const QColor &background, int dpi);
+// Plays the picture onto the painter over the rectangle (0, 0) to size of its present
+// coordinates, whatever its device and view (a printed sheet among them): its lines, areas and
+// text stay what they are rather than pixels. False without a decoded header.
+bool playVectorImage(CTVectorImage *image, QPainter *painter, QSize size, int dpi);
 bool loadVectorImage(CTVectorImage *image, QImage *target, const QString &fileName,
                      const QColor &background, int dpi);
 

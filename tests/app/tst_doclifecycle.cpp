@@ -647,24 +647,29 @@ void tst_DocLifeCycle::failedSaveKeepsTheDocumentModified()
 
 void tst_DocLifeCycle::unwritableFolderOffersSaveAs_data()
 {
+    QTest::addColumn<bool>("lockFile"); // the file read-only, else its folder
     QTest::addColumn<bool>("modified");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("nameGiven");
-    QTest::newRow("Save As...") << true << 0 << true;
-    QTest::newRow("Cancel") << true << 1 << false;
-    QTest::newRow("Save As..., then no name") << true << 0 << false;
+    QTest::newRow("Save As...") << false << true << 0 << true;
+    QTest::newRow("Cancel") << false << true << 1 << false;
+    QTest::newRow("Save As..., then no name") << false << true << 0 << false;
     // Not modified before the save, so not after it either: only a file written is a save.
-    QTest::newRow("unmodified, Save As..., then no name") << false << 0 << false;
-    QTest::newRow("unmodified, Save As...") << false << 0 << true;
+    QTest::newRow("unmodified, Save As..., then no name") << false << false << 0 << false;
+    QTest::newRow("unmodified, Save As...") << false << false << 0 << true;
+    QTest::newRow("read-only file, Save As...") << true << true << 0 << true;
+    QTest::newRow("read-only file, Cancel") << true << true << 1 << false;
 }
 
-// The file itself may be written, its folder not: the save, written aside and renamed, fails.
-// Permissions do not stop root, so the test needs another user (tests/app/CMakeLists.txt runs
-// it as one when the suite runs as root).
+// The file itself may be written, its folder not: the save, written aside and renamed, fails;
+// or the file is read-only. Either way another name is offered. Permissions do not stop root,
+// so the test needs another user (tests/app/CMakeLists.txt runs it as one when the suite runs
+// as root).
 void tst_DocLifeCycle::unwritableFolderOffersSaveAs()
 {
     if (::geteuid() == 0)
         QSKIP("Permissions do not stop root from writing the folder.");
+    QFETCH(bool, lockFile);
     QFETCH(bool, modified);
     QFETCH(int, answer);
     QFETCH(bool, nameGiven);
@@ -679,9 +684,10 @@ void tst_DocLifeCycle::unwritableFolderOffersSaveAs()
     window.slotFileSaveAs();
     QCOMPARE(window.fileName(), locked);
     const auto all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
-    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    const auto unlock = qScopeGuard([&] { QFile::setPermissions(folder, all); });
-    QVERIFY(QFileInfo(locked).isWritable());
+    const QString lockedPath = lockFile ? locked : folder;
+    QVERIFY(QFile::setPermissions(lockedPath, QFile::ReadOwner | QFile::ExeOwner));
+    const auto unlock = qScopeGuard([&] { QFile::setPermissions(lockedPath, all); });
+    QCOMPARE(QFileInfo(locked).isWritable(), !lockFile);
 
     if (modified)
         window.document()->insertPages(3, 1);
@@ -690,11 +696,18 @@ void tst_DocLifeCycle::unwritableFolderOffersSaveAs()
     m_answers.question = answer;
     m_answers.saveName = nameGiven ? elsewhere : QString();
     window.slotFileSave();
+    const QString reason = lockFile
+            ? QStringLiteral("The file is read-only.")
+            : QStringLiteral("The folder %1 cannot be written. The file itself may be, but a save "
+                             "writes a new file beside it and puts that in its place, so that a "
+                             "failed save never leaves half a document: the folder must allow "
+                             "that.")
+                      .arg(folder);
     QCOMPARE(m_questions,
-             QStringList {QStringLiteral("Error|Can not save the file %1:\n\nThe folder %2 cannot "
-                                         "be written.\n\nDo you want to save the document under "
-                                         "another name?|default Save As...")
-                                  .arg(locked, folder)});
+             QStringList {QStringLiteral("Error|Can not save the file %1:\n\n%2\n\nDo you want "
+                                         "to save the document under another name?|default Save "
+                                         "As...")
+                                  .arg(locked, reason)});
     QCOMPARE(messages(), QStringList());
     const bool saved = answer == 0 && nameGiven;
     QCOMPARE(window.document()->isModified(), modified && !saved);

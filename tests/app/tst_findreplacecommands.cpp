@@ -15,7 +15,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -39,6 +41,8 @@ private slots:
     void replaceAllInOneParagraph_data();
     void replaceAllInOneParagraph();
     void shortcutsWorkAfterTheDialog();
+    void replacedCountLeavesTheFieldsInSight_data();
+    void replacedCountLeavesTheFieldsInSight();
     void findNextKeepsTheMatchClearOfTheDialog_data();
     void findNextKeepsTheMatchClearOfTheDialog();
 
@@ -290,6 +294,61 @@ void tst_FindReplaceCommands::shortcutsWorkAfterTheDialog()
     QVERIFY(QTest::qWaitForWindowActive(m_window));
     QTest::keyClick(m_window, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(text->plainText(), QStringLiteral("\r"));
+}
+
+void tst_FindReplaceCommands::replacedCountLeavesTheFieldsInSight_data()
+{
+    QTest::addColumn<QPoint>("place"); // of the dialog, in hundredths of the screen
+
+    QTest::newRow("left: the box goes right of it") << QPoint(5, 30);
+    QTest::newRow("right: the box goes left of it") << QPoint(60, 30);
+    QTest::newRow("middle") << QPoint(35, 30);
+}
+
+// The box that reports Replace All, a real one: without a window manager it would stand over the
+// middle of the dialog, hiding the fields it reports on.
+void tst_FindReplaceCommands::replacedCountLeavesTheFieldsInSight()
+{
+    QFETCH(QPoint, place);
+    MessageBox::setMessageHook({});
+    type(QStringLiteral("banana"));
+    const QRect screen = m_window->screen()->availableGeometry();
+    QRect dialogFrame;
+    QRect boxFrame;
+    QString report;
+    onDialog([&](CTFindReplaceDlg *dialog) {
+        dialog->show();
+        dialog->move(screen.topLeft()
+                     + QPoint(screen.width() * place.x() / 100, screen.height() * place.y() / 100));
+        dialogFrame = dialog->frameGeometry();
+        dialog->findChildren<QComboBox *>(QStringLiteral("ComboFind")).at(1)->setEditText("a");
+        dialog->findChild<QComboBox *>(QStringLiteral("ComboReplace"))->setEditText("o");
+        QTimer::singleShot(0, dialog, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            report = box->text();
+            boxFrame = box->frameGeometry();
+            box->done(0);
+        });
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == QStringLiteral("Replace All"))
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+        dialog->hide();
+    });
+    findMenuAction(m_window->editMenu(), 11090)->trigger();
+    QCOMPARE(report, QStringLiteral("3 times replaced"));
+    QVERIFY2(!boxFrame.intersects(dialogFrame) && screen.contains(boxFrame),
+             qPrintable(QStringLiteral("box %1,%2 %3x%4 over the dialog %5,%6 %7x%8")
+                                .arg(boxFrame.x())
+                                .arg(boxFrame.y())
+                                .arg(boxFrame.width())
+                                .arg(boxFrame.height())
+                                .arg(dialogFrame.x())
+                                .arg(dialogFrame.y())
+                                .arg(dialogFrame.width())
+                                .arg(dialogFrame.height())));
 }
 
 void tst_FindReplaceCommands::findNextKeepsTheMatchClearOfTheDialog_data()

@@ -42,6 +42,8 @@ private slots:
     void splashWindowMakesWayForTheBox();
     void saveDialogAddsTheSuffixBeforeAsking_data();
     void saveDialogAddsTheSuffixBeforeAsking();
+    void saveDialogSaysWhyANameIsTooLong_data();
+    void saveDialogSaysWhyANameIsTooLong();
     void mainWindowIsActiveAfterwards_data();
     void mainWindowIsActiveAfterwards();
     void longPathWrapsInsideTheBox();
@@ -159,6 +161,74 @@ void tst_MessageBox::saveDialogAddsTheSuffixBeforeAsking()
         QVERIFY2(question.contains(written), qPrintable(question));
         QVERIFY(asWritten);
     }
+}
+
+void tst_MessageBox::saveDialogSaysWhyANameIsTooLong_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("bytes"); // of the name saved, the extension added; 0 when it is taken
+
+    QTest::newRow("255 bytes with the extension") << QString(251, QLatin1Char('a')) << 0;
+    QTest::newRow("256 bytes with the extension") << QString(252, QLatin1Char('a')) << 256;
+    QTest::newRow("300 bytes") << QString(296, QLatin1Char('a')) << 300;
+    // The system counts bytes: each of these letters takes two.
+    QTest::newRow("130 letters of two bytes") << QString(130, QChar(0xF6)) << 264;
+}
+
+// A name longer than the folder takes cannot be saved: Save says so when pressed, rather than
+// standing grey without a word.
+void tst_MessageBox::saveDialogSaysWhyANameIsTooLong()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, bytes);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QString refusal;
+    bool pressable = false;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit);
+        dialog->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(dialog));
+        edit->setFocus();
+        QCOMPARE(QApplication::focusWidget(), edit);
+        for (const QChar c : typed)
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                                QString(c), Qt::NoModifier);
+        QCOMPARE(edit->text(), typed);
+        QPushButton *save = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"))
+                                    ->button(QDialogButtonBox::Save);
+        pressable = save->isEnabled();
+        QTimer::singleShot(0, this, [&refusal, dialog] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            refusal = box->text();
+            box->done(0);
+            QTimer::singleShot(0, dialog, &QDialog::reject);
+        });
+        QTest::mouseClick(save, Qt::LeftButton);
+    });
+    MessageBox::FileRequest request;
+    request.caption = QStringLiteral("Save Document As");
+    request.folder = folder.path();
+    request.filter = QStringLiteral("Parvane documents (*.pvd);;All files (*)");
+    request.defaultSuffix = QStringLiteral("pvd");
+    const QString chosen = MessageBox::saveFileName(request);
+    QVERIFY(pressable);
+    if (bytes == 0) {
+        QCOMPARE(refusal, QString());
+        QCOMPARE(chosen, QDir(folder.path()).filePath(typed + QStringLiteral(".pvd")));
+        return;
+    }
+    QCOMPARE(chosen, QString());
+    QCOMPARE(refusal,
+             QStringLiteral("The name is too long: a file name in the folder %1 may have at most "
+                            "255 bytes, and this one has %2. Please choose a shorter name.")
+                     .arg(QFileInfo(folder.path()).absoluteFilePath())
+                     .arg(bytes));
 }
 
 void tst_MessageBox::mainWindowIsActiveAfterwards_data()

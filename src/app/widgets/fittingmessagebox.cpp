@@ -48,6 +48,39 @@ void FittingMessageBox::showEvent(QShowEvent *event)
     // The toolkit sizes the box for its text here, then places it.
     QMessageBox::showEvent(event);
     fitScreen();
+    if (m_beside)
+        moveBeside(m_beside);
+}
+
+void FittingMessageBox::moveBeside(const QWidget *window)
+{
+    const QScreen *shownOn = window->screen();
+    if (!shownOn)
+        return;
+    const QRect room = shownOn->availableGeometry();
+    const QRect parent = window->frameGeometry();
+    const QSize size = frameGeometry().size();
+    const int middleY = parent.center().y() - size.height() / 2;
+    const int middleX = parent.center().x() - size.width() / 2;
+    // Right of it, left of it, above it, below it.
+    const QPoint places[] = {{parent.right() + 1, middleY},
+                             {parent.left() - size.width(), middleY},
+                             {middleX, parent.top() - size.height()},
+                             {middleX, parent.bottom() + 1}};
+    for (int i = 0; i < 4; ++i) {
+        // Slid along the window's side into the screen, never over the window.
+        QRect place(places[i], size);
+        if (i < 2)
+            place.moveTop(std::clamp(place.top(), room.top(),
+                                     std::max(room.top(), room.bottom() + 1 - size.height())));
+        else
+            place.moveLeft(std::clamp(place.left(), room.left(),
+                                      std::max(room.left(), room.right() + 1 - size.width())));
+        if (room.contains(place) && !place.intersects(parent)) {
+            move(place.topLeft());
+            return;
+        }
+    }
 }
 
 void FittingMessageBox::fitScreen()

@@ -24,8 +24,13 @@ protected:
 
 private:
     bool replaceConfirmed(const QString &path);
-    // The toolkit greys Open for a quoted name whose first quoted part names no file.
+    // The toolkit greys Open for a quoted name whose first quoted part names no file, and Save
+    // for a name longer than the folder takes, without a word: those are said when pressed.
     void enableForTypedName(const QString &typed);
+    // The path a typed name is saved to: in the dialog's folder, with the default suffix.
+    QString savedPath(const QString &typed) const;
+    // Says so when the name of the path is longer than its folder takes; true then.
+    bool refusedTooLong(const QString &path);
 
     QString m_chosen;
     bool m_watchingName = false;

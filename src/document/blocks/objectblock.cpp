@@ -34,6 +34,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -419,13 +420,16 @@ void CTObjectBlock::printContents(QPainter *painter, const QRect &rect)
     painter->setClipPath(outlinePath(shape).translated(-bounds.topLeft()), Qt::IntersectClip);
     switch (m_heldKind) {
     case Picture: {
+        if (printVectorPicture(painter, part))
+            break;
         CTStretch stretch;
         const double factor = PrintedPicture::factor(painter);
         // Opaque: what the path cuts away is never sent, so nothing of it shows at the edge.
         stretch.setPart(part, factor, false);
         const QPixmap fitted = fittedPicture(stretch, factor);
         if (!fitted.isNull())
-            PrintedPicture::draw(painter, QRectF(part), fitted.toImage());
+            PrintedPicture::draw(painter, QRectF(part), fitted.toImage(),
+                                 picture()->isVector() ? nullptr : picture()->displayPixmap());
         break;
     }
     case Chart:
@@ -464,6 +468,62 @@ void CTObjectBlock::printScaled(QPainter *painter, QSize size,
     painter->setClipRect(QRect(QPoint(0, 0), size), Qt::IntersectClip);
     draw(painter);
     painter->restore();
+}
+
+namespace {
+
+// Whether the path is an upright rectangle from (0, 0).
+bool isPlainRectangle(const QPainterPath &path)
+{
+    const QPolygonF corners = path.toFillPolygon();
+    const QRectF whole = path.boundingRect();
+    return whole.topLeft() == QPointF(0, 0)
+            && std::all_of(corners.cbegin(), corners.cend(), [&whole](QPointF p) {
+                   return (p.x() == whole.left() || p.x() == whole.right())
+                           && (p.y() == whole.top() || p.y() == whole.bottom());
+               });
+}
+
+} // namespace
+
+bool CTObjectBlock::printVectorPicture(QPainter *painter, const QRect &part)
+{
+    CTPixmap *p = picture();
+    CTGShape *shape = outline();
+    if (!p || !shape || !p->isVector())
+        return false;
+    const QSize natural = p->naturalVectorSize();
+    if (natural.isEmpty())
+        return false;
+    const QRect bounds = boundingRect();
+    switch (m_pictureMode) {
+    case Scale:
+        printScaled(painter, natural,
+                    [p, natural](QPainter *sheet) { p->playVector(sheet, natural); });
+        return true;
+    case Clip:
+        if (shape->angle() != 0)
+            return false;
+        painter->fillRect(part, Qt::white);
+        painter->save();
+        painter->translate(-m_pictureOffset);
+        p->playVector(painter, natural);
+        painter->restore();
+        return true;
+    case Stretch:
+        // The warp of a plain rectangle is a scaling.
+        if (!isPlainRectangle(outlinePath(shape).translated(-bounds.topLeft())))
+            return false;
+        painter->fillRect(part, Qt::white);
+        painter->save();
+        painter->scale(double(bounds.width()) / natural.width(),
+                       double(bounds.height()) / natural.height());
+        p->playVector(painter, natural);
+        painter->restore();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void CTObjectBlock::drawContents(QPainter *painter, const QRect &rect)

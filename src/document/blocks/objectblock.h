@@ -132,6 +132,9 @@ private:
     void printContents(QPainter *painter, const QRect &rect);
     // Draws through the painter, into the outline as scale() fits a picture of the size.
     void printScaled(QPainter *painter, QSize size, const std::function<void(QPainter *)> &draw);
+    // A vector picture played onto the sheet as the fitting the mode asks for would place it;
+    // false where the fitting is no mere move or scaling (a warp, a turned clip).
+    bool printVectorPicture(QPainter *painter, const QRect &part);
     // The dotted frame of a clipped picture, shifted by delta; drawn twice it is gone.
     void drawPictureFrame(QPainter *painter, QPoint delta);
     bool isClippedPicture() const;

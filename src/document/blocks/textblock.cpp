@@ -543,12 +543,17 @@ void drawOverflow(QPainter *painter, CTTextBlock *block)
 {
     if (PaintContext::printing())
         return;
-    const CTTextContainer *chain = block->textContainer();
-    if ((chain && chain->lastBlock() == block && chain->overflows()) || holdsTooWideTable(block))
+    if (block->cutsOffContents())
         drawOverflowMark(painter, QRect(QPoint(0, 0), block->boundingRect().size()));
 }
 
 } // namespace
+
+bool CTTextBlock::cutsOffContents() const
+{
+    const CTTextContainer *chain = textContainer();
+    return (chain && chain->lastBlock() == this && chain->overflows()) || holdsTooWideTable(this);
+}
 
 void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
 {

@@ -35,6 +35,9 @@ public:
 
     // Chain and text.
     CTTextContainer *textContainer() const { return m_container.get(); }
+    // Whether the block shows the overflow mark: text runs on past the chain's last block, or a
+    // table reaches out past its right edge; what does not fit is not drawn.
+    bool cutsOffContents() const;
     const std::shared_ptr<CTTextContainer> &sharedContainer() const { return m_container; }
     // With null a new container with one default paragraph, of which this block is first and
     // last block.

@@ -188,7 +188,7 @@ void CTGradientFieldEdit::fillRect(QPainter *painter, int left, int top, int rig
     const QRect target(QPoint(left, top), QPoint(right, bottom));
     if (const double factor = sheetFactor(painter); factor > 1 && !target.isEmpty()) {
         const QSize size = finer(target.size(), factor);
-        painter->drawImage(QRectF(target), pixmap(size.width(), size.height()));
+        PrintedPicture::draw(painter, QRectF(target), pixmap(size.width(), size.height()));
         return;
     }
     painter->drawImage(left, top, pixmap(right - left + 1, bottom - top + 1));
@@ -205,7 +205,7 @@ void CTGradientFieldEdit::fillPolygon(QPainter *painter, const QPolygon &points,
         else
             painter->setClipRegion(QRegion(points.translated(dx, dy), Qt::OddEvenFill),
                                    Qt::IntersectClip);
-        painter->drawImage(QRectF(b), pixmap(size.width(), size.height()));
+        PrintedPicture::draw(painter, QRectF(b), pixmap(size.width(), size.height()));
         painter->setClipping(false);
         return;
     }

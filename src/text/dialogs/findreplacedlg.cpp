@@ -346,8 +346,15 @@ void CTFindReplaceDlg::slotReplaceAll()
     m_engine->setBackward(m_directionIndex == Up);
     m_engine->setWrapAtEnd(m_directionIndex == All);
     // 7.
-    MessageBox::information(this, boxTitle,
-                            QStringLiteral("%1 times replaced").arg(m_engine->total()));
+    MessageBox::Request report;
+    report.icon = MessageBox::Icon::Information;
+    report.parent = this;
+    report.caption = boxTitle;
+    report.text = QStringLiteral("%1 times replaced").arg(m_engine->total());
+    report.buttons = QStringList {QStringLiteral("OK")};
+    report.escapeButton = 0;
+    report.besideParent = true;
+    MessageBox::ask(report);
     m_matchCount = 0;
 }
 
