@@ -12,6 +12,7 @@
 #include "tables/dialogs/cellsdlg.h"
 #include "tables/dialogs/insertdlg.h"
 #include "tables/dialogs/rowsdlg.h"
+#include "tables/dialogs/splitdlg.h"
 #include "tables/table.h"
 #include "tables/tablemanager.h"
 #include "text/editing/wordprocessor.h"
@@ -58,6 +59,8 @@ private slots:
     void cellsUndoneGivesBackTheSavedBytes_data();
     void cellsUndoneGivesBackTheSavedBytes();
     void cellTextLaidOutAfterCellsUndone();
+    void splitRowsKeepTheLeastHeight_data();
+    void splitRowsKeepTheLeastHeight();
 
 private:
     CTTable *insertTable(int columns, int rows);
@@ -275,6 +278,52 @@ void tst_TableRows::cellTextLaidOutAfterCellsUndone()
     QCOMPARE(part->rowHeight(0), 40);
     QCOMPARE(cell->lines().size(), exactLines);
     QCOMPARE(savedBytes(), exact);
+}
+
+void tst_TableRows::splitRowsKeepTheLeastHeight_data()
+{
+    QTest::addColumn<int>("height"); // the row's height before, by Table > Cells, At Least
+    QTest::addColumn<int>("rows"); // the selected cell split into that many rows
+    QTest::newRow("40 into 3") << 40 << 3;
+    QTest::newRow("40 into 2") << 40 << 2;
+    QTest::newRow("50 into 3") << 50 << 3;
+    QTest::newRow("70 into 3") << 70 << 3;
+    QTest::newRow("100 into 5") << 100 << 5;
+}
+
+// Split Cells into rows lower than a row may be: every row stores a least height a row may
+// have, and keeps it through a save.
+void tst_TableRows::splitRowsKeepTheLeastHeight()
+{
+    QFETCH(int, height);
+    QFETCH(int, rows);
+    CTTable *part = insertTable(2, 1);
+    QVERIFY(part);
+    select(part, CTCellRange(0, 0, 1, 2));
+    run([this] { m_window->slotCells(); }, answer<CTCellsDlg>([height](CTCellsDlg *d) {
+            d->setRowsChecked(true);
+            d->setRowHeight(height);
+            d->setRowBehaviour(height);
+        }));
+    select(part, CTCellRange(0, 0, 1, 1));
+    run([this] { m_window->slotSplit(); }, answer<CTSplitDlg>([rows](CTSplitDlg *d) {
+            typeInto(d->rowsBox(), rows);
+            typeInto(d->columnsBox(), 1);
+        }));
+    QCOMPARE(part->rows(), rows);
+    for (int r = 0; r < part->rows(); ++r) {
+        QVERIFY2(part->rowHeight(r) >= CTCell::minHeight, qPrintable(QString::number(r)));
+        QVERIFY2(part->rowHeightBehaviour(r) >= CTCell::minHeight,
+                 qPrintable(QString::number(part->rowHeightBehaviour(r))));
+    }
+    const QList<QByteArray> split = savedBytes();
+    const QByteArray saved = split.join('\n');
+    for (int v = 1; v < CTCell::minHeight; ++v)
+        QVERIFY2(!saved.contains("HeightBehavior=\"" + QByteArray::number(v) + "\""),
+                 qPrintable(QString::number(v)));
+    undo();
+    redo();
+    QCOMPARE(savedBytes(), split);
 }
 
 QTEST_MAIN(tst_TableRows)
