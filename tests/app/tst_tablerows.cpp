@@ -18,6 +18,7 @@
 #include "text/editing/wordprocessor.h"
 #include "text/model/textcontainer.h"
 #include "views/documentview.h"
+#include "views/navigation/insertpagesdlg.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -60,6 +61,8 @@ private slots:
     void cellsUndoneGivesBackTheSavedBytes();
     void cellTextLaidOutAfterCellsUndone();
     void splitRowsKeepTheLeastHeight_data();
+    void rowTallerThanItsPageKeepsTheMark_data();
+    void rowTallerThanItsPageKeepsTheMark();
     void splitRowsKeepTheLeastHeight();
 
 private:
@@ -324,6 +327,59 @@ void tst_TableRows::splitRowsKeepTheLeastHeight()
     undo();
     redo();
     QCOMPARE(savedBytes(), split);
+}
+
+void tst_TableRows::rowTallerThanItsPageKeepsTheMark_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<bool>("merged"); // the first cell merged with the one below it
+    QTest::newRow("2 x 3") << 2 << 3 << false;
+    QTest::newRow("merged band of 2 x 25") << 2 << 25 << true;
+}
+
+// A cell's text longer than a page: its row cannot fit any page, and what the page does not
+// show is marked in the corner of the block that cuts it, before a page follows it and after.
+void tst_TableRows::rowTallerThanItsPageKeepsTheMark()
+{
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(bool, merged);
+    CTTable *part = insertTable(columns, rows);
+    QVERIFY(part);
+    if (merged) {
+        select(part, CTCellRange(0, 0, 2, 1));
+        m_window->slotMerge();
+        m_window->documentView()->setActiveBlock(part->cell(0, 0));
+    }
+    CTDocumentView *view = m_window->documentView();
+    for (int i = 1; i <= 55; ++i) {
+        QTest::keyClick(view, 'L');
+        for (QChar c : QString::number(i))
+            QTest::keyClick(view, c.toLatin1());
+        if (i < 55)
+            QTest::keyClick(view, Qt::Key_Return);
+    }
+    CTDocument *document = m_window->document();
+    QCOMPARE(view->zoom(), 1.0);
+    const auto marked = [this, view](int page) {
+        CTBlock *block = m_window->document()->page(page)->block(1);
+        view->center(block->documentRect().right() - 100, block->documentRect().bottom() - 100);
+        view->slotRepaintViewport();
+        view->viewport()->repaint();
+        const QRect drawn = block->documentRect().translated(view->contentsToViewport({0, 0}));
+        const QPoint corner = drawn.bottomRight() - QPoint(6, 11);
+        return view->backBuffer().pixelColor(corner) == QColor(Qt::red);
+    };
+    QVERIFY(marked(1));
+    run([this] { findMenuAction(m_window->insertMenu(), 14050)->trigger(); },
+        answer<CTInsertPagesDlg>([](CTInsertPagesDlg *d) {
+            d->afterField()->setText(QStringLiteral("1"));
+            d->countField()->setText(QStringLiteral("1"));
+            d->accept();
+        }));
+    QCOMPARE(document->pageCount(), 2);
+    QVERIFY(marked(1));
 }
 
 QTEST_MAIN(tst_TableRows)
