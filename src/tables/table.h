@@ -406,6 +406,10 @@ private:
     // Lays out the text of the cells of the rows again; rows that follow their text grow or
     // shrink to it.
     void layOutRowsText(int first, int count);
+    // The same, but rows that follow their text only grow: none shrinks below its height.
+    void growRowsToText(int first, int count);
+    // Height behaviours of the rows' cells, row by row, without a record or a layout.
+    void putCellsHeightBehaviour(const QList<int> &values, int first, int count);
     void removeRowsAt(int first, int count, bool shiftFollowing);
     void removeColumnsAt(int first, int count, bool shiftFollowing);
     void refreshRowMerges(int row, bool remerge);

@@ -90,12 +90,35 @@ bool CTTable::setCellsHeightBehaviour(const QList<int> &values, int first, int c
     if (testAutoUpdateFlag(RecordUndo))
         record(TableOp::HeightBehaviours,
                {SizesArgs {values.mid(0, count * m_columns), first, count, false, {}}});
-    for (int i = 0; i < count * m_columns; ++i)
-        slotAt(first + i / m_columns, i % m_columns)->setHeightBehavior(values[i]);
+    putCellsHeightBehaviour(values, first, count);
     // A row now at least some height may be shorter than its text, which an exact height
     // had cut: it takes what the text needs now, not at the cell's next layout.
-    layOutRowsText(first, count);
+    growRowsToText(first, count);
     return true;
+}
+
+void CTTable::putCellsHeightBehaviour(const QList<int> &values, int first, int count)
+{
+    for (int i = 0; i < count * m_columns && i < values.size(); ++i) {
+        const int r = first + i / m_columns;
+        if (r >= m_rows)
+            break;
+        slotAt(r, i % m_columns)->setHeightBehavior(values[i]);
+    }
+}
+
+void CTTable::growRowsToText(int first, int count)
+{
+    // The height just given stays while the text needs no more: a row's least height is where
+    // it may shrink to later, as its text shrinks, not at once.
+    const QList<int> least = cellsHeightBehaviour(first, count);
+    for (int i = 0; i < least.size(); ++i) {
+        CTCell *cell = slotAt(first + i / m_columns, i % m_columns);
+        if (least[i] != 0)
+            cell->setHeightBehavior(std::max(least[i], cell->height()));
+    }
+    layOutRowsText(first, count);
+    putCellsHeightBehaviour(least, first, count);
 }
 
 bool CTTable::setRowsHeightBehaviourRecorded(const QList<int> &values, int first, int count)
@@ -409,6 +432,16 @@ bool CTTable::resizeRows(QList<int> &heights, int first, int count, bool setBeha
     setRowHeights(heights, first, count, true);
     if (setBehaviour)
         setRowsHeightBehaviour(heights.mid(0, count), first, count);
+    // The cells' lines were broken for the old heights. Rows given their height alone keep
+    // it, cutting their text anew: a height behaviour set next decides how they follow it.
+    if (setBehaviour) {
+        growRowsToText(first, count);
+    } else {
+        const bool heightSignals = CTCell::heightSignals();
+        CTCell::setHeightSignals(false);
+        layOutRowsText(first, count);
+        CTCell::setHeightSignals(heightSignals);
+    }
     sizeByRows(true);
     rescaleRows();
     if (testAutoUpdateFlag(Repaint)) {
@@ -466,6 +499,7 @@ bool CTTable::moveRowBorder(int delta, int row, bool setBehaviour)
     setRowHeights({b - delta}, row + 1, 1, false);
     if (setBehaviour)
         setRowsHeightBehaviour({a + delta, b - delta}, row, 2);
+    growRowsToText(row, 2);
     rescaleRows();
     repaintRange(CTCellRange(row, 0, row + 2, m_columns));
     return true;

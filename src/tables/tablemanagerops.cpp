@@ -367,15 +367,8 @@ bool CTTableManager::setCellsProperties(CTTable *part, const QList<int> *widths,
             ok &= part->resizeRows(values, range.topRow(), range.rowCount(), false);
         }
         if (behaviours) {
-            // A row At Least some height follows its text at once, down to that height: given
-            // a taller height beside, it would shrink straight back. The height given is the
-            // least it keeps.
-            QList<int> least = *behaviours;
-            for (int i = 0; heights && i < least.size() && i < heights->size(); ++i) {
-                if (least[i] != 0)
-                    least[i] = std::max(least[i], heights->at(i));
-            }
-            ok &= part->setRowsHeightBehaviourRecorded(least, range.topRow(), range.rowCount());
+            ok &= part->setRowsHeightBehaviourRecorded(*behaviours, range.topRow(),
+                                                       range.rowCount());
         }
         if (widths)
             ok &= resizeColumns(part, *widths, range.leftColumn(), range.columnCount());

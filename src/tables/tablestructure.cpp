@@ -359,10 +359,21 @@ bool CTTable::splitCells(const CTCellRange &input, int a, int b)
             mergeCells(CTCellRange(top, left, top + blockRows, left + blockColumns));
         }
     }
+    // A split row's text may have grown it to the least height already, while the row keeps
+    // the share of the split as the height it may shrink to: it is fitted all the same.
+    const auto leastBelowMinimum = [this](const CTCellRange &m) {
+        for (int r = m.topRow(); r < m.bottomRow(); ++r) {
+            const int least = rowHeightBehaviour(r);
+            if (least > 0 && least < CTCell::minHeight)
+                return true;
+        }
+        return false;
+    };
     for (int r = range.topRow(); r < range.bottomRow(); ++r) {
         for (int c = range.leftColumn(); c < range.rightColumn(); ++c) {
             const CTCellRange m = mergedArea(r, c);
-            if (rowsHeight(m.topRow(), m.bottomRow(), true, true) < CTCell::minHeight)
+            if (rowsHeight(m.topRow(), m.bottomRow(), true, true) < CTCell::minHeight
+                || leastBelowMinimum(m))
                 fitRowsToHeight(CTCell::minHeight, m.topRow(), m.bottomRow());
             if (columnsWidth(m.leftColumn(), m.rightColumn(), true, true) < CTCell::minWidth)
                 fitColumnsToWidth(CTCell::minWidth, m.leftColumn(), m.rightColumn());

@@ -152,8 +152,9 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
     }
     case TableOp::HeightBehaviours: {
         const SizesArgs &x = std::get<SizesArgs>(a);
-        undo = {kind, {SizesArgs {t->cellsHeightBehaviour(x.first, x.count), x.first, x.count,
-                                  false, {}}}};
+        undo = {kind,
+                {SizesArgs {
+                        t->cellsHeightBehaviour(x.first, x.count), x.first, x.count, false, {}}}};
         redo = {kind, {x}};
         break;
     }
@@ -228,9 +229,13 @@ CTTableUndoSubFrame *CTTableUndoSubFrame::recordChange(CTTable *t, int kind,
     record->m_rangeChecked = t->testAutoUpdateFlag(CTTable::RangeCheck);
     // The structure changes rescale the part, and one fitted to the window fits its columns
     // again: the undo gives back the measures it had. Those recorded after their change get
-    // them from the operation, which also tells each what it left for the redo.
+    // them from the operation, which also tells each what it left for the redo. Sizes set
+    // and given back rescale the part from rounded sizes, not to the shares it had: the undo
+    // gives those back too.
     if (kind == TableOp::DeleteRows || kind == TableOp::DeleteColumns || kind == TableOp::JoinRows
-        || kind == TableOp::JoinColumns)
+        || kind == TableOp::JoinColumns || kind == TableOp::SetCells || kind == TableOp::ResizeRows
+        || kind == TableOp::ResizeColumns || kind == TableOp::MoveRowBorder
+        || kind == TableOp::MoveColumnBorder || kind == TableOp::HeightBehaviours)
         record->setUndoMeasures(t->measures());
     return record;
 }
@@ -314,7 +319,8 @@ void CTTableUndoSubFrame::undo()
     // empty it and drop it.
     CTTableFlowHold hold(m_manager);
     TableCall call = m_undo;
-    CTTable *table = partForRows(partFor(m_undoTable, m_undoPart, m_undoRowBase, m_undo), m_undoRowBase, call);
+    CTTable *table = partForRows(partFor(m_undoTable, m_undoPart, m_undoRowBase, m_undo),
+                                 m_undoRowBase, call);
     replay(table, call);
     if (table)
         table->restoreMeasures(m_undoMeasures);
@@ -324,7 +330,8 @@ void CTTableUndoSubFrame::redo()
 {
     CTTableFlowHold hold(m_manager);
     TableCall call = m_redo;
-    CTTable *table = partForRows(partFor(m_redoTable, m_redoPart, m_redoRowBase, m_redo), m_redoRowBase, call);
+    CTTable *table = partForRows(partFor(m_redoTable, m_redoPart, m_redoRowBase, m_redo),
+                                 m_redoRowBase, call);
     replay(table, call);
     if (table)
         table->restoreMeasures(m_redoMeasures);
@@ -388,7 +395,7 @@ void CTTableUndoSubFrame::perform(CTTable *t, const TableCall &call)
         if (const SizesArgs *x = std::get_if<SizesArgs>(&a)) {
             QList<int> sizes = x->sizes; // the operation may raise entries
             if (call.kind == TableOp::ResizeRows && !x->behaviours.isEmpty())
-                t->setCellsHeightBehaviour(x->behaviours, x->first, x->count);
+                t->putCellsHeightBehaviour(x->behaviours, x->first, x->count);
             if (call.kind == TableOp::ResizeRows)
                 t->resizeRows(sizes, x->first, x->count, x->setBehaviour);
             else
@@ -402,8 +409,10 @@ void CTTableUndoSubFrame::perform(CTTable *t, const TableCall &call)
     case TableOp::MoveRowBorder:
     case TableOp::MoveColumnBorder:
         if (const BorderArgs *x = std::get_if<BorderArgs>(&a)) {
+            // Given back before the move, which lays the rows' text out: with the dragged
+            // rows' behaviours they would follow it to the heights of the drag.
             if (call.kind == TableOp::MoveRowBorder && !x->behaviours.isEmpty())
-                t->setCellsHeightBehaviour(x->behaviours, x->index, 2);
+                t->putCellsHeightBehaviour(x->behaviours, x->index, 2);
             if (call.kind == TableOp::MoveRowBorder)
                 t->moveRowBorder(x->delta, x->index, x->setBehaviour);
             else

@@ -524,13 +524,16 @@ void drawOverflowMark(QPainter *painter, const QRect &block)
 }
 
 // A table part reaching out past the block's right edge: no frame takes its width in, and the
-// sheet cuts it off there.
-bool holdsTooWideTable(const CTTextBlock *block)
+// sheet cuts it off there. Likewise past its bottom: a row taller than any block of the chain
+// is cut at the bottom of the block it stands in, wherever the chain goes on.
+bool holdsCutTable(const CTTextBlock *block)
 {
-    const int width = block->boundingRect().width();
+    const QSize size = block->boundingRect().size();
     for (const CTBlock *child : block->children()) {
-        if (child->kind() == CTDocObject::KindTable && child->isVisible()
-            && child->boundingRect().right() >= width)
+        if (child->kind() != CTDocObject::KindTable || !child->isVisible())
+            continue;
+        const QRect part = child->boundingRect();
+        if (part.right() >= size.width() || part.bottom() >= size.height())
             return true;
     }
     return false;
@@ -552,7 +555,7 @@ void drawOverflow(QPainter *painter, CTTextBlock *block)
 bool CTTextBlock::cutsOffContents() const
 {
     const CTTextContainer *chain = textContainer();
-    return (chain && chain->lastBlock() == this && chain->overflows()) || holdsTooWideTable(this);
+    return (chain && chain->lastBlock() == this && chain->overflows()) || holdsCutTable(this);
 }
 
 void CTTextBlock::drawContents(QPainter *painter, const QRect &rect)
