@@ -284,20 +284,16 @@ QString unreadPicturesNote(const QString &fileName, const CTDocument &document)
 }
 
 // Elements standing where the document type does not allow them are left out by the readers,
-// with what follows them: the user learns what, before a save writes the document without it.
+// and a reader may stop there: the user learns of it before a save writes what was read.
 QString misplacedNote(const QString &fileName, const MisplacedElements &misplaced)
 {
     if (misplaced.isEmpty())
         return QString();
-    QString note = QStringLiteral("The file %1 holds elements where its document type does not "
-                                  "allow them; they were left out, with what follows them in "
-                                  "the same element:\n\n%2")
-                           .arg(fileName, misplaced.places.join(QLatin1Char('\n')));
-    if (misplaced.leftOutBlocks == 1)
-        note += QStringLiteral("\n\n1 block is left out.");
-    else if (misplaced.leftOutBlocks > 1)
-        note += QStringLiteral("\n\n%1 blocks are left out.").arg(misplaced.leftOutBlocks);
-    return note + QStringLiteral(" Save the document under a new name to keep the file as it is.");
+    return QStringLiteral("The file %1 holds elements where its document type does not allow "
+                          "them; they, and what the program could not read past them, are left "
+                          "out:\n\n%2\n\nSave the document under a new name to keep the file "
+                          "as it is.")
+            .arg(fileName, misplaced.places.join(QLatin1Char('\n')));
 }
 
 } // namespace

@@ -812,7 +812,7 @@ void tst_DocLifeCycle::openRefusesWhatIsNoDocument_data()
     QTest::newRow("device") << QByteArray() << QStringList() << false
                             << "It is a device, not a document file.";
     // A picture parsed as XML gives an error for nearly every line of it.
-    QTest::newRow("PNG picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<Page>", 24)
+    QTest::newRow("PNG picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<Page>", 22)
                                  << QStringList() << false
                                  << "It is a PNG picture, not a document.";
 }
@@ -1083,8 +1083,8 @@ void tst_DocLifeCycle::textSurvivesToolsThatRewriteLines()
     QCOMPARE(block->textContainer()->plainText().left(compared), typed.left(compared));
 }
 
-// A block holding an element its document type does not allow there is read without that
-// element and what follows it: the user is told, and Save does not write over the file.
+// An element the document type does not allow where it stands is left out of what is read: the
+// user is told, and Save does not write over the file.
 void tst_DocLifeCycle::openTellsWhatItLeftOut()
 {
     CTParvane window;
@@ -1094,14 +1094,10 @@ void tst_DocLifeCycle::openTellsWhatItLeftOut()
     const QString name = file(QStringLiteral("misplaced.pvd"));
     QVERIFY(window.saveDocument(name));
     QByteArray bytes = fileBytes(name);
-    // The first drawn block of page 2 gets a "Page" element as its first child.
+    // Page 2 gets a "Guides" element before its blocks.
     const qsizetype page2 = bytes.indexOf("<Page ", bytes.indexOf("<Page ") + 1);
     QVERIFY(page2 > 0);
-    const qsizetype block = bytes.indexOf("<TextBlock ", bytes.indexOf("<TextBlock ", page2) + 1);
-    const qsizetype child = bytes.indexOf('\n', block) + 1;
-    QVERIFY(block > 0 && child > 0);
-    const qsizetype pageEnd = bytes.indexOf('\n', page2);
-    bytes.insert(child, bytes.mid(page2, pageEnd - page2 + 1) + "</Page>\n");
+    bytes.insert(bytes.indexOf('\n', page2) + 1, "<Guides>\n</Guides>\n");
     {
         QFile changed(name);
         QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write(bytes) == bytes.size());
@@ -1109,13 +1105,12 @@ void tst_DocLifeCycle::openTellsWhatItLeftOut()
     messages();
     QVERIFY(window.openDocument(name));
     QCOMPARE(messages(),
-             QStringList {
-                     QStringLiteral("Warning|The file %1 holds elements where its document type "
-                                    "does not allow them; they were left out, with what follows "
-                                    "them in the same element:\n\n\"Page\" in \"TextBlock\"\n\n"
-                                    "1 block is left out. Save the document under a new name to "
-                                    "keep the file as it is.")
-                             .arg(name)});
+             QStringList {QStringLiteral("Warning|The file %1 holds elements where its document "
+                                         "type does not allow them; they, and what the program "
+                                         "could not read past them, are left out:\n\n\"Guides\" "
+                                         "in \"Page\"\n\nSave the document under a new name to "
+                                         "keep the file as it is.")
+                                  .arg(name)});
     QVERIFY(window.document()->isModified());
     QVERIFY(window.saveButton()->isEnabled());
     // Save asks for a name: the file keeps what the window left out.

@@ -10,11 +10,6 @@
 
 namespace {
 
-bool isBlock(const QString &name)
-{
-    return name == QLatin1String("TextBlock") || name == QLatin1String("ObjectBlock");
-}
-
 bool isChildElement(const CTParserTreeItem *item)
 {
     return CTOpen::isElement(item) && CTOpen::isNotClosingTag(item);
@@ -30,18 +25,6 @@ bool allows(const CTDtd &dtd, const QString &parent, const QString &child)
     return CTDtd::findChild(declaration, child) != nullptr;
 }
 
-int blocksIn(const CTParserTreeItem *item)
-{
-    int blocks = isBlock(CTOpen::name(item)) ? 1 : 0;
-    if (const CTParserTreeItemList *children = item->children()) {
-        for (const auto &child : *children) {
-            if (isChildElement(child.get()))
-                blocks += blocksIn(child.get());
-        }
-    }
-    return blocks;
-}
-
 class Walk
 {
 public:
@@ -53,19 +36,14 @@ public:
         if (!children)
             return;
         const QString name = CTOpen::name(item);
-        bool leftOut = false;
         for (const auto &child : *children) {
             if (!isChildElement(child.get()))
                 continue;
             const QString childName = CTOpen::name(child.get());
-            if (!leftOut && !allows(m_dtd, name, childName)) {
-                leftOut = true;
-                note(QStringLiteral("\"%1\" in \"%2\"").arg(childName, name));
-            }
-            if (leftOut)
-                m_result.leftOutBlocks += blocksIn(child.get());
-            else
+            if (allows(m_dtd, name, childName))
                 visit(child.get());
+            else
+                note(QStringLiteral("\"%1\" in \"%2\"").arg(childName, name));
         }
     }
 
