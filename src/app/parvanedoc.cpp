@@ -13,6 +13,7 @@
 #include "document/paths.h"
 #include "document/undo/undostack.h"
 #include "document/xml/filetext.h"
+#include "document/xml/misplacedelements.h"
 #include "document/xml/open.h"
 #include "document/xml/xmlparser.h"
 #include "pictures/imageresource.h"
@@ -140,6 +141,33 @@ QString errorSummary(const QStringList &errors)
     return lines.join(QLatin1Char('\n'));
 }
 
+// The kind of a file of another program that its first bytes tell; empty when they tell none.
+QString otherFileKind(QByteArrayView head)
+{
+    static const struct
+    {
+        const char *signature;
+        const char *kind;
+    } kinds[] = {
+            {"\x89PNG\r\n\x1a\n", "a PNG picture"},
+            {"\xff\xd8\xff", "a JPEG picture"},
+            {"GIF8", "a GIF picture"},
+            {"BM", "a BMP picture"},
+            {"\xd7\xcd\xc6\x9a", "a metafile"},
+            {"%PDF", "a PDF file"},
+            {"PK\x03\x04", "a ZIP archive"},
+            {"\x1f\x8b", "a gzip archive"},
+            {"\x7f"
+             "ELF",
+             "a program"},
+    };
+    for (const auto &known : kinds) {
+        if (head.startsWith(QByteArrayView(known.signature)))
+            return QString::fromLatin1(known.kind);
+    }
+    return QString();
+}
+
 // Parses the file against the DTD; false with the reason when it holds no readable document.
 bool parseDocumentFile(const QString &fileName, CTOpen &reader, QString *why)
 {
@@ -151,7 +179,13 @@ bool parseDocumentFile(const QString &fileName, CTOpen &reader, QString *why)
         *why = file.errorString();
         return false;
     }
+    // Parsed, a picture gives an error for nearly every line of it.
+    const QString kind = otherFileKind(file.peek(16));
     file.close();
+    if (!kind.isEmpty()) {
+        *why = QStringLiteral("It is %1, not a document.").arg(kind);
+        return false;
+    }
     const bool parsed = reader.open(fileName, Paths::dtdFile());
     if (parsed && holdsDocument(reader))
         return true;
@@ -215,6 +249,13 @@ QStringList readingNotes(const QString &fileName)
         notes << QStringLiteral("Its text is in UTF-8, not in ISO 8859-1: each character beyond "
                                 "ASCII is shown as two or more others.");
     }
+    // Tools that rewrite a file write named references for what this program writes as
+    // "&#38;" and the like; they are read as they stand.
+    static const char *const named[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&apos;"};
+    if (std::any_of(std::begin(named), std::end(named),
+                    [&bytes](const char *name) { return bytes.contains(name); }))
+        notes << QStringLiteral("It holds named references (\"&amp;\" and the like), which this "
+                                "program does not write: they are shown as they stand.");
     return notes;
 }
 
@@ -242,6 +283,19 @@ QString unreadPicturesNote(const QString &fileName, const CTDocument &document)
                       .arg(fileName)
                       .arg(lines.size());
     return head + QStringLiteral("\n\n") + lines.join(QLatin1Char('\n'));
+}
+
+// Elements standing where the document type does not allow them are left out by the readers,
+// and a reader may stop there: the user learns of it before a save writes what was read.
+QString misplacedNote(const QString &fileName, const MisplacedElements &misplaced)
+{
+    if (misplaced.isEmpty())
+        return QString();
+    return QStringLiteral("The file %1 holds elements where its document type does not allow "
+                          "them; they, and what the program could not read past them, are left "
+                          "out:\n\n%2\n\nSave the document under a new name to keep the file "
+                          "as it is.")
+            .arg(fileName, misplaced.places.join(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -459,6 +513,8 @@ bool CTParvane::openDocument(const QString &fileName)
     resetDrawingTools();
     const int previousKind = m_document ? m_document->docType() : 0;
     const bool complete = documentComplete(reader);
+    const MisplacedElements misplaced
+            = MisplacedElements::of(*reader.parser()->dtd(), reader.current());
     closeDocument();
     createDocument();
     const QString untitled = m_document->docName();
@@ -467,15 +523,15 @@ bool CTParvane::openDocument(const QString &fileName)
     if (m_view && m_document->docType() != previousKind)
         treeWidth = deleteView();
     m_lastFolder = QFileInfo(fileName).absolutePath();
-    if (complete) {
+    if (complete && misplaced.isEmpty()) {
         // The name follows the file, wherever it was saved from.
         m_document->setDocName(QFileInfo(fileName).absoluteFilePath());
         m_document->setModified(false);
         m_fileName = m_document->docName();
         m_fileStamp = stamp;
     } else {
-        // Without a name, Save asks for one and the damaged file stays as it is; what is shown
-        // is in no file yet, so closing asks to save it.
+        // Without a name, Save asks for one and the damaged file, or the one holding what was
+        // left out, stays as it is; what is shown is in no file yet, so closing asks to save it.
         m_document->setDocName(untitled);
         m_document->setModified(true);
     }
@@ -488,6 +544,10 @@ bool CTParvane::openDocument(const QString &fileName)
                                     .arg(fileName, notes.join(QLatin1Char('\n'))));
     if (!unreadPictures.isEmpty())
         MessageBox::warning(this, QStringLiteral("Warning"), unreadPictures);
+    if (!misplaced.isEmpty()) {
+        m_saveButton->setEnabled(true);
+        MessageBox::warning(this, QStringLiteral("Warning"), misplacedNote(fileName, misplaced));
+    }
     if (!complete) {
         m_saveButton->setEnabled(true);
         MessageBox::warning(this, QStringLiteral("Warning"),

@@ -20,6 +20,7 @@
 #include "document/undo/undostack.h"
 #include "document/undo/undosubframe.h"
 #include "document/units.h"
+#include "document/xml/open.h"
 #include "geometry/shape.h"
 #include "pictures/pixmap.h"
 #include "printedsheet.h"
@@ -43,6 +44,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -153,6 +155,10 @@ private slots:
     void openTellsWhatIsNotAsWritten_data();
     void openTellsWhatIsNotAsWritten();
     void openShowsTheFileKind();
+    void textSurvivesToolsThatRewriteLines_data();
+    void textSurvivesToolsThatRewriteLines();
+    void openTellsWhatItLeftOut();
+    void savedNameReadsBackAsThePath();
     void savedBookOpensInItsSpreads();
     void openCutDocumentKeepsTheFile_data();
     void openCutDocumentKeepsTheFile();
@@ -819,6 +825,10 @@ void tst_DocLifeCycle::openRefusesWhatIsNoDocument_data()
                                 << "It is a named pipe, not a document file.";
     QTest::newRow("device") << QByteArray() << QStringList() << false
                             << "It is a device, not a document file.";
+    // A picture parsed as XML gives an error for nearly every line of it.
+    QTest::newRow("PNG picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR<Page>", 22)
+                                 << QStringList() << false
+                                 << "It is a PNG picture, not a document.";
 }
 
 // The errors are shown and the document in the window stays as it was, unasked.
@@ -996,6 +1006,152 @@ void tst_DocLifeCycle::openTellsWhatIsNotAsWritten()
         QVERIFY(window.saveDocument(copy));
         QCOMPARE(fileBytes(copy), QByteArray(written).replace(name.toLatin1(), copy.toLatin1()));
     }
+}
+
+void tst_DocLifeCycle::textSurvivesToolsThatRewriteLines_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("told"); // what opening the changed file tells, after "\n\n"
+    QTest::newRow("trailing blanks trimmed") << QStringLiteral("trim") << QString();
+    // A file of the last release, which wrote the blanks before a line break as they are:
+    // the runs' counts tell what the trimming took.
+    QTest::newRow("older file trimmed") << QStringLiteral("older trim") << QString();
+    QTest::newRow("xmllint --format")
+            << QStringLiteral("xmllint")
+            << QStringLiteral("It holds named references (\"&amp;\" and the like), which this "
+                              "program does not write: they are shown as they stand.");
+}
+
+// Blanks and tabs typed before a line break, paragraph ends and the characters the writer codes
+// come back as typed from a file that a tool trimmed or reformatted.
+void tst_DocLifeCycle::textSurvivesToolsThatRewriteLines()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, told);
+    CTParvane window;
+    window.resize(800, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(newDocument(window, 1));
+    auto *block = qobject_cast<CTTextBlock *>(window.document()->page(1)->defaultBlock());
+    QVERIFY(block);
+    window.documentView()->setActiveBlock(block);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const auto type = [](const QString &text) {
+        for (const QChar c : text) {
+            QWidget *focus = QApplication::focusWidget();
+            if (c == u'\n')
+                QTest::keyClick(focus, Qt::Key_Return, Qt::ShiftModifier);
+            else if (c == u'\r')
+                QTest::keyClick(focus, Qt::Key_Return);
+            else if (c == u'\t')
+                QTest::keyClick(focus, Qt::Key_Tab);
+            else
+                QTest::keyClicks(focus, QString(c));
+        }
+    };
+    type(QStringLiteral("aaa   \nbbb\rddd\t\neee \t \nfff a&b <c> \"d\"\t"));
+    const QString typed = block->textContainer()->plainText();
+    QCOMPARE(typed, QStringLiteral("aaa   \nbbb\rddd\t\neee \t \nfff a&b <c> \"d\"\t\r"));
+    const QString name = file(QStringLiteral("lines-%1.pvd").arg(QTest::currentDataTag()));
+    QVERIFY(window.saveDocument(name));
+
+    QByteArray bytes = fileBytes(name);
+    if (tool == QLatin1String("older trim"))
+        bytes.replace("&#x20;", " ").replace("&#x9;", "\t");
+    if (tool.endsWith(QLatin1String("trim"))) {
+        // What "sed 's/[ \t]*$//'" does.
+        QList<QByteArray> lines = bytes.split('\n');
+        for (QByteArray &line : lines) {
+            while (line.endsWith(' ') || line.endsWith('\t'))
+                line.chop(1);
+        }
+        bytes = lines.join('\n');
+    } else {
+        QProcess xmllint;
+        // The prologue is no XML declaration to it: it recovers and goes on.
+        xmllint.start(QStringLiteral("xmllint"),
+                      {QStringLiteral("--format"), QStringLiteral("--recover"), name});
+        QVERIFY(xmllint.waitForFinished());
+        QCOMPARE(xmllint.exitStatus(), QProcess::NormalExit);
+        bytes = xmllint.readAllStandardOutput();
+        QVERIFY2(bytes.contains("&#xD;"), bytes.left(400).constData());
+    }
+    {
+        QFile changed(name);
+        QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write(bytes) == bytes.size());
+    }
+    messages();
+    QVERIFY(window.openDocument(name));
+    const QStringList expected = told.isEmpty()
+            ? QStringList()
+            : QStringList {QStringLiteral("Warning|The file %1 is not as this program writes "
+                                          "it.\n\n%2")
+                                   .arg(name, told)};
+    QCOMPARE(messages(), expected);
+    // Named references are read as they stand: only the text before them is compared then.
+    const qsizetype compared = told.isEmpty() ? typed.size() : typed.indexOf(QLatin1Char('&'));
+    block = qobject_cast<CTTextBlock *>(window.document()->page(1)->defaultBlock());
+    QVERIFY(block);
+    QCOMPARE(block->textContainer()->plainText().left(compared), typed.left(compared));
+}
+
+// An element the document type does not allow where it stands is left out of what is read: the
+// user is told, and Save does not write over the file.
+void tst_DocLifeCycle::openTellsWhatItLeftOut()
+{
+    CTParvane window;
+    QVERIFY(newDocument(window, 1, 2));
+    for (int n = 0; n < 3; ++n)
+        drawTextBlock(window.document()->page(2), QRect(20 + 100 * n, 30, 80, 100));
+    const QString name = file(QStringLiteral("misplaced.pvd"));
+    QVERIFY(window.saveDocument(name));
+    QByteArray bytes = fileBytes(name);
+    // Page 2 gets a "Guides" element before its blocks.
+    const qsizetype page2 = bytes.indexOf("<Page ", bytes.indexOf("<Page ") + 1);
+    QVERIFY(page2 > 0);
+    bytes.insert(bytes.indexOf('\n', page2) + 1, "<Guides>\n</Guides>\n");
+    {
+        QFile changed(name);
+        QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write(bytes) == bytes.size());
+    }
+    messages();
+    QVERIFY(window.openDocument(name));
+    QCOMPARE(messages(),
+             QStringList {QStringLiteral("Warning|The file %1 holds elements where its document "
+                                         "type does not allow them; they, and what the program "
+                                         "could not read past them, are left out:\n\n\"Guides\" "
+                                         "in \"Page\"\n\nSave the document under a new name to "
+                                         "keep the file as it is.")
+                                  .arg(name)});
+    QVERIFY(window.document()->isModified());
+    QVERIFY(window.saveButton()->isEnabled());
+    // Save asks for a name: the file keeps what the window left out.
+    m_answers.saveName.clear();
+    window.slotFileSave();
+    QCOMPARE(fileBytes(name), bytes);
+}
+
+// The name a file stores reads back as the path it was saved to, whatever its folder holds.
+void tst_DocLifeCycle::savedNameReadsBackAsThePath()
+{
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    const QString folder = file(QStringLiteral("w\u00f6rld \u011e \U0001F600"));
+    QVERIFY(QDir().mkpath(folder));
+    m_answers.saveName = folder + QStringLiteral("/name.pvd");
+    window.slotFileSaveAs();
+    QCOMPARE(messages(), QStringList());
+    CTOpen reader;
+    QVERIFY(reader.open(m_answers.saveName, Paths::dtdFile()));
+    const CTXmlAttribute *stored
+            = CTOpen::findAttribute(QStringLiteral("DocName"), reader.current()->attributes());
+    QVERIFY(stored);
+    QVERIFY2(!stored->value().contains(QLatin1Char('?')), qPrintable(stored->value()));
+    CTDocument document;
+    document.readXml(&reader);
+    QCOMPARE(document.docName(), m_answers.saveName);
 }
 
 // A file of random bytes gives an error on nearly every line: the message names the first

@@ -212,7 +212,63 @@ qsizetype findAmpersand(const char *text, qsizetype n, qsizetype from)
     return found ? static_cast<const char *>(found) - text : -1;
 }
 
-// The text with the references the writer makes ("&#38;" and the like) turned back into their
+int hexDigit(char16_t c)
+{
+    if (c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c - u'A' + 10;
+    return -1;
+}
+
+// The character of the reference at in[at] ("&" is there), with its length; none when it is no
+// reference this reader decodes. Decimal ones are those the writer makes ("&#38;" and the
+// like, five characters each). Hexadecimal ones, which tools that rewrite a file make of them,
+// are decoded for every ISO 8859-1 character: an "x" never occurs in uuencoded picture data, so
+// they cannot be met there by chance.
+template<typename Char>
+bool referenceAt(const Char *in, qsizetype n, qsizetype at, QChar *c, qsizetype *length)
+{
+    if (at + 4 >= n || unitOf(in[at + 1]) != u'#')
+        return false;
+    if (unitOf(in[at + 2]) == u'x') {
+        int code = 0;
+        qsizetype end = at + 3;
+        for (; end < n && end < at + 5; ++end) {
+            const int digit = hexDigit(unitOf(in[end]));
+            if (digit < 0)
+                break;
+            code = code * 16 + digit;
+        }
+        if (end == at + 3 || end >= n || unitOf(in[end]) != u';' || code == 0)
+            return false;
+        *c = QChar(char16_t(code));
+        *length = end + 1 - at;
+        return true;
+    }
+    if (unitOf(in[at + 4]) != u';')
+        return false;
+    const char16_t tens = unitOf(in[at + 2]);
+    const char16_t units = unitOf(in[at + 3]);
+    if (tens == u'3' && units == u'8')
+        *c = QLatin1Char('&');
+    else if (tens == u'6' && units == u'0')
+        *c = QLatin1Char('<');
+    else if (tens == u'6' && units == u'2')
+        *c = QLatin1Char('>');
+    else if (tens == u'3' && units == u'4')
+        *c = doubleQuote;
+    else if (tens == u'1' && units == u'3')
+        *c = QLatin1Char('\r');
+    else
+        return false;
+    *length = 5;
+    return true;
+}
+
+// The text with its references ("&#38;", "&#xD;" and the like) turned back into their
 // characters, written into decoded; false, with decoded untouched, when the text holds none.
 template<typename Char>
 bool decodeReferences(const Char *in, qsizetype n, QString &decoded)
@@ -224,24 +280,9 @@ bool decodeReferences(const Char *in, qsizetype n, QString &decoded)
     };
     for (qsizetype next = findAmpersand(in, n, 0); next >= 0;
          next = findAmpersand(in, n, next + 1)) {
-        if (next + 4 >= n)
-            break;
-        if (unitOf(in[next + 1]) != u'#' || unitOf(in[next + 4]) != u';')
-            continue;
-        const char16_t tens = unitOf(in[next + 2]);
-        const char16_t units = unitOf(in[next + 3]);
         QChar c;
-        if (tens == u'3' && units == u'8')
-            c = QLatin1Char('&');
-        else if (tens == u'6' && units == u'0')
-            c = QLatin1Char('<');
-        else if (tens == u'6' && units == u'2')
-            c = QLatin1Char('>');
-        else if (tens == u'3' && units == u'4')
-            c = doubleQuote;
-        else if (tens == u'1' && units == u'3')
-            c = QLatin1Char('\r');
-        else
+        qsizetype length = 0;
+        if (!referenceAt(in, n, next, &c, &length))
             continue;
         if (!out) {
             decoded = QString(n, Qt::Uninitialized); // decoding only ever shortens
@@ -249,8 +290,8 @@ bool decodeReferences(const Char *in, qsizetype n, QString &decoded)
         }
         copy(copied, next);
         *out++ = c;
-        copied = next + 5;
-        next += 4; // a decoded "&" does not start another reference
+        copied = next + length;
+        next += length - 1; // a decoded "&" does not start another reference
     }
     if (!out)
         return false;

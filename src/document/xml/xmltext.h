@@ -54,8 +54,8 @@ int findNth(const QString &text, QChar c, int n);
 int countChar(const QString &text, QChar c);
 
 // Replaces "&#38;", "&#60;", "&#62;", "&#34;" and "&#13;" by "&", "<", ">", a double quote and a
-// carriage return, left to right in one pass, so that a decoded "&" never starts another
-// reference.
+// carriage return, and a hexadecimal reference ("&#xD;", "&#x20;") by its ISO 8859-1 character,
+// left to right in one pass, so that a decoded "&" never starts another reference.
 void decodeCharacterEntities(QString &text);
 // Latin-1 text as a string, its references decoded as decodeCharacterEntities() does.
 QString decodedLatin1(std::string_view text);

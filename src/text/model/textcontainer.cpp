@@ -153,6 +153,66 @@ void repairParagraphEnd(Paragraph *paragraph, bool needsEnd)
     last->count = int(last->text.size());
 }
 
+// Where a tool that trims the ends of lines took the blanks and tabs before a line break, the
+// runs count more characters than they hold and the words still say which: they are put back
+// where the words have them. A text the words do not explain that way is left as it is.
+void restoreTrimmedLineEnds(Paragraph *paragraph)
+{
+    bool trimmed = false;
+    for (const Titbit *run : paragraph->titbits())
+        trimmed = trimmed || (run->count > run->text.size() && run->text.contains(lineBreak));
+    if (!trimmed)
+        return;
+    const QByteArray text = paragraph->text();
+    QList<std::pair<qsizetype, char>> missing; // where in the text, which character
+    qsizetype at = 0;
+    for (const Word *word : paragraph->words()) {
+        const bool beforeBreak = at < text.size() && text[at] == lineBreak;
+        if (word->kind == Word::Tab && beforeBreak) {
+            missing.append({at, tab});
+        } else if (word->kind < 0) {
+            if (at >= text.size() || specialKind(text[at]) != word->kind)
+                return;
+            ++at;
+        } else {
+            qsizetype held = 0;
+            while (held < word->count && at < text.size()
+                   && specialKind(text[at]) == Word::Ordinary) {
+                ++held;
+                ++at;
+            }
+            if (held < word->count && (at >= text.size() || text[at] != lineBreak))
+                return;
+            for (; held < word->count; ++held)
+                missing.append({at, blank});
+        }
+    }
+    if (missing.isEmpty() || at != text.size())
+        return;
+    // Each run takes what is missing before its own line breaks, and must come out whole.
+    QList<QByteArray> restored;
+    qsizetype runStart = 0;
+    qsizetype next = 0;
+    for (const Titbit *run : paragraph->titbits()) {
+        const qsizetype runEnd = runStart + run->text.size();
+        QByteArray whole;
+        qsizetype copied = runStart;
+        for (; next < missing.size() && missing[next].first < runEnd; ++next) {
+            whole += text.mid(copied, missing[next].first - copied);
+            whole += missing[next].second;
+            copied = missing[next].first;
+        }
+        whole += text.mid(copied, runEnd - copied);
+        if (whole.size() != run->count)
+            return;
+        restored.append(whole);
+        runStart = runEnd;
+    }
+    qsizetype k = 0;
+    for (Titbit *run : paragraph->titbits())
+        run->text = restored[k++];
+}
+
 // A drop cap with no placement is drawn nowhere: its letters go back to the front of the text,
 // where a file written after the drop cap was switched off still holds them.
 void restoreUnplacedDropCap(Paragraph *paragraph)
@@ -644,11 +704,22 @@ void CTTextContainer::writeTitbit(CTXmlWriter *writer, const Titbit *run)
     else
         FontAttr().writeXml(writer);
     // The paragraph end is written as a reference: a raw carriage return ends its line, and
-    // tools that settle line ends or trim the ends of lines take it away.
+    // tools that settle line ends or trim the ends of lines take it away. So are the blanks and
+    // tabs that end a line, before a line break or the run's end, which such tools trim.
     auto text = std::make_unique<CTXmlElement>();
     for (const QByteArray &line : run->text.split('\n')) {
-        text->addText(CTXmlWriter::escape(QString::fromLatin1(line))
-                              .replace(QLatin1Char(paragraphEnd), QLatin1String("&#13;")));
+        QString written = CTXmlWriter::escape(QString::fromLatin1(line))
+                                  .replace(QLatin1Char(paragraphEnd), QLatin1String("&#13;"));
+        qsizetype kept = written.size();
+        while (kept > 0 && (written[kept - 1] == u' ' || written[kept - 1] == u'\t'))
+            --kept;
+        if (kept < written.size()) {
+            QString trailing;
+            for (qsizetype i = kept; i < written.size(); ++i)
+                trailing += written[i] == u' ' ? QLatin1String("&#x20;") : QLatin1String("&#x9;");
+            written.replace(kept, written.size() - kept, trailing);
+        }
+        text->addText(written);
     }
     writer->writeStartTag(writer->addElement(std::move(text)));
     writer->up();
@@ -678,6 +749,7 @@ void CTTextContainer::readXml(CTOpen *reader, bool takeIds)
             return;
         Paragraph *paragraph = m_paragraphs.append(std::make_unique<Paragraph>(false));
         readParagraph(reader, paragraph, takeIds);
+        restoreTrimmedLineEnds(paragraph);
         // A paragraph end was written where the words have one, or where a run counts more
         // characters than it holds: a tool that settles line ends took it.
         bool ended = false;

@@ -193,6 +193,17 @@ void tst_XmlParser::load_data()
                                    "[Titbit['\xe9\"\xfc &#62 &#6'] /Titbit] /Page] /Section] "
                                    "/Document")
             << QStringList();
+    // What tools that rewrite a file make of the writer's references: read as the writer's.
+    QTest::newRow("hexadecimal references")
+            << QByteArray(doc
+                          + "<Section><Page ID=\"1\"><Titbit>a&#xD;b&#x9;&#x20;&#x3c;&#xe9;"
+                            "&#xE9; &#x0; &#x100; &#x;&#xD</Titbit></Page></Section>"
+                          + end)
+            << true
+            << QString::fromLatin1("Document{Version=1}[Section[Page{ID=1,TopMargin=20,Kind=plain}"
+                                   "[Titbit['a\\rb\\t <\xe9\xe9 &#x0; &#x100; &#x;&#xD'] /Titbit] "
+                                   "/Page] /Section] /Document")
+            << QStringList();
     QTest::newRow("text over lines keeps line feeds")
             << QByteArray(doc
                           + "<Section><Page ID=\"1\"><Titbit>\nline \xe9\n\t\t</Titbit>"
