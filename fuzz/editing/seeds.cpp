@@ -281,8 +281,9 @@ int main()
                 + draw(true, 1, 0, 80, 60, 200, 150) + draw(false, 4, 0, 60, 90, 120, 200)
                 + pasteOverlapping(0, 3) + undo(1) + redo(1));
     put("book-spread-pages-in-the-tree",
-        newDocument(2, 4) + draw(true, 0, 0, 40, 40, 100, 100) + blockClipboard(0, 0) + treePaste(1)
-                + treePaste(2) + treeDelete(2, 1) + treeDelete(1, 2) + undo(2) + redo(1));
+        newDocument(2, 4) + draw(true, 0, 0, 40, 40, 100, 100) + blockClipboard(0, 0)
+                + treePaste(1) + treePaste(2) + treeDelete(2, 1) + treeDelete(1, 2) + undo(2)
+                + redo(1));
     // A table flowing onto the next page under text that grows and shrinks above it.
     put("table-under-text-that-grows",
         newDocument(1, 2) + intoText() + typeText("above\r") + insertTable(3, 30)
@@ -302,9 +303,9 @@ int main()
                 + keyAtTextEnd(1, 0, 1) + keyAtTextEnd(1, 2, 2) + keyAtTextEnd(1, 0, 3)
                 + keyAtTextEnd(1, 1, 4) + keyAtTextEnd(1, 0, 5) + undo(2));
     put("drop-caps-over-leading-tabs",
-        newDocument(1, 1) + intoText() + typeText("tabbed\rnext")
-                + leadingTabDropCap(0, true, 1, 2, 1) + leadingTabDropCap(0, true, 2, 3, 2)
-                + leadingTabDropCap(0, false, 1, 4, 3) + undo(3) + redo(1));
+        newDocument(1, 1) + intoText() + typeText("tabbed\rnext") + leadingTabDropCap(0, true, 1, 2, 1)
+                + leadingTabDropCap(0, true, 2, 3, 2) + leadingTabDropCap(0, false, 1, 4, 3)
+                + undo(3) + redo(1));
     put("merge-and-split-of-whole-rows-columns-and-beside-merged-areas",
         newDocument(1, 1) + intoText() + insertTable(4, 5) + typeText("ab")
                 + mergeSplit(0, 0, 0, 1, 1, false) + undo(1) + redo(1)
