@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <climits>
@@ -1023,6 +1024,71 @@ QString DocumentChecker::recordedFault(bool recorded, bool isModified, bool save
     if (recorded && !isModified && !saved)
         return QStringLiteral("the action recorded an undo step but left the document unmodified");
     return QString();
+}
+
+QString DocumentChecker::wellFormedFault(const QByteArray &file)
+{
+    // The file's own form: an empty line, three prologue lines that no XML parser takes, then
+    // one tag per line, text written as it is with "&" unescaped and no other character
+    // referred to but "<", ">" and the double quote.
+    static const QByteArray prologue = QByteArrayLiteral(
+            "\n<?XML VERSION=\"1.0\"  RMD=\"ALL\"?>\n"
+            "<!DOCTYPE library SYSTEM  \"/usr/share/Brevoxa/Parvane/etc/parvane.dtd\">\n"
+            "<?XML ENCODING=\"ISO-Latin -1\"?>\n");
+    if (!file.startsWith(prologue))
+        return QStringLiteral("the saved file does not start with the prologue: ")
+                + clip(QString::fromLatin1(file.left(prologue.size())));
+    QString elements = QString::fromLatin1(file.mid(prologue.size()));
+    static const QRegularExpression bareAmpersand(QStringLiteral("&(?!#(60|62|34);)"));
+    elements.replace(bareAmpersand, QStringLiteral("&amp;"));
+    // Characters that XML keeps out of any document are the text's as the user typed them.
+    for (QChar &c : elements) {
+        if (c.unicode() < 0x20 && c != u'\t' && c != u'\n' && c != u'\r')
+            c = QLatin1Char(' ');
+    }
+    QXmlStreamReader reader(elements);
+    while (!reader.atEnd())
+        reader.readNext();
+    if (!reader.hasError())
+        return {};
+    const QStringList lines = elements.split(u'\n');
+    const qint64 line = reader.lineNumber();
+    return QStringLiteral("the saved file's elements are not well-formed XML: %1 at line %2, "
+                          "column %3: %4")
+            .arg(reader.errorString())
+            .arg(line + 4)
+            .arg(reader.columnNumber())
+            .arg(clip(lines.value(line - 1)));
+}
+
+QString DocumentChecker::printedFileFault(const QByteArray &pdf, int sheets, bool landscape)
+{
+    // The writer keeps every page's dictionary, with its size, in plain text.
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page(?![A-Za-z])"));
+    static const QRegularExpression box(
+            QStringLiteral("/MediaBox\\s*\\[\\s*(-?[\\d.]+)\\s+(-?[\\d.]+)\\s+(-?[\\d.]+)\\s+"
+                           "(-?[\\d.]+)\\s*\\]"));
+    const QString text = QString::fromLatin1(pdf);
+    qsizetype found = 0;
+    for (auto it = page.globalMatch(text); it.hasNext(); it.next())
+        ++found;
+    if (found != sheets) {
+        return QStringLiteral("the print holds %1 pages, where the range and copies asked for %2")
+                .arg(found)
+                .arg(sheets);
+    }
+    for (auto it = box.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const double width = m.captured(3).toDouble() - m.captured(1).toDouble();
+        const double height = m.captured(4).toDouble() - m.captured(2).toDouble();
+        if (width != height && (width > height) != landscape) {
+            return QStringLiteral("a printed page is %1 by %2 points, not %3 as asked")
+                    .arg(width)
+                    .arg(height)
+                    .arg(landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
+        }
+    }
+    return {};
 }
 
 QString DocumentChecker::firstDifference(const QByteArray &a, const QByteArray &b)

@@ -156,6 +156,15 @@ public:
     // leaves it modified, whatever it changed, unless the action ended in a save.
     static QString recordedFault(bool recorded, bool isModified, bool saved);
 
+    // A saved file read by a parser of another make than the program's reader: the prologue
+    // the file form gives, then elements that are well-formed XML, read as Latin-1 as the
+    // prologue says.
+    static QString wellFormedFault(const QByteArray &file);
+
+    // A print into a PDF file holds the sheets asked for (the pages of the range times the
+    // copies), each of the orientation asked for.
+    static QString printedFileFault(const QByteArray &pdf, int sheets, bool landscape);
+
     // Where two byte strings first differ, with the lines around it.
     static QString firstDifference(const QByteArray &a, const QByteArray &b);
 

@@ -70,6 +70,7 @@
 #include <memory>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -202,6 +203,18 @@ EditingSession::EditingSession()
 
 EditingSession::~EditingSession()
 {
+    const QString countsFile = qEnvironmentVariable("PARVANE_FUZZ_COUNTS");
+    QFile counts(countsFile);
+    if (!countsFile.isEmpty() && !m_counts.isEmpty()
+        && counts.open(QIODevice::Append | QIODevice::Text)) {
+        for (auto it = m_counts.cbegin(); it != m_counts.cend(); ++it) {
+            counts.write(QStringLiteral("%1\t%2\t%3\n")
+                                 .arg(it.key())
+                                 .arg(it.value().first)
+                                 .arg(it.value().second)
+                                 .toUtf8());
+        }
+    }
     m_window.reset();
     CTParvane::setInstance(nullptr);
     MessageBox::setMessageHook({});
@@ -671,26 +684,31 @@ EditingSession::Action EditingSession::editAction(ByteReader &in)
         static const char *const replaces[] = {"", "e", "zz", " ", "^p", "q", "abc", "^t"};
         const QString find = QLatin1String(finds[in.below(8)]);
         const QString replace = QLatin1String(replaces[in.below(8)]);
-        withDialogs([this] { m_window->slotEditReplace(); },
-                    answer<CTFindReplaceDlg>([find, replace](CTFindReplaceDlg *d) {
-                        const QList<QComboBox *> finds
-                                = d->findChildren<QComboBox *>(QStringLiteral("ComboFind"));
-                        if (finds.size() > 1)
-                            finds.at(1)->setEditText(find);
-                        if (auto *r = d->findChild<QComboBox *>(QStringLiteral("ComboReplace")))
-                            r->setEditText(replace);
-                        for (QPushButton *button : d->findChildren<QPushButton *>()) {
-                            if (button->text() == QStringLiteral("Replace All")) {
-                                button->click();
-                                break;
-                            }
-                        }
-                        return int(QDialog::Rejected);
-                    }));
+        replaceAll(find, replace);
         return {QStringLiteral("Edit > Replace: Replace All \"%1\" by \"%2\"").arg(find, replace),
                 Kind::Structure};
     }
     }
+}
+
+void EditingSession::replaceAll(const QString &find, const QString &replace)
+{
+    withDialogs([this] { m_window->slotEditReplace(); },
+                answer<CTFindReplaceDlg>([find, replace](CTFindReplaceDlg *d) {
+                    const QList<QComboBox *> finds
+                            = d->findChildren<QComboBox *>(QStringLiteral("ComboFind"));
+                    if (finds.size() > 1)
+                        finds.at(1)->setEditText(find);
+                    if (auto *r = d->findChild<QComboBox *>(QStringLiteral("ComboReplace")))
+                        r->setEditText(replace);
+                    for (QPushButton *button : d->findChildren<QPushButton *>()) {
+                        if (button->text() == QStringLiteral("Replace All")) {
+                            button->click();
+                            break;
+                        }
+                    }
+                    return int(QDialog::Rejected);
+                }));
 }
 
 EditingSession::Action EditingSession::characterAction(ByteReader &in)
@@ -1126,20 +1144,27 @@ EditingSession::Action EditingSession::pageAction(ByteReader &in)
                 Kind::Layout};
     }
     CTPage *page = doc->page(uint(std::max(after, 1)));
-    CTDocLayout *tree = CTDocLayout::getDocLayout();
-    if (!page || !tree || doc->pageCount() < 2)
+    if (!page || !CTDocLayout::getDocLayout() || doc->pageCount() < 2)
         return {QStringLiteral("(no page to delete)"), Kind::Look};
-    tree->selectBlock(page);
     const int number = page->documentIndex();
+    removePages(page, count);
+    return {QStringLiteral("in the layout tree, Delete on page %1: %2 pages")
+                    .arg(number)
+                    .arg(count),
+            Kind::Structure};
+}
+
+void EditingSession::removePages(CTPage *page, int count)
+{
+    CTDocLayout *tree = CTDocLayout::getDocLayout();
+    if (!tree)
+        return;
+    tree->selectBlock(page);
     withDialogs([tree] { tree->slotDelete(); }, answer<CTInsertPagesDlg>([=](CTInsertPagesDlg *d) {
                     d->countField()->setText(QString::number(count));
                     d->done(QDialog::Accepted);
                     return d->result();
                 }));
-    return {QStringLiteral("in the layout tree, Delete on page %1: %2 pages")
-                    .arg(number)
-                    .arg(count),
-            Kind::Structure};
 }
 
 EditingSession::Action EditingSession::blockClipboardAction(ByteReader &in)
@@ -1192,16 +1217,26 @@ EditingSession::Action EditingSession::saveAction(ByteReader &in)
 {
     const bool reopen = in.flag();
     if (!reopen) {
-        m_window->saveDocument(m_file);
+        save();
         return {QStringLiteral("File > Save As"), Kind::Saved};
     }
     saveAndReopen();
     return {QStringLiteral("File > Save As, File > Open of that file"), Kind::Saved};
 }
 
-bool EditingSession::saveAndReopen()
+bool EditingSession::save()
 {
     if (!m_window->saveDocument(m_file))
+        return false;
+    QFile file(m_file);
+    if (m_fileFault.isEmpty() && file.open(QIODevice::ReadOnly))
+        m_fileFault = DocumentChecker::wellFormedFault(file.readAll());
+    return true;
+}
+
+bool EditingSession::saveAndReopen()
+{
+    if (!save())
         return false;
     const bool opened = m_window->openDocument(m_file);
     if (CTDocument *doc = document())
@@ -1482,7 +1517,7 @@ EditingSession::Action EditingSession::settledLineEndsAction(ByteReader &in)
                "paragraph ends written raw, CR LF, settled again"};
     const QString words = QStringLiteral("File > Save As, %1, File > Open of that file")
                                   .arg(QLatin1String(tools[how]));
-    if (!m_window->saveDocument(m_file))
+    if (!save())
         return {words + QStringLiteral(" (not saved)"), Kind::Saved};
     QFile file(m_file);
     if (!file.open(QIODevice::ReadWrite))
@@ -1534,6 +1569,10 @@ EditingSession::Action EditingSession::laterAction(ByteReader &in, int kind)
     // sequence picks what it always picked.
     if (kind == 30 && in.peek() >= 254)
         return in.byte() == 254 ? replaceCodesAction(in) : newestAction(in);
+    if (kind == 29 && in.peek() == 254) {
+        in.byte();
+        return userInputAction(in);
+    }
     switch (kind % 5) {
     case 0:
         return textAboveTableAction(in);
@@ -2291,16 +2330,51 @@ EditingSession::Action EditingSession::objectBarAction(ByteReader &in)
             Kind::Layout};
 }
 
-QString EditingSession::stalePictureFault()
+QList<QRect> EditingSession::editedAreas(int sample) const
+{
+    QList<QRect> areas;
+    CTDocumentView *v = view();
+    if (!v)
+        return areas;
+    if (const CTWordProcessor *wp = CTWordProcessor::of(document()); wp && wp->caret().block)
+        areas.append(wp->caret().block->documentBorderRect(5, 5));
+    if (const CTSelect *select = selectTool()) {
+        for (CTBlock *block : select->selectedBlocks())
+            areas.append(block->documentBorderRect(5, 5));
+    }
+    // A band of the viewport, another one each action: a picture left standing anywhere the
+    // view shows is met within a few actions, before the whole viewport is drawn again.
+    constexpr int bands = 8;
+    const QRect viewport = v->viewport()->rect();
+    const int height = (viewport.height() + bands - 1) / bands;
+    const QRect band(0, (sample % bands) * height, viewport.width(), height);
+    areas.append(QRect(v->documentPoint(band.topLeft()), v->documentPoint(band.bottomRight())));
+    return areas;
+}
+
+QString EditingSession::stalePictureFault(const QList<QRect> &documentAreas)
 {
     CTDocumentView *v = view();
     if (!v || !v->isVisible())
         return {};
     QWidget *viewport = v->viewport();
     m_window->setUpdatesEnabled(true);
+    // What the view was told to repaint is drawn first: that is what the user sees.
     viewport->repaint();
-    const QImage shown = v->backBuffer().copy();
-    v->slotRepaintViewport();
+    // Into the picture kept from the last check: a new one of the viewport's size each action
+    // was mapped and unmapped by the sanitizer's allocator, a tenth of the session's time.
+    const QImage &buffer = v->backBuffer();
+    if (m_shown.size() != buffer.size() || m_shown.format() != buffer.format())
+        m_shown = buffer.copy();
+    else
+        std::memcpy(m_shown.bits(), buffer.constBits(), size_t(buffer.sizeInBytes()));
+    const QImage &shown = m_shown;
+    if (documentAreas.isEmpty()) {
+        v->slotRepaintViewport();
+    } else {
+        for (const QRect &area : documentAreas)
+            v->repaintContents(area);
+    }
     viewport->repaint();
     const QImage &fresh = v->backBuffer();
     m_window->setUpdatesEnabled(false);

@@ -5,13 +5,16 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <Qt>
 
 class ByteReader;
@@ -30,6 +33,7 @@ class CTTextBlock;
 class QAction;
 class QDialog;
 class QMenu;
+class QWidget;
 
 // One main window, shown offscreen over a clipboard server, data root, home and /var/tmp of the
 // process's own, and the user actions the fuzzer performs on its document: each as the menus,
@@ -98,15 +102,21 @@ public:
     Action perform(ByteReader &in);
     // Saves to the file and opens it again, through the window; false when either failed.
     bool saveAndReopen();
+    // What was wrong with the first file saved since the last call that was not well-formed.
+    QString takeFileFault() { return std::exchange(m_fileFault, QString()); }
     // Paints the window, and every page onto an image as the view would; answers the pages.
     QList<CTPage *> paintAllPages();
     // Paints the pages that look different since the last painting: their saved lines (cut from
     // the document's saved bytes) or their layout changed. Answers those pages.
     QList<CTPage *> paintChangedPages(const QByteArray &savedBytes);
-    // The view's picture against one drawn afresh from the document: empty when they are the
-    // same, else where they differ. What the view shows of what it was asked to repaint is
-    // painted first.
-    QString stalePictureFault();
+    // The view's picture against one drawn afresh from the document over the areas (document
+    // units), or over the whole viewport when there are none: empty when they are the same,
+    // else where they differ. What the view shows of what it was asked to repaint is painted
+    // first.
+    QString stalePictureFault(const QList<QRect> &documentAreas = {});
+    // Where an action may have left a picture standing: the caret's block, the selected blocks
+    // and the sample's band of the viewport.
+    QList<QRect> editedAreas(int sample) const;
     // Ends the clipboard server, before the process ends on a finding.
     static void stopServer();
     // Drops whatever the window holds of the last sequence: tools, dialogs and hooks.
@@ -116,6 +126,8 @@ public:
     CTDocumentView *view() const;
 
 private:
+    // File > Save As to the session's file, its bytes then read by another parser.
+    bool save();
     QPoint toViewport(QPoint documentPoint);
     void mouse(int type, QPoint documentPoint, Qt::KeyboardModifiers modifiers = {});
     void click(QPoint documentPoint, Qt::KeyboardModifiers modifiers = {});
@@ -195,6 +207,30 @@ private:
     // From now on messages are answered with their first button (Yes) where the mask has the
     // bit of their turn, else with their second.
     void answerMessages(unsigned yesMask);
+    // Input driven as a user drives it (editinginput.cpp), picked by the byte after the two
+    // that lead to them.
+    Action userInputAction(ByteReader &in);
+    Action toolBarBoxAction(ByteReader &in);
+    Action accentWordStepsAction(ByteReader &in);
+    Action oddPasteAction(ByteReader &in);
+    Action longParagraphAction(ByteReader &in);
+    Action chainClickAction(ByteReader &in);
+    Action printDialogAction(ByteReader &in);
+    Action blockToNeighbourPageAction(ByteReader &in);
+    Action shorterPagesAction(ByteReader &in);
+    Action tallRowPagesAction(ByteReader &in);
+    Action controlDragBorderAction(ByteReader &in);
+    Action spinDigitsAction(ByteReader &in);
+    // Counts an action of the kind, and whether it found something to act on.
+    void count(const QString &kind, bool done);
+    // Edit > Replace's dialog: Replace All of the text by the other, with the dialog's codes.
+    void replaceAll(const QString &find, const QString &replace);
+    // The widget that holds the focus, or the view when none does.
+    QWidget *focusTarget() const;
+    // Types one character to the widget that holds the focus, noting whether a caret was shown.
+    Action typeToFocus(QChar c, const QString &words);
+    // Delete in the layout tree on the page: count pages.
+    void removePages(CTPage *page, int count);
     // Charts, calendars and art text in object blocks, and guide lines.
     Action objectAction(ByteReader &in);
     Action insertObjectAction(ByteReader &in);
@@ -220,10 +256,15 @@ private:
     QTemporaryDir m_root;
     std::unique_ptr<CTParvane> m_window;
     QString m_file;
+    QString m_fileFault;
+    // Per kind of action: how often it was picked and how often it acted. Added to the file
+    // PARVANE_FUZZ_COUNTS names as the process ends.
+    QHash<QString, std::pair<int, int>> m_counts;
     int m_messages = 0; // messages the program showed
     unsigned m_yesMask = 0;
     int m_answered = 0; // messages answered since the mask was set
     QHash<CTPage *, QByteArray> m_painted; // what each page looked like when last painted
+    QImage m_shown; // the view's picture as the last check found it
     static constexpr int maxTableCells = 600;
     int m_tableCells = 0; // cells the session's Insert Table made
 };

@@ -7,11 +7,15 @@
 // the order of blocks and text, that table parts flow through their chains' blocks in order and
 // draw each row once, that a key that deletes takes out only text at the caret or selected, that
 // a key to a line's end keeps the caret in its paragraph, that pasted tables hold what was
-// copied, that the pages an action changed paint (every page at the end) and print as the view
-// shows them without its marks, that the view's picture is what drawing the document afresh
-// shows, and that the modified flag follows the changes: every action that records an undo step,
-// and every undo and redo, leaves the document modified. A failed check prints the steps in
-// words and aborts. PARVANE_FUZZ_EXPLAIN=1 prints the steps of every input.
+// copied, that the pages an action changed paint, that where an action may have left a picture
+// standing the view shows what drawing the document afresh shows (every tenth action and at the
+// end the whole viewport, and every page prints as the view shows it without its marks), that a
+// key typed to the widget holding the focus reaches the text, that a print through the print
+// dialog holds the pages, copies and orientation asked for, that every saved file is well-formed
+// to another parser, and that the modified flag follows the changes: every action that records
+// an undo step, and every undo and redo, leaves the document modified. A failed check prints
+// the steps in words and aborts. PARVANE_FUZZ_EXPLAIN=1 prints the steps of every input;
+// PARVANE_FUZZ_SLOW_MS makes a slow action a finding.
 #include "bytereader.h"
 #include "documentchecker.h"
 #include "editingsession.h"
@@ -31,10 +35,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 
 constexpr int maxActions = 60;
+// Every page printed and the whole viewport drawn afresh after this many actions: those
+// pictures cost as much as the rest of the actions' checks between them.
+constexpr int wholeCheckEvery = 10;
 
 void dropMessage(QtMsgType, const QMessageLogContext &, const QString &) { }
 
@@ -63,6 +71,17 @@ EditingSession &session()
 }
 
 bool explaining() { return qEnvironmentVariableIntValue("PARVANE_FUZZ_EXPLAIN") != 0; }
+
+// PARVANE_FUZZ_SLOW_MS=<n> makes an action that takes longer a finding; 0 (unset) judges none.
+// The time is the processor time of this thread: other work on a busy machine does not count.
+int slowActionLimit() { return qEnvironmentVariableIntValue("PARVANE_FUZZ_SLOW_MS"); }
+
+qint64 threadMilliseconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 class Run
 {
@@ -168,11 +187,16 @@ public:
                                                action.pagesRemoved, action.chosenRemoved));
         check(DocumentChecker::layoutFault(doc));
         check(DocumentChecker::tableOverflowFault(doc));
-        // What did not change draws as before; the view draws the selection itself. Every page
-        // is drawn at the end.
-        for (CTPage *page : m_session.paintChangedPages(now.bytes))
-            check(DocumentChecker::printedPageFault(*m_session.view(), *page));
-        check(m_session.stalePictureFault());
+        // What did not change draws as before; the view draws the selection itself. The pages
+        // the action changed are drawn, and where it may have left a picture standing the view
+        // is drawn afresh; every so many actions, and at the end, every page is printed against
+        // the view and the whole viewport drawn afresh.
+        m_session.paintChangedPages(now.bytes);
+        if (++m_actions % wholeCheckEvery == 0)
+            checkWholePictures();
+        else
+            check(m_session.stalePictureFault(m_session.editedAreas(m_actions)));
+        check(m_session.takeFileFault());
         check(DocumentChecker::modifiedFault(before, now, wasModified, doc.isModified(),
                                              action.kind == EditingSession::Kind::Saved
                                                      || action.kind == EditingSession::Kind::Opened,
@@ -184,10 +208,19 @@ public:
         return now;
     }
 
+    void checkWholePictures()
+    {
+        for (CTPage *page : m_session.paintAllPages())
+            check(DocumentChecker::printedPageFault(*m_session.view(), *page));
+        check(m_session.stalePictureFault());
+    }
+
     // Undo every done frame, then redo them all; then save and open again. The last check saw
     // the document as last.
     void atEnd(const DocumentChecker::View &last)
     {
+        // Whatever picture the last actions left standing.
+        check(m_session.stalePictureFault());
         CTDocument *doc = &document();
         CTUndoStack *stack = doc->undoStack();
         const int done = stack->doneCount();
@@ -211,8 +244,8 @@ public:
             fail(QStringLiteral("the document could not be saved and opened again"));
         m_session.settle();
         check(DocumentChecker::compareReread(before, DocumentChecker::viewOf(document())));
-        for (CTPage *page : m_session.paintAllPages())
-            check(DocumentChecker::printedPageFault(*m_session.view(), *page));
+        check(m_session.takeFileFault());
+        checkWholePictures();
     }
 
     void start(const DocumentChecker::View &now) { m_history.reset(document(), now); }
@@ -221,6 +254,7 @@ private:
     EditingSession &m_session;
     UndoHistory m_history;
     QStringList m_steps;
+    int m_actions = 0;
 };
 
 } // namespace
@@ -248,9 +282,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const bool wasModified = doc->isModified();
         const int records = doc->undoStack()->recordCount();
         const int done = doc->undoStack()->doneCount();
+        const qint64 started = threadMilliseconds();
         const EditingSession::Action action = session.perform(in);
         run.step(action.words);
         session.settle();
+        const qint64 took = threadMilliseconds() - started;
+        if (slowActionLimit() > 0 && took > slowActionLimit()) {
+            run.fail(QStringLiteral("the action took %1 ms of processor time, more than %2 ms")
+                             .arg(took)
+                             .arg(slowActionLimit()));
+        }
         if (!session.document())
             run.fail(QStringLiteral("the document is gone"));
         // Undo and redo record nothing, but change the document as much as a record does.
