@@ -534,7 +534,8 @@ int CTClipboardClient::contentKindFrom(int serverKind)
     if (serverKind > 0)
         return serverKind;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-    if (data && data->hasText())
+    // Text, or a web page's piece whose text is pasted.
+    if (data && (data->hasText() || data->hasHtml()))
         return 3;
     if (data && data->hasImage())
         return 4;

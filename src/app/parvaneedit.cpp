@@ -27,6 +27,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QStatusBar>
+#include <QTextDocumentFragment>
 
 #include <algorithm>
 #include <cstring>
@@ -55,6 +56,16 @@ bool isForeign(const QMimeData *data)
     return data && !data->formats().isEmpty() && !data->hasFormat(ownerFormat);
 }
 
+// Another program's text: its plain text, else the text of the web page piece it offers alone.
+QString foreignText(const QMimeData *data)
+{
+    if (!data)
+        return QString();
+    if (data->hasText() || !data->hasHtml())
+        return data->text();
+    return QTextDocumentFragment::fromHtml(data->html()).toPlainText();
+}
+
 // What identifies another program's content across processes and runs: its formats, its text
 // and its picture's bytes. Never 0, which stands for no foreign content.
 int32_t stampOf(const QMimeData *data)
@@ -62,8 +73,7 @@ int32_t stampOf(const QMimeData *data)
     QCryptographicHash hash(QCryptographicHash::Sha1);
     const QStringList formats = data->formats();
     hash.addData(formats.join(QLatin1Char('\n')).toUtf8());
-    if (data->hasText())
-        hash.addData(data->text().toUtf8());
+    hash.addData(foreignText(data).toUtf8());
     const auto image = std::find_if(formats.cbegin(), formats.cend(), [](const QString &format) {
         return format.startsWith(QLatin1String("image/"));
     });
@@ -271,7 +281,7 @@ void CTParvane::slotEditPaste()
         break;
     case 3:
         if (textBlock && processor)
-            processor->pastePlainText(QGuiApplication::clipboard()->text());
+            processor->pastePlainText(foreignText(QGuiApplication::clipboard()->mimeData()));
         break;
     case 4:
         if (target)

@@ -1,6 +1,7 @@
 #ifndef PARVANE_IMAGERESOURCE_H
 #define PARVANE_IMAGERESOURCE_H
 
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -40,6 +41,12 @@ public:
     // The first entry with that alias, or with that source path; null when none.
     CTImageResource *findAlias(const QString &alias) const;
     CTImageResource *findSource(const QString &sourcePath) const;
+    // The alias a reference read from a file names: the one a picture read under a name of the
+    // program's own making is listed by, else the alias itself.
+    QString readAlias(const QString &alias) const { return m_readAliases.value(alias, alias); }
+    // Whether a picture was read under another name; null when not.
+    QString renamedAlias(const QString &alias) const { return m_readAliases.value(alias); }
+    void setReadAlias(const QString &read, const QString &listed) { m_readAliases[read] = listed; }
     // Deletes the entry, not its picture.
     void remove(const CTImageResource *entry);
     // Deletes every entry with its picture.
@@ -47,6 +54,7 @@ public:
 
 private:
     Entries m_entries;
+    QHash<QString, QString> m_readAliases;
 };
 
 #endif

@@ -1,5 +1,7 @@
 #include "pictures/picturesize.h"
 
+#include "pictures/readers/picturereaders.h"
+
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
@@ -11,6 +13,7 @@ void raiseDecodingLimit() { QImageReader::setAllocationLimit(decodedLimitMB); }
 
 std::optional<QSize> refusedSize(QIODevice *device)
 {
+    PictureReaders::install();
     QImageReader reader(device);
     const QSize size = reader.size();
     if (!size.isValid())
@@ -50,6 +53,14 @@ QString tooLargeMessage(QSize size)
 {
     return QStringLiteral("The picture is too large: %1 x %2 pixels. Pictures of up to 10,000 x "
                           "10,000 pixels can be used.")
+            .arg(size.width())
+            .arg(size.height());
+}
+
+QString tooLargeReason(QSize size)
+{
+    return QStringLiteral("it is too large, %1 x %2 pixels, where pictures of up to 10,000 x "
+                          "10,000 pixels can be used")
             .arg(size.width())
             .arg(size.height());
 }

@@ -27,6 +27,8 @@ std::optional<QSize> refusedSize(const QString &path);
 std::optional<QSize> refusedSize(const QMimeData *data);
 
 QString tooLargeMessage(QSize size);
+// The same as a reason that follows a colon ("could not be read: ...").
+QString tooLargeReason(QSize size);
 
 } // namespace PictureSize
 

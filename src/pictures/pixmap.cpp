@@ -9,6 +9,8 @@
 #include "pictures/imageresource.h"
 #include "pictures/metafile/vectorimage.h"
 #include "pictures/picturelibraryhost.h"
+#include "pictures/picturesize.h"
+#include "pictures/readers/picturereaders.h"
 #include "pictures/vectorpicture.h"
 
 #include <QColor>
@@ -17,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -25,12 +26,28 @@
 namespace {
 
 constexpr int PictureResolution = 72;
+// rw-r--r--, as the stored copies are written
+constexpr QFileDevice::Permissions storedPermissions = QFileDevice::ReadOwner
+        | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+        | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+constexpr qsizetype longestFileName = 255; // bytes, as the file systems in use allow
 
-// An alias read from a file becomes a file name in the temporary folder: it must not lead out.
+// An alias read from a file becomes a file name in the temporary folder: it must not lead out,
+// and the system must take it.
 bool isSafeAlias(const QString &alias)
 {
     return !alias.isEmpty() && alias != QLatin1String(".") && alias != QLatin1String("..")
-            && !alias.contains(QLatin1Char('/')) && !alias.contains(QChar(0));
+            && !alias.contains(QLatin1Char('/')) && !alias.contains(QChar(0))
+            && QFile::encodeName(alias).size() <= longestFileName;
+}
+
+// The format part of an alias ("PNG" of "Timage12_PNG"), for a name of the program's own making;
+// "BMP" when the alias has none that a file name may hold.
+QString formatOfAlias(const QString &alias)
+{
+    const qsizetype underscore = alias.lastIndexOf(QLatin1Char('_'));
+    const QString format = underscore < 0 ? QString() : alias.mid(underscore + 1);
+    return isSafeAlias(format) ? format : QStringLiteral("BMP");
 }
 
 QString storedCopyPath(const QString &alias)
@@ -59,11 +76,27 @@ QString encodedText(CTOpen *reader)
     return encoded;
 }
 
-void decodeTo(QString encoded, const QString &path)
+QByteArray decoded(QString encoded)
 {
     QTextStream stream(&encoded, QIODevice::ReadOnly);
-    CTOpen::uudecodeToFile(&stream, path);
+    return CTOpen::uudecode(&stream);
 }
+
+bool hasTransparentPixels(const QImage &image)
+{
+    if (!image.hasAlphaChannel())
+        return false;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        if (std::any_of(line, line + argb.width(), [](QRgb p) { return qAlpha(p) != 255; }))
+            return true;
+    }
+    return false;
+}
+
+// A cleaner of old temporary files may have removed the folder while the program runs.
+bool makeTemporaryFolder() { return QDir().mkpath(CTPixmap::temporaryFolder()); }
 
 QByteArray fileContents(const QString &path)
 {
@@ -80,7 +113,14 @@ CTImageResource *entryOf(const CTPixmap *pixmap)
 
 } // namespace
 
-CTPixmap::CTPixmap() : m_display(std::make_unique<QImage>()) { setKind(KindPictureResource); }
+CTPixmap::CTPixmap() : m_display(std::make_unique<QImage>())
+{
+    setKind(KindPictureResource);
+    // Every picture is decoded by the program's own readers and within the program's limit,
+    // whoever makes it: one way of decoding, with or without the program's start-up.
+    PictureSize::raiseDecodingLimit();
+    PictureReaders::install();
+}
 
 CTPixmap::~CTPixmap() = default;
 
@@ -100,6 +140,19 @@ void CTPixmap::load(const QString &path, bool raster)
         }
     }
     loadDisplay();
+}
+
+bool CTPixmap::keep(const QString &path, const QByteArray &bytes)
+{
+    m_path = path;
+    m_bytes = bytes;
+    m_permissions = storedPermissions;
+    makeTemporaryFolder();
+    const bool stored = WholeFile::write(path, bytes);
+    // The file decides the kind, whatever format a name gives.
+    m_isVector = stored && isPlaceableMetafile(path);
+    loadDisplay();
+    return stored;
 }
 
 QByteArray CTPixmap::storedBytes() const { return m_bytes ? *m_bytes : fileContents(m_path); }
@@ -145,21 +198,23 @@ bool CTPixmap::readXml(CTOpen *reader, bool)
         return false;
     const FillXml::Values values(reader->openElement());
     const QString alias = values.text(1);
-    if (!isSafeAlias(alias) || list->findAlias(alias))
+    // An empty alias is what a holder without a picture names.
+    if (alias.isEmpty() || list->findAlias(alias) || !list->renamedAlias(alias).isNull())
         return false;
     setId(NumberText::toUInt(values.text(0)));
-    const QString path = storedCopyPath(alias);
-
-    const QString encoded = encodedText(reader);
+    const QByteArray bytes = decoded(encodedText(reader));
     reader->up();
-    decodeTo(encoded, path);
 
-    // The file decides the kind, whatever format the alias names.
-    load(path, !isPlaceableMetafile(path));
+    // A name that could lead out of the temporary folder (another tool's, or edited by hand)
+    // is kept under one of the program's own making; the holders read later are led to it.
+    const QString stored = isSafeAlias(alias) ? alias : freeAlias(formatOfAlias(alias));
+    if (stored != alias)
+        list->setReadAlias(alias, stored);
+    keep(storedCopyPath(stored), bytes);
     auto entry = std::make_unique<CTImageResource>();
     entry->pixmap = this;
-    entry->sourcePath = path;
-    entry->alias = alias;
+    entry->sourcePath = m_path;
+    entry->alias = stored;
     list->append(std::move(entry));
     return true;
 }
@@ -199,7 +254,7 @@ CTPixmap *CTPixmap::findResource(CTOpen *reader)
     if (!reader || !list)
         return nullptr;
     const FillXml::Values values(reader->openElement());
-    const QString alias = values.text(0);
+    const QString alias = list->readAlias(values.text(0));
     CTImageResource *entry = alias.isEmpty() ? nullptr : list->findAlias(alias);
     if (!entry)
         return nullptr;
@@ -215,15 +270,8 @@ CTPixmap *CTPixmap::readPasted(CTOpen *reader, bool *created)
         return nullptr;
     const FillXml::Values values(reader->openElement());
     const QString alias = values.text(1);
-    const QString encoded = encodedText(reader);
+    const QByteArray bytes = decoded(encodedText(reader));
     reader->up();
-
-    QTemporaryFile decoded(temporaryFolder() + QStringLiteral("/pasteXXXXXX"));
-    if (!decoded.open())
-        return nullptr;
-    decoded.close();
-    decodeTo(encoded, decoded.fileName());
-    const QByteArray bytes = fileContents(decoded.fileName());
     if (bytes.isEmpty())
         return nullptr;
     if (CTImageResource *same = alias.isEmpty() ? nullptr : list->findAlias(alias)) {
@@ -233,19 +281,12 @@ CTPixmap *CTPixmap::readPasted(CTOpen *reader, bool *created)
 
     // Another document's picture, or another picture under the same alias: a copy of its own.
     auto pixmap = std::make_unique<CTPixmap>();
-    const qsizetype underscore = alias.lastIndexOf(QLatin1Char('_'));
-    QString format = underscore < 0 ? QString() : alias.mid(underscore + 1);
-    if (!isSafeAlias(format))
-        format = QStringLiteral("BMP");
-    const QString newAlias = pixmap->freeAlias(format);
-    const QString stored = storedCopyPath(newAlias);
-    if (!decoded.rename(stored))
+    const QString newAlias = pixmap->freeAlias(formatOfAlias(alias));
+    if (!pixmap->keep(storedCopyPath(newAlias), bytes))
         return nullptr;
-    decoded.setAutoRemove(false);
-    pixmap->load(stored, !isPlaceableMetafile(stored));
     auto entry = std::make_unique<CTImageResource>();
     entry->pixmap = pixmap.release();
-    entry->sourcePath = stored;
+    entry->sourcePath = entry->pixmap->path();
     entry->alias = newAlias;
     *created = true;
     return list->append(std::move(entry))->pixmap;
@@ -257,10 +298,16 @@ CTPixmap *CTPixmap::insertFromLibrary()
     if (!host)
         return nullptr;
     const std::optional<PictureLibraryHost::Choice> chosen = host->choosePicture();
-    return chosen ? createFromFile(chosen->path, chosen->raster) : nullptr;
+    if (!chosen)
+        return nullptr;
+    QString why;
+    CTPixmap *picture = createFromFile(chosen->path, chosen->raster, &why);
+    if (!picture && !why.isEmpty())
+        host->tellNotInserted(why);
+    return picture;
 }
 
-CTPixmap *CTPixmap::createFromFile(const QString &fileName, bool raster)
+CTPixmap *CTPixmap::createFromFile(const QString &fileName, bool raster, QString *why)
 {
     CTImageResourceList *images = CTImageResourceList::current();
     if (!images || fileName.isEmpty())
@@ -269,13 +316,32 @@ CTPixmap *CTPixmap::createFromFile(const QString &fileName, bool raster)
         hit->pixmap->acquire();
         return hit->pixmap;
     }
+    const auto tell = [why](const QString &text) {
+        if (why)
+            *why = text;
+        return nullptr;
+    };
+    if (const auto size = raster ? PictureSize::refusedSize(fileName) : std::nullopt)
+        return tell(PictureSize::tooLargeMessage(*size) + QStringLiteral(" Nothing was inserted."));
     auto pixmap = std::make_unique<CTPixmap>();
     const QString format = raster
             ? QString::fromLatin1(QImageReader::imageFormat(fileName).toUpper())
             : vectorFormatOf(fileName);
     const QString alias = pixmap->freeAlias(format);
     const QString stored = storedCopyPath(alias);
-    QFile::copy(fileName, stored);
+    // Made again when a cleaner of old temporary files removed it: a picture listed without its
+    // stored copy would show nothing and be saved without its data.
+    makeTemporaryFolder();
+    if (!QFile::copy(fileName, stored)) {
+        QFile source(fileName);
+        return tell(source.open(QIODevice::ReadOnly)
+                            ? QStringLiteral("The picture could not be stored in the folder %1. "
+                                             "Nothing was inserted.")
+                                      .arg(temporaryFolder())
+                            : QStringLiteral("The file %1 could not be read: %2. Nothing was "
+                                             "inserted.")
+                                      .arg(fileName, source.errorString()));
+    }
     return list(std::move(pixmap), stored, fileName, alias, raster);
 }
 
@@ -283,10 +349,13 @@ CTPixmap *CTPixmap::createFromImage(const QImage &image)
 {
     if (!CTImageResourceList::current() || image.isNull())
         return nullptr;
+    // BMP keeps no transparency: a picture with transparent pixels would show their raw colours.
+    const char *format = hasTransparentPixels(image) ? "PNG" : "BMP";
     auto pixmap = std::make_unique<CTPixmap>();
-    const QString alias = pixmap->freeAlias(QStringLiteral("BMP"));
+    const QString alias = pixmap->freeAlias(QString::fromLatin1(format));
     const QString stored = storedCopyPath(alias);
-    if (!image.save(stored, "BMP"))
+    makeTemporaryFolder();
+    if (!image.save(stored, format))
         return nullptr;
     return list(std::move(pixmap), stored, stored, alias, true);
 }

@@ -25,11 +25,12 @@ public:
     CTPixmap();
     ~CTPixmap() override;
 
-    // Reads a "Resource" element: the picture takes its identifier, its stored copy is decoded
-    // into the temporary folder and loaded, and it is listed with no use. False, with nothing
-    // listed or written, when no picture list is current or when the alias could name a file
-    // outside the temporary folder ("", ".", "..", a "/") or is listed already; the caller then
-    // deletes the picture.
+    // Reads a "Resource" element: the picture takes its identifier, its data is decoded, kept
+    // in memory and stored in the temporary folder, and it is listed with no use. An alias that
+    // could name a file outside that folder (".", "..", a "/", too long for a file name) is
+    // listed under a free alias of the program's own making, which references to the read alias
+    // then find. False, with nothing listed or written, when no picture list is current, the
+    // alias is empty or is listed already; the caller then deletes the picture.
     bool readXml(CTOpen *reader, bool flag);
     // "Resource" with the identifier, the alias and the stored copy uuencoded as its text.
     void writeXml(CTXmlWriter &writer, bool flag) override;
@@ -47,13 +48,17 @@ public:
 
     // Runs the image library (through PictureLibraryHost) and returns the chosen picture with
     // one more use taken: the listed picture from the same file, or a new one copied into the
-    // temporary folder. Null when cancelled, without a host or without a picture list.
+    // temporary folder. Null when cancelled, without a host or without a picture list, and when
+    // the chosen file cannot be inserted, which the host then tells.
     static CTPixmap *insertFromLibrary();
     // The listed picture copied from that file, or a new one copied into the temporary folder
-    // as a raster or a vector picture, with one more use taken. Null without a picture list.
-    static CTPixmap *createFromFile(const QString &fileName, bool raster);
-    // A new listed picture stored as BMP in the temporary folder, with one use; null without a
-    // picture list, for a null image or when it cannot be stored.
+    // (made again when it is gone) as a raster or a vector picture, with one more use taken.
+    // Null without a picture list, and with the reason in why for a raster picture too large to
+    // decode or a file that cannot be read or stored.
+    static CTPixmap *createFromFile(const QString &fileName, bool raster, QString *why = nullptr);
+    // A new listed picture stored in the temporary folder, with one use: as BMP, or as PNG when
+    // it has transparent pixels, which BMP would not keep. Null without a picture list, for a
+    // null image or when it cannot be stored.
     static CTPixmap *createFromImage(const QImage &image);
 
     // Gives up one use; the last one removes the stored copy, the entry and the picture, which
@@ -100,6 +105,9 @@ public:
     static QString temporaryFolder();
 
 private:
+    // Takes the data as the picture's own, stored at path (the kind from what it holds); false
+    // when the stored copy could not be written, the data kept all the same.
+    bool keep(const QString &path, const QByteArray &bytes);
     void loadDisplay();
     // Writes the stored copy again from memory when it is gone.
     void restoreStoredCopy() const;

@@ -1,6 +1,8 @@
 #include "pictures/unreadpicture.h"
 
+#include "pictures/picturesize.h"
 #include "pictures/pixmap.h"
+#include "pictures/readers/picturereaders.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -12,9 +14,14 @@ QString reason(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
         return QStringLiteral("it holds no data");
+    PictureReaders::install();
     QByteArray data = bytes;
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
+    // Whole and valid, only beyond what the program decodes.
+    if (const auto size = PictureSize::refusedSize(&buffer))
+        return PictureSize::tooLargeReason(*size);
+    buffer.seek(0);
     // The content names the format, whatever a file name or alias says.
     const QByteArray format = QImageReader::imageFormat(&buffer);
     if (format.isEmpty())

@@ -21,6 +21,7 @@
 #include "document/undo/undosubframe.h"
 #include "document/units.h"
 #include "document/xml/open.h"
+#include "document/xml/xmlwriter.h"
 #include "geometry/shape.h"
 #include "pictures/pixmap.h"
 #include "printedsheet.h"
@@ -40,6 +41,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -154,6 +156,9 @@ private slots:
     void openErrorsFitTheScreen();
     void openTellsWhatIsNotAsWritten_data();
     void openTellsWhatIsNotAsWritten();
+    void pictureNamedOutOfTheFolderIsKept_data();
+    void pictureNamedOutOfTheFolderIsKept();
+    void pictureTooLargeIsToldSo();
     void openShowsTheFileKind();
     void textSurvivesToolsThatRewriteLines_data();
     void textSurvivesToolsThatRewriteLines();
@@ -193,6 +198,9 @@ private:
     bool newDocument(CTParvane &window, int kind, int pages = 1);
     // A new one-page document whose first page's text is edited; null when that failed.
     CTWordProcessor *editNewDocument(CTParvane &window);
+    // A new document holding an 8 x 6 red picture, saved; the picture's alias, empty when any
+    // step failed.
+    QString savePictureDocument(CTParvane &window, const QString &name);
     // File > Save As under the name in the test's folder, File > Close, File > Open of it.
     bool saveCloseAndOpen(CTParvane &window, const QString &name);
     QString tempFolder() const { return Paths::runFolder(QCoreApplication::applicationPid()); }
@@ -271,6 +279,20 @@ bool tst_DocLifeCycle::newDocument(CTParvane &window, int kind, int pages)
     const CTDocument *before = window.document();
     window.slotFileNew();
     return window.document() && window.document() != before;
+}
+
+QString tst_DocLifeCycle::savePictureDocument(CTParvane &window, const QString &name)
+{
+    if (!editNewDocument(window))
+        return QString();
+    QImage red(8, 6, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    CTPage *page = window.document()->page(1);
+    CTObjectBlock *block = CTObjectBlock::createForImage(page, red, QPoint(100, 100));
+    if (!block)
+        return QString();
+    page->insertBlock(block, true);
+    return window.saveDocument(name) ? block->picture()->aliasName() : QString();
 }
 
 CTWordProcessor *tst_DocLifeCycle::editNewDocument(CTParvane &window)
@@ -1112,6 +1134,76 @@ void tst_DocLifeCycle::openTellsWhatItLeftOut()
     const qsizetype page2 = bytes.indexOf("<Page ", bytes.indexOf("<Page ") + 1);
     QVERIFY(page2 > 0);
     bytes.insert(bytes.indexOf('\n', page2) + 1, "<Guides>\n</Guides>\n");
+void tst_DocLifeCycle::pictureNamedOutOfTheFolderIsKept_data()
+{
+    QTest::addColumn<QString>("alias");
+    QTest::newRow("up two folders") << QStringLiteral("../../x");
+    QTest::newRow("a folder") << QStringLiteral("pictures/red.bmp");
+    QTest::newRow("dot dot") << QStringLiteral("..");
+    QTest::newRow("longer than a file name") << QString(300, QLatin1Char('p'));
+}
+
+// Another tool, or a hand, named a picture so that its stored copy would lie outside the
+// temporary folder: it opens under a name of the program's own, shown, and a save keeps it.
+void tst_DocLifeCycle::pictureNamedOutOfTheFolderIsKept()
+{
+    QFETCH(QString, alias);
+    CTParvane window;
+    const QString name = file(QStringLiteral("named-%1.pvd").arg(QTest::currentDataTag()));
+    const QString own = savePictureDocument(window, name);
+    QVERIFY(!own.isEmpty());
+    const QRgb red = qRgb(255, 0, 0);
+    const QByteArray written = fileBytes(name);
+    QCOMPARE(written.count(own.toLatin1()), 3); // the resource, its data and its holder
+    {
+        QFile changed(name);
+        QVERIFY(changed.open(QIODevice::WriteOnly));
+        changed.write(QByteArray(written).replace(own.toLatin1(), alias.toLatin1()));
+    }
+    const QStringList before
+            = QDir(m_server.varTmp()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+
+    m_answers.openName = name;
+    window.slotFileOpen();
+    QCOMPARE(messages(), QStringList());
+    QCOMPARE(QDir(m_server.varTmp()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    QVERIFY(!QFile::exists(m_server.path(QStringLiteral("x"))));
+    const QList<CTBlock *> blocks = window.document()->page(1)->blocks();
+    auto *read = blocks.isEmpty() ? nullptr : qobject_cast<CTObjectBlock *>(blocks.last());
+    QVERIFY(read && read->picture() && read->picture()->isDecoded());
+    QCOMPARE(read->picture()->displayPixmap()->pixel(0, 0), red);
+
+    const QString copy = file(QStringLiteral("kept-%1.pvd").arg(QTest::currentDataTag()));
+    QVERIFY(window.saveDocument(copy));
+    const QByteArray saved = fileBytes(copy);
+    const QString listed = read->picture()->aliasName();
+    QVERIFY(listed.startsWith(QLatin1String("Timage")));
+    // The picture's data as first written, under the name it has now.
+    const auto data = [](const QByteArray &bytes) {
+        const qsizetype begin = bytes.indexOf('\n', bytes.indexOf("begin "));
+        return bytes.mid(begin, bytes.indexOf("\nend", begin) - begin);
+    };
+    QCOMPARE(data(saved), data(written));
+    QCOMPARE(saved.count(listed.toLatin1()), 3);
+    QVERIFY(window.openDocument(copy));
+    QCOMPARE(messages(), QStringList());
+}
+
+// A valid picture only larger than the program decodes is told as too large, not as damaged.
+void tst_DocLifeCycle::pictureTooLargeIsToldSo()
+{
+    CTParvane window;
+    const QString name = file(QStringLiteral("huge.pvd"));
+    const QString alias = savePictureDocument(window, name);
+    QVERIFY(!alias.isEmpty());
+    QByteArray bytes = fileBytes(name);
+    // The picture's lines replaced by those of the huge one.
+    const qsizetype begin = bytes.indexOf("begin ");
+    const qsizetype end = bytes.indexOf("\nend", begin) + 4;
+    QStringList lines;
+    CTXmlWriter::uuencode(fileBytes(QStringLiteral(HUGE_PNG)), QFile::ReadOwner | QFile::WriteOwner,
+                          alias, lines);
+    bytes.replace(begin, end - begin, lines.join(QLatin1Char('\n')).toLatin1());
     {
         QFile changed(name);
         QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write(bytes) == bytes.size());
@@ -1152,6 +1244,13 @@ void tst_DocLifeCycle::savedNameReadsBackAsThePath()
     CTDocument document;
     document.readXml(&reader);
     QCOMPARE(document.docName(), m_answers.saveName);
+    QVERIFY(window.openDocument(name));
+    QCOMPARE(messages(),
+             QStringList {QStringLiteral("Warning|The file %1 holds a picture that could not be "
+                                         "read; its frame stays empty:\n\n%2: it is too large, "
+                                         "20000 x 20000 pixels, where pictures of up to 10,000 x "
+                                         "10,000 pixels can be used.")
+                                  .arg(name, alias)});
 }
 
 // A file of random bytes gives an error on nearly every line: the message names the first

@@ -12,7 +12,10 @@
 #include "document/document.h"
 #include "document/guides.h"
 #include "document/page.h"
+#include "document/undo/undohost.h"
 #include "document/undo/undostack.h"
+#include "pictures/imageresource.h"
+#include "pictures/library/imageviewer.h"
 #include "pictures/picturelibraryhost.h"
 #include "pictures/pixmap.h"
 #include "serverfolder.h"
@@ -103,6 +106,8 @@ private slots:
     void selectAll();
     void selectAllInABookTakesTheShownPages();
     void pastesForeignPicture();
+    void pastedPictureKeepsItsTransparency();
+    void insertedPictureOutlivesARemovedTemporaryFolder();
     void unreadablePictureIsNotPastedSilently_data();
     void unreadablePictureIsNotPastedSilently();
     void pictureBlockFromAnotherDocumentKeepsItsPicture();
@@ -132,6 +137,13 @@ private slots:
 
 private:
     CTObjectBlock *pictureBlock(QPoint at, QSize size);
+    // Edit > Paste as the menu offers it: false when the item is grey.
+    bool pasteByMenu();
+    // Insert > Object > Image on the selected block, the picture chosen in the image library's
+    // Sky folder.
+    void insertLibraryPicture(const QString &label);
+    // The document saved to a file of the test and opened again; its file's bytes.
+    QByteArray saveAndReopen(const QString &name);
     void selectWithTool(const QList<CTBlock *> &blocks);
     // Copies a picture block here, then puts what another instance's copy leaves on the system
     // clipboard, announced late as that instance would. Returns the block copied here.
@@ -205,6 +217,48 @@ CTObjectBlock *tst_EditCommands::pictureBlock(QPoint at, QSize size)
     if (block)
         m_page->insertBlock(block, true);
     return block;
+}
+
+bool tst_EditCommands::pasteByMenu()
+{
+    QMenu *edit = m_window->editMenu();
+    edit->popup(QPoint(0, 0));
+    QAction *paste = findMenuAction(edit, 11050);
+    const bool enabled = paste && paste->isEnabled();
+    edit->hide();
+    if (enabled)
+        paste->trigger();
+    return enabled;
+}
+
+void tst_EditCommands::insertLibraryPicture(const QString &label)
+{
+    MessageBox::setDialogHook([label](QDialog *dialog) {
+        auto *library = qobject_cast<CTImageViewer *>(dialog);
+        if (!library)
+            return int(QDialog::Rejected);
+        library->openFolder(QStringLiteral("Sky"));
+        if (!library->setCurrentItem(label))
+            return int(QDialog::Rejected);
+        library->SlotItemInsert();
+        library->accept();
+        return library->result();
+    });
+    QMenu *insert = m_window->insertMenu();
+    insert->popup(QPoint(0, 0));
+    QAction *image = findMenuAction(insert, 14010);
+    insert->hide();
+    QVERIFY(image && image->isEnabled());
+    image->trigger();
+}
+
+QByteArray tst_EditCommands::saveAndReopen(const QString &name)
+{
+    const QString path = m_server.path(name);
+    if (!m_window->saveDocument(path) || !m_window->openDocument(path))
+        return QByteArray();
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void tst_EditCommands::selectWithTool(const QList<CTBlock *> &blocks)
@@ -482,6 +536,56 @@ void tst_EditCommands::pastesForeignPicture()
     QCOMPARE(pasted->heldKind(), int(CTObjectBlock::Picture));
 }
 
+// Another program's picture with transparent pixels: BMP keeps none, so it is stored as PNG and
+// shows them as pasted, also after the file is opened again.
+void tst_EditCommands::pastedPictureKeepsItsTransparency()
+{
+    QImage image(4, 2, QImage::Format_ARGB32);
+    image.fill(qRgba(255, 0, 0, 0)); // transparent, its raw colour red
+    image.setPixel(3, 1, qRgba(0, 0, 255, 255));
+    QGuiApplication::clipboard()->setImage(image);
+    m_window->slotClrClp();
+    CTDocLayout::getDocLayout()->selectBlock(m_page);
+    QVERIFY(pasteByMenu());
+    QVERIFY(!saveAndReopen(QStringLiteral("transparent.pvd")).isEmpty());
+    const QList<CTBlock *> blocks = m_window->document()->page(1)->blocks();
+    auto *pasted = blocks.isEmpty() ? nullptr : qobject_cast<CTObjectBlock *>(blocks.last());
+    QVERIFY(pasted && pasted->picture());
+    QVERIFY(pasted->picture()->aliasName().endsWith(QLatin1String("_PNG")));
+    const QImage shown = pasted->picture()->displayPixmap()->convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(shown.size(), image.size());
+    QCOMPARE(qAlpha(shown.pixel(0, 0)), 0);
+    QCOMPARE(shown.pixel(3, 1), qRgba(0, 0, 255, 255));
+}
+
+// A cleaner of old temporary files removed the folder of a program left running: the picture
+// inserted is shown and saved with its data.
+void tst_EditCommands::insertedPictureOutlivesARemovedTemporaryFolder()
+{
+    QImage sunset(6, 4, QImage::Format_RGB32);
+    sunset.fill(Qt::darkRed);
+    const QString library = Paths::userPath(QStringLiteral("images/raster/Sky"));
+    QVERIFY(QDir().mkpath(library));
+    QVERIFY(sunset.save(library + QStringLiteral("/Sunset.png"), "PNG"));
+    CTObjectBlock *block = pictureBlock(QPoint(100, 100), QSize(30, 20));
+    QVERIFY(QDir(CTPixmap::temporaryFolder()).removeRecursively());
+    selectWithTool({block});
+    insertLibraryPicture(QStringLiteral("Sunset"));
+    QCOMPARE(m_messages, QStringList());
+    QVERIFY(block->picture() && block->picture()->isDecoded());
+    QCOMPARE(block->picture()->displayPixmap()->size(), sunset.size());
+
+    const QByteArray saved = saveAndReopen(QStringLiteral("inserted.pvd"));
+    QCOMPARE(m_messages, QStringList()); // no picture that holds no data
+    const qsizetype resource = saved.lastIndexOf("<Resource");
+    QVERIFY(resource > 0);
+    QVERIFY(saved.indexOf("begin ", resource) > resource);
+    const QList<CTBlock *> blocks = m_window->document()->page(1)->blocks();
+    auto *read = blocks.isEmpty() ? nullptr : qobject_cast<CTObjectBlock *>(blocks.last());
+    QVERIFY(read && read->picture() && read->picture()->isDecoded());
+    QCOMPARE(read->picture()->displayPixmap()->pixel(0, 0), sunset.pixel(0, 0));
+}
+
 void tst_EditCommands::unreadablePictureIsNotPastedSilently_data()
 {
     QTest::addColumn<QString>("format");
@@ -582,6 +686,7 @@ void tst_EditCommands::insertObjectActsOnTheSelectedBlock()
             ++asked;
             return std::nullopt;
         }
+        void tellNotInserted(const QString &) override { }
     } library;
     PictureLibraryHost *previous = PictureLibraryHost::current();
     PictureLibraryHost::setCurrent(&library);
@@ -697,31 +802,64 @@ void tst_EditCommands::pastesPlainTextOfAnotherProgram_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("format"); // what the other program offers
     QTest::newRow("ISO 8859-1") << QStringLiteral("alpha\r\nbet\u00e4")
-                                << QStringLiteral("xalpha\rbet\u00e4\r")
-                                << QStringLiteral("Ready.");
+                                << QStringLiteral("xalpha\rbet\u00e4\r") << QStringLiteral("Ready.")
+                                << QString();
     // The text holds only ISO 8859-1: the others are left out as typing leaves them out, and
     // the user learns of it before saving.
     QTest::newRow("beyond ISO 8859-1")
             << QStringLiteral("\u0141\u00f3d\u017a\r\nbeta") << QStringLiteral("x\u00f3d\rbeta\r")
-            << TextEntry::leftOutMessage;
+            << TextEntry::leftOutMessage << QString();
     QTest::newRow("emoji") << QStringLiteral("sun \U0001F31E!") << QStringLiteral("xsun !\r")
-                           << TextEntry::leftOutMessage;
+                           << TextEntry::leftOutMessage << QString();
+    // What no key types is left out as typing leaves it out; tabs and line ends are kept.
+    QTest::newRow("control characters") << QString::fromLatin1("a\0b\x01"
+                                                               "c\x07"
+                                                               "d\x1b"
+                                                               "e\x7f"
+                                                               "f\x0b"
+                                                               "g\x0c"
+                                                               "h\bi\tj\nk",
+                                                               21)
+                                        << QStringLiteral("xabcdefghi\tj\rk\r")
+                                        << TextEntry::controlsLeftOutMessage << QString();
+    // Windows-1252 quotes and dashes offered as ISO 8859-1 arrive as C1 control characters.
+    QTest::newRow("C1 controls") << QStringLiteral("\u0093quoted\u0094 \u0096 caf\u00e9")
+                                 << QStringLiteral("xquoted  caf\u00e9\r")
+                                 << TextEntry::controlsLeftOutMessage << QString();
+    QTest::newRow("tab alone") << QStringLiteral("a\tb") << QStringLiteral("xa\tb\r")
+                               << QStringLiteral("Ready.") << QString();
+    // A web page's piece offered only as HTML: its text.
+    QTest::newRow("HTML only") << QStringLiteral("<p>caf&eacute; <b>bold</b></p><p>two</p>")
+                               << QStringLiteral("xcaf\u00e9 bold\rtwo\r")
+                               << QStringLiteral("Ready.") << QStringLiteral("text/html");
 }
 
 // Another program's text: one paragraph per line, its line ends not kept.
 void tst_EditCommands::pastesPlainTextOfAnotherProgram()
 {
     QFETCH(QString, clipboard);
+    QFETCH(QString, format);
     CTWordProcessor *wp = editText(QStringLiteral("x"));
     QVERIFY(wp);
-    QGuiApplication::clipboard()->setText(clipboard);
+    auto *data = new QMimeData; // the clipboard takes it
+    data->setData(format.isEmpty() ? QStringLiteral("text/plain") : format, clipboard.toUtf8());
+    QGuiApplication::clipboard()->setMimeData(data);
     m_window->slotClrClp();
     QCOMPARE(CTParvane::clipboardClient()->clipboardContentKind(), 3);
-    m_window->slotEditPaste();
+    QVERIFY(pasteByMenu());
     QTEST(m_window->activeTextBlock()->textContainer()->plainText(), "pasted");
     QCOMPARE(frameNames(m_window->document()->undoStack()).last(), QStringLiteral("Paste"));
     QTEST(m_window->statusBar()->currentMessage(), "status");
+    // What the file keeps is text: no character of another program's controls.
+    const QByteArray saved = saveAndReopen(QStringLiteral("pasted.pvd"));
+    QVERIFY(!saved.isEmpty());
+    const auto control = std::find_if(saved.cbegin(), saved.cend(), [](char c) {
+        const uchar u = uchar(c);
+        return (u < 0x20 && u != '\t' && u != '\n' && u != '\r') || (u >= 0x7f && u <= 0x9f);
+    });
+    QVERIFY2(control == saved.cend(), qPrintable(QString::number(uchar(*control), 16)));
 }
 
 void tst_EditCommands::newestCopyIsPasted_data()

@@ -23,6 +23,7 @@ inline void setTestLibraryChoice(std::function<QString()> choose)
                 return std::nullopt;
             return Choice {path, !isPlaceableMetafile(path)};
         }
+        void tellNotInserted(const QString &) override { }
 
     private:
         std::function<QString()> m_choose;

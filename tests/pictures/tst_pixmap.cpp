@@ -1,6 +1,9 @@
 #include "pictures/imageresource.h"
 #include "pictures/metafile/vectorimage.h"
+#include "pictures/picturesize.h"
 #include "pictures/pixmap.h"
+#include "pictures/readers/bmpreader.h"
+#include "pictures/readers/pngreader.h"
 #include "pictures/vectorpicture.h"
 #include "testlibrary.h"
 
@@ -65,6 +68,9 @@ private slots:
     void referencesByAlias();
     void aliasCannotLeaveTheTemporaryFolder_data();
     void aliasCannotLeaveTheTemporaryFolder();
+    void pictureTooLargeIsNotInserted();
+    void picturesAreReadByTheProgramsReaders_data();
+    void picturesAreReadByTheProgramsReaders();
     void vectorPictureSizes_data();
     void vectorPictureSizes();
     void vectorPictureDropsAndRestoresData();
@@ -232,36 +238,102 @@ void tst_Pixmap::referencesByAlias()
 void tst_Pixmap::aliasCannotLeaveTheTemporaryFolder_data()
 {
     QTest::addColumn<QString>("alias");
-    QTest::newRow("parent path") << QStringLiteral("../evil");
-    QTest::newRow("absolute") << m_dir.filePath(QStringLiteral("evil"));
-    QTest::newRow("dot dot") << QStringLiteral("..");
-    QTest::newRow("dot") << QStringLiteral(".");
-    QTest::newRow("empty") << QString();
-    QTest::newRow("listed already") << QStringLiteral("listed"); // stands for the listed alias
+    QTest::addColumn<bool>("read"); // listed under a name of the program's own
+    QTest::newRow("parent path") << QStringLiteral("../evil") << true;
+    QTest::newRow("absolute") << m_dir.filePath(QStringLiteral("evil")) << true;
+    QTest::newRow("dot dot") << QStringLiteral("..") << true;
+    QTest::newRow("dot") << QStringLiteral(".") << true;
+    QTest::newRow("longer than a file name") << QString(256, QLatin1Char('e')) << true;
+    QTest::newRow("empty") << QString() << false; // what a holder without picture names
+    QTest::newRow("listed already") << QStringLiteral("listed") << false;
 }
 
 void tst_Pixmap::aliasCannotLeaveTheTemporaryFolder()
 {
     QFETCH(QString, alias);
+    QFETCH(bool, read);
     Document doc;
-    const CTPixmap *inserted = CTPixmap::insertFromLibrary();
+    CTPixmap *inserted = CTPixmap::insertFromLibrary();
     const QString listedPath = inserted->path();
     if (alias == QLatin1String("listed"))
         alias = inserted->aliasName();
     const QByteArray listed = fileBytes(listedPath);
+    CTXmlWriter written;
+    inserted->writeXml(written, true);
 
+    // The picture's element as written, naming it by the alias.
+    const QString file = m_dir.filePath(QStringLiteral("resource.xml"));
+    QVERIFY(written.writeFile(file));
+    QByteArray bytes = fileBytes(file);
+    bytes.replace("ImageAliasName=\"" + inserted->aliasName().toLatin1() + '"',
+                  "ImageAliasName=\"" + alias.toHtmlEscaped().toLatin1() + '"');
+    {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+    }
     CTOpen reader;
-    putElement(reader,
-               {QStringLiteral("Resource"),
-                {{QStringLiteral("ID"), QStringLiteral("7")},
-                 {QStringLiteral("ImageAliasName"), alias}},
-                {}});
-    CTPixmap picture;
-    QVERIFY(!picture.readXml(&reader, true));
-    QCOMPARE(doc.images.entries().size(), size_t(1));
+    QVERIFY(reader.open(file, PARVANE_SHIPPED_DTD));
+    auto picture = std::make_unique<CTPixmap>();
+    QCOMPARE(picture->readXml(&reader, true), read);
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("evil"))));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("var/evil"))));
     QCOMPARE(fileBytes(listedPath), listed);
+    if (!read) {
+        QCOMPARE(doc.images.entries().size(), size_t(1));
+        return;
+    }
+    CTPixmap *kept = picture.release();
+    QCOMPARE(doc.images.entries().size(), size_t(2));
+    QVERIFY(kept->aliasName().startsWith(QLatin1String("Timage")));
+    QCOMPARE(QFileInfo(kept->path()).absolutePath(),
+             QFileInfo(CTPixmap::temporaryFolder()).absoluteFilePath());
+    QCOMPARE(kept->storedBytes(), listed);
+    QVERIFY(kept->isDecoded());
+    // A holder naming the alias read finds the picture.
+    CTOpen holder;
+    putElement(holder,
+               {QStringLiteral("ImageResource"), {{QStringLiteral("ImageAliasName"), alias}}, {}});
+    QCOMPARE(CTPixmap::findResource(&holder), kept);
+}
+
+// A valid picture beyond what the program decodes is not listed to show nothing: the caller
+// learns it is too large.
+void tst_Pixmap::pictureTooLargeIsNotInserted()
+{
+    Document doc;
+    QString why;
+    QCOMPARE(CTPixmap::createFromFile(QStringLiteral(HUGE_PNG), true, &why), nullptr);
+    QCOMPARE(why,
+             PictureSize::tooLargeMessage(QSize(20000, 20000))
+                     + QStringLiteral(" Nothing was inserted."));
+    QVERIFY(doc.images.entries().empty());
+}
+
+void tst_Pixmap::picturesAreReadByTheProgramsReaders_data()
+{
+    QTest::addColumn<QString>("name");
+    // 16-bit colour with a transparent colour key, and a damaged file whose run lengths pass
+    // its end: the toolkit's readers show them otherwise.
+    QTest::newRow("PNG") << QStringLiteral("rgb16-trns.png");
+    QTest::newRow("BMP") << QStringLiteral("pal8-rle-overrun.bmp");
+}
+
+// Without the program's start-up, as a tool or a fuzz target reads them.
+void tst_Pixmap::picturesAreReadByTheProgramsReaders()
+{
+    QFETCH(QString, name);
+    const QByteArray bytes = fileBytes(QStringLiteral(PICTURE_DATA "/") + name);
+    QVERIFY(!bytes.isEmpty());
+    const QImage own = name.endsWith(QLatin1String(".png")) ? PngReader::read(bytes)
+                                                            : BmpReader::read(bytes);
+    QVERIFY(!own.isNull());
+    Document doc;
+    offer(name, bytes);
+    CTPixmap *picture = CTPixmap::insertFromLibrary();
+    QVERIFY(picture && picture->isDecoded());
+    QCOMPARE(picture->displayPixmap()->convertToFormat(QImage::Format_RGBA64),
+             own.convertToFormat(QImage::Format_RGBA64));
+    picture->release();
 }
 
 QString tst_Pixmap::offer(const QString &name, const QByteArray &bytes)

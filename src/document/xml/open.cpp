@@ -104,9 +104,18 @@ bool CTOpen::uudecodeToFile(QTextStream *stream, const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
+    const QByteArray bytes = uudecode(stream);
+    if (file.write(bytes) != bytes.size())
+        return false;
+    return file.flush();
+}
 
-    stream->readLine(); // "begin <mode> <name>": neither is used
+QByteArray CTOpen::uudecode(QTextStream *stream)
+{
     QByteArray bytes;
+    if (!stream)
+        return bytes;
+    stream->readLine(); // "begin <mode> <name>": neither is used
     while (!stream->atEnd()) {
         const QString line = stream->readLine();
         if (line == QLatin1String("end"))
@@ -128,9 +137,7 @@ bool CTOpen::uudecodeToFile(QTextStream *stream, const QString &fileName)
             written += n;
         }
     }
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.flush();
+    return bytes;
 }
 
 const CTXmlAttribute *CTOpen::findAttribute(const QString &name,

@@ -3,6 +3,7 @@
 
 #include "document/xml/parsertree.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
 
@@ -55,6 +56,8 @@ public:
 
     // Decodes a uuencoded file (its "begin" line first) from the stream into fileName.
     static bool uudecodeToFile(QTextStream *stream, const QString &fileName);
+    // The same into memory.
+    static QByteArray uudecode(QTextStream *stream);
     static const CTXmlAttribute *findAttribute(const QString &name,
                                                const CTXmlAttributeList *attributes);
 

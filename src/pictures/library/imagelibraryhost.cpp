@@ -10,3 +10,8 @@ std::optional<PictureLibraryHost::Choice> ImageLibraryHost::choosePicture()
         return std::nullopt;
     return Choice {viewer.selectedFile(), viewer.isRaster()};
 }
+
+void ImageLibraryHost::tellNotInserted(const QString &why)
+{
+    MessageBox::information(nullptr, QStringLiteral("Insert Image"), why);
+}

@@ -8,6 +8,7 @@ class ImageLibraryHost : public PictureLibraryHost
 {
 public:
     std::optional<Choice> choosePicture() override;
+    void tellNotInserted(const QString &why) override;
 };
 
 #endif

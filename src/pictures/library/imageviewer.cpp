@@ -154,12 +154,13 @@ QStringList chosenFiles(const QFileDialog &chooser)
     const auto *field = chooser.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     const QString text = field ? field->text().trimmed() : QString();
     QStringList typed;
-    if (text.startsWith(QLatin1Char('"'))) {
-        // "a.png" "b.pbm": the names are the odd parts between the quotes.
-        const QStringList parts = text.split(QLatin1Char('"'));
-        for (qsizetype k = 1; k < parts.size(); k += 2) {
-            if (!parts[k].isEmpty())
-                typed << parts[k];
+    if (text.size() > 1 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'))) {
+        // "a.png" "b.pbm": the names stand between the outer quotes, parted by quote, blank,
+        // quote; a name may hold quotes of its own (say "cheese".png).
+        const QStringList parts = text.mid(1, text.size() - 2).split(QStringLiteral("\" \""));
+        for (const QString &part : parts) {
+            if (!part.isEmpty())
+                typed << part;
         }
     } else if (!text.isEmpty()) {
         typed << text;

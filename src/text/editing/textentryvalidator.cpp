@@ -10,12 +10,12 @@ TextEntryValidator::TextEntryValidator(QObject *parent) : QValidator(parent) { }
 
 QValidator::State TextEntryValidator::validate(QString &input, int &pos) const
 {
-    const QString kept = TextEntry::admitted(input);
+    // Typing puts no control character into a field: only a paste or a set text brings one.
+    const QString kept = TextEntry::admittedPaste(input);
     if (kept.size() != input.size()) {
         // The cursor stays behind the characters kept before it.
         const auto cursor = input.cbegin() + std::clamp(pos, 0, int(input.size()));
-        pos -= int(
-                std::count_if(input.cbegin(), cursor, [](QChar c) { return c.unicode() > 0xff; }));
+        pos -= int(std::count_if(input.cbegin(), cursor, TextEntry::leftOutOfPaste));
         input = kept;
     }
     return Acceptable;

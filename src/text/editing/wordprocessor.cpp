@@ -1267,7 +1267,7 @@ bool CTWordProcessor::pastePlainText(const QString &text)
 {
     if (!editable(m_caret.block) || text.isEmpty())
         return false;
-    const QString admitted = TextEntry::admitted(text);
+    const QString admitted = TextEntry::admittedPaste(text);
     if (admitted.isEmpty())
         return false;
     const std::unique_ptr<CTTextContainer> container

@@ -13,6 +13,7 @@
 #include "pictures/metafile/metafilewriter.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLineEdit>
@@ -85,6 +86,7 @@ private slots:
     void addsFilesToAFolder();
     void addingToAFolderThatTakesNoFiles();
     void typedNamesAreAddedOrTold();
+    void clickedNamesWithQuotesAreAdded();
     void refusesAPictureTooLarge();
     void renamesAPicture_data();
     void renamesAPicture();
@@ -108,6 +110,18 @@ private slots:
 
 private:
     QString raster(const QString &relative) const { return m_raster + u'/' + relative; }
+    // Add File(s) to Folder on the Sky folder, the chooser answered by the dialog hook; the
+    // folder's files afterwards, sorted.
+    QStringList addToSky() const
+    {
+        CTImageViewer viewer;
+        if (!viewer.setCurrentItem(QStringLiteral("Sky")))
+            return {};
+        viewer.SlotAddFiles();
+        QStringList added = QDir(raster(QStringLiteral("Sky"))).entryList(QDir::Files);
+        added.sort();
+        return added;
+    }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_raster;
@@ -403,17 +417,51 @@ void tst_ImageViewer::typedNamesAreAddedOrTold()
         static_cast<QDialog *>(chooser)->accept(); // as the Open button does
         return chooser->result();
     });
-    CTImageViewer viewer;
-    QVERIFY(viewer.setCurrentItem(QStringLiteral("Sky")));
-    viewer.SlotAddFiles();
-    QStringList added = QDir(raster(QStringLiteral("Sky"))).entryList(QDir::Files);
-    added.sort();
-    QCOMPARE(added, QStringList({"Sunset.PNG", "dots.PBM", "grey.PGM"}));
+    QCOMPARE(addToSky(), QStringList({"Sunset.PNG", "dots.PBM", "grey.PGM"}));
     QCOMPARE(m_boxes.size(), 1);
     QCOMPARE(m_boxes[0].caption, QStringLiteral("Image Library - Information"));
     QCOMPARE(m_boxes[0].text,
              QStringLiteral("The file %1 could not be read: its PNG data is damaged.")
                      .arg(source.filePath(QStringLiteral("broken.png"))));
+}
+
+// Files chosen by clicks in the chooser, one of them named with double quotes: the chooser
+// quotes every name in its field, and the choice is still added whole.
+void tst_ImageViewer::clickedNamesWithQuotesAreAdded()
+{
+    QDir().mkpath(raster(QStringLiteral("Sky")));
+    const QDir source(m_dir->filePath(QStringLiteral("source")));
+    writePicture(source.filePath(QStringLiteral("plain.png")));
+    writePicture(source.filePath(QStringLiteral("say \"cheese\".png")));
+    MessageBox::setDialogHook([&source](QDialog *dialog) {
+        auto *chooser = qobject_cast<QFileDialog *>(dialog);
+        auto *list = chooser ? chooser->findChild<QAbstractItemView *>(QStringLiteral("listView"))
+                             : nullptr;
+        auto *buttons = chooser ? chooser->findChild<QDialogButtonBox *>() : nullptr;
+        if (!list || !buttons)
+            return int(QDialog::Rejected);
+        chooser->setDirectory(source);
+        chooser->show();
+        if (!QTest::qWaitForWindowExposed(chooser)
+            || !QTest::qWaitFor([list] { return list->model()->rowCount(list->rootIndex()) == 2; }))
+            return int(QDialog::Rejected);
+        // The first click takes the focus from the name field, which then shows the names
+        // chosen, each quoted.
+        chooser->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->clearFocus();
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex index = list->model()->index(row, 0, list->rootIndex());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton,
+                              row == 0 ? Qt::NoModifier : Qt::ControlModifier,
+                              list->visualRect(index).center());
+        }
+        QPushButton *open = buttons->button(QDialogButtonBox::Open);
+        if (open && open->isEnabled())
+            QTest::mouseClick(open, Qt::LeftButton);
+        chooser->hide();
+        return chooser->result();
+    });
+    QCOMPARE(addToSky(), QStringList({"plain.PNG", "say \"cheese\".PNG"}));
+    QCOMPARE(m_boxes.size(), 0);
 }
 
 // A folder that takes no file (one shared read-only, here one whose file name is taken by a
