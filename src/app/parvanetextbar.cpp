@@ -177,7 +177,7 @@ void CTParvane::initEditorToolBar(bool fill)
     // The list offers the sizes; a typed "2" stays 2 and is not made 20.
     t.sizeCombo->setCompleter(nullptr);
     t.sizeCombo->setFixedSize(40, 20);
-    NumberEntry::attach(t.sizeCombo->lineEdit(), 5, 80);
+    NumberEntry::attach(t.sizeCombo, 5, 80);
     for (int size : textBarSizes)
         t.sizeCombo->addItem(QString::number(size));
     connect(t.sizeCombo.data(), &QComboBox::textActivated, this, &CTParvane::setFontSize);
@@ -418,9 +418,14 @@ void CTParvane::setFontSize(const QString &size)
     CTWordProcessor *wp = editingWordProcessor();
     if (!wp)
         return;
-    bool ok = false;
-    const int value = size.toInt(&ok, 10);
-    wp->setFontSize(uchar(ok ? value : 0));
+    // Read as the box reads it: a fraction keeps its whole part, and nothing outside the
+    // box's range (a size of 0 would draw no text) is applied.
+    const NumberEntry *entry
+            = m_textBar.sizeCombo ? NumberEntry::of(m_textBar.sizeCombo->lineEdit()) : nullptr;
+    const NumberEntry::Reading reading
+            = entry ? entry->read(size) : NumberEntry(5, 80, 0, nullptr).read(size);
+    if (reading.verdict == NumberEntry::Verdict::Taken)
+        wp->setFontSize(uchar(reading.value));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -26,7 +26,7 @@ CTRectShape::CTRectShape(int x, int y, int width, int height)
 { }
 
 CTRectShape::CTRectShape(const CTRectShape &other, bool withOutline)
-    : m_rect(other.m_rect), m_angle(other.m_angle)
+    : m_rect(other.m_rect), m_angle(other.m_angle), m_turns(other.m_turns)
 {
     m_center = other.m_center;
     if (withOutline)
@@ -123,15 +123,18 @@ void CTRectShape::recentre()
 
 void CTRectShape::moveBy(int dx, int dy)
 {
+    // Moved whole, the turns go with it: the block's shape in document units keeps them.
+    if (turnsHold()) {
+        const QPoint d(dx, dy);
+        for (QPoint *p : {&m_turns->topLeftBefore, &m_turns->centreBefore, &m_turns->about,
+                          &m_turns->topLeftAfter, &m_turns->centreAfter})
+            *p += d;
+    }
     m_rect.translate(dx, dy);
     m_center += QPoint(dx, dy);
 }
 
-void CTRectShape::moveTo(QPoint p)
-{
-    m_center += p - m_rect.topLeft();
-    m_rect.moveTopLeft(p);
-}
+void CTRectShape::moveTo(QPoint p) { moveBy(p.x() - m_rect.left(), p.y() - m_rect.top()); }
 
 void CTRectShape::resize(const CTPrlgramm &frame, double sx, double sy)
 {
@@ -147,10 +150,27 @@ void CTRectShape::resize(const CTPrlgramm &frame, double sx, double sy)
 
 void CTRectShape::rotate(QPoint center, double angle)
 {
-    m_rect.moveTopLeft(rotatePoint(m_rect.topLeft(), center, float(angle)));
-    m_center = rotatePoint(m_center, center, float(angle));
+    if (!turnsHold() || m_turns->about != center)
+        m_turns = TurnTrace {m_rect.topLeft(), m_center, m_angle, center, {}, {}};
     m_angle += angle;
     normalizeAngle(m_angle);
+    const auto turned = float(m_angle - m_turns->angleBefore);
+    m_rect.moveTopLeft(rotatePoint(m_turns->topLeftBefore, center, turned));
+    m_center = rotatePoint(m_turns->centreBefore, center, turned);
+    m_turns->topLeftAfter = m_rect.topLeft();
+    m_turns->centreAfter = m_center;
+}
+
+bool CTRectShape::turnsHold() const
+{
+    return m_turns && m_turns->topLeftAfter == m_rect.topLeft() && m_turns->centreAfter == m_center;
+}
+
+std::optional<QPoint> CTRectShape::turnCentre() const
+{
+    if (!turnsHold())
+        return std::nullopt;
+    return m_turns->about;
 }
 
 QPoint CTRectShape::firstPoint() const { return corner(0); }

@@ -5,6 +5,7 @@
 #include "geometry/node.h"
 
 #include <array>
+#include <optional>
 
 // The rectangular outline of a text block: an axis-parallel rectangle turned by an angle about
 // its top-left corner. It has no node list, so node editing is refused and skewing does
@@ -32,6 +33,7 @@ public:
     void moveTo(QPoint p) override;
     void resize(const CTPrlgramm &frame, double sx, double sy) override;
     void rotate(QPoint center, double angle) override;
+    std::optional<QPoint> turnCentre() const override;
     QPoint firstPoint() const override;
     QPoint secondPoint() const override;
     double angle() const override;
@@ -51,9 +53,24 @@ private:
     void recentre();
     QPoint corner(int index) const;
 
+    // Turns about one centre, each from where the first began, so that rounding to whole units
+    // happens once: turned back to its angle, the rectangle is where it was. Holds while the
+    // rectangle is as the last turn left it.
+    struct TurnTrace
+    {
+        QPoint topLeftBefore;
+        QPoint centreBefore;
+        double angleBefore = 0;
+        QPoint about;
+        QPoint topLeftAfter;
+        QPoint centreAfter;
+    };
+    bool turnsHold() const;
+
     QRect m_rect;
     double m_angle = 0;
     std::array<CTNode, 4> m_cornerNodes;
+    std::optional<TurnTrace> m_turns;
 };
 
 #endif // PARVANE_RECTSHAPE_H

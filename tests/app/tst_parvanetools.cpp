@@ -463,6 +463,12 @@ void tst_ParvaneTools::typedFieldValueApplies_data()
                                 << true;
     QTest::newRow("x, Return") << 15 << "2" << int(Qt::Key_Return) << "2.00\"" << onPage << true;
     QTest::newRow("rotate, Tab") << 415 << "30" << int(Qt::Key_Tab) << "30" << onPage << true;
+    // Typed digit by digit, a number past the range is held to it, not cut to its first digits.
+    QTest::newRow("border width past the range, Return")
+            << 660 << "20" << int(Qt::Key_Return) << "15" << onPage << true;
+    // An emptied field leaves the value as it was (shown: "" for the text from before).
+    QTest::newRow("x emptied, Return")
+            << 15 << "\b" << int(Qt::Key_Return) << "" << onPage << false;
     // A turn that would take a corner past it is not made: the field shows the angle kept.
     QTest::newRow("rotate beside the outline bound, Tab")
             << 415 << "30" << int(Qt::Key_Tab) << "0" << besideTheBound << false;
@@ -490,13 +496,15 @@ void tst_ParvaneTools::typedFieldValueApplies()
             field = f;
     QVERIFY(field);
     const int frames = m_window->document()->undoStack()->frameCount();
+    const QString before = field->text();
     field->editor()->setFocus();
     field->editor()->selectAll();
     QTest::keyClicks(field->editor(), keys);
     QTest::keyClick(field->editor(), Qt::Key(leaveKey));
     QFETCH(bool, recorded);
+    QFETCH(QString, shown);
     QCOMPARE(m_window->document()->undoStack()->frameCount() > frames, recorded);
-    QTEST(field->text(), "shown");
+    QCOMPARE(field->text(), shown.isEmpty() ? before : shown);
 }
 
 void tst_ParvaneTools::typedPositionStaysInReach_data()

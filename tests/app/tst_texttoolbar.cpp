@@ -62,6 +62,8 @@ private slots:
     void sizeCombo();
     void sizeBoxTakesWhatIsTyped_data();
     void sizeBoxTakesWhatIsTyped();
+    void sizeBoxHoldsItsRange_data();
+    void sizeBoxHoldsItsRange();
     void scriptButtonsExcludeEachOther();
     void alignmentButtons_data();
     void alignmentButtons();
@@ -223,8 +225,8 @@ void tst_TextToolBar::sizeBoxTakesWhatIsTyped_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<int>("size");
-    // 2 is below the smallest size: Return applies nothing.
-    QTest::newRow("2, not 20") << "2" << 12;
+    // 2 is below the smallest size: Return applies the smallest.
+    QTest::newRow("2, not 20") << "2" << 5;
     QTest::newRow("7, not 72") << "7" << 7;
     QTest::newRow("14 from the list") << "14" << 14;
 }
@@ -242,6 +244,59 @@ void tst_TextToolBar::sizeBoxTakesWhatIsTyped()
     QCOMPARE(sizes->currentText(), typed);
     QTest::keyClick(sizes->lineEdit(), Qt::Key_Return);
     QCOMPARE(int(wp->fontAttr()->pointSize), size);
+}
+
+void tst_TextToolBar::sizeBoxHoldsItsRange_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("told");
+    QTest::newRow("fraction") << "30.5" << 30 << false;
+    QTest::newRow("inside") << "13" << 13 << false;
+    QTest::newRow("below") << "2" << 5 << true;
+    QTest::newRow("fraction below") << "1,5" << 5 << true;
+    QTest::newRow("above") << "100" << 80 << true;
+    QTest::newRow("far above") << "99999999999" << 80 << true;
+    QTest::newRow("minus") << "-5" << 12 << true;
+    QTest::newRow("emptied") << "" << 12 << false;
+}
+
+// The size box, typed into as a user does (a click into it, the keys to the focus), applies a
+// size of its range or the one in effect stays; it shows the size in effect and says its range
+// when it did not take what was typed. The text typed next has that size.
+void tst_TextToolBar::sizeBoxHoldsItsRange()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, size);
+    QFETCH(bool, told);
+    QStringList words;
+    MessageBox::setMessageHook([&words](const MessageBox::Request &request) {
+        words << request.text;
+        return 0;
+    });
+    CTWordProcessor *wp = editText(QStringLiteral("x"));
+    QVERIFY(wp);
+    m_window->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_window))
+        QSKIP("the platform does not activate windows");
+    QComboBox *sizes = combo(18050);
+    QCOMPARE(sizes->currentText(), QStringLiteral("12"));
+    clickOnBar(sizes, QPoint(10, 10));
+    QCOMPARE(QApplication::focusWidget(), sizes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(int(wp->fontAttr()->pointSize), size);
+    QCOMPARE(sizes->currentText(), QString::number(size));
+    QTRY_COMPARE(words.size(), told ? 1 : 0);
+    if (told)
+        QCOMPARE(words.first(), QStringLiteral("Enter a number from 5 to 80."));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("hi"));
+    QCOMPARE(m_window->activeTextBlock()->textContainer()->plainText(), QStringLiteral("xhi\r"));
+    QCOMPARE(int(wp->fontAttr()->pointSize), size);
+    MessageBox::setMessageHook({});
 }
 
 void tst_TextToolBar::scriptButtonsExcludeEachOther()
@@ -713,6 +768,15 @@ void tst_TextToolBar::keysGoToTheTextAfterTheBar_data()
     QTest::newRow("button of the docked bar after a size") << "sb";
     QTest::newRow("number typed into a field of the docked bar") << "f";
     QTest::newRow("number typed into a field of the floating bar") << "hf";
+    // e the size box's list opened by its arrow and closed with Escape, c a click into the size
+    // box, x Escape there, g a click on the bar's empty strip.
+    QTest::newRow("size list closed with Escape") << "e";
+    QTest::newRow("size list closed with Escape on the floating bar") << "he";
+    QTest::newRow("Escape in the size box") << "cx";
+    QTest::newRow("click into the size box, then the empty strip") << "cg";
+    QTest::newRow("click into the size box of the floating bar, then its strip") << "hcg";
+    // The letters typed into the size box after the click reach the text.
+    QTest::newRow("letters after a click into the size box") << "c";
 }
 
 // After any use of the Object Bar, docked or floating, the keys go to the text being edited.
@@ -747,6 +811,30 @@ void tst_TextToolBar::keysGoToTheTextAfterTheBar()
             QTest::keyClicks(field, QStringLiteral("7"));
             QTest::keyClick(field, Qt::Key_Return);
             QCOMPARE(field->value(), 7);
+            break;
+        }
+        case 'e': {
+            QComboBox *sizes = combo(18050);
+            clickOnBar(sizes, QPoint(sizes->width() - 5, 10));
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            // An open list holds the keyboard.
+            QWidget *list = QApplication::activePopupWidget();
+            QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+            break;
+        }
+        case 'c':
+            clickOnBar(combo(18050), QPoint(10, 10));
+            QCOMPARE(QApplication::focusWidget(), combo(18050));
+            break;
+        case 'x':
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            break;
+        case 'g': {
+            QWidget *content = bar()->contentWidget();
+            const QPoint empty(content->width() - 3, content->height() - 3);
+            QVERIFY(!content->childAt(empty));
+            clickOnBar(content, empty);
             break;
         }
         case 's': {

@@ -403,8 +403,10 @@ void tst_TypedNumbers::everyNumberField()
                      where.constData());
             QVERIFY2(told, where.constData());
         } else if (outside) {
-            // Typing may have held the number within the range already, key by key.
-            QVERIFY2(taken >= minimum && taken <= maximum, where.constData());
+            // Held to the nearer bound, typed digit by digit as when pasted whole.
+            const double bound = wanted < minimum ? minimum : maximum;
+            QVERIFY2(field.decimals == 0 ? taken == bound : std::fabs(taken - bound) < 0.05,
+                     where.constData());
             QVERIFY2(told, where.constData());
         } else {
             // A field of decimals may show the number back as the model holds it, in whole

@@ -2,9 +2,14 @@
 #include "tools/guides/gridoptdlg.h"
 #include "tools/guides/guidelinesopt.h"
 
+#include "app/messagebox.h"
+#include "colour/pickers/colordialog.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
@@ -18,6 +23,7 @@ private slots:
     void gridEnabling_data();
     void gridEnabling();
     void guidelinesOptions();
+    void rangeWordBeforeTheColourDialog();
     void copyDialogPageList();
 };
 
@@ -112,6 +118,43 @@ void tst_GuideDialogs::guidelinesOptions()
     QCOMPARE(dialog.snappingDistance(), 22);
     dialog.snapBox()->click();
     QVERIFY(dialog.distanceBox()->isEnabled());
+}
+
+// A distance past the range, then a click on the colour button: the range is said and the
+// distance held, and the colour dialog waits for the next click; never two modal windows.
+void tst_GuideDialogs::rangeWordBeforeTheColourDialog()
+{
+    QStringList shown;
+    MessageBox::setMessageHook([&shown](const MessageBox::Request &request) {
+        shown << request.text;
+        return 0;
+    });
+    MessageBox::setDialogHook([&shown](QDialog *dialog) {
+        if (qobject_cast<CTColorDialog *>(dialog))
+            shown << QStringLiteral("colour dialog");
+        return int(QDialog::Rejected);
+    });
+    CTGuideLinesOpt dialog(nullptr, "g");
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *distance = dialog.findChild<QSpinBox *>();
+    QTest::mouseClick(distance, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("500"));
+    QPushButton *colour = nullptr;
+    for (QPushButton *b : dialog.findChildren<QPushButton *>()) {
+        if (b->text() == QLatin1String("Set Default Color"))
+            colour = b;
+    }
+    QVERIFY(colour);
+    QTest::mouseClick(colour, Qt::LeftButton);
+    QTRY_COMPARE(shown, QStringList {QStringLiteral("Enter a number from 1 to 99.")});
+    QCOMPARE(distance->value(), 99);
+    QTest::mouseClick(colour, Qt::LeftButton);
+    QCOMPARE(shown.last(), QStringLiteral("colour dialog"));
+    MessageBox::setMessageHook({});
+    MessageBox::setDialogHook({});
 }
 
 void tst_GuideDialogs::copyDialogPageList()

@@ -12,6 +12,7 @@
 #include "geometry/autoshapes/autoshapefactory.h"
 #include "geometry/geometryhelpers.h"
 #include "geometry/gshape.h"
+#include "geometry/rectshape.h"
 #include "nodes/nodefixture.h"
 #include "toolfixture.h"
 #include "tools/trackers/anchorhandle.h"
@@ -68,6 +69,8 @@ private slots:
     void rotateFieldRotatesBack();
     void rotateFieldTurnsToTheAngleTyped_data();
     void rotateFieldTurnsToTheAngleTyped();
+    void severalTurnsAndBackGiveTheBlockBack_data();
+    void severalTurnsAndBackGiveTheBlockBack();
     void barStopsWhereAFileKeepsOutlines_data();
     void barStopsWhereAFileKeepsOutlines();
     void widthKeepsCentre();
@@ -433,6 +436,38 @@ void tst_Select::widthKeepsCentre()
     f->document()->undoStack()->undo(0);
     // The corners come back exactly; points between them follow rounded control points.
     QCOMPARE(block->documentShape()->polygon().boundingRect(), before.boundingRect());
+}
+
+void tst_Select::severalTurnsAndBackGiveTheBlockBack_data()
+{
+    QTest::addColumn<int>("outline"); // 0 rectangle, 1 ellipse, 2 a text block's rectangle
+    QTest::addColumn<QRect>("rect"); // on the page
+    QTest::newRow("rectangle") << 0 << QRect(100, 100, 101, 51);
+    QTest::newRow("long thin rectangle") << 0 << QRect(100, 100, 301, 21);
+    QTest::newRow("ellipse") << 1 << QRect(100, 100, 151, 101);
+    QTest::newRow("text block") << 2 << QRect(100, 100, 301, 151);
+    QTest::newRow("small text block") << 2 << QRect(100, 100, 41, 23);
+}
+
+// Turned through several angles by the Rotate field and back to 0, a block is where it was.
+void tst_Select::severalTurnsAndBackGiveTheBlockBack()
+{
+    QFETCH(int, outline);
+    QFETCH(QRect, rect);
+    CTObjectBlock *block = f->objectBlock(QRect(0, 0, 1, 1));
+    if (outline == 2)
+        block->setOutline(std::make_unique<CTRectShape>(rect));
+    else
+        block->setOutline(
+                std::make_unique<CTShape>(rect.topLeft(), rect.bottomRight(), outline == 0));
+    CTSelect *select = installSelect();
+    select->selectBlock(block, true);
+    const QPolygon before = block->documentShape()->polygon();
+    const QRect frame = block->documentRect();
+    for (double degrees : {30.0, 45.0, 99.0, 170.0, 271.5, 12.0, 0.0})
+        select->slotSetRotate(degrees);
+    QCOMPARE(block->documentRect(), frame);
+    QCOMPARE(block->documentShape()->polygon(), before);
 }
 
 void tst_Select::typedSizeIsTheSizeShown_data()

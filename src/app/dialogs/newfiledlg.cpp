@@ -148,8 +148,10 @@ void CTNewFileDlg::buildDialog()
     m_typeBox->installEventFilter(this);
     (new QGroupBox(this))->setGeometry(450, 2, 5, 440);
     const char *buttons[] = {"OK", "Cancel", "Help"};
+    QPushButton *pushButtons[3] = {};
     for (int i = 0; i < 3; ++i) {
         auto *b = new QPushButton(QLatin1String(buttons[i]), this);
+        pushButtons[i] = b;
         b->setGeometry(180 + 90 * i, 270, 70, 30);
         b->setAutoDefault(false);
         if (i == 0)
@@ -228,6 +230,14 @@ void CTNewFileDlg::buildDialog()
     const QRect square(sheetSquare.topLeft() * sheetScale, sheetSquare.size() * sheetScale);
     m_orientationPicture->setGeometry(square);
     showOrientation();
+    // Tab visits the fields as they are read, left column first, and the buttons last.
+    const QList<QWidget *> tabOrder {m_typeBox,      m_formatBox,    m_widthBox,       m_heightBox,
+                                     m_portrait,     m_landscape,    m_doubleSidedBox, m_countBox,
+                                     m_margins[0],   m_margins[1],   m_margins[2],     m_margins[3],
+                                     m_row,          m_column,       m_arrangeBox,     m_showLayout,
+                                     pushButtons[0], pushButtons[1], pushButtons[2]};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 }
 
 void CTNewFileDlg::showOrientation()

@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <limits>
+
 CTPreferences::CTPreferences(QWidget *parent, const char *name) : QDialog(parent)
 {
     if (name)
@@ -21,7 +23,7 @@ CTPreferences::CTPreferences(QWidget *parent, const char *name) : QDialog(parent
     setWindowTitle(QStringLiteral("Preferences"));
     setFixedSize(430, 270);
 
-    // The undo level takes any typed number: checking is off; OK refuses one outside the range.
+    // The undo level takes any typed number: checking is off; OK judges it.
     m_undoSpin = new CTSpinBox(1, 1000, 1, 0, true, this, "UndoLevel");
     m_undoSpin->setGeometry(85, 15, 60, 25);
     m_undoSpin->setCheckInput(false);
@@ -114,11 +116,11 @@ void CTPreferences::setUndoLevel(int level)
 
 void CTPreferences::slotOnOk()
 {
-    // An empty field would turn undo off, and a huge number would be kept as something else:
-    // a level outside the field's range is refused as the other dialogs refuse bad values.
+    // Checking is off: any whole number a level can be is taken, 0 switching undo off. An
+    // empty field, no number or one no level can be is refused.
     const double level = m_undoSpin->value();
     if (m_undoSpin->text().trimmed().isEmpty() || m_undoSpin->state() == CTSpinBox::Invalid
-        || level < m_undoSpin->minValue() || level > m_undoSpin->maxValue()) {
+        || level < 0 || level >= double(std::numeric_limits<int>::max()) + 1) {
         QApplication::beep();
         MessageBox::critical(this, QStringLiteral("Error"), QStringLiteral("Bad values"));
         m_undoSpin->setFocus();
@@ -127,7 +129,8 @@ void CTPreferences::slotOnOk()
     }
     m_undoLevel = CTSpinBox::truncated(level);
     if (m_setAsDefault->isChecked())
-        m_defaultBrowser = m_browserCombo->currentText();
+        // Blanks typed around a path belong to no file name.
+        m_defaultBrowser = m_browserCombo->currentText().trimmed();
     accept();
 }
 

@@ -1,13 +1,19 @@
 #include "app/widgets/dockbar.h"
 
+#include "app/widgets/spinbox.h"
 #include "views/documentview.h"
 
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -216,6 +222,8 @@ void CTDockBar::init()
         m_mainWindow->addToolBar(Qt::TopToolBarArea, m_toolBar);
     m_content = new CTDockBarPrivate(this);
     m_content->setFocusPolicy(Qt::NoFocus);
+    // A click on the bar's empty area.
+    m_content->installEventFilter(this);
     m_contentAction = m_toolBar->addWidget(m_content);
     if (m_mainWindow)
         m_mainWindow->installEventFilter(this);
@@ -249,8 +257,56 @@ void CTDockBar::insertWidget(int index, QWidget *widget, int width, int height, 
 
 void CTDockBar::watchClicks(QWidget *widget)
 {
-    if (widget)
-        widget->installEventFilter(this);
+    if (!widget)
+        return;
+    widget->installEventFilter(this);
+    // Keys reach the field inside an item (a spin box's editor), not the item.
+    for (QWidget *child : widget->findChildren<QWidget *>()) {
+        if (child->focusPolicy() != Qt::NoFocus)
+            child->installEventFilter(this);
+    }
+    // A combo's list closed by Escape or by a choice leaves the keys with the combo.
+    if (auto *combo = qobject_cast<QComboBox *>(widget))
+        combo->view()->window()->installEventFilter(this);
+}
+
+bool CTDockBar::takesTyping(const QWidget *widget) const
+{
+    for (const QWidget *w = widget; w && w != m_content; w = w->parentWidget()) {
+        const auto *combo = qobject_cast<const QComboBox *>(w);
+        if (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QAbstractSpinBox *>(w)
+            || qobject_cast<const CTSpinBox *>(w) || (combo && combo->isEditable()))
+            return true;
+    }
+    return false;
+}
+
+bool CTDockBar::isNumberField(const QObject *object) const
+{
+    for (auto *w = qobject_cast<const QWidget *>(object); w && w != m_content;
+         w = w->parentWidget()) {
+        const auto *edit = qobject_cast<const QLineEdit *>(w);
+        const auto *combo = qobject_cast<const QComboBox *>(w);
+        if (combo)
+            edit = combo->lineEdit();
+        if ((edit && edit->validator()) || qobject_cast<const QAbstractSpinBox *>(w)
+            || qobject_cast<const CTSpinBox *>(w))
+            return true;
+    }
+    return false;
+}
+
+bool CTDockBar::isComboList(const QObject *object) const
+{
+    const auto *list = qobject_cast<const QWidget *>(object);
+    const auto *combo = list ? qobject_cast<const QComboBox *>(list->parentWidget()) : nullptr;
+    return combo && list->isWindow() && isItemWidget(combo);
+}
+
+bool CTDockBar::isInBar(const QObject *object) const
+{
+    const auto *widget = qobject_cast<const QWidget *>(object);
+    return widget && m_content && m_content->isAncestorOf(widget);
 }
 
 bool CTDockBar::isItemWidget(const QObject *object) const
@@ -421,7 +477,7 @@ void CTDockBar::MakeDock(bool dock)
         m_content->handleButton()->setChecked(m_docked);
     }
     // The handle took the focus with its click, and a window that held the keys may be gone.
-    QTimer::singleShot(0, this, &CTDockBar::giveKeysBack);
+    giveKeysBackLater(false);
     emit signalToolbarWasDocked(m_docked);
 }
 
@@ -435,13 +491,14 @@ void CTDockBar::slotToolBarPosiotionChanged(QToolBar *toolBar)
         m_content->arrange(QSize(0, roomAlong(m_toolBar, m_mainWindow->height())));
 }
 
-void CTDockBar::giveKeysBack()
+void CTDockBar::giveKeysBack(bool evenFromField)
 {
     if (!m_content || !m_mainWindow)
         return;
     // A field of the bar that took the focus is typed into; a button is not, nor the handle.
     const QWidget *focus = QApplication::focusWidget();
-    if (focus && focus != m_content->handleButton() && m_content->isAncestorOf(focus))
+    if (!evenFromField && focus && focus != m_content->handleButton()
+        && m_content->isAncestorOf(focus))
         return;
     if (CTDocumentView::takeKeysBack())
         return;
@@ -449,23 +506,72 @@ void CTDockBar::giveKeysBack()
         m_mainWindow->activateWindow();
 }
 
+void CTDockBar::giveKeysBackLater(bool evenFromField)
+{
+    QTimer::singleShot(0, this, [this, evenFromField] { giveKeysBack(evenFromField); });
+}
+
+bool CTDockBar::passKeyToText(QObject *field, QKeyEvent *event)
+{
+    // A letter a number field has no use for, or a move through the text, typed while the text
+    // shows its caret: it goes to the text, and so do the keys after it.
+    const CTDocumentView *view = CTDocumentView::current();
+    if (!view || view->mode() != CTDocumentView::EditMode || !isNumberField(field))
+        return false;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    const int key = event->key();
+    const bool textMove = control
+            && (key == Qt::Key_Home || key == Qt::Key_End || key == Qt::Key_PageUp
+                || key == Qt::Key_PageDown);
+    const QString text = event->text();
+    const bool letter = !control && text.size() == 1 && text.at(0).isLetter();
+    if (!textMove && !letter)
+        return false;
+    if (!CTDocumentView::takeKeysBack())
+        return false;
+    QKeyEvent again(event->type(), key, event->modifiers(), text, event->isAutoRepeat());
+    QCoreApplication::sendEvent(CTDocumentView::current(), &again);
+    return true;
+}
+
 bool CTDockBar::eventFilter(QObject *watched, QEvent *event)
 {
     // The bar is a place to click, not to type: once a click on it is done, or a click made its
-    // floating window active, the keys go back to the document, unless a field of the bar took
-    // them. Later, so that the click and the window's activation have run their course. The
-    // type first: widgets and windows being destroyed still send other events.
+    // floating window active, the keys go back to the document, unless the click was into a
+    // field of the bar. Later, so that the click and the window's activation have run their
+    // course. The type first: widgets and windows being destroyed still send other events.
     const QEvent::Type type = event->type();
-    if ((type == QEvent::MouseButtonRelease || type == QEvent::FocusIn) && m_content
-        && (watched == m_content->windowHandle()
-            || (type == QEvent::MouseButtonRelease && isItemWidget(watched))))
-        QTimer::singleShot(0, this, &CTDockBar::giveKeysBack);
-    // A value typed into a field of the bar is taken with Return; the keys then go back to the
-    // document, as after any other use of the bar. Later, so that the field takes it first.
-    if (type == QEvent::KeyPress && m_content && isItemWidget(watched)) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            QTimer::singleShot(0, this, [] { CTDocumentView::takeKeysBack(); });
+    if (type == QEvent::MouseButtonRelease && m_content) {
+        const QWidget *clicked = nullptr;
+        bool onBar = true;
+        if (watched == m_content->windowHandle())
+            clicked = m_content->childAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+        else if (isItemWidget(watched))
+            clicked = static_cast<QWidget *>(watched);
+        else
+            onBar = watched == m_content.data();
+        if (onBar)
+            giveKeysBackLater(!takesTyping(clicked));
+    }
+    if (type == QEvent::FocusIn && m_content && watched == m_content->windowHandle())
+        giveKeysBackLater(false);
+    // A value typed into a field of the bar is taken with Return, or left with Escape; the keys
+    // then go back to the document, as after any other use of the bar. Later, so that the field
+    // takes the key first.
+    if (type == QEvent::KeyPress && isInBar(watched)) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const int key = keyEvent->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape)
+            giveKeysBackLater(true);
+        else if (passKeyToText(watched, keyEvent))
+            return true;
+    }
+    // A combo's list closed, by a choice or by Escape.
+    if (type == QEvent::Hide && isComboList(watched)) {
+        QTimer::singleShot(0, this, [this] {
+            if (!QApplication::activePopupWidget())
+                giveKeysBack(true);
+        });
     }
     const bool result = QObject::eventFilter(watched, event);
     // The type first: a main window being destroyed still sends events, but no resize.

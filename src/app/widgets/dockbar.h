@@ -11,6 +11,7 @@
 
 class CTDockBar;
 class QAction;
+class QKeyEvent;
 class QPushButton;
 
 // One registered control of a dock bar. The widget is a child of the bar's content widget and
@@ -109,10 +110,20 @@ private:
 
     void init();
     // Hands the keyboard back to the document, or without one to the main window, after the
-    // bar was used.
-    void giveKeysBack();
+    // bar was used; from a field of the bar too when evenFromField is set.
+    void giveKeysBack(bool evenFromField);
+    void giveKeysBackLater(bool evenFromField);
+    // A key typed into a field of the bar that belongs to the text edited; true when the text
+    // took it.
+    bool passKeyToText(QObject *field, QKeyEvent *event);
     void watchClicks(QWidget *widget);
     bool isItemWidget(const QObject *object) const;
+    bool isInBar(const QObject *object) const;
+    // In a field typed into (an edit, a spin box, an editable combo), or the field itself.
+    bool takesTyping(const QWidget *widget) const;
+    bool isNumberField(const QObject *object) const;
+    // The list of a combo of the bar.
+    bool isComboList(const QObject *object) const;
     void removeItem(int index, bool deleteWidget);
     void dropCustomWidget(bool deleteWidget);
 

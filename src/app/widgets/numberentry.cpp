@@ -2,6 +2,10 @@
 
 #include "app/messagebox.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -49,6 +53,26 @@ QString normalised(const QString &text)
     t.replace(QLatin1Char(','), QLatin1Char('.'));
     return t;
 }
+
+// Keeps one press of a button from becoming a click, then goes.
+class ClickHolder : public QObject
+{
+public:
+    explicit ClickHolder(QAbstractButton *button) : QObject(button)
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonRelease)
+            return false;
+        static_cast<QAbstractButton *>(watched)->setDown(false);
+        deleteLater();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -126,6 +150,15 @@ void NumberEntry::tell(QWidget *field) const
     });
 }
 
+void NumberEntry::holdBackClick(QWidget *field, Qt::FocusReason reason)
+{
+    auto *button = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
+    QWidget *window = field->window();
+    if (reason == Qt::MouseFocusReason && button && button != field && button->window() == window
+        && qobject_cast<QDialog *>(window))
+        new ClickHolder(button);
+}
+
 NumberEntry *NumberEntry::attach(QLineEdit *field, double minimum, double maximum, int decimals)
 {
     auto *entry = new NumberEntry(minimum, maximum, decimals, field);
@@ -133,6 +166,15 @@ NumberEntry *NumberEntry::attach(QLineEdit *field, double minimum, double maximu
     field->installEventFilter(entry);
     entry->m_before = field->text();
     entry->m_plainField = true;
+    return entry;
+}
+
+NumberEntry *NumberEntry::attach(QComboBox *box, double minimum, double maximum)
+{
+    NumberEntry *entry = attach(box->lineEdit(), minimum, maximum);
+    entry->m_box = box;
+    // Keys typed into the combo reach its field without passing the field's filters.
+    box->installEventFilter(entry);
     return entry;
 }
 
@@ -180,6 +222,8 @@ bool NumberEntry::takeWhole(QLineEdit *field, int *value)
 bool NumberEntry::eventFilter(QObject *watched, QEvent *event)
 {
     auto *field = qobject_cast<QLineEdit *>(watched);
+    if (m_box && watched == m_box)
+        field = m_box->lineEdit();
     if (!field)
         return false;
     if (event->type() == QEvent::FocusIn) {
@@ -188,8 +232,23 @@ bool NumberEntry::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            // Only an empty field or a number taken as typed lets the key go on.
-            return read(field->text()).verdict != Verdict::Empty && !take(field);
+            const Verdict verdict = read(field->text()).verdict;
+            if (verdict == Verdict::Empty) {
+                if (!m_box)
+                    return false;
+                // An empty entry leaves the value as it was.
+                field->setText(m_before);
+                m_typing = false;
+                return true;
+            }
+            // Only a number taken as typed lets the key go on; in a combo, one held to the
+            // range too.
+            return !take(field) && !(m_box && verdict == Verdict::OutOfRange);
+        }
+        if (key == Qt::Key_Escape && m_box) {
+            field->setText(m_before);
+            m_typing = false;
+            return false;
         }
         if (!m_typing) {
             m_before = field->text();

@@ -3,6 +3,7 @@
 
 #include <QValidator>
 
+class QComboBox;
 class QLineEdit;
 class QWidget;
 
@@ -44,10 +45,18 @@ public:
     // so that the box does not run inside a focus change.
     QString refusal() const;
     void tell(QWidget *field) const;
+    // A click on a button of the field's dialog that took the focus from a field whose entry
+    // was not taken as typed: the button is not clicked, so that the dialog does not go on
+    // with a value other than the one typed before the word is read.
+    static void holdBackClick(QWidget *field, Qt::FocusReason reason);
 
     // Makes the line edit a number field of the range: typing follows validate(); Return or
     // Enter confirms the entry (a refused one keeps the key from going on to a default button).
     static NumberEntry *attach(QLineEdit *field, double minimum, double maximum, int decimals = 0);
+    // The same for an editable combo's field. Return there applies a number held to the range
+    // at once, so that the combo shows what is in effect; Escape or Return on an empty field
+    // gives back what the combo showed before the entry.
+    static NumberEntry *attach(QComboBox *box, double minimum, double maximum);
     // The entry of a field made by attach(), or null.
     static NumberEntry *of(const QLineEdit *field);
     // Confirms the field's entry: shows the number taken (or, for a refused sign, the text from
@@ -68,6 +77,7 @@ private:
     bool m_typing = false;
     // A line edit of its own (attach()); a spin box keeps its own rule for a typed zero.
     bool m_plainField = false;
+    QComboBox *m_box = nullptr;
 };
 
 #endif

@@ -69,6 +69,7 @@ bool WholeSpinBox::confirm()
         break;
     }
     NumberEntry(minimum(), maximum(), 0, nullptr).tell(this);
+    NumberEntry::holdBackClick(this, m_leaveReason);
     return false;
 }
 
@@ -85,6 +86,8 @@ void WholeSpinBox::keyPressEvent(QKeyEvent *event)
 
 void WholeSpinBox::focusOutEvent(QFocusEvent *event)
 {
+    m_leaveReason = event->reason();
     confirm();
+    m_leaveReason = Qt::OtherFocusReason;
     QSpinBox::focusOutEvent(event);
 }

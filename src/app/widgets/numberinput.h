@@ -35,6 +35,9 @@ private:
     // False when the entry was refused or held to the range: the box then shows the value
     // standing and says its range.
     bool confirm();
+
+    // How the focus left the box while it goes.
+    Qt::FocusReason m_leaveReason = Qt::OtherFocusReason;
 };
 
 #endif

@@ -348,7 +348,6 @@ void CTSpinBox::setValue(double value)
     m_valueText = formatValue(value, m_decimals);
     m_changed = true;
     updateDisplay();
-    m_tookBack = false;
 }
 
 void CTSpinBox::setTextValue(const QString &text)
@@ -358,7 +357,6 @@ void CTSpinBox::setTextValue(const QString &text)
     m_enteredValue = m_value;
     m_changed = true;
     updateDisplay();
-    m_tookBack = false;
 }
 
 void CTSpinBox::setPrefix(const QString &prefix)
@@ -480,27 +478,12 @@ void CTSpinBox::readEditor()
     m_valueText = formatValue(taken, m_decimals);
 }
 
-void CTSpinBox::takeBackImpossibleInput()
-{
-    const QString text = strippedText(m_editor->text());
-    if (text.isEmpty()) {
-        m_changed = false;
-        return;
-    }
-    const double number = readNumber(text);
-    if ((m_maximum < 0 && number > 0) || (m_maximum > 0 && number > m_maximum)
-        || (m_minimum < 0 && number < m_minimum)) {
-        m_changed = false;
-        m_tookBack = true;
-        // Runs textChanged() again on the shorter text.
-        m_editor->backspace();
-    }
-}
-
 void CTSpinBox::textChanged()
 {
-    if (m_checkInput)
-        takeBackImpossibleInput();
+    // A number past the range stays as typed, digit by digit as when pasted whole: leaving the
+    // field holds it to the nearer bound and says so.
+    if (m_checkInput && strippedText(m_editor->text()).isEmpty())
+        m_changed = false;
     readEditor();
     updateButtons();
     if (m_changed)
@@ -521,9 +504,9 @@ void CTSpinBox::emitLeaveValue()
 
 void CTSpinBox::leaveField()
 {
+    m_refused = false;
     if (m_checkInput && !showsSpecialValue())
         takeEntry();
-    m_tookBack = false;
     m_valueText = formatValue(m_value, m_decimals);
     m_enteredValue = m_value;
     updateDisplay();
@@ -535,32 +518,36 @@ void CTSpinBox::takeEntry()
     // Prefix and suffix are left out, so that "$12" is tested as 12, not as no number.
     const QString typed = strippedText(m_editor->text());
     const NumberEntry::Reading reading = m_validator->read(typed);
-    bool refused = m_tookBack;
     if (refusedSign()) {
         // A minus alone too: the entry it starts is refused whole.
         m_value = m_enteredValue;
-        m_validator->tell(this);
+        refuse();
         return;
     }
     switch (reading.verdict) {
     case NumberEntry::Verdict::RefusedSign:
+    case NumberEntry::Verdict::NoNumber:
         m_value = m_enteredValue;
-        refused = true;
+        refuse();
         break;
     case NumberEntry::Verdict::OutOfRange:
         m_value = reading.value;
-        refused = true;
+        refuse();
         break;
     case NumberEntry::Verdict::Taken:
         break;
     case NumberEntry::Verdict::Empty:
-    case NumberEntry::Verdict::NoNumber:
-        // Read as 0, which the range holds to its nearer bound.
-        m_value = qBound(m_minimum, 0.0, m_maximum);
+        // Nothing typed changes nothing.
+        m_value = m_enteredValue;
         break;
     }
-    if (refused)
-        m_validator->tell(this);
+}
+
+void CTSpinBox::refuse()
+{
+    m_refused = true;
+    m_validator->tell(this);
+    NumberEntry::holdBackClick(this, m_leaveReason);
 }
 
 bool CTSpinBox::showsSpecialValue() const
@@ -577,8 +564,9 @@ bool CTSpinBox::refusedSign() const
 
 void CTSpinBox::leaveByKey()
 {
-    // A refused entry keeps its text until leaving gives the value from before back.
-    if (!refusedSign()) {
+    // With checking, leaving reads the entry as typed: an emptied field, a refused sign or a
+    // number past the range each have their own outcome there.
+    if (!m_checkInput) {
         m_valueText = formatValue(m_value, m_decimals);
         updateDisplay();
     }
@@ -607,8 +595,16 @@ bool CTSpinBox::editorKey(int key)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         leaveByKey();
-        // In a dialog the key goes on (the editor ignores it) to press the default button.
-        return !qobject_cast<QDialog *>(window());
+        // In a dialog the key goes on (the editor ignores it) to press the default button,
+        // unless the entry was not taken as typed: the field then shows what it holds first.
+        return !qobject_cast<QDialog *>(window()) || m_refused;
+    case Qt::Key_Escape:
+        // A dialog's Escape cancels the dialog; elsewhere it leaves the field as it was.
+        if (qobject_cast<QDialog *>(window()))
+            return false;
+        m_editor->setText(m_prefix + formatValue(m_enteredValue, m_decimals) + m_suffix);
+        leaveByKey();
+        return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         // A dialog's focus chain moves on, and the focus-out leaves the field. Tool bar fields
@@ -712,12 +708,13 @@ bool CTSpinBox::eventFilter(QObject *watched, QEvent *event)
                 return false;
             return editorKey(key->key());
         }
-        if (event->type() == QEvent::FocusIn) {
+        if (event->type() == QEvent::FocusIn)
             m_enteredValue = m_value;
-            m_tookBack = false;
-        }
-        if (event->type() == QEvent::FocusOut)
+        if (event->type() == QEvent::FocusOut) {
+            m_leaveReason = static_cast<QFocusEvent *>(event)->reason();
             leaveField();
+            m_leaveReason = Qt::OtherFocusReason;
+        }
         return false;
     }
     if (m_spinHandle && watched == m_spinHandle)

@@ -108,10 +108,10 @@ private:
     void handleEvent(QEvent *event);
     void readEditor();
     QString strippedText(const QString &text) const;
-    void takeBackImpossibleInput();
     void leaveField();
     // With input checking: holds the entry to the number rule, saying so when it was refused.
     void takeEntry();
+    void refuse();
     bool showsSpecialValue() const;
     // An entry that starts with a minus the range has no room for.
     bool refusedSign() const;
@@ -132,8 +132,8 @@ private:
     double m_value;
     // The value an entry started from: a refused entry gives it back.
     double m_enteredValue;
-    // A key of the entry was taken back for going past the range, which leaving then says.
-    bool m_tookBack = false;
+    // The entry last left was not taken as typed, and the field said so.
+    bool m_refused = false;
     quint8 m_decimals;
     QString m_valueText;
     QString m_prefix;
@@ -153,6 +153,8 @@ private:
     QPushButton *m_downButton = nullptr;
     QPushButton *m_spinHandle = nullptr;
     NumberEntry *m_validator = nullptr;
+    // How the focus left the field while it goes.
+    Qt::FocusReason m_leaveReason = Qt::OtherFocusReason;
 };
 
 #endif

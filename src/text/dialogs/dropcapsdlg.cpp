@@ -3,11 +3,13 @@
 #include "app/helplauncher.h"
 #include "colour/pickers/colordialog.h"
 #include "document/colorvalue.h"
+#include "text/dialogs/fontstyledlg.h"
 #include "text/dialogs/formwidgets.h"
 #include "text/model/dropcapsstyle.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
@@ -219,6 +221,22 @@ void CTDropCapsDlg::slotFontNameComboBox(int)
         m_changeMask |= DropCapsStyle::FontNameBit;
 }
 
+QString CTDropCapsDlg::typedFontName()
+{
+    const QString shown = m_fontName->currentText();
+    if (!m_fontName->lineEdit() || !m_fontName->lineEdit()->isModified()
+        || shown.trimmed().isEmpty())
+        return shown;
+    // A typed name is matched to the list as the font dialog matches a family, in any case; a
+    // name the list lacks is kept as typed, for the font system to resolve.
+    QStringList families;
+    for (int i = 0; i < m_fontName->count(); ++i)
+        families << m_fontName->itemText(i);
+    const qsizetype row = CTFontStyleDlg::familyRow(families, shown.trimmed());
+    m_changeMask |= DropCapsStyle::FontNameBit;
+    return families.value(row, shown.trimmed());
+}
+
 void CTDropCapsDlg::slotColorPushButton()
 {
     QColor color = m_working->Color;
@@ -237,7 +255,7 @@ void CTDropCapsDlg::slotOKButton()
         m_target->setCharacterCount(FormWidgets::boxValue(m_characterCount), false);
         m_target->setLineCount(FormWidgets::boxValue(m_lineCount), false);
         m_target->setDistance(FormWidgets::boxValue(m_distance), false);
-        m_target->setFontName(m_fontName->currentText(), false);
+        m_target->setFontName(typedFontName(), false);
         // 2.
         for (int i = 0; i < int(m_positions.size()); ++i) {
             if (m_positions.at(size_t(i))->isChecked())

@@ -54,6 +54,8 @@ private:
     void fillControls();
     void choosePosition(int position);
     void showColor();
+    // The font name the list shows; a typed one, matched to the list, marks the name changed.
+    QString typedFontName();
 
     DropCapsStyle *m_target;
     std::unique_ptr<DropCapsStyle> m_working;

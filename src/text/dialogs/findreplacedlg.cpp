@@ -59,6 +59,8 @@ QComboBox *editableCombo(QWidget *parent, const char *name, const QRect &geometr
     // The history is offered in the list, never typed in: a completion would search for, and
     // replace with, more than was typed.
     c->setCompleter(nullptr);
+    // What is searched for and put in is document text: ISO 8859-1 only, said when left out.
+    TextEntryValidator::install(c->lineEdit());
     return c;
 }
 
@@ -147,7 +149,6 @@ void CTFindReplaceDlg::buildForm()
     m_replaceFindCombo = editableCombo(replace, "ComboFind", QRect(85, 6, 245, 20));
     label(replace, QStringLiteral("Replace With"), QRect(6, 60, 80, 20));
     m_replaceCombo = editableCombo(replace, "ComboReplace", QRect(85, 60, 245, 20));
-    m_replaceCombo->setValidator(new TextEntryValidator(m_replaceCombo));
     m_tabs->addTab(replace, replacePage);
 
     m_help = button(this, QStringLiteral("Help"), QRect(360, 11, 80, 23));

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -32,7 +33,8 @@ CTNavButtonsCtrl::CTNavButtonsCtrl(QWidget *parent, const char *name, Qt::Window
     m_number->setFrame(false);
     m_number->setFont(m_goto->font());
     m_number->setAlignment(Qt::AlignCenter);
-    NumberEntry::attach(m_number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    // Until the strip says how many pages there are.
+    NumberEntry::attach(m_number, 1, std::numeric_limits<int>::max());
     connect(m_number, &QLineEdit::returnPressed, this, &CTNavButtonsCtrl::slotWasPageChanged);
 }
 
@@ -45,6 +47,13 @@ QPushButton *CTNavButtonsCtrl::addButton(const char *text, const char *tip, int 
     button->setFocusPolicy(Qt::NoFocus);
     button->setAutoRepeat(repeat);
     return button;
+}
+
+void CTNavButtonsCtrl::setPageCount(int count)
+{
+    // A number past the pages is held to them with a word that gives their range.
+    if (NumberEntry *entry = NumberEntry::of(m_number))
+        entry->setRange(1, std::max(count, 1), 0);
 }
 
 void CTNavButtonsCtrl::setGotoText(const QString &text) { m_goto->setText(text); }

@@ -17,6 +17,7 @@ public:
                               Qt::WindowFlags flags = {});
 
     void setGotoText(const QString &text);
+    void setPageCount(int count);
     QString gotoText() const;
     QPushButton *firstButton() const { return m_first; }
     QPushButton *previousButton() const { return m_previous; }

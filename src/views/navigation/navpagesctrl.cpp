@@ -97,6 +97,7 @@ void CTNavPagesCtrl::slotPageChanged(uint, uint to)
         numbers.append(QString::number(i + 1));
     m_buttons->setGotoText(numbers.isEmpty() ? QStringLiteral("0")
                                              : numbers.join(QLatin1Char(',')));
+    m_buttons->setPageCount(m_pageCtrl->pageCount());
 }
 
 void CTNavPagesCtrl::slotGoto(int page)

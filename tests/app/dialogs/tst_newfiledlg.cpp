@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 
@@ -28,6 +30,9 @@ private slots:
     void orientationTurnsSheet();
     void keysForAnOpenListStayInTheList_data();
     void keysForAnOpenListStayInTheList();
+    void tabVisitsTheFieldsBeforeTheButtons();
+    void okAfterARefusedEntrySaysWhy_data();
+    void okAfterARefusedEntrySaysWhy();
 
 private:
     std::unique_ptr<CTNewFileDlg> m_dlg;
@@ -216,6 +221,70 @@ void tst_NewFileDlg::keysForAnOpenListStayInTheList()
     QVERIFY(m_dlg->isVisible());
     QCOMPARE(m_dlg->result(), 0);
     QTEST(formats->currentIndex(), "index");
+}
+
+void tst_NewFileDlg::tabVisitsTheFieldsBeforeTheButtons()
+{
+    m_dlg->show();
+    m_dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+    // From where the dialog opens.
+    QVERIFY(QApplication::focusWidget());
+    QList<QWidget *> visited;
+    for (int i = 0; i < 20 && !visited.contains(QApplication::focusWidget()); ++i) {
+        visited << QApplication::focusWidget();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    const auto firstButton = std::find_if(visited.cbegin(), visited.cend(), [](QWidget *w) {
+        return qobject_cast<QPushButton *>(w) != nullptr;
+    });
+    QVERIFY(firstButton != visited.cend());
+    const QList<QWidget *> fields {m_dlg->widthBox()->editor(), m_dlg->heightBox()->editor(),
+                                   m_dlg->marginBox(0)->editor(), m_dlg->marginBox(3)->editor()};
+    for (QWidget *field : fields) {
+        const auto at = std::find(visited.cbegin(), visited.cend(), field);
+        QVERIFY(at != visited.cend());
+        QVERIFY(at < firstButton);
+    }
+}
+
+void tst_NewFileDlg::okAfterARefusedEntrySaysWhy_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("height");
+    QTest::newRow("minus") << "-3" << 11.16;
+    QTest::newRow("past the range") << "5000" << 1189.0;
+}
+
+// OK takes what the field shows, or says why not and waits: a refused or held entry is shown
+// and said before the dialog goes on.
+void tst_NewFileDlg::okAfterARefusedEntrySaysWhy()
+{
+    QFETCH(QString, typed);
+    QFETCH(double, height);
+    m_dlg->show();
+    m_dlg->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_dlg.get()));
+    QLineEdit *field = m_dlg->heightBox()->editor();
+    QTest::mouseClick(field, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), field);
+    field->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QPushButton *ok = nullptr;
+    for (QPushButton *b : m_dlg->findChildren<QPushButton *>()) {
+        if (b->text() == QLatin1String("OK"))
+            ok = b;
+    }
+    QVERIFY(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QTRY_COMPARE(m_messages,
+                 QStringList {QStringLiteral("Warning|Enter a number from 1.00 to 1189.00.")});
+    QVERIFY(m_dlg->isVisible());
+    QCOMPARE(m_dlg->result(), 0);
+    QCOMPARE(m_dlg->heightBox()->value(), height);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(m_dlg->result(), int(QDialog::Accepted));
+    QCOMPARE(m_dlg->pageHeight(), height);
 }
 
 QTEST_MAIN(tst_NewFileDlg)

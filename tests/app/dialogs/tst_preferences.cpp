@@ -1,6 +1,7 @@
 #include "app/dialogs/preferences.h"
 #include "app/messagebox.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -43,6 +44,7 @@ private slots:
     void defaultSelection();
     void okTakesDefaultOnlyWhenChecked();
     void typedBrowserBecomesDefault();
+    void blanksAroundATypedBrowser();
     void addBrowser_data();
     void addBrowser();
     void removeBrowser();
@@ -153,6 +155,22 @@ void tst_Preferences::removeBrowser()
     QCOMPARE(f.dialog.undoLevel(), 10);
 }
 
+// Blanks typed around a browser's path are no part of it: Help would find no such file.
+void tst_Preferences::blanksAroundATypedBrowser()
+{
+    Fixture f(QStringLiteral("/usr/bin/netscape"));
+    f.dialog.show();
+    f.dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&f.dialog));
+    QTest::mouseClick(f.combo->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("  /usr/bin/lynx  "));
+    f.setAsDefault->setChecked(true);
+    f.click("OK");
+    QCOMPARE(f.dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(f.dialog.defaultBrowser(), QStringLiteral("/usr/bin/lynx"));
+}
+
 void tst_Preferences::typedUndoLevel_data()
 {
     QTest::addColumn<QString>("keys");
@@ -163,8 +181,10 @@ void tst_Preferences::typedUndoLevel_data()
     // A decimal comma must not make 37 of 3,7; the level is a whole number.
     QTest::newRow("decimal comma") << "3,7" << true << 3;
     QTest::newRow("empty") << "" << false << 10;
-    QTest::newRow("zero") << "0" << false << 10;
-    QTest::newRow("above the range") << "2000" << false << 10;
+    // 0 switches undo off; the field's range bounds its steps, not what is typed.
+    QTest::newRow("zero") << "0" << true << 0;
+    QTest::newRow("above the range") << "2000" << true << 2000;
+    QTest::newRow("negative") << "-3" << false << 10;
     QTest::newRow("beyond an int") << "99999999999" << false << 10;
 }
 

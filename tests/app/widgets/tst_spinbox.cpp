@@ -57,9 +57,9 @@ void tst_SpinBox::typing_data()
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("text");
 
-    // The last digit makes 150 and is taken back.
+    // A number past the range stays as typed, digit by digit, until the field is left.
     QTest::newRow("10-100: 1 5 0") << 10.0 << 100.0 << 0 << true << "150"
-                                   << "15";
+                                   << "150";
     QTest::newRow("2 decimals: 1.5") << 0.0 << 99.0 << 2 << true << "1.5"
                                      << "1.5";
     QTest::newRow("2 decimals: second point") << 0.0 << 99.0 << 2 << true << "1.5."
@@ -93,9 +93,10 @@ void tst_SpinBox::typing_data()
     QTest::newRow("negative range: minus") << -10.0 << 10.0 << 0 << true << "-5"
                                            << "-5";
     QTest::newRow("negative range: below") << -10.0 << 10.0 << 0 << true << "-50"
-                                           << "-5";
+                                           << "-50";
+    // The plus is refused; the number stays, to be held to the range when the field is left.
     QTest::newRow("all negative: plus and positive") << -100.0 << -1.0 << 0 << true << "+5"
-                                                     << "";
+                                                     << "5";
     QTest::newRow("letters") << 0.0 << 99.0 << 0 << true << "1a2"
                              << "12";
     // Without checking, only the number validator stands in the way.
@@ -219,7 +220,11 @@ void tst_SpinBox::leavingForcesRange_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("text");
     QTest::newRow("below") << "5" << 10.0 << "10";
-    QTest::newRow("empty") << "" << 10.0 << "10";
+    // Typed digit by digit, a number past the range is held to the nearer bound, not cut.
+    QTest::newRow("above") << "150" << 100.0 << "100";
+    QTest::newRow("far above") << "99999999999" << 100.0 << "100";
+    // Nothing typed changes nothing.
+    QTest::newRow("empty") << "" << 50.0 << "50";
     QTest::newRow("inside") << "42" << 42.0 << "42";
     // A sign the range has no room for refuses the entry: the value from before stands.
     QTest::newRow("negative") << "-5" << 50.0 << "50";

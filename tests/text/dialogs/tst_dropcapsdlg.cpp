@@ -7,6 +7,7 @@
 #include "formdriver.h"
 #include "text/model/dropcapsstyle.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -38,6 +39,8 @@ private slots:
     void fieldsReportTheirBits();
     void mixedValues();
     void mixedFontNameEmptyEntryReportsNothing();
+    void typedFontName_data();
+    void typedFontName();
     void colour_data();
     void colour();
     void cancelLeavesTheTarget();
@@ -174,6 +177,41 @@ void tst_DropCapsDlg::mixedFontNameEmptyEntryReportsNothing()
     QCOMPARE(dialog.changeMask(), 0x20);
     dialog.slotOKButton();
     QCOMPARE(caps.FontName, fonts->itemText(1));
+}
+
+void tst_DropCapsDlg::typedFontName_data()
+{
+    QTest::addColumn<bool>("listed"); // typed as a listed family, in another case
+    QTest::newRow("listed family, another case") << true;
+    QTest::newRow("family the list lacks") << false;
+}
+
+// A font name typed into the box, not chosen from the list, is what OK gives the capital: a
+// listed family matched in any case, as the font dialog matches it, else the name as typed.
+void tst_DropCapsDlg::typedFontName()
+{
+    QFETCH(bool, listed);
+    DropCapsStyle caps;
+    CTDropCapsDlg dialog(nullptr, "d", &caps, &caps);
+    dialog.show();
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QComboBox *fonts = dialog.fontNameBox();
+    QVERIFY(fonts->count() > 1);
+    const QString family = fonts->itemText(1);
+    const QString typed = listed ? family.toUpper() : QStringLiteral("NoSuchFont");
+    QTest::mouseClick(fonts->lineEdit(), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), typed);
+    QPushButton *ok = nullptr;
+    for (QPushButton *b : dialog.findChildren<QPushButton *>()) {
+        if (b->text() == QLatin1String("&OK"))
+            ok = b;
+    }
+    QVERIFY(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(dialog.result(), 0x20);
+    QCOMPARE(caps.FontName, listed ? family : typed);
 }
 
 void tst_DropCapsDlg::colour_data()

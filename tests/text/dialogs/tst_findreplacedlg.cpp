@@ -59,6 +59,8 @@ private slots:
     void everySearchSelectsAMatch();
     void typedTextIsNotCompleted_data();
     void typedTextIsNotCompleted();
+    void typedBeyondLatin1IsLeftOut_data();
+    void typedBeyondLatin1IsLeftOut();
 
 private:
     // Glyphs 10 wide, blanks 5, ascent 10, descent 3.
@@ -399,6 +401,9 @@ void tst_FindReplaceDlg::characterBeyondLatin1OccursNowhere()
     setStoryText(block(), QStringLiteral("Really? yes\r"));
     QVERIFY(editAt(m_wp, block(), 0));
     auto dialog = open(QStringLiteral("Replace"));
+    // The field leaves such characters out as they are typed (typedBeyondLatin1IsLeftOut); the
+    // search stands on its own against a text that holds them all the same.
+    findCombo(dialog.get(), 1)->lineEdit()->setValidator(nullptr);
     findCombo(dialog.get(), 1)->setEditText(search);
     replaceCombo(dialog.get())->setEditText(QStringLiteral("!"));
 
@@ -683,6 +688,33 @@ void tst_FindReplaceDlg::typedTextIsNotCompleted()
     QCOMPARE(replace->currentText(), QStringLiteral("Ch"));
     button(dialog.get(), QStringLiteral("Replace All"))->click();
     QCOMPARE(text(), QStringLiteral("Chter 6. Accents\r"));
+}
+
+void tst_FindReplaceDlg::typedBeyondLatin1IsLeftOut_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<bool>("replaceField");
+    QTest::newRow("Find What") << 0 << false;
+    QTest::newRow("Find What of Replace") << 1 << false;
+    QTest::newRow("Replace With") << 1 << true;
+}
+
+// What no document can hold is left out of the fields as it is typed, as in every other entry.
+void tst_FindReplaceDlg::typedBeyondLatin1IsLeftOut()
+{
+    QFETCH(int, page);
+    QFETCH(bool, replaceField);
+    auto dialog = open(page == 0 ? QStringLiteral("Find") : QStringLiteral("Replace"));
+    dialog->show();
+    dialog->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QComboBox *field = replaceField ? replaceCombo(dialog.get()) : findCombo(dialog.get(), page);
+    QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+    // Keys as a keyboard of another script gives them: no key code, the character as text.
+    for (const QChar c : QStringLiteral("k\u0130l\u0131m\u20ac \u65e5"))
+        QTest::sendKeyEvent(QTest::KeyAction::Click, QApplication::focusWidget(), Qt::Key_unknown,
+                            QString(c), Qt::NoModifier);
+    QCOMPARE(field->currentText(), QStringLiteral("klm "));
 }
 
 QTEST_MAIN(tst_FindReplaceDlg)

@@ -1,5 +1,6 @@
 #include "views/navigation/navpagesctrl.h"
 
+#include "app/messagebox.h"
 #include "views/navigation/navbuttonsctrl.h"
 #include "views/navigation/pagectrl.h"
 
@@ -21,6 +22,8 @@ private slots:
     void gotoShowsSpread();
     void gotoPastTheEndChangesNothing();
     void typedNumberTurnsThePage();
+    void typedNumberPastThePages_data();
+    void typedNumberPastThePages();
     void otherButtonClosesNumberField();
     void deletionUpdatesGotoText();
 
@@ -158,6 +161,43 @@ void tst_NavPagesCtrl::typedNumberTurnsThePage()
     QVERIFY(field->isHidden());
     QCOMPARE(m_strip->currentPage(), 1);
     QCOMPARE(m_buttons->gotoText(), QStringLiteral("2,3"));
+}
+
+void tst_NavPagesCtrl::typedNumberPastThePages_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("held");
+    QTest::newRow("past an int") << "99999999999" << 5;
+    QTest::newRow("past the last page") << "6" << 5;
+    QTest::newRow("the last page") << "5" << 5;
+}
+
+// The word for a number no page has gives the pages there are; the field holds the last one.
+void tst_NavPagesCtrl::typedNumberPastThePages()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, held);
+    QStringList words;
+    MessageBox::setMessageHook([&words](const MessageBox::Request &request) {
+        words << request.text;
+        return 0;
+    });
+    QVERIFY(QTest::qWaitForWindowExposed(m_nav.get()));
+    QTest::mouseClick(m_buttons->gotoButton(), Qt::LeftButton);
+    QLineEdit *field = m_buttons->numberField();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    const bool past = typed.toLongLong() > held;
+    if (past) {
+        QTRY_COMPARE(words, QStringList {QStringLiteral("Enter a number from 1 to 5.")});
+        QCOMPARE(field->text(), QString::number(held));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(words.size() == (past ? 1 : 0));
+    // The last spread of the book: pages 4 and 5.
+    QCOMPARE(m_buttons->gotoText(), QStringLiteral("4,5"));
+    MessageBox::setMessageHook({});
 }
 
 void tst_NavPagesCtrl::otherButtonClosesNumberField()
