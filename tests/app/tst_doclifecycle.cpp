@@ -1134,6 +1134,48 @@ void tst_DocLifeCycle::openTellsWhatItLeftOut()
     const qsizetype page2 = bytes.indexOf("<Page ", bytes.indexOf("<Page ") + 1);
     QVERIFY(page2 > 0);
     bytes.insert(bytes.indexOf('\n', page2) + 1, "<Guides>\n</Guides>\n");
+    {
+        QFile changed(name);
+        QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write(bytes) == bytes.size());
+    }
+    messages();
+    QVERIFY(window.openDocument(name));
+    QCOMPARE(messages(),
+             QStringList {QStringLiteral("Warning|The file %1 holds elements where its document "
+                                         "type does not allow them; they, and what the program "
+                                         "could not read past them, are left out:\n\n\"Guides\" "
+                                         "in \"Page\"\n\nSave the document under a new name to "
+                                         "keep the file as it is.")
+                                  .arg(name)});
+    QVERIFY(window.document()->isModified());
+    QVERIFY(window.saveButton()->isEnabled());
+    // Save asks for a name: the file keeps what the window left out.
+    m_answers.saveName.clear();
+    window.slotFileSave();
+    QCOMPARE(fileBytes(name), bytes);
+}
+
+// The name a file stores reads back as the path it was saved to, whatever its folder holds.
+void tst_DocLifeCycle::savedNameReadsBackAsThePath()
+{
+    CTParvane window;
+    QVERIFY(newDocument(window, 1));
+    const QString folder = file(QStringLiteral("w\u00f6rld \u011e \U0001F600"));
+    QVERIFY(QDir().mkpath(folder));
+    m_answers.saveName = folder + QStringLiteral("/name.pvd");
+    window.slotFileSaveAs();
+    QCOMPARE(messages(), QStringList());
+    CTOpen reader;
+    QVERIFY(reader.open(m_answers.saveName, Paths::dtdFile()));
+    const CTXmlAttribute *stored
+            = CTOpen::findAttribute(QStringLiteral("DocName"), reader.current()->attributes());
+    QVERIFY(stored);
+    QVERIFY2(!stored->value().contains(QLatin1Char('?')), qPrintable(stored->value()));
+    CTDocument document;
+    document.readXml(&reader);
+    QCOMPARE(document.docName(), m_answers.saveName);
+}
+
 void tst_DocLifeCycle::pictureNamedOutOfTheFolderIsKept_data()
 {
     QTest::addColumn<QString>("alias");
@@ -1208,42 +1250,6 @@ void tst_DocLifeCycle::pictureTooLargeIsToldSo()
         QFile changed(name);
         QVERIFY(changed.open(QIODevice::WriteOnly) && changed.write(bytes) == bytes.size());
     }
-    messages();
-    QVERIFY(window.openDocument(name));
-    QCOMPARE(messages(),
-             QStringList {QStringLiteral("Warning|The file %1 holds elements where its document "
-                                         "type does not allow them; they, and what the program "
-                                         "could not read past them, are left out:\n\n\"Guides\" "
-                                         "in \"Page\"\n\nSave the document under a new name to "
-                                         "keep the file as it is.")
-                                  .arg(name)});
-    QVERIFY(window.document()->isModified());
-    QVERIFY(window.saveButton()->isEnabled());
-    // Save asks for a name: the file keeps what the window left out.
-    m_answers.saveName.clear();
-    window.slotFileSave();
-    QCOMPARE(fileBytes(name), bytes);
-}
-
-// The name a file stores reads back as the path it was saved to, whatever its folder holds.
-void tst_DocLifeCycle::savedNameReadsBackAsThePath()
-{
-    CTParvane window;
-    QVERIFY(newDocument(window, 1));
-    const QString folder = file(QStringLiteral("w\u00f6rld \u011e \U0001F600"));
-    QVERIFY(QDir().mkpath(folder));
-    m_answers.saveName = folder + QStringLiteral("/name.pvd");
-    window.slotFileSaveAs();
-    QCOMPARE(messages(), QStringList());
-    CTOpen reader;
-    QVERIFY(reader.open(m_answers.saveName, Paths::dtdFile()));
-    const CTXmlAttribute *stored
-            = CTOpen::findAttribute(QStringLiteral("DocName"), reader.current()->attributes());
-    QVERIFY(stored);
-    QVERIFY2(!stored->value().contains(QLatin1Char('?')), qPrintable(stored->value()));
-    CTDocument document;
-    document.readXml(&reader);
-    QCOMPARE(document.docName(), m_answers.saveName);
     QVERIFY(window.openDocument(name));
     QCOMPARE(messages(),
              QStringList {QStringLiteral("Warning|The file %1 holds a picture that could not be "

@@ -125,7 +125,7 @@ void tst_MessageBox::saveDialogAddsTheSuffixBeforeAsking()
     QFETCH(bool, asked);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    for (const QString name : {QStringLiteral("report.pvd"), QStringLiteral("x<b>y.pvd")}) {
+    for (const QString &name : {QStringLiteral("report.pvd"), QStringLiteral("x<b>y.pvd")}) {
         QFile existing(QDir(folder.path()).filePath(name));
         QVERIFY(existing.open(QIODevice::WriteOnly));
     }
