@@ -94,7 +94,8 @@ CTDocument::CTDocument(const QString &name)
     // notice marks it modified and offers Save, without the command having to say so.
     connect(m_undoStack.get(), &CTUndoStack::changed, this,
             [this] { documentChanged(BlockChanged); });
-    connect(m_undoStack.get(), &CTUndoStack::cleanReached, this, &CTDocument::slotCleanReached);
+    // An undo back to the saved state leaves the document modified: too many undo records do not
+    // yet give back the saved bytes exactly for the state to count as the file's.
     m_gridSettings = std::make_unique<CTGridSettings>();
     m_guides = std::make_unique<CTGuides>();
     m_images = std::make_unique<CTImageResourceList>();

@@ -7,6 +7,7 @@
 #include "document/units.h"
 #include "geometry/geometryhelpers.h"
 
+#include <algorithm>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
@@ -30,26 +31,10 @@ constexpr int drawArea = 165;
 
 // A sheet with its upper right corner folded, 10 x 14.
 const char *const sheetXpm[] = {
-        "10 14 5 1",
-        "  c None",
-        ". c #000000",
-        "X c #FFFFFF",
-        "o c #DCDCDC",
-        "O c #C0C0C0",
-        ".......   ",
-        ".XXXX.o.  ",
-        ".XXXX.oO. ",
-        ".XXXX.ooO.",
-        ".XXXX.....",
-        ".XXXXXXXX.",
-        ".XXXXXXXX.",
-        ".XXXXXXXX.",
-        ".XXXXXXXX.",
-        ".XXXXXXXX.",
-        ".XXXXXXXX.",
-        ".XXXXXXXX.",
-        ".XXXXXXXX.",
-        "..........",
+        "10 14 5 1",   "  c None",   ". c #000000", "X c #FFFFFF", "o c #DCDCDC",
+        "O c #C0C0C0", ".......   ", ".XXXX.o.  ",  ".XXXX.oO. ",  ".XXXX.ooO.",
+        ".XXXX.....",  ".XXXXXXXX.", ".XXXXXXXX.",  ".XXXXXXXX.",  ".XXXXXXXX.",
+        ".XXXXXXXX.",  ".XXXXXXXX.", ".XXXXXXXX.",  ".XXXXXXXX.",  "..........",
 };
 // The picture is drawn three times its size; its square lies at 5, 5, 25 x 25 before scaling.
 constexpr int sheetScale = 3;
@@ -516,9 +501,13 @@ QPixmap CTNewFileDlg::drawPreview(int pages, int rows, int columns) const
         scale = double(drawArea / columns) / m_width;
     else
         scale = double(drawArea / rows) / m_height;
-    const int pw = int(m_width * scale), ph = int(m_height * scale);
-    const int top = int(m_top * scale), bottom = int(m_bottom * scale);
-    int left = int(m_left * scale), right = int(m_right * scale);
+    // A field holds what is typed until it is left: a margin may be far past any page.
+    const auto scaled = [scale](double value) {
+        return int(std::clamp(value * scale, -double(previewSize), double(previewSize)));
+    };
+    const int pw = scaled(m_width), ph = scaled(m_height);
+    const int top = scaled(m_top), bottom = scaled(m_bottom);
+    int left = scaled(m_left), right = scaled(m_right);
     // Too many pages for the preview leave each smaller than its own outline: the preview says it
     // has nothing to show rather than stay blank.
     if (pw < 3 || ph < 3)

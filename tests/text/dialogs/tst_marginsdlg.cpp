@@ -49,8 +49,8 @@ void tst_MarginsDlg::typingStaysWithinTheRange_data()
     QTest::addColumn<int>("stored");
 
     QTest::newRow("largest") << "99" << 99;
-    // A digit that would pass 99 is taken back while typing.
-    QTest::newRow("too large") << "150" << 15;
+    // A number past the range is held to the nearer bound, as every field holds it.
+    QTest::newRow("too large") << "150" << 99;
     QTest::newRow("empty") << "" << 0;
 }
 
