@@ -397,8 +397,10 @@ void CTNewFileDlg::slotOnOK()
     m_left = m_margins[2]->value();
     m_right = m_margins[3]->value();
     m_doubleSided = m_doubleSidedBox->isChecked();
-    m_pageCount = int(m_countBox->value());
-    const int arrangement = int(m_arrangeBox->value());
+    // A field holds what is typed until it is left, however far past its range.
+    const auto whole = [](double value) { return int(std::clamp(value, -1e9, 1e9)); };
+    m_pageCount = whole(m_countBox->value());
+    const int arrangement = whole(m_arrangeBox->value());
     m_rows = m_columns = arrangement;
     m_byColumn = m_column->isChecked();
     if (m_top + m_bottom >= m_height || m_left + m_right >= m_width || arrangement == 0
@@ -464,8 +466,10 @@ void CTNewFileDlg::updatePreview()
     m_left = m_margins[2]->value();
     m_right = m_margins[3]->value();
     m_doubleSided = m_doubleSidedBox->isChecked();
-    m_pageCount = int(m_countBox->value());
-    const int arrangement = int(m_arrangeBox->value());
+    // A field holds what is typed until it is left, however far past its range.
+    const auto whole = [](double value) { return int(std::clamp(value, -1e9, 1e9)); };
+    m_pageCount = whole(m_countBox->value());
+    const int arrangement = whole(m_arrangeBox->value());
     m_rows = m_columns = arrangement;
     // Emptied fields would divide by zero below.
     if (arrangement <= 0 || m_pageCount <= 0 || m_width <= 0 || m_height <= 0) {
