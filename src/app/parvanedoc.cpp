@@ -364,7 +364,6 @@ void CTParvane::createDocument()
         connect(document, &QObject::objectNameChanged, tree, &CTDocLayout::slotDocumentRenamed);
     }
     connect(document, &CTDocument::signalDocumentChanged, this, &CTParvane::slotDocumentChanged);
-    connect(document, &CTDocument::signalUnmodified, this, [this] { slotDocumentChanged(0); });
     connect(document->undoStack(), &CTUndoStack::UndoRedoFinished, this,
             &CTParvane::slotUndoRedoFinished);
     connect(m_colorViewer, &CTDocColorViewer::signalDocColorChanged, document,

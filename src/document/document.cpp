@@ -520,10 +520,8 @@ void CTDocument::notice(int code, bool changes)
         m_pendingChanges = m_pendingChanges || changes;
         return;
     }
-    if (changes) {
+    if (changes)
         m_modified = true;
-        m_savedStateRestored = false;
-    }
     if (code <= MarginsChanged)
         renumber();
     emit signalDocumentChanged(code);
@@ -588,13 +586,6 @@ bool CTDocument::endUpdate()
 void CTDocument::slotUndoRedoStarted() { beginUpdate(); }
 
 void CTDocument::slotUndoRedoFinished(int) { endUpdate(); }
-
-void CTDocument::slotCleanReached()
-{
-    m_modified = false;
-    m_savedStateRestored = true;
-    emit signalUnmodified();
-}
 
 void CTDocument::slotBlockChanged(CTBlock *block)
 {
@@ -661,8 +652,7 @@ void CTDocument::slotEndWrape()
     const bool first = m_firstLayoutPending;
     m_firstLayoutPending = false;
     if (!first || m_modified || m_undoStack->recordCount() != m_recordsAtStart)
-        // Laying out the saved state again, after an undo led back to it, changes nothing.
-        notice(BlockChanged, !m_savedStateRestored || !m_undoStack->isClean());
+        documentChanged(BlockChanged);
     emit signalEndWrape();
 }
 

@@ -168,12 +168,9 @@ public slots:
     void slotUndoRedoFinished(int toolMode);
     void slotDocColorChanged(int index, QColor color);
     void slotBlockChanged(CTBlock *block);
-    void slotCleanReached();
 
 signals:
     void signalDocumentChanged(int code);
-    // Undo or redo led back to the state last saved: the document is unmodified again.
-    void signalUnmodified();
     void signalBlockOnDesktop(CTBlock *block, bool on);
     void signalLinkBlock(CTTextBlock *block);
     void signalBlockWrapped(CTBlock *block);
@@ -202,8 +199,6 @@ private:
     bool m_batchOpen = false;
     int m_pendingNotice = -1;
     bool m_pendingChanges = false;
-    // An undo or redo led back to the saved state, and nothing has changed since.
-    bool m_savedStateRestored = false;
     int m_nesting = 0;
     QByteArray m_undoName;
     int m_columns = 0;
